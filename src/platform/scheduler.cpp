@@ -1,0 +1,169 @@
+#include "platform/scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/logger.h"
+
+void TimerHandle::cancel() {
+    if (!_state || !_state->active) return;
+    _state->active = false;
+    if (_state->stop) {
+        auto stop = std::move(_state->stop);
+        _state->stop = nullptr;
+        stop();
+    }
+}
+
+bool TimerHandle::isActive() const { return _state && _state->active; }
+
+void Scheduler::runGuarded(const Task& task, const char* what) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(e.what())));
+    } catch (...) {
+        logger().error(QStringLiteral("%1 failed").arg(QLatin1String(what)));
+    }
+}
+
+// ---- QtScheduler
+
+namespace {
+TimerHandle startQtTimer(Millis interval, QObject* context, Scheduler::Task task, bool repeat) {
+    auto state = std::make_shared<TimerHandle::State>();
+    auto* timer = new QTimer();
+    timer->setSingleShot(!repeat);
+    timer->setTimerType(interval.count() < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    timer->setInterval(static_cast<int>(interval.count()));
+    QPointer<QObject> ctx(context);
+    const bool hasContext = context != nullptr;
+    QPointer<QTimer> guard(timer);
+    if (context) QObject::connect(context, &QObject::destroyed, timer, [timer, state] {
+        state->active = false;
+        timer->stop();
+        timer->deleteLater();
+    });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, ctx, hasContext, task, repeat] {
+        if (!state->active || (hasContext && !ctx)) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (!repeat) {
+            state->active = false;
+            state->stop = nullptr;
+            timer->deleteLater();
+        }
+        Scheduler::runGuarded(task);
+    });
+    state->stop = [guard] {
+        if (guard) {
+            guard->stop();
+            guard->deleteLater();
+        }
+    };
+    timer->start();
+    return TimerHandle(state);
+}
+}  // namespace
+
+TimerHandle QtScheduler::singleShot(Millis delay, QObject* context, Task task) {
+    return startQtTimer(delay, context, std::move(task), false);
+}
+
+TimerHandle QtScheduler::periodic(Millis interval, QObject* context, Task task) {
+    return startQtTimer(interval, context, std::move(task), true);
+}
+
+Millis QtScheduler::now() const {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return Millis(clock.elapsed());
+}
+
+// ---- FakeScheduler
+
+struct FakeScheduler::Entry {
+    Millis due;
+    Millis period;  // 0 for one-shot
+    quint64 seq;
+    QPointer<QObject> context;
+    bool hasContext;
+    Task task;
+    std::shared_ptr<TimerHandle::State> state;
+};
+
+FakeScheduler::FakeScheduler() = default;
+FakeScheduler::~FakeScheduler() = default;
+
+TimerHandle FakeScheduler::singleShot(Millis delay, QObject* context, Task task) {
+    auto state = std::make_shared<TimerHandle::State>();
+    auto e = std::make_shared<Entry>(Entry{_now + std::max(delay, Millis(0)), Millis(0), _seq++, context,
+                                           context != nullptr, std::move(task), state});
+    _entries.push_back(e);
+    return TimerHandle(state);
+}
+
+TimerHandle FakeScheduler::periodic(Millis interval, QObject* context, Task task) {
+    auto state = std::make_shared<TimerHandle::State>();
+    const Millis period = std::max(interval, Millis(1));
+    auto e = std::make_shared<Entry>(
+        Entry{_now + period, period, _seq++, context, context != nullptr, std::move(task), state});
+    _entries.push_back(e);
+    return TimerHandle(state);
+}
+
+void FakeScheduler::advance(Millis by) {
+    const Millis target = _now + std::max(by, Millis(0));
+    for (;;) {
+        // drop dead entries
+        _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                      [](const std::shared_ptr<Entry>& e) {
+                                          return !e->state->active || (e->hasContext && !e->context);
+                                      }),
+                       _entries.end());
+        std::shared_ptr<Entry> next;
+        for (auto& e : _entries) {
+            if (e->due > target) continue;
+            if (!next || e->due < next->due || (e->due == next->due && e->seq < next->seq)) next = e;
+        }
+        if (!next) break;
+        _now = std::max(_now, next->due);
+        if (next->period.count() == 0) {
+            next->state->active = false;
+        } else {
+            next->due += next->period;
+            next->seq = _seq++;
+        }
+        Task task = next->task;
+        runGuarded(task);
+    }
+    _now = target;
+}
+
+int FakeScheduler::pendingCount() const {
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const std::shared_ptr<Entry>& e) {
+        return e->state->active && (!e->hasContext || e->context);
+    }));
+}
+
+// ---- process-wide instance
+
+namespace {
+Scheduler* g_override = nullptr;
+}
+
+Scheduler& scheduler() {
+    static QtScheduler real;
+    return g_override ? *g_override : real;
+}
+
+void setScheduler(Scheduler* s) { g_override = s; }

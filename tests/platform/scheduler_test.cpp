@@ -1,0 +1,64 @@
+#include "platform/scheduler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <gtest/gtest.h>
+
+TEST(FakeScheduler, RunsTasksInTimeOrderIncludingOnesScheduledWhileAdvancing) {
+    FakeScheduler s;
+    std::vector<int> order;
+    s.singleShot(Millis(30), nullptr, [&] { order.push_back(30); });
+    s.singleShot(Millis(10), nullptr, [&] {
+        order.push_back(10);
+        s.singleShot(Millis(5), nullptr, [&] { order.push_back(15); });
+    });
+    s.advance(Millis(29));
+    EXPECT_EQ(order, (std::vector<int>{10, 15}));
+    s.advance(Millis(1));
+    EXPECT_EQ(order, (std::vector<int>{10, 15, 30}));
+    EXPECT_EQ(s.now(), Millis(30));
+}
+
+TEST(FakeScheduler, PeriodicCancelAndContext) {
+    FakeScheduler s;
+    int ticks = 0;
+    auto h = s.periodic(Millis(100), nullptr, [&] { ++ticks; });
+    s.advance(Millis(350));
+    EXPECT_EQ(ticks, 3);
+    h.cancel();
+    s.advance(Millis(1000));
+    EXPECT_EQ(ticks, 3);
+
+    int ran = 0;
+    auto* ctx = new QObject;
+    s.singleShot(Millis(10), ctx, [&] { ++ran; });
+    delete ctx;
+    s.advance(Millis(20));
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(s.pendingCount(), 0);
+}
+
+TEST(FakeScheduler, AThrowingTaskIsContained) {
+    FakeScheduler s;
+    int after = 0;
+    s.singleShot(Millis(1), nullptr, [] { throw std::runtime_error("x"); });
+    s.singleShot(Millis(2), nullptr, [&] { ++after; });
+    s.advance(Millis(5));
+    EXPECT_EQ(after, 1);
+}
+
+TEST(QtScheduler, SingleShotFiresAndCancelStopsIt) {
+    QtScheduler s;
+    bool fired = false, cancelledFired = false;
+    s.singleShot(Millis(5), nullptr, [&] { fired = true; });
+    auto h = s.singleShot(Millis(5), nullptr, [&] { cancelledFired = true; });
+    h.cancel();
+    EXPECT_FALSE(h.isActive());
+    QElapsedTimer t;
+    t.start();
+    while (!fired && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fired);
+    EXPECT_FALSE(cancelledFired);
+}
