@@ -31,13 +31,15 @@ if [ -z "${CORVANE_TEST_ENV_INNER:-}" ]; then
   fi
   export CORVANE_TEST_ENV_INNER=1
   if command -v dbus-run-session >/dev/null 2>&1; then
-    exec dbus-run-session -- bash "$0" "$@"
+    exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v "^dbus-daemon\[" >&2)
   fi
 fi
 
 # Inside the D-Bus session: an unlocked login keyring for the keychain tests.
 if command -v gnome-keyring-daemon >/dev/null 2>&1 && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
-  export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK 2>/dev/null || true
+  # A non-empty password creates and unlocks the login keyring without a prompt.
+  eval "$(printf 'corvane-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+  eval "$(gnome-keyring-daemon --start --components=secrets 2>/dev/null)" || true
+  export GNOME_KEYRING_CONTROL 2>/dev/null || true
 fi
 "$@"

@@ -1,0 +1,85 @@
+#include "gen/asset_gen_image.h"
+
+#include <QPainter>
+#include <QPixmapCache>
+
+#include "platform/logger.h"
+
+QPixmap AssetGenImage::pixmap() const {
+    QPixmap pm;
+    const QString key = resourcePath();
+    if (QPixmapCache::find(key, &pm)) return pm;
+    pm = QPixmap(key);
+    if (pm.isNull()) logger().warning(QStringLiteral("asset not found: ") + key);
+    else QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+QWidget* AssetGenImage::image(std::optional<double> width, std::optional<double> height, std::optional<QColor> color,
+                              BoxFit fit, Qt::Alignment alignment, QWidget* parent) const {
+    return new AssetImageWidget(*this, width, height, color, fit, alignment, parent);
+}
+
+AssetImageWidget::AssetImageWidget(const AssetGenImage& asset, std::optional<double> width,
+                                   std::optional<double> height, std::optional<QColor> color, BoxFit fit,
+                                   Qt::Alignment alignment, QWidget* parent)
+    : QWidget(parent), _path(asset.path()), _source(asset.load()), _width(width), _height(height), _color(color),
+      _fit(fit), _alignment(alignment) {
+    if (_source.isNull()) logger().warning(QStringLiteral("asset not found: ") + asset.resourcePath());
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QSize hint = sizeHint();
+    if (_width) setFixedWidth(hint.width());
+    if (_height) setFixedHeight(hint.height());
+}
+
+QSize AssetImageWidget::sizeHint() const {
+    const QSizeF own = _source.isNull() ? QSizeF(0, 0) : QSizeF(_source.size());
+    double w = _width.value_or(-1), h = _height.value_or(-1);
+    if (w < 0 && h < 0) return own.toSize();
+    if (w < 0) w = own.height() > 0 ? own.width() * h / own.height() : 0;
+    if (h < 0) h = own.width() > 0 ? own.height() * w / own.width() : 0;
+    return QSizeF(w, h).toSize();
+}
+
+QRectF AssetImageWidget::targetRect(const QSizeF& img, const QSizeF& box, BoxFit fit, Qt::Alignment alignment) {
+    if (img.isEmpty() || box.isEmpty()) return {};
+    QSizeF s = img;
+    const double sw = box.width() / img.width(), sh = box.height() / img.height();
+    switch (fit) {
+    case BoxFit::contain: s = img * std::min(sw, sh); break;
+    case BoxFit::cover: s = img * std::max(sw, sh); break;
+    case BoxFit::fill: s = box; break;
+    case BoxFit::fitWidth: s = img * sw; break;
+    case BoxFit::fitHeight: s = img * sh; break;
+    case BoxFit::none: break;
+    case BoxFit::scaleDown: s = img * std::min(1.0, std::min(sw, sh)); break;
+    }
+    double x = (box.width() - s.width()) / 2, y = (box.height() - s.height()) / 2;
+    if (alignment & Qt::AlignLeft) x = 0;
+    else if (alignment & Qt::AlignRight) x = box.width() - s.width();
+    if (alignment & Qt::AlignTop) y = 0;
+    else if (alignment & Qt::AlignBottom) y = box.height() - s.height();
+    return QRectF(QPointF(x, y), s);
+}
+
+void AssetImageWidget::paintEvent(QPaintEvent*) {
+    if (_source.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);  // bilinear: the low filter quality
+    p.setClipRect(rect());
+    const QRectF target = targetRect(QSizeF(_source.size()), QSizeF(size()), _fit, _alignment);
+    if (!_color) {
+        p.drawImage(target, _source);
+        return;
+    }
+    // Tint: the colour where the picture is opaque (source-in).
+    QImage tinted(_source.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter t(&tinted);
+        t.drawImage(0, 0, _source);
+        t.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        t.fillRect(tinted.rect(), *_color);
+    }
+    p.drawImage(target, tinted);
+}

@@ -1,0 +1,36 @@
+// --- Texts: feedback messages, microphone test (vm) --- English and Japanese definitions of l10n/texts_vm.h.
+#include "l10n/app_localizations.h"
+
+// --- en ---
+QString AppLocalizationsEn::snackBarConnected(const QString& name) const { return name + QStringLiteral(" : connected"); }
+QString AppLocalizationsEn::snackBarConnecting(const QString& name) const { return name + QStringLiteral(" : connecting..."); }
+QString AppLocalizationsEn::snackBarConnectingNoName() const { return QStringLiteral("connecting..."); }
+QString AppLocalizationsEn::snackBarDisconnected(const QString& name) const {
+    return name + QStringLiteral(" : The connection with the transmitter has been lost.");
+}
+QString AppLocalizationsEn::snackBarNeckspeakerDisconnected(const QString& name) const {
+    return name + QStringLiteral(" : The connection to the wireless neck speaker has been lost.");
+}
+QString AppLocalizationsEn::snackBarNeckspeakerNotConnected(const QString& name) const {
+    return name + QStringLiteral(" : Could not find the wireless neck speaker.");
+}
+QString AppLocalizationsEn::snackBarDiagnosticSaved() const { return QStringLiteral("Log download completed."); }
+QString AppLocalizationsEn::snackBarSwitchingDevices() const { return QStringLiteral("Switching devices"); }
+
+// --- ja ---
+QString AppLocalizationsJa::snackBarConnected(const QString& name) const { return name + QStringLiteral(" : 接続しました。"); }
+QString AppLocalizationsJa::snackBarConnecting(const QString& name) const {
+    return name + QStringLiteral(" : 接続しています。。。");
+}
+QString AppLocalizationsJa::snackBarConnectingNoName() const { return QStringLiteral("接続しています。。。"); }
+QString AppLocalizationsJa::snackBarDisconnected(const QString& name) const {
+    return name + QStringLiteral(" : 送信機との接続が切断されました。");
+}
+QString AppLocalizationsJa::snackBarNeckspeakerDisconnected(const QString& name) const {
+    return name + QStringLiteral(" : ワイヤレスネックスピーカーとの接続が切断されました。");
+}
+QString AppLocalizationsJa::snackBarNeckspeakerNotConnected(const QString& name) const {
+    return name + QStringLiteral(" : ワイヤレスネックスピーカーが見つかりませんでした。");
+}
+QString AppLocalizationsJa::snackBarDiagnosticSaved() const { return QStringLiteral("ログのダウンロードが完了しました。"); }
+QString AppLocalizationsJa::snackBarSwitchingDevices() const { return QStringLiteral("機器を切り替える"); }

@@ -1,0 +1,488 @@
+#include "model/corvane_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFile>
+
+#include "model/custom_eq.h"
+#include "model/drivers/hid_poller.h"
+#include "model/drivers/qor_hid_driver.h"
+#include "model/firmware/firmware_update_handler.h"
+#include "model/handlers/notification_handler.h"
+#include "model/handlers/response_command_handler.h"
+#include "model/managers/corvane_manager.h"
+#include "model/managers/request_manager.h"
+#include "model/protocol/protocol_constants.h"
+#include "model/protocol/protocol_utils.h"
+#include "platform/logger.h"
+
+namespace {
+int boolByte(bool v) { return v ? 1 : 0; }
+
+QString utf8At(const Frame& f, size_t from, size_t to) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(f.data() + from), static_cast<qsizetype>(to - from));
+}
+}  // namespace
+
+// ---- construction and lifecycle
+
+CorvaneDevice::CorvaneDevice(std::shared_ptr<QorHidDriver> d)
+    : driver(std::move(d)),
+      _requestManager(std::make_unique<RequestManager>(*this)),
+      _responseHandler(std::make_unique<ResponseCommandHandler>(*this)),
+      _notificationHandler(std::make_unique<NotificationHandler>(*this)),
+      _firmwareUpdateHandler(std::make_unique<FirmwareUpdateHandler>(*this)) {
+    if (driver) _uuid = driver->getUuid();
+    batteryManager.onBatteryLevelFixed = [this] { _notifyBatteryLatched(); };
+    if (driver) {
+        if (driver->isTransmitter) startTxSequencer();
+        else startRxSequencer();
+    }
+}
+
+CorvaneDevice::~CorvaneDevice() {
+    batteryManager.onBatteryLevelFixed = nullptr;
+    if (driver) {
+        driver->busy = nullptr;
+        driver->close();
+    }
+}
+
+void CorvaneDevice::_startReceive(bool transmitter) {
+    if (!driver) return;
+    // The session may be dropped by a listener while one of its frames is handled; keep it alive meanwhile.
+    driver->startSequence([this, transmitter](const Frame& frame) {
+        const auto self = weak_from_this().lock();
+        if (transmitter) txSequencer(frame);
+        else rxSequencer(frame);
+    });
+    driver->busy = [this] { return busy(); };
+    hidPoller().add(driver);
+}
+
+void CorvaneDevice::startTxSequencer() { _startReceive(true); }
+
+void CorvaneDevice::startRxSequencer() { _startReceive(false); }
+
+void CorvaneDevice::close() {
+    _closed = true;
+    if (driver) {
+        driver->busy = nullptr;
+        driver->close();
+        driver.reset();
+    }
+    setTransmitterConnected(false);
+    setFirmwareUpdating(false);
+}
+
+void CorvaneDevice::_notifyBatteryLatched() {
+    if (_closed) return;
+    const int level = batteryManager.batteryLevel() < 0 ? 0 : batteryManager.batteryLevel();
+    const QString uuid = _uuid;
+    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyBatteryLevelReceived(uuid, level); });
+}
+
+// ---- frame level
+
+bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
+    if (payload.size() > static_cast<size_t>(kMaxPayload)) {
+        logger().error(QStringLiteral("%1 not sent: payload of %2 bytes exceeds %3")
+                           .arg(toString(command))
+                           .arg(payload.size())
+                           .arg(kMaxPayload));
+        return false;
+    }
+    const int key = command == EnmCommand::authenticationRequest ? 0 : ProtocolUtils::calculateKey(requestCounter++);
+    const Frame frame = ProtocolUtils::buildFrame(key, commandValue(command), payload);
+    if (logger().enabled(Logger::Level::debug))
+        logger().debug(QStringLiteral("send %1: %2").arg(toString(command), ProtocolUtils::hexText(frame)));
+    if (!driver) {
+        logger().error(QStringLiteral("%1 not sent: session is closed").arg(toString(command)));
+        return false;
+    }
+    const bool written = driver->send(frame);
+    if (written) hidPoller().wake();
+    return written;
+}
+
+void CorvaneDevice::setCheckResponseTimeout(EnmCommand response) {
+    const int code = commandValue(response);
+    std::erase(responseWaitingQueue, code);
+    responseWaitingQueue.push_back(code);
+    ++responseWaitSequence;
+    waitResponse(responseWaitSequence, code);
+}
+
+void CorvaneDevice::waitResponse(int sequence, int code) {
+    scheduler().singleShot(responseTimeout, this, [this, sequence, code] {
+        if (responseWaitSequence != sequence) return;
+        if (std::find(responseWaitingQueue.begin(), responseWaitingQueue.end(), code) == responseWaitingQueue.end())
+            return;
+        responseWaitingQueue.clear();
+        logger().error(QStringLiteral("no reply %1 within %2 ms; authenticating again")
+                           .arg(ProtocolUtils::byteText(code))
+                           .arg(responseTimeout.count()));
+        authenticationRequest();
+    });
+}
+
+void CorvaneDevice::_sendRequestWithResponse(EnmCommand command, const Payload& payload, EnmCommand response) {
+    sendRequest(command, payload);
+    setCheckResponseTimeout(response);
+}
+
+bool CorvaneDevice::seedRequestCounter(std::span<const uint8_t> frame) {
+    if (frame.size() < 8) return false;
+    const uint32_t seed = (uint32_t(frame[4]) << 24) | (uint32_t(frame[5]) << 16) | (uint32_t(frame[6]) << 8) |
+                          uint32_t(frame[7]);
+    requestCounter = ProtocolUtils::counterFromSeed(seed);
+    logger().info(QStringLiteral("request key renewed for %1").arg(_uuid));
+    return true;
+}
+
+// ---- dispatch
+
+void CorvaneDevice::txSequencer(const Frame& frame) {
+    if (_closed) return;  // late frames of a closed session have no transport and no listeners' interest
+    ProtocolUtils::logReceivedData(frame);
+    const bool awaited = ProtocolUtils::isReplyRequested(frame, responseWaitingQueue);
+    if (awaited) _handleResponseCommands(frame);
+    if (_closed) return;
+    _handleNotificationCommands(frame);
+    if (_closed) return;
+    if (firmwareUpdating()) _firmwareUpdateHandler->handleFirmwareCommands(frame);
+}
+
+void CorvaneDevice::rxSequencer(const Frame& frame) {
+    if (_closed) return;
+    ProtocolUtils::logReceivedData(frame);
+    const bool awaited = ProtocolUtils::isReplyRequested(frame, responseWaitingQueue);
+    if (awaited) _handleRxResponseCommands(frame);
+    if (_closed) return;
+    if (firmwareUpdating()) _firmwareUpdateHandler->handleFirmwareCommands(frame);
+}
+
+void CorvaneDevice::_handleResponseCommands(const Frame& frame) {
+    if (frame.size() < static_cast<size_t>(kRxMinFrame)) {
+        logger().warning(QStringLiteral("reply too short: %1 bytes").arg(frame.size()));
+        return;
+    }
+    auto& h = *_responseHandler;
+    switch (frame[kRxCodeOffset]) {
+        case 0x02: h.handleAuthenticationResponse(frame); break;
+        case 0x11: h.handleGetTransmitterVersionResponse(frame); break;
+        case 0x15: h.handleGetTransmitterVersionVRM40Response(frame); break;
+        case 0x21: h.handleGetInitialInformationResponse(frame); break;
+        case 0x37: h.handleGetPresetNameResponse(frame); break;
+        case 0x39: h.handleSetPresetNameResponse(frame); break;
+        case 0x49: h.handleGetPresetParameterResponse(frame); break;
+        case 0x5B: h.handleGetDiagnosticInfoResponse(frame); break;
+        case 0x61: h.handleStartFirmwareUpdateResponse(frame); break;
+        default: break;  // plain acknowledgement: only ends the wait
+    }
+}
+
+void CorvaneDevice::_handleNotificationCommands(const Frame& frame) {
+    if (frame.size() < static_cast<size_t>(kRxMinFrame)) {
+        logger().warning(QStringLiteral("frame too short: %1 bytes").arg(frame.size()));
+        return;
+    }
+    auto& r = *_responseHandler;
+    auto& n = *_notificationHandler;
+    switch (frame[kRxCodeOffset]) {
+        case 0x13: r.handleGetReceiverVersionResponse(frame); break;
+        case 0x54: r.handleSetChatSelectorResponse(frame); break;
+        case 0x69: r.handleGetPrimaryColorResponse(frame); break;
+        case 0x03: n.handleNotifyUsbBusReset(frame); break;
+        case 0x06: n.handleNotifyStatus(frame); break;
+        case 0x40: n.handleNotifyReceiverConnect(frame); break;
+        case 0x41: n.handleNotifyBatteryLevel(frame); break;
+        case 0x42: n.handleNotifyVolume(frame); break;
+        case 0x43: n.handleNotifySoundMode(frame); break;
+        case 0x44: n.handleNotifyMicMute(frame); break;
+        case 0x45: n.handleNotifyRearSpeakerVolume(frame); break;
+        case 0x46: n.handleNotifyChatVolume(frame); break;
+        case 0x47: n.handleNotifyBassLevel(frame); break;
+        case 0x4C: n.handleNotifySelector(frame); break;
+        case 0x59: n.handleNotifyVolumeBalance(frame); break;
+        default: break;
+    }
+}
+
+void CorvaneDevice::_handleRxResponseCommands(const Frame& frame) {
+    if (frame.size() < static_cast<size_t>(kRxMinFrame)) {
+        logger().warning(QStringLiteral("reply too short: %1 bytes").arg(frame.size()));
+        return;
+    }
+    switch (frame[kRxCodeOffset]) {
+        case 0x02:
+            if (!seedRequestCounter(frame)) {
+                logger().warning(QStringLiteral("authentication reply too short: %1 bytes").arg(frame.size()));
+                return;
+            }
+            getReceiverVersionRequest();
+            break;
+        case 0x13: {
+            constexpr size_t kMin = 39;
+            if (frame.size() < kMin) {
+                logger().warning(QStringLiteral("neck-speaker version reply too short: %1 bytes, need %2")
+                                     .arg(frame.size())
+                                     .arg(kMin));
+                return;
+            }
+            const QString uuid = _uuid;
+            const QString mcu = utf8At(frame, 25, 28);
+            const QString skyworks = utf8At(frame, 28, 31);
+            const QString intelligo = utf8At(frame, 31, 39);
+            const int clientId = frame[16];
+            corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+                l.onGetNeckspeakerVersionResponseReceived(uuid, QorDeviceType::neckspeaker, mcu, skyworks, intelligo,
+                                                          clientId);
+            });
+            break;
+        }
+        case 0x61: setFirmwareUpdating(true); break;
+        default: break;
+    }
+}
+
+void CorvaneDevice::handleReceiverConnectionChange(int bits) {
+    if (!neckspeakerConnected()) getInitialInformationRequest();
+    const bool linked = (bits & 0x03) != 0;
+    setNeckspeakerConnected(linked);
+    if (linked && initialized()) getReceiverVersionRequest();
+    if (!linked) batteryManager.init();
+}
+
+// ---- requests
+
+bool CorvaneDevice::authenticationRequest() { return _requestManager->sendAuthenticationRequest(); }
+void CorvaneDevice::getTransmitterVersionRequest() { _requestManager->sendGetTransmitterVersionRequest(); }
+void CorvaneDevice::getReceiverVersionRequest() { _requestManager->sendGetReceiverVersionRequest(); }
+void CorvaneDevice::getTransmitterVersionVRM40Request() { _requestManager->sendGetTransmitterVersionVRM40Request(); }
+void CorvaneDevice::getInitialInformationRequest() { _requestManager->sendGetInitialInformationRequest(); }
+void CorvaneDevice::setVolumeRequest(int value) { _requestManager->sendSetVolumeRequest(value); }
+void CorvaneDevice::setSoundModeRequest(int modeId) { _requestManager->sendSetSoundModeRequest(modeId); }
+void CorvaneDevice::setRearSpeakerVolumeRequest(int value) { _requestManager->sendSetRearSpeakerVolumeRequest(value); }
+void CorvaneDevice::setChatVolumeRequest(int value) { _requestManager->sendSetChatVolumeRequest(value); }
+void CorvaneDevice::setBassLevelRequest(int value) { _requestManager->sendSetBassLevelRequest(value); }
+void CorvaneDevice::setAutoPowerOffRequest(bool on) { _requestManager->sendSetAutoPowerOffRequest(on); }
+void CorvaneDevice::setAutoPowerOffDurationRequest(int minutes) {
+    _requestManager->sendSetAutoPowerOffDurationRequest(minutes);
+}
+void CorvaneDevice::setLightingRequest(bool on) { _requestManager->sendSetLightingRequest(on); }
+void CorvaneDevice::getPresetNameRequest(int preset, int part) { _requestManager->sendGetPresetNameRequest(preset, part); }
+void CorvaneDevice::getPresetParameterRequest(int preset) { _requestManager->sendGetPresetParameterRequest(preset); }
+void CorvaneDevice::setSelectorRequest(Selector selector) { _requestManager->sendSetSelectorRequest(selector); }
+void CorvaneDevice::setVolumeBalanceRequest(int value) { _requestManager->sendSetVolumeBalanceRequest(value); }
+
+bool CorvaneDevice::setSoundModeAdvancedRequest(const std::vector<bool>& enable, const std::vector<int>& order) {
+    const size_t n = enable.size();
+    if ((n != 9 && n != 12) || order.size() != n) {
+        logger().error(QStringLiteral("sound-mode enable/order not sent: %1 flags and %2 order entries (need 9 or 12 "
+                                      "of each)")
+                           .arg(n)
+                           .arg(order.size()));
+        return false;
+    }
+    int a = 0;
+    int b = 0;
+    for (int i = 0; i < 6; ++i)
+        if (enable[i]) a |= 1 << i;
+    for (int j = 0; j < 3; ++j)
+        if (enable[6 + j]) b |= 1 << j;
+    if (n == 12) {
+        if (enable[9]) a |= 1 << 6;
+        if (enable[10]) a |= 1 << 7;
+        if (enable[11]) b |= 1 << 3;
+    }
+    Payload payload{a, b};
+    payload.insert(payload.end(), order.begin(), order.end());
+    _sendRequestWithResponse(EnmCommand::setSoundModeAdvancedRequest, payload, EnmCommand::setSoundModeAdvancedResponse);
+    return true;
+}
+
+bool CorvaneDevice::setPresetParameterRequest(int preset, const CustomEq& eq) {
+    if (eq.values.size() != 24 || !eq.baseSoundMode) {
+        logger().error(QStringLiteral("preset parameters not sent: %1 gains, base mode %2")
+                           .arg(eq.values.size())
+                           .arg(eq.baseSoundMode ? QStringLiteral("set") : QStringLiteral("missing")));
+        return false;
+    }
+    Payload payload{preset + 1};
+    for (double v : eq.values) payload.push_back(static_cast<int>(std::lround(v)));
+    payload.push_back(eq.baseSoundMode->value);
+    _sendRequestWithResponse(EnmCommand::setPresetParameterRequest, payload, EnmCommand::setPresetParameterResponse);
+    return true;
+}
+
+std::vector<uint8_t> CorvaneDevice::_getTruncatedNamePortion(const std::vector<uint8_t>& nameBytes, int part) {
+    const size_t from = static_cast<size_t>(std::max(part, 0)) * presetNamePartSize;
+    if (part < 0 || from >= nameBytes.size()) return {};
+    const size_t to = std::min(from + presetNamePartSize, nameBytes.size());
+    return {nameBytes.begin() + static_cast<std::ptrdiff_t>(from), nameBytes.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+void CorvaneDevice::setPresetNameRequest(int preset, const QString& name) {
+    if (preset < 0 || preset >= presetCount) {
+        logger().error(QStringLiteral("preset name not sent: preset %1 out of range").arg(preset));
+        return;
+    }
+    presetNameBytes[preset] = StringUtils::encodeAndTruncate(name);
+    prepareAndSendPresetNameRequest(preset, presetNameBytes[preset], 0);
+}
+
+void CorvaneDevice::prepareAndSendPresetNameRequest(int preset, const std::vector<uint8_t>& nameBytes, int part) {
+    Payload payload(50, 0);
+    payload[0] = preset + 1;
+    payload[1] = part;
+    const auto portion = _getTruncatedNamePortion(nameBytes, part);
+    std::copy(portion.begin(), portion.end(), payload.begin() + 2);
+    _sendRequestWithResponse(EnmCommand::setPresetNameRequest, payload, EnmCommand::setPresetNameResponse);
+}
+
+void CorvaneDevice::sendPresetNamePart(int preset, int part) {
+    if (preset < 0 || preset >= presetCount || part < 0 || part > 2) {
+        logger().warning(QStringLiteral("preset name part %1 of preset %2 ignored").arg(part).arg(preset));
+        return;
+    }
+    if (presetNameBytes[preset].empty()) {
+        logger().warning(QStringLiteral("no preset name being written for preset %1").arg(preset));
+        return;
+    }
+    prepareAndSendPresetNameRequest(preset, presetNameBytes[preset], part);
+}
+
+void CorvaneDevice::setVirtualSurroundRequest(bool on) {
+    _sendRequestWithResponse(EnmCommand::setVirtualSurroundRequest, {boolByte(on)}, EnmCommand::setVirtualSurroundResponse);
+}
+
+void CorvaneDevice::setAudioDelayRequest(int usb, int hdmi, int tv) {
+    _sendRequestWithResponse(EnmCommand::setAudioDelayRequest, {usb, hdmi, tv}, EnmCommand::setAudioDelayResponse);
+}
+
+void CorvaneDevice::setHdmiControlRequest(bool on) {
+    _sendRequestWithResponse(EnmCommand::setHdmiControlRequest, {boolByte(on)}, EnmCommand::setHdmiControlResponse);
+}
+
+void CorvaneDevice::setChatSelector(ChatSelector selector) {
+    _sendRequestWithResponse(EnmCommand::setChatSelectorRequest, {chatSelectorToByte(selector)},
+                             EnmCommand::setChatSelectorResponse);
+}
+
+void CorvaneDevice::setPowerOnSpeakSelName(bool on) {
+    _sendRequestWithResponse(EnmCommand::setPowerOnSpeakSelNameRequest, {boolByte(on)},
+                             EnmCommand::setPowerOnSpeakSelNameResponse);
+}
+
+bool CorvaneDevice::getDiagnosticInfoRequest(const QString& filePath, bool newCreate) {
+    if (newCreate) {
+        diagnosticFile = filePath;
+        QFile file(filePath);
+        if (file.exists() && !file.remove()) {
+            logger().error(QStringLiteral("diagnostic log: cannot delete %1: %2").arg(filePath, file.errorString()));
+            return false;
+        }
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            logger().error(QStringLiteral("diagnostic log: cannot create %1: %2").arg(filePath, file.errorString()));
+            return false;
+        }
+        file.close();
+    }
+    _sendRequestWithResponse(EnmCommand::getDiagnosticInfoRequest, {}, EnmCommand::getDiagnosticInfoResponse);
+    return true;
+}
+
+bool CorvaneDevice::appendDataToFile(std::span<const uint8_t> bytes) {
+    if (!diagnosticFile) return true;
+    QFile file(*diagnosticFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        logger().error(QStringLiteral("diagnostic log: cannot open %1: %2").arg(*diagnosticFile, file.errorString()));
+        return false;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+        logger().error(QStringLiteral("diagnostic log: write failed: %1").arg(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void CorvaneDevice::setBtAutoConnectRequest(bool on) {
+    _sendRequestWithResponse(EnmCommand::setBtAutoConnectRequest, {boolByte(on)}, EnmCommand::setBtAutoConnectResponse);
+}
+
+void CorvaneDevice::skyworksPairingRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::skyworksPairingRequest, {value}, EnmCommand::skyworksPairingResponse);
+}
+
+bool CorvaneDevice::setCommandStartFirmwareUpdate(int target, std::span<const uint8_t> versionBytes,
+                                                  int paddingLength, uint32_t imageLength,
+                                                  std::span<const uint8_t> digest) {
+    if (digest.size() != 16) {
+        logger().error(QStringLiteral("firmware start not sent: digest field of %1 bytes").arg(digest.size()));
+        return false;
+    }
+    Payload payload{target};
+    for (size_t i = 0; i < 3; ++i) payload.push_back(i < versionBytes.size() ? versionBytes[i] : 0);
+    payload.push_back(paddingLength & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) payload.push_back(static_cast<int>((imageLength >> shift) & 0xFF));
+    payload.insert(payload.end(), digest.begin(), digest.end());
+    _sendRequestWithResponse(EnmCommand::startFirmwareUpdateRequest, payload, EnmCommand::startFirmwareUpdateResponse);
+    return true;
+}
+
+bool CorvaneDevice::setCommandSendFirmwareData(int target, std::span<const uint8_t> block) {
+    Payload payload{target, static_cast<int>(block.size() & 0xFF)};
+    payload.insert(payload.end(), block.begin(), block.end());
+    return sendRequest(EnmCommand::sendFirmwareData, payload);
+}
+
+void CorvaneDevice::setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,
+                                           double rightGreen, double rightBlue, int ledIndex, bool indexOnly) {
+    auto pct = [](double v) { return static_cast<int>(std::lround(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 100.0))); };
+    _sendRequestWithResponse(EnmCommand::setPrimaryColorRequest,
+                             {pct(leftRed), pct(leftGreen), pct(leftBlue), pct(rightRed), pct(rightGreen),
+                              pct(rightBlue), ledIndex, boolByte(indexOnly)},
+                             EnmCommand::setPrimaryColorResponse);
+}
+
+void CorvaneDevice::getPrimaryColorRequest() {
+    _sendRequestWithResponse(EnmCommand::getPrimaryColorRequest, {}, EnmCommand::getPrimaryColorResponse);
+}
+
+void CorvaneDevice::setRebootRequest(int which) {
+    _sendRequestWithResponse(EnmCommand::rebootRequest, {which}, EnmCommand::rebootResponse);
+}
+
+void CorvaneDevice::setBlinkLedRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::blinkLedRequest, {value}, EnmCommand::blinkLedResponse);
+}
+
+void CorvaneDevice::setOPSoundLevelRequest(int level) {
+    _sendRequestWithResponse(EnmCommand::setOPSoundLevelRequest, {level}, EnmCommand::setOPSoundLevelResponse);
+}
+
+// ---- creation and helpers
+
+std::shared_ptr<CorvaneDevice> createCorvaneDeviceFromHid(const QorHidDevice& device, bool isTransmitter) {
+    return std::make_shared<CorvaneDevice>(std::make_shared<QorHidDriver>(device, isTransmitter));
+}
+
+std::vector<uint8_t> StringUtils::encodeAndTruncate(const QString& name) {
+    constexpr qsizetype kSize = CorvaneDevice::presetNameSize;
+    QByteArray utf8 = name.toUtf8();
+    if (utf8.size() > kSize) {
+        QString s = name;
+        while (!s.isEmpty() && s.toUtf8().size() > kSize) {
+            s.chop(1);
+            // Never leave half of a surrogate pair behind.
+            if (!s.isEmpty() && s.back().isHighSurrogate()) s.chop(1);
+        }
+        utf8 = s.toUtf8();
+    }
+    std::vector<uint8_t> out(utf8.begin(), utf8.end());
+    out.resize(kSize, 0);
+    return out;
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The session of one open HID device (a transmitter or the USB-attached neck speaker): keys and writes its
+// requests, supervises the awaited replies, and routes every received frame to the reply handlers, the
+// notification handlers and, during a firmware update, to the firmware transfer.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "model/device_state_manager.h"
+#include "model/managers/battery_manager.h"
+#include "model/model_enums.h"
+#include "model/protocol/enm_command.h"
+#include "model/protocol/frame.h"
+
+class QorHidDriver;
+class RequestManager;
+class ResponseCommandHandler;
+class NotificationHandler;
+class FirmwareUpdateHandler;
+struct CustomEq;
+struct QorHidDevice;
+
+class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice> {
+public:
+    // Seconds until an awaited reply counts as missing.
+    static constexpr Millis responseTimeout{3000};
+    // Bytes of a preset name on the device, and of one name part.
+    static constexpr int presetNameSize = 128;
+    static constexpr int presetNamePartSize = 48;
+    static constexpr int presetCount = 3;
+
+    // Creates the session over an open driver and starts its receive loop (tx or rx by driver->isTransmitter).
+    explicit CorvaneDevice(std::shared_ptr<QorHidDriver> driver);
+    ~CorvaneDevice() override;
+    CorvaneDevice(const CorvaneDevice&) = delete;
+    CorvaneDevice& operator=(const CorvaneDevice&) = delete;
+
+    // ---- identity
+    // The transport; null after close().
+    const QorHidDriver* hidDriver() const { return driver.get(); }
+    // The uuid of the HID device, taken when the session was created (kept after close()).
+    const QString& uuid() const { return _uuid; }
+    bool isClosed() const { return _closed; }
+
+    // ---- flags (DeviceStateManager)
+    bool transmitterConnected() const { return _stateManager.transmitterConnected(); }
+    void setTransmitterConnected(bool v) { _stateManager.setTransmitterConnected(v); }
+    bool neckspeakerConnected() const { return _stateManager.neckspeakerConnected(); }
+    void setNeckspeakerConnected(bool v) { _stateManager.setNeckspeakerConnected(v); }
+    bool firmwareUpdating() const { return _stateManager.firmwareUpdating(); }
+    void setFirmwareUpdating(bool v) { _stateManager.setFirmwareUpdating(v); }
+    bool initialized() const { return _stateManager.initialized(); }
+    void setInitialized() { _stateManager.setInitialized(); }
+    Model model() const { return _stateManager.model(); }
+    void setModel(Model m) { _stateManager.setModel(m); }
+
+    // ---- session state
+    std::shared_ptr<QorHidDriver> driver;
+    int txVersionRetryCount = 0;
+    int64_t requestCounter = 0;
+    std::vector<int> responseWaitingQueue;  // awaited reply codes, each once, oldest first
+    int responseWaitSequence = 0;
+    // The 128 name bytes being written, per preset (0..2), so overlapping renames cannot mix their parts.
+    std::array<std::vector<uint8_t>, presetCount> presetNameBytes;
+    std::vector<uint8_t> presetNameBuffer;  // name parts read so far
+    std::optional<QString> diagnosticFile;  // target of the diagnostic-log download
+    BatteryManager batteryManager;
+    // Set by the firmware updater before each image: (target, requested length) -> next block or nothing.
+    std::function<std::optional<std::vector<uint8_t>>(int target, int length)> firmwareDataProvider;
+    // Set by the firmware updater: (target, result byte) of a finished image transfer.
+    std::function<void(int target, int result)> firmwareStatusCallback;
+
+    // ---- frame level
+    // Builds the keyed frame and writes it; false when it was not written (closed, write failed, payload over
+    // 255 bytes). The key counter advances for every keyed request, written or not.
+    bool sendRequest(EnmCommand command, const Payload& payload = {});
+    // Supervises one awaited reply: queued once at the end, new generation, 3-s check.
+    void setCheckResponseTimeout(EnmCommand response);
+    // Starts the 3-s check of (sequence, code).
+    void waitResponse(int sequence, int code);
+    // Seeds requestCounter from an authentication reply's bytes 4..7; false when the frame is too short.
+    bool seedRequestCounter(std::span<const uint8_t> frame);
+    // Whether a reply is awaited or a firmware transfer runs (the poller then polls fast).
+    bool busy() const { return !responseWaitingQueue.empty() || firmwareUpdating(); }
+
+    void startTxSequencer();
+    void startRxSequencer();
+    void txSequencer(const Frame& frame);
+    void rxSequencer(const Frame& frame);
+    // After a link notification (bits 0 and 1: first and second neck speaker).
+    void handleReceiverConnectionChange(int bits);
+    // Closes the transport (and its handle); later frames are dropped and later requests fail.
+    void close();
+
+    // ---- requests (payloads as the device expects them)
+    bool authenticationRequest();
+    void getTransmitterVersionRequest();
+    void getReceiverVersionRequest();
+    void getTransmitterVersionVRM40Request();
+    void getInitialInformationRequest();
+    void setVolumeRequest(int value);
+    void setSoundModeRequest(int modeId);
+    void setRearSpeakerVolumeRequest(int value);
+    void setChatVolumeRequest(int value);
+    void setBassLevelRequest(int value);
+    void setAutoPowerOffRequest(bool on);
+    void setAutoPowerOffDurationRequest(int minutes);
+    void setLightingRequest(bool on);
+    // Enable flags by mode id (9 entries for TK-VRM20/20X, 12 for TK-VRM40) and the mode ids in display order
+    // (as many as flags). Any other sizes are not sent (logged): false.
+    bool setSoundModeAdvancedRequest(const std::vector<bool>& enable, const std::vector<int>& order);
+    // Preset 0..2 and its 24 gains (rounded) and base mode; false (not sent) without 24 gains or a base mode.
+    bool setPresetParameterRequest(int preset, const CustomEq& eq);
+    void getPresetNameRequest(int preset, int part = 0);
+    // Writes the name in three parts, each after the reply to the previous one.
+    void setPresetNameRequest(int preset, const QString& name);
+    // One part of a preset name (50-byte payload: preset + 1, part, up to 48 name bytes).
+    void prepareAndSendPresetNameRequest(int preset, const std::vector<uint8_t>& nameBytes, int part);
+    // The next part of the name being written for preset (from the reply of the previous part).
+    void sendPresetNamePart(int preset, int part);
+    void setVirtualSurroundRequest(bool on);
+    void getPresetParameterRequest(int preset);
+    void setSelectorRequest(Selector selector);
+    void setAudioDelayRequest(int usb, int hdmi, int tv);
+    void setHdmiControlRequest(bool on);
+    void setChatSelector(ChatSelector selector);
+    void setPowerOnSpeakSelName(bool on);
+    void setVolumeBalanceRequest(int value);
+    // With newCreate the file at filePath is recreated empty first; false when that fails (nothing sent).
+    bool getDiagnosticInfoRequest(const QString& filePath = QString(), bool newCreate = false);
+    void setBtAutoConnectRequest(bool on);
+    void skyworksPairingRequest(int value);
+    // 25-byte payload: target, 3 version bytes, padding length, image length (32-bit big-endian), 16-byte digest.
+    bool setCommandStartFirmwareUpdate(int target, std::span<const uint8_t> versionBytes, int paddingLength,
+                                       uint32_t imageLength, std::span<const uint8_t> digest);
+    // Not supervised; whether the frame was written. Blocks over 255 - 2 bytes are refused.
+    bool setCommandSendFirmwareData(int target, std::span<const uint8_t> block);
+    // Colour percentages (clamped to 0..100, rounded), LED index 0..3, and whether only the index changes.
+    void setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,
+                                double rightGreen, double rightBlue, int ledIndex, bool indexOnly = false);
+    void getPrimaryColorRequest();
+    // 0 the transmitter, 1 the neck speaker.
+    void setRebootRequest(int which);
+    void setBlinkLedRequest(int value);
+    void setOPSoundLevelRequest(int level);
+
+    // Appends to diagnosticFile (created when missing); false on a write failure, true without a file.
+    bool appendDataToFile(std::span<const uint8_t> bytes);
+
+    // The part-th 48-byte portion of name bytes (empty past the end).
+    static std::vector<uint8_t> _getTruncatedNamePortion(const std::vector<uint8_t>& nameBytes, int part);
+
+    // Handlers (owned by the session; exposed for tests and fuzzing).
+    ResponseCommandHandler& responseHandler() { return *_responseHandler; }
+    NotificationHandler& notificationHandler() { return *_notificationHandler; }
+    FirmwareUpdateHandler& firmwareUpdateHandler() { return *_firmwareUpdateHandler; }
+
+private:
+    void _sendRequestWithResponse(EnmCommand command, const Payload& payload, EnmCommand response);
+    void _handleResponseCommands(const Frame& frame);
+    void _handleNotificationCommands(const Frame& frame);
+    void _handleRxResponseCommands(const Frame& frame);
+    void _startReceive(bool transmitter);
+    void _notifyBatteryLatched();
+
+    QString _uuid;
+    bool _closed = false;
+    std::unique_ptr<RequestManager> _requestManager;
+    std::unique_ptr<ResponseCommandHandler> _responseHandler;
+    std::unique_ptr<NotificationHandler> _notificationHandler;
+    std::unique_ptr<FirmwareUpdateHandler> _firmwareUpdateHandler;
+    DeviceStateManager _stateManager;
+};
+
+using CorvaneDevicePtr = std::shared_ptr<CorvaneDevice>;
+
+// Creates the transport over an opened HID device and a session over it (receive loop started).
+std::shared_ptr<CorvaneDevice> createCorvaneDeviceFromHid(const QorHidDevice& device, bool isTransmitter);
+
+// UTF-8 of name, shortened by whole 16-bit units until it fits in 128 bytes, zero-padded to exactly 128.
+class StringUtils {
+public:
+    static std::vector<uint8_t> encodeAndTruncate(const QString& name);
+};

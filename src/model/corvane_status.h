@@ -1,0 +1,107 @@
+#pragma once
+// Typed status values carried by a status notification, one class per kind of status id. Callers tell the
+// kinds apart by class (dynamic_cast / std::dynamic_pointer_cast).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <QString>
+
+#include "model/model_enums.h"
+
+class CorvaneStatus {
+public:
+    virtual ~CorvaneStatus() = default;
+
+    // The value of status `id` from its value bytes (frame bytes 5..63). An unknown id throws
+    // CorvaneArgumentError "Invalid ID: <id>"; a kind that needs a value byte throws CorvaneRangeError when
+    // valueBytes is empty.
+    static std::shared_ptr<const CorvaneStatus> build(int id, std::span<const uint8_t> valueBytes);
+
+    virtual QString toString() const = 0;
+
+private:
+    using Constructor = std::function<std::shared_ptr<const CorvaneStatus>(std::span<const uint8_t>)>;
+    static const std::map<int, Constructor>& _constructors();
+};
+
+using CorvaneStatusPtr = std::shared_ptr<const CorvaneStatus>;
+
+class CorvaneStatusAudioChannel : public CorvaneStatus {
+public:
+    explicit CorvaneStatusAudioChannel(AudioChannel c) : channel(c) {}
+    // 1 two, 2 multi, anything else unknown.
+    static std::shared_ptr<const CorvaneStatusAudioChannel> fromValue(int v);
+    QString toString() const override;
+    const AudioChannel channel;
+};
+
+// A custom preset: list[0] its number 1..3, list[1..24] band gains, list[25] base sound-mode id.
+class CorvaneStatusSoundCustom : public CorvaneStatus {
+public:
+    CorvaneStatusSoundCustom(int n, std::vector<uint8_t> bytes) : no(n), list(std::move(bytes)) {}
+    QString toString() const override;
+    const int no;
+    const std::vector<uint8_t> list;
+};
+
+// Enable bits of the sound modes (list[0..1]) and their order (list[2..13]).
+class CorvaneStatusSoundModeDetail : public CorvaneStatus {
+public:
+    explicit CorvaneStatusSoundModeDetail(std::vector<uint8_t> bytes) : list(std::move(bytes)) {}
+    QString toString() const override;
+    const std::vector<uint8_t> list;
+};
+
+// The name of custom preset `no` (1..3) has changed.
+class CorvaneStatusSoundCustomName : public CorvaneStatus {
+public:
+    explicit CorvaneStatusSoundCustomName(int n) : no(n) {}
+    QString toString() const override;
+    const int no;
+};
+
+class CorvaneStatusBluetoothMode : public CorvaneStatus {
+public:
+    explicit CorvaneStatusBluetoothMode(BluetoothMode m) : mode(m) {}
+    // 0 communicationQuality, anything else audioQuality.
+    static std::shared_ptr<const CorvaneStatusBluetoothMode> fromValue(int v);
+    QString toString() const override;
+    const BluetoothMode mode;
+};
+
+class CorvaneStatusChatSelector : public CorvaneStatus {
+public:
+    explicit CorvaneStatusChatSelector(ChatSelector s) : selector(s) {}
+    // 0 usbChat, 1 bluetooth, anything else none.
+    static std::shared_ptr<const CorvaneStatusChatSelector> fromValue(int v);
+    QString toString() const override;
+    const ChatSelector selector;
+};
+
+// Kinds that carry the first value byte as `value`.
+#define CORVANE_VALUE_STATUS(Name)                        \
+    class Name : public CorvaneStatus {                   \
+    public:                                               \
+        explicit Name(int v) : value(v) {}                \
+        QString toString() const override;                \
+        const int value;                                  \
+    };
+
+CORVANE_VALUE_STATUS(UpdateFlashedProgress)            // flash progress of a firmware image, percent
+CORVANE_VALUE_STATUS(CorvaneStatusVirtualSurround)     // 0 off, other on
+CORVANE_VALUE_STATUS(CorvaneStatusAutoOff)             // 0 off, other the duration
+CORVANE_VALUE_STATUS(CorvaneStatusLighting)            // 0 off, other on
+CORVANE_VALUE_STATUS(CorvaneStatusPoweronSpeakSelname) // power-on sound, 0 off, other on
+CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayUsb)       // milliseconds
+CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayHdmi)      // milliseconds
+CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayTv)        // milliseconds
+CORVANE_VALUE_STATUS(CorvaneStatusHdmiControl)         // 0 off, other on
+CORVANE_VALUE_STATUS(CorvaneStatusBtAutoConnect)       // 0 off, other on
+CORVANE_VALUE_STATUS(CorvaneStatusOPSoundLevel)        // 1..4; built from v with 0 and v > 4 read as 4
+CORVANE_VALUE_STATUS(CorvaneStatusPrimaryColorIndex)   // LED colour theme index
+
+#undef CORVANE_VALUE_STATUS

@@ -1,0 +1,77 @@
+#include "model/drivers/hidapi_backend.h"
+
+#include <hidapi.h>
+
+#include "platform/logger.h"
+
+namespace {
+QString fromWide(const wchar_t* s) { return s ? QString::fromWCharArray(s) : QString(); }
+hid_device* dev(HidHandle h) { return reinterpret_cast<hid_device*>(h); }
+
+HidBackend* g_backend = nullptr;
+}  // namespace
+
+HidBackend& hidBackend() {
+    static HidapiBackend real;
+    return g_backend ? *g_backend : real;
+}
+
+void setHidBackend(HidBackend* b) { g_backend = b; }
+
+void HidapiBackend::ensureInit() {
+    if (_initialized) return;
+    if (hid_init() != 0) logger().error(QStringLiteral("hid_init failed: %1").arg(fromWide(hid_error(nullptr))));
+    _initialized = true;
+}
+
+std::vector<HidDeviceInfo> HidapiBackend::enumerate(uint16_t vendorId, uint16_t productId) {
+    ensureInit();
+    std::vector<HidDeviceInfo> out;
+    hid_device_info* list = hid_enumerate(vendorId, productId);
+    for (hid_device_info* d = list; d; d = d->next) {
+        HidDeviceInfo info;
+        info.path = d->path ? QString::fromUtf8(d->path) : QString();
+        info.vendorId = d->vendor_id;
+        info.productId = d->product_id;
+        info.serialNumber = fromWide(d->serial_number);
+        info.manufacturer = fromWide(d->manufacturer_string);
+        info.productString = fromWide(d->product_string);
+        info.interfaceNumber = d->interface_number;
+        info.usagePage = d->usage_page;
+        info.usage = d->usage;
+        out.push_back(std::move(info));
+    }
+    hid_free_enumeration(list);
+    return out;
+}
+
+HidHandle HidapiBackend::open(const QString& path) {
+    ensureInit();
+    return reinterpret_cast<HidHandle>(hid_open_path(path.toUtf8().constData()));
+}
+
+bool HidapiBackend::setNonblocking(HidHandle handle, bool nonblocking) {
+    return handle && hid_set_nonblocking(dev(handle), nonblocking ? 1 : 0) == 0;
+}
+
+int HidapiBackend::read(HidHandle handle, uint8_t* buffer, size_t length, int timeoutMs) {
+    if (!handle) return -1;
+    return timeoutMs > 0 ? hid_read_timeout(dev(handle), buffer, length, timeoutMs) : hid_read(dev(handle), buffer, length);
+}
+
+int HidapiBackend::write(HidHandle handle, const uint8_t* data, size_t length) {
+    if (!handle) return -1;
+    return hid_write(dev(handle), data, length);
+}
+
+QString HidapiBackend::lastError(HidHandle handle) { return fromWide(hid_error(handle ? dev(handle) : nullptr)); }
+
+void HidapiBackend::close(HidHandle handle) {
+    if (handle) hid_close(dev(handle));
+}
+
+void HidapiBackend::exit() {
+    if (!_initialized) return;
+    hid_exit();
+    _initialized = false;
+}

@@ -1,0 +1,61 @@
+#include "model/firmware/firmware_update_handler.h"
+
+#include "model/corvane_device.h"
+#include "model/protocol/frame.h"
+#include "platform/logger.h"
+#include "platform/scheduler.h"
+
+namespace {
+constexpr uint8_t kDataRequest = 0x62;
+constexpr uint8_t kUpdateStatus = 0x64;
+constexpr uint8_t kDataRequestV2 = 0x65;
+// Code plus target and length / result bytes.
+constexpr size_t kMinFirmwareFrame = 6;
+}  // namespace
+
+void FirmwareUpdateHandler::handleFirmwareCommands(std::span<const uint8_t> frame) {
+    if (frame.size() < static_cast<size_t>(kRxMinFrame)) return;
+    switch (frame[kRxCodeOffset]) {
+        case kDataRequest: handleFirmwareDataRequestRequest(frame); break;
+        case kDataRequestV2: handleFirmwareDataRequestRequestV2(frame); break;
+        case kUpdateStatus: handleUpdateStatus(frame); break;
+        default: break;
+    }
+}
+
+void FirmwareUpdateHandler::handleFirmwareDataRequestRequest(std::span<const uint8_t> frame) {
+    if (frame.size() < kMinFirmwareFrame) {
+        logger().warning(QStringLiteral("firmware data request too short: %1 bytes").arg(frame.size()));
+        return;
+    }
+    if (!_device.firmwareDataProvider) return;
+    const int target = frame[4];
+    auto block = _device.firmwareDataProvider(target, frame[5]);
+    if (block) _device.setCommandSendFirmwareData(target, *block);
+}
+
+void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const uint8_t> frame) {
+    if (frame.size() < kMinFirmwareFrame) {
+        logger().warning(QStringLiteral("firmware data request too short: %1 bytes").arg(frame.size()));
+        return;
+    }
+    _sendNextBlock(frame[4], frame[5]);
+}
+
+void FirmwareUpdateHandler::_sendNextBlock(int target, int length) {
+    if (!_device.firmwareUpdating() || !_device.firmwareDataProvider) return;
+    auto block = _device.firmwareDataProvider(target, length);
+    if (!block) return;
+    if (!_device.setCommandSendFirmwareData(target, *block)) return;
+    // Paced on the event loop; the session is the context, so a closed-and-destroyed session stops it.
+    scheduler().singleShot(Millis(pacingMillis), &_device, [this, target, length] { _sendNextBlock(target, length); });
+}
+
+void FirmwareUpdateHandler::handleUpdateStatus(std::span<const uint8_t> frame) {
+    if (frame.size() < kMinFirmwareFrame) {
+        logger().warning(QStringLiteral("firmware status too short: %1 bytes").arg(frame.size()));
+        return;
+    }
+    if (_device.firmwareStatusCallback) _device.firmwareStatusCallback(frame[4], frame[5]);
+    _device.setFirmwareUpdating(false);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The session's side of a firmware transfer: answers the device's block requests (0x62 one block, 0x65 blocks
+// one after another, 1 ms apart) from the session's firmwareDataProvider and reports the transfer result
+// (0x64) to its firmwareStatusCallback.
+#include <cstdint>
+#include <span>
+
+#include <QObject>
+
+class CorvaneDevice;
+
+class FirmwareUpdateHandler {
+public:
+    static constexpr int pacingMillis = 1;
+
+    explicit FirmwareUpdateHandler(CorvaneDevice& device) : _device(device) {}
+
+    void handleFirmwareCommands(std::span<const uint8_t> frame);
+    void handleFirmwareDataRequestRequest(std::span<const uint8_t> frame);
+    void handleFirmwareDataRequestRequestV2(std::span<const uint8_t> frame);
+    void handleUpdateStatus(std::span<const uint8_t> frame);
+
+private:
+    void _sendNextBlock(int target, int length);
+    CorvaneDevice& _device;
+};

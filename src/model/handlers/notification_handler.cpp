@@ -1,0 +1,102 @@
+#include "model/handlers/notification_handler.h"
+
+#include "model/corvane_device.h"
+#include "model/corvane_status.h"
+#include "model/drivers/qor_hid_driver.h"
+#include "model/managers/corvane_manager.h"
+#include "model/managers/usb_bus_reset_state.h"
+#include "platform/logger.h"
+#include "platform/scheduler.h"
+
+namespace {
+int byte4(std::span<const uint8_t> f) { return f.size() > 4 ? f[4] : 0; }
+}  // namespace
+
+NotificationHandler::NotificationHandler(CorvaneDevice& device) : _device(device) {}
+
+void NotificationHandler::handleNotifyUsbBusReset(std::span<const uint8_t>) {
+    const QString uuid = _device.uuid();
+    auto& state = UsbBusResetState::instance();
+    state.setReset(uuid);
+    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, true); });
+
+    // The check outlives the session if need be: it uses only the captured uuid and the process-wide state.
+    const int generation = state.generation();
+    scheduler().singleShot(Millis(busResetCheckMillis), nullptr, [uuid, generation] {
+        auto& s = UsbBusResetState::instance();
+        if (!s.checkMayEnd(generation)) return;
+        s.reset();
+        corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+            l.onNotifyUsbBusResetReceived(uuid, false);
+            l.onDisconnected(QorDeviceType::transmitter, uuid);
+        });
+    });
+}
+
+void NotificationHandler::handleNotifyStatus(std::span<const uint8_t> frame) {
+    const int id = byte4(frame);
+    const std::span<const uint8_t> value = frame.size() > 5 ? frame.subspan(5) : std::span<const uint8_t>{};
+    const CorvaneStatusPtr status = CorvaneStatus::build(id, value);  // throws for an unknown id
+    const QString uuid = _device.uuid();
+    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, *status); });
+}
+
+void NotificationHandler::handleNotifyReceiverConnect(std::span<const uint8_t> frame) {
+    const int bits = byte4(frame);
+    const bool first = bits & 0x01;
+    const bool second = bits & 0x02;
+    const bool isFirstMain = (bits & 0x80) == 0;
+    const QString uuid = _device.uuid();
+    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyReceiverConnectReceived(uuid, first, second, isFirstMain); });
+    _device.handleReceiverConnectionChange(bits);
+}
+
+void NotificationHandler::handleNotifyBatteryLevel(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(
+        byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyBatteryLevelReceived(uuid, v); },
+        [this](int level) { _device.batteryManager.setBatteryLevel(level); });
+}
+
+void NotificationHandler::handleNotifyVolume(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyVolumeReceived(uuid, v); });
+}
+
+void NotificationHandler::handleNotifySoundMode(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifySoundModeReceived(uuid, v); });
+}
+
+void NotificationHandler::handleNotifyMicMute(std::span<const uint8_t>) {}
+
+void NotificationHandler::handleNotifyRearSpeakerVolume(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(byte4(frame),
+                        [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyRearSpeakerVolumeReceived(uuid, v); });
+}
+
+void NotificationHandler::handleNotifyChatVolume(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyChatVolumeReceived(uuid, v); });
+}
+
+void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyBassLevelReceived(uuid, v); });
+}
+
+void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
+    const Selector selector = selectorFromByte(byte4(frame));
+    const QString uuid = _device.uuid();
+    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifySelectorReceived(uuid, selector); });
+}
+
+void NotificationHandler::handleNotifyVolumeBalance(std::span<const uint8_t> frame) {
+    _handleSimpleNotify(byte4(frame),
+                        [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyVolumeBalanceReceived(uuid, v); });
+}
+
+void NotificationHandler::_handleSimpleNotify(int value, const IntCallback& callback, const std::function<void(int)>& afterExtract) {
+    if (afterExtract) afterExtract(value);
+    _notifyListeners(callback, value);
+}
+
+void NotificationHandler::_notifyListeners(const IntCallback& callback, int value) {
+    const QString uuid = _device.uuid();
+    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { callback(l, uuid, value); });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The device manager: the ordered list of protocol listeners and the fan-out rule every event producer uses.
+// Discovery itself lives in UsbHidManager; start() hooks the connection callbacks to the fan-out.
+#include <functional>
+#include <vector>
+
+#include "model/managers/corvane_protocol_listener.h"
+#include "platform/corvane_error.h"
+
+class CorvaneManager {
+public:
+    CorvaneManager() = default;
+    CorvaneManager(const CorvaneManager&) = delete;
+    CorvaneManager& operator=(const CorvaneManager&) = delete;
+
+    // The process-wide instance (the same object as corvaneManager()).
+    static CorvaneManager& instance();
+
+    // Appends (a listener may stand in the list more than once).
+    void addListener(CorvaneProtocolListener* listener);
+    // Removes the first occurrence; unknown listeners change nothing.
+    void removeListener(CorvaneProtocolListener* listener);
+    const std::vector<CorvaneProtocolListener*>& listeners() const { return _listeners; }
+
+    // Calls fn for every listener in registration order. The caller computes the event's arguments once,
+    // before this call. A callback that throws ends the fan-out and the exception goes back to the producer.
+    // A change of the list during the fan-out stops it after that callback with CorvaneStateError.
+    void fanOut(const std::function<void(CorvaneProtocolListener&)>& fn);
+
+    // Installs the two connection callbacks (fanning out onConnected / onDisconnected) and starts discovery
+    // (the first call only).
+    void start();
+
+private:
+    std::vector<CorvaneProtocolListener*> _listeners;
+    unsigned _revision = 0;  // bumped by every add/remove
+};
+
+CorvaneManager& corvaneManager();

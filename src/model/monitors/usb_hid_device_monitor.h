@@ -1,0 +1,54 @@
+#pragma once
+// USB discovery: lists the HID devices at once and then every second, opens each transmitter of the maker
+// (and the neck speaker attached by USB), gives it a session and starts its authentication, and reports
+// devices that appear, cannot be opened or are gone through UsbHidCallbacks.
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "model/drivers/hid_backend.h"
+#include "model/model_enums.h"
+#include "model/monitors/usb_hid_device_repository.h"
+#include "platform/scheduler.h"
+
+class UsbHidDeviceMonitor {
+public:
+    static constexpr Millis enumerationInterval{1000};
+
+    // backend null: the process-wide hidBackend(); receivers null: the global receiverRepository().
+    explicit UsbHidDeviceMonitor(HidBackend* backend = nullptr, UsbHidReceiverRepository* receivers = nullptr);
+    ~UsbHidDeviceMonitor();
+    UsbHidDeviceMonitor(const UsbHidDeviceMonitor&) = delete;
+    UsbHidDeviceMonitor& operator=(const UsbHidDeviceMonitor&) = delete;
+
+    // Starts the endless enumeration (the first call only); the first pass runs before start returns.
+    void start();
+    bool started() const { return _started; }
+
+    // One enumeration: every HID device; a failed enumeration is an empty list.
+    std::vector<HidDeviceInfo> getHidDevices();
+    // One pass over a list.
+    void _handleDevices(const std::vector<HidDeviceInfo>& list);
+
+    UsbHidDeviceRepository repository;
+    UsbHidReceiverRepository& receivers() { return *_receivers; }
+
+    // Classification by vendor id, product id and exact product string.
+    static bool isTransmitter(const HidDeviceInfo& device);
+    static bool isNeckspeakerCandidate(const HidDeviceInfo& device);
+
+private:
+    HidBackend& backend() const;
+    void _tick();
+    // Opens by path in non-blocking mode; null (logged) on failure.
+    HidHandle _open(const HidDeviceInfo& device);
+    void _handleReceiverSlot(const std::vector<HidDeviceInfo>& list, const HidDeviceInfo* candidate);
+    bool _anyDeviceOpen() const;
+
+    HidBackend* _backend;
+    UsbHidReceiverRepository* _receivers;
+    bool _started = false;
+    TimerHandle _timer;
+    QObject _context;
+};

@@ -1,0 +1,189 @@
+#include "model/processors/initial_information_processor.h"
+
+#include <algorithm>
+
+#include "model/drivers/qor_hid_driver.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "model/protocol/protocol_constants.h"
+#include "platform/logger.h"
+
+namespace {
+int at(const std::vector<uint8_t>& f, size_t i) { return i < f.size() ? f[i] : 0; }
+}  // namespace
+
+Selector InitialInformationProcessor::parseSelector(std::span<const uint8_t> frame, int effectiveLength) {
+    if (effectiveLength <= 29 || frame.size() <= 28) return Selector::usb;
+    switch (frame[28]) {
+        case 1: return Selector::hdmi;
+        case 2: return Selector::tv;
+        case 3: return Selector::bluetooth;
+        default: return Selector::usb;
+    }
+}
+
+void InitialInformationProcessor::ensureBackwardCompatibility(std::vector<uint8_t>& frame, int effectiveLength) {
+    if (frame.size() < static_cast<size_t>(paddedLength)) frame.resize(paddedLength, 0);
+    const int L = effectiveLength;
+    if (L < 30) {
+        // Nothing beyond the payload's first bytes is known; the missing order bytes are filled below so that
+        // a twelve-mode model gets a complete order even from the shortest frames.
+        for (int i = std::max(L - 1, 0); i <= 41; ++i) frame[i] = 0;
+    } else if (L <= 35) {
+        for (int i = 29; i <= 34; ++i) frame[i] = 0;
+    }
+    if (L <= 38) {
+        // The three smallest ids of 0..11 missing from the nine order bytes; when fewer are missing (the
+        // order bytes repeat an id or hold one above 11) the rest are 0.
+        bool used[12] = {};
+        for (int i = 16; i <= 24; ++i)
+            if (frame[i] < 12) used[frame[i]] = true;
+        int pos = 35;
+        for (int id = 0; id < 12 && pos <= 37; ++id)
+            if (!used[id]) frame[pos++] = static_cast<uint8_t>(id), used[id] = true;
+        while (pos <= 37) frame[pos++] = 0;
+    }
+    if (L < 30) return;
+    if (frame[39] > 10) frame[39] = 0;
+    if (L <= 41) frame[40] = 0;
+    if (L <= 42) frame[41] = 0;
+}
+
+Model InitialInformationProcessor::determineModel(const QorHidDriver* driver) {
+    if (!driver) return Model::tkvrm40;
+    const QString name = driver->getProductName();
+    if (name == QLatin1String(kProductNameVrm20)) return Model::tkvrm20;
+    if (name == QLatin1String(kProductNameVrm20x)) return Model::tkvrm20x;
+    return Model::tkvrm40;
+}
+
+QString InitialInformationProcessor::getDeviceName(Model model) {
+    switch (model) {
+        case Model::tkvrm20: return QStringLiteral("TK-VRM20(USB)");
+        case Model::tkvrm20x: return QStringLiteral("TK-VRM20X(USB)");
+        case Model::tkvrm40: return QStringLiteral("TK-VRM40(USB)");
+    }
+    return QStringLiteral("TK-VRM40(USB)");
+}
+
+QMap<QString, QVariant> InitialInformationProcessor::parseClientConnectionInfo(int linkByte) {
+    const bool first = linkByte & 0x01;
+    const bool second = linkByte & 0x02;
+    QMap<QString, QVariant> m;
+    m.insert(QStringLiteral("numConnectedNeckSpeakers"), int(first) + int(second));
+    m.insert(QStringLiteral("firstNeckSpeaker"), first);
+    m.insert(QStringLiteral("secondNeckSpeaker"), second);
+    m.insert(QStringLiteral("isFirstNeckSpeakerMain"), (linkByte & 0x80) == 0);
+    m.insert(QStringLiteral("clientConnectionBits"), linkByte);
+    return m;
+}
+
+CorvaneModelPtr InitialInformationProcessor::getOrCreateCorvaneModel(const QString& uuid) {
+    auto& registry = corvaneListManager();
+    if (registry.has(uuid)) return registry.get(uuid);
+    return std::make_shared<const CorvaneModel>();
+}
+
+std::vector<CustomEqPtr> InitialInformationProcessor::getOrCreateCustomEq(const CorvaneModel& record) {
+    if (!record.customEq.empty()) return record.customEq;
+    return CustomEq::defaults(record);
+}
+
+CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInputs& in) {
+    const auto& f = in.frame;
+    const CorvaneModel& stored = in.stored ? *in.stored : CorvaneModel{};
+    const bool twelve = in.model == Model::tkvrm40;
+
+    auto m = std::make_shared<CorvaneModel>();
+    m->uuid = in.uuid;
+    m->subUuid = QString();
+    m->name = getDeviceName(in.model);
+    m->model = in.model;
+    m->communicationType = CommunicationType::usb;
+    m->region = stored.region;
+
+    // The mode list depends on the model just determined, not on what the stored record says.
+    CorvaneModel lookup;
+    lookup.model = in.model;
+    lookup.region = stored.region;
+    m->soundMode = lookup.getSoundMode(at(f, 6));
+
+    m->volume = at(f, 4);
+    m->micMute = at(f, 5) != 0;
+    m->speakerBalance = at(f, 7);
+    m->chatVolume = at(f, 8);
+    m->bassLevel = at(f, 9);
+    m->autoOff = at(f, 10) != 0;
+    m->autoOffDuration = std::min(at(f, 10), 20);
+    m->lighting = at(f, 11) != 0;
+
+    const int link = at(f, 12);
+    m->firstNeckspeakerConnected = link & 0x01;
+    m->secondNeckspeakerConnected = link & 0x02;
+    m->neckspeakerConnected = (link & 0x03) != 0;
+    m->isFirstNeckspeakerMain = (link & 0x80) == 0;
+    m->numConnectedNeckSpeakers = int(bool(link & 0x01)) + int(bool(link & 0x02));
+    m->batteryLevel = in.batteryLevel;
+
+    const int a = at(f, 14);
+    const int b = at(f, 15);
+    std::vector<bool> enable;
+    for (int i = 0; i < 6; ++i) enable.push_back(a & (1 << i));
+    for (int j = 0; j < 3; ++j) enable.push_back(b & (1 << j));
+    if (twelve) {
+        enable.push_back(a & 0x40);
+        enable.push_back(a & 0x80);
+        enable.push_back(b & 0x08);
+    }
+    m->soundModeEnable = std::move(enable);
+    std::vector<int64_t> order;
+    for (int i = 16; i <= 24; ++i) order.push_back(at(f, i));
+    if (twelve)
+        for (int i = 35; i <= 37; ++i) order.push_back(at(f, i));
+    m->soundModeOrder = std::move(order);
+
+    m->virtualSurround = at(f, 25) != 0;
+    m->selector = in.selector;
+    m->bluetoothMode = at(f, 29) != 0 ? BluetoothMode::audioQuality : BluetoothMode::communicationQuality;
+    m->usbAudioDelay = at(f, 30);
+    m->hdmiAudioDelay = at(f, 31);
+    m->tvAudioDelay = at(f, 32);
+    m->cecOnOff = at(f, 33) != 0;
+    const int chat = at(f, 34);
+    m->chatSelectorSetting = (chat & 0x01) ? ChatSelector::bluetooth : ChatSelector::usbChat;
+    m->currentChatSelector = (chat & 0x02) ? ChatSelector::bluetooth : ChatSelector::usbChat;
+    m->powerOnSound = at(f, 38) != 0;
+    m->volumeBalance = at(f, 39);
+    const int b40 = at(f, 40);
+    const int channel = b40 & 0x03;
+    m->currentAudioChannel = channel == 1 ? AudioChannel::two : channel == 2 ? AudioChannel::multi : AudioChannel::unknown;
+    m->btAutoConnect = (b40 & 0x04) != 0;
+    m->ledIndex = (b40 >> 3) & 0x03;
+    const int op = at(f, 41) & 0x0F;
+    m->opSoundLevel = (op >= 1 && op <= 4) ? op : 4;
+
+    m->transmitterConnectionState = in.transmitterConnected ? QorConnectionState::ready : QorConnectionState::connected;
+    m->corvaneDevice = in.device;
+    m->customEq = in.customEq;
+    m->isNewFirmwareAvailable = false;
+    m->isNewFirmwareAvailableButtonVisible = false;
+    m->underUsbBusReset = false;
+
+    m->txNxpVersion = stored.txNxpVersion;
+    m->txSkyworksVersion = stored.txSkyworksVersion;
+    m->txDspVersion = stored.txDspVersion;
+    m->txHdmiVersion = stored.txHdmiVersion;
+    m->txBluetoothVersion = stored.txBluetoothVersion;
+    m->rxMcuVersion = stored.rxMcuVersion;
+    m->rxSkyworksVersion = stored.rxSkyworksVersion;
+    m->rxIntelligoVersion = stored.rxIntelligoVersion;
+    m->rx2ndMcuVersion = stored.rx2ndMcuVersion;
+    m->rx2ndSkyworksVersion = stored.rx2ndSkyworksVersion;
+    m->rx2ndIntelligoVersion = stored.rx2ndIntelligoVersion;
+    m->neckspeakerUsbConnected = stored.neckspeakerUsbConnected;
+    m->txBluetoothAddress = stored.txBluetoothAddress;
+    m->leftPrimaryColor = stored.leftPrimaryColor;
+    m->rightPrimaryColor = stored.rightPrimaryColor;
+    m->displayBothFrontRearEq = stored.displayBothFrontRearEq;
+    m->primaryColorSettings = stored.primaryColorSettings;
+    return m;
+}

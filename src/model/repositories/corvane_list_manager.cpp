@@ -1,0 +1,190 @@
+#include "model/repositories/corvane_list_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/corvane_error.h"
+#include "platform/encrypted_store.h"
+#include "platform/logger.h"
+
+const QString CorvaneListManager::listKey = QStringLiteral("list");
+const QString CorvaneListManager::unreadableKey = QStringLiteral("list.unreadable");
+
+namespace {
+bool sameUuid(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
+
+// Records loaded at start-up begin disconnected with no neck speaker linked.
+CorvaneModelPtr resetRunTimeState(const CorvaneModel& stored) {
+    auto m = std::make_shared<CorvaneModel>(stored);
+    m->transmitterConnectionState = QorConnectionState::disconnected;
+    m->neckspeakerConnected = false;
+    m->firstNeckspeakerConnected = false;
+    m->secondNeckspeakerConnected = false;
+    m->isFirstNeckspeakerMain = true;
+    m->numConnectedNeckSpeakers = 0;
+    m->underUsbBusReset = false;
+    m->corvaneDevice.reset();
+    return m;
+}
+}  // namespace
+
+CorvaneListManager::CorvaneListManager(EncryptedStore* storage) : _storage(storage) {}
+
+CorvaneListManager& CorvaneListManager::instance() {
+    static CorvaneListManager manager;
+    return manager;
+}
+
+CorvaneListManager& corvaneListManager() { return CorvaneListManager::instance(); }
+
+EncryptedStore& CorvaneListManager::storage() const { return _storage ? *_storage : encryptedStore(); }
+
+std::vector<CorvaneModelPtr> CorvaneListManager::list() const {
+    std::vector<CorvaneModelPtr> all = _corvaneDummyList;
+    all.insert(all.end(), _registeredList.begin(), _registeredList.end());
+    return all;
+}
+
+CorvaneModelPtr CorvaneListManager::findMatch(const QString& uuid) const {
+    for (const auto& m : _corvaneDummyList)
+        if (sameUuid(m->uuid, uuid)) return m;
+    for (const auto& m : _registeredList)
+        if (sameUuid(m->uuid, uuid)) return m;
+    return nullptr;
+}
+
+CorvaneModelPtr CorvaneListManager::get(const QString& uuid) const {
+    if (uuid.isEmpty()) {
+        const auto size = _corvaneDummyList.size() + _registeredList.size();
+        if (selectedIndex < 0 || static_cast<size_t>(selectedIndex) >= size)
+            throw CorvaneRangeError(
+                QStringLiteral("Index out of range: index %1, %2 known devices").arg(selectedIndex).arg(size));
+        const auto i = static_cast<size_t>(selectedIndex);
+        return i < _corvaneDummyList.size() ? _corvaneDummyList[i] : _registeredList[i - _corvaneDummyList.size()];
+    }
+    if (auto m = findMatch(uuid)) return m;
+    throw CorvaneStateError("No element");
+}
+
+bool CorvaneListManager::has(const QString& uuid) const { return findMatch(uuid) != nullptr; }
+
+void CorvaneListManager::registerModel(const CorvaneModelPtr& model, bool replace) {
+    if (!model) {
+        logger().warning(QStringLiteral("Registry: ignored an empty record"));
+        return;
+    }
+    const auto registered = std::find_if(_registeredList.begin(), _registeredList.end(),
+                                         [&](const CorvaneModelPtr& m) { return sameUuid(m->uuid, model->uuid); });
+    if (!has(model->uuid)) {
+        _registeredList.push_back(model);
+        return;
+    }
+    if (replace) {
+        if (registered != _registeredList.end()) {
+            *registered = model;
+        } else {
+            for (auto& m : _corvaneDummyList)
+                if (sameUuid(m->uuid, model->uuid)) {
+                    m = model;
+                    break;
+                }
+        }
+        return;
+    }
+    if (registered == _registeredList.end()) return;  // only a stand-in record matches
+    // The matching record itself, not the selected one: for an empty uuid get() would give the selected
+    // record and put another device's data in this place.
+    auto renamed = std::make_shared<CorvaneModel>(*findMatch(model->uuid));
+    renamed->name = model->name;
+    *registered = std::move(renamed);
+}
+
+bool CorvaneListManager::keepUnreadableAside() {
+    if (_unread == Unread::none) return true;
+    try {
+        QString text = _unreadText;
+        if (_unread == Unread::unknown) {
+            // The list could not be read at load; whatever is stored now is kept before it is replaced.
+            text = storage().read(listKey).value_or(QString());
+        }
+        if (!text.trimmed().isEmpty()) {
+            QString key = unreadableKey;
+            const auto earlier = storage().read(unreadableKey);
+            if (earlier && *earlier != text)
+                key += QLatin1Char('-') + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz"));
+            storage().write(key, text);
+            logger().warning(QStringLiteral("Registry: unreadable stored list kept under \"%1\"").arg(key));
+        }
+        _unread = Unread::none;
+        _unreadText.clear();
+        return true;
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Registry: unreadable stored list could not be kept aside: %1")
+                           .arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+void CorvaneListManager::save() {
+    try {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const auto& m : _registeredList) array.push_back(m->toJson());
+        const QString text = QString::fromStdString(array.dump());
+        if (!keepUnreadableAside()) {
+            logger().error(QStringLiteral("Registry: not saved, the stored list would be lost"));
+            return;
+        }
+        storage().write(listKey, text);
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void CorvaneListManager::load() {
+    _registeredList.clear();
+    _unread = Unread::none;
+    _unreadText.clear();
+    QString text;
+    try {
+        text = storage().read(listKey).value_or(QString());
+    } catch (const std::exception& e) {
+        _unread = Unread::unknown;
+        logger().error(QStringLiteral("Registry: stored list cannot be read: %1").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    if (text.isEmpty()) return;  // nothing stored yet
+    try {
+        const auto json = nlohmann::ordered_json::parse(text.toStdString());
+        if (!json.is_array()) throw CorvaneError("stored list is not a JSON array");
+        std::vector<CorvaneModelPtr> records;
+        records.reserve(json.size());
+        for (const auto& element : json) {
+            if (!element.is_object()) throw CorvaneError("stored list element is not an object");
+            records.push_back(resetRunTimeState(CorvaneModel::fromJson(element)));
+        }
+        _registeredList = std::move(records);
+    } catch (const std::exception& e) {
+        _registeredList.clear();
+        _unread = Unread::text;
+        _unreadText = text;
+        logger().error(QStringLiteral("Registry: stored list cannot be decoded: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void CorvaneListManager::clear() {
+    try {
+        storage().deleteAll();
+        _unread = Unread::none;
+        _unreadText.clear();
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Registry: clear failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void CorvaneListManager::registerFromNativePairingInfAndConnect() {
+    logger().info(QStringLiteral("Registry: no native Bluetooth pairing information on this platform"));
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The registry of the speaker systems the application has met: one record per device uuid, in the order
+// they became known, kept in memory as the store of record and stored encrypted under the key "list" as a
+// JSON array of records. Uuids are compared without regard to case; the empty uuid in get() means the
+// selected device.
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "model/corvane_model.h"
+
+class EncryptedStore;
+
+class CorvaneListManager {
+public:
+    // storage null: the process-wide encrypted store.
+    explicit CorvaneListManager(EncryptedStore* storage = nullptr);
+
+    static CorvaneListManager& instance();
+
+    // Key of the stored list, and of a stored list that could not be read (kept until a reset).
+    static const QString listKey;
+    static const QString unreadableKey;
+
+    // A copy of the known records; changing it does not change the registry.
+    std::vector<CorvaneModelPtr> list() const;
+    const std::vector<CorvaneModelPtr>& registeredList() const { return _registeredList; }
+
+    // Empty uuid: the record at selectedIndex (CorvaneRangeError outside the list). Otherwise the first
+    // record whose uuid matches (CorvaneStateError "No element" when none does).
+    CorvaneModelPtr get(const QString& uuid) const;
+    // Whether a record's uuid matches; the empty uuid matches only a record whose uuid is empty.
+    bool has(const QString& uuid) const;
+    // An unknown uuid is appended. A known one is replaced by model when replace is true, else only its
+    // name is taken from model. Nothing is saved.
+    void registerModel(const CorvaneModelPtr& model, bool replace = false);
+
+    // Writes the list as it stands now; a failure is logged, the records in memory stay.
+    void save();
+    // Replaces the records by the stored list with the run-time state reset. An unreadable stored list
+    // leaves the registry empty; its text is kept under unreadableKey before the next save replaces it.
+    void load();
+    // Deletes every key of the encrypted store; the records in memory stay.
+    void clear();
+    // Registers devices paired natively over Bluetooth; there is no native side on this platform.
+    void registerFromNativePairingInfAndConnect();
+
+    // Position of the selected device in the list; written by the control view-model.
+    int selectedIndex = 0;
+
+private:
+    EncryptedStore& storage() const;
+    // First record of the combined list (stand-in records, then registered ones) matching uuid.
+    CorvaneModelPtr findMatch(const QString& uuid) const;
+    bool keepUnreadableAside();
+
+    EncryptedStore* _storage;
+    // Stand-in records placed in front of the registered ones in every lookup; never saved, nothing adds
+    // to it in this build.
+    std::vector<CorvaneModelPtr> _corvaneDummyList;
+    std::vector<CorvaneModelPtr> _registeredList;
+
+    // A stored list that this run could not take in and that the next save would replace.
+    enum class Unread { none, text, unknown };
+    Unread _unread = Unread::none;
+    QString _unreadText;
+};
+
+CorvaneListManager& corvaneListManager();

@@ -1,0 +1,352 @@
+#include "platform/encrypted_store.h"
+
+#include <cstring>
+#include <memory>
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+#include <sodium.h>
+
+#include "platform/app_info.h"
+#include "platform/corvane_error.h"
+#include "platform/logger.h"
+
+namespace {
+// File layout: magic and format version, nonce, sealed JSON object (the header is authenticated too).
+constexpr char kMagic[] = {'C', 'V', 'E', 'S', 1};
+constexpr size_t kMagicSize = sizeof(kMagic);
+constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString timestamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz")); }
+
+// Writes data atomically, readable and writable by the owner only.
+bool writePrivateFile(const QString& path, const QByteArray& data, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    file.setPermissions(kOwnerOnly);
+    if (file.write(data) != data.size()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    QFile::setPermissions(path, kOwnerOnly);
+    return true;
+}
+
+bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key) {
+    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != static_cast<qsizetype>(key.size())) return false;
+    std::copy(decoded.decoded.begin(), decoded.decoded.end(), key.begin());
+    QByteArray scrub = decoded.decoded;
+    sodium_memzero(scrub.data(), static_cast<size_t>(scrub.size()));
+    return true;
+}
+
+QByteArray encodeKey(const std::array<unsigned char, 32>& key) {
+    return QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size())).toBase64();
+}
+
+struct JobResult {
+    bool done = false;
+    QKeychain::Error error = QKeychain::OtherError;
+    QString errorString;
+    QString text;
+};
+
+// Runs a keychain job to its end or until the time-out; the job deletes itself when it finishes.
+std::shared_ptr<JobResult> runJob(QKeychain::Job* job, int timeoutMs, bool isRead) {
+    auto result = std::make_shared<JobResult>();
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);  // never a plain-text copy of the key
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [result, isRead, &loop](QKeychain::Job* j) {
+        result->done = true;
+        result->error = j->error();
+        result->errorString = j->errorString();
+        if (isRead) result->text = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!result->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result;
+}
+}  // namespace
+
+// ---- SodiumEncryptedStore
+
+SodiumEncryptedStore::SodiumEncryptedStore() : SodiumEncryptedStore(Options{}) {}
+
+SodiumEncryptedStore::SodiumEncryptedStore(Options options) : _options(std::move(options)) {
+    if (_options.folder.isEmpty()) _options.folder = AppInfo::appDataFolder();
+}
+
+SodiumEncryptedStore::~SodiumEncryptedStore() { sodium_memzero(_key.data(), _key.size()); }
+
+QString SodiumEncryptedStore::filePath() const { return _options.folder + QLatin1Char('/') + _options.fileName; }
+
+QString SodiumEncryptedStore::keyFilePath() const {
+    QString base = _options.fileName;
+    const int dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) base.truncate(dot);
+    return _options.folder + QLatin1Char('/') + base + QStringLiteral(".key");
+}
+
+void SodiumEncryptedStore::open() {
+    if (_opened) return;
+    if (sodium_init() < 0) throw CorvaneError("Encryption library unavailable");
+    if (!QDir().mkpath(_options.folder)) throw CorvaneError("Encrypted store folder cannot be created");
+    QFile::setPermissions(_options.folder, kOwnerOnly | QFileDevice::ExeOwner);
+    if (!_haveKey) obtainKey();
+    loadFile();
+    _opened = true;
+}
+
+void SodiumEncryptedStore::obtainKey() {
+    if (QFileInfo::exists(keyFilePath())) {
+        keyFromFile();
+        return;
+    }
+    if (_options.useKeyring) {
+        bool found = false;
+        if (keyFromKeyring(found)) {
+            if (found) {
+                _haveKey = true;
+                _keySource = KeySource::keyring;
+                return;
+            }
+            randombytes_buf(_key.data(), _key.size());
+            if (storeKeyInKeyring()) {
+                _haveKey = true;
+                _keySource = KeySource::keyring;
+                return;
+            }
+        }
+        logger().info(QStringLiteral("Keyring not used for the encrypted store (%1); using a key file")
+                          .arg(_keyringError));
+    }
+    keyFromFile();
+}
+
+bool SodiumEncryptedStore::keyFromKeyring(bool& found) {
+    auto* job = new QKeychain::ReadPasswordJob(_options.keyringService);
+    job->setKey(_options.keyringEntry);
+    const auto result = runJob(job, _options.keyringTimeoutMs, true);
+    if (!result->done) {
+        _keyringError = QStringLiteral("keyring did not answer within %1 ms").arg(_options.keyringTimeoutMs);
+        return false;
+    }
+    if (result->error == QKeychain::EntryNotFound) {
+        found = false;
+        return true;
+    }
+    if (result->error != QKeychain::NoError) {
+        _keyringError = QStringLiteral("keyring read failed (%1): %2").arg(int(result->error)).arg(result->errorString);
+        return false;
+    }
+    if (!decodeKey(result->text.toLatin1(), _key)) {
+        // An entry we cannot use is left in place; the key file takes over.
+        _keyringError = QStringLiteral("keyring entry is not a key");
+        return false;
+    }
+    found = true;
+    return true;
+}
+
+bool SodiumEncryptedStore::storeKeyInKeyring() {
+    auto* job = new QKeychain::WritePasswordJob(_options.keyringService);
+    job->setKey(_options.keyringEntry);
+    job->setTextData(QString::fromLatin1(encodeKey(_key)));
+    const auto result = runJob(job, _options.keyringTimeoutMs, false);
+    if (!result->done) {
+        _keyringError = QStringLiteral("keyring did not answer within %1 ms").arg(_options.keyringTimeoutMs);
+        return false;
+    }
+    if (result->error != QKeychain::NoError) {
+        _keyringError =
+            QStringLiteral("keyring write failed (%1): %2").arg(int(result->error)).arg(result->errorString);
+        return false;
+    }
+    return true;
+}
+
+void SodiumEncryptedStore::keyFromFile() {
+    const QString path = keyFilePath();
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) throw CorvaneError("Encrypted store key cannot be read");
+        QByteArray text = file.readAll();
+        file.close();
+        const bool ok = decodeKey(text, _key);
+        sodium_memzero(text.data(), static_cast<size_t>(text.size()));
+        if (ok) {
+            _haveKey = true;
+            _keySource = KeySource::keyFile;
+            return;
+        }
+        // A damaged key file is kept aside like a damaged data file, never overwritten.
+        const QString aside = path + QStringLiteral(".unreadable-") + timestamp();
+        if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store key is damaged");
+        logger().warning(QStringLiteral("Encrypted store key file damaged, moved to %1").arg(aside));
+    }
+    randombytes_buf(_key.data(), _key.size());
+    QByteArray encoded = encodeKey(_key);
+    QString error;
+    const bool written = writePrivateFile(path, encoded, &error);
+    sodium_memzero(encoded.data(), static_cast<size_t>(encoded.size()));
+    if (!written) throw CorvaneError("Encrypted store key cannot be written");
+    _haveKey = true;
+    _keySource = KeySource::keyFile;
+}
+
+void SodiumEncryptedStore::loadFile() {
+    _values.clear();
+    QFile file(filePath());
+    if (!file.exists()) return;
+    if (!file.open(QIODevice::ReadOnly)) throw CorvaneError("Encrypted store cannot be read");
+    const QByteArray data = file.readAll();
+    file.close();
+
+    if (static_cast<size_t>(data.size()) < kMagicSize + kNonceSize + kTagSize ||
+        std::memcmp(data.constData(), kMagic, kMagicSize) != 0) {
+        setAside(QStringLiteral("not a store file"));
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    const size_t sealedSize = static_cast<size_t>(data.size()) - kMagicSize - kNonceSize;
+    QByteArray plain(static_cast<qsizetype>(sealedSize - kTagSize), Qt::Uninitialized);
+    unsigned long long plainSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainSize,
+                                                   nullptr, bytes + kMagicSize + kNonceSize, sealedSize,
+                                                   bytes, kMagicSize, bytes + kMagicSize, _key.data()) != 0) {
+        setAside(QStringLiteral("cannot be decrypted"));
+        return;
+    }
+    plain.truncate(static_cast<qsizetype>(plainSize));
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(plain, &parseError);
+    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        setAside(QStringLiteral("content is not readable"));
+        return;
+    }
+    const QJsonObject object = doc.object();
+    QHash<QString, QString> values;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString()) {
+            setAside(QStringLiteral("content is not readable"));
+            return;
+        }
+        values.insert(it.key(), it.value().toString());
+    }
+    _values = std::move(values);
+}
+
+void SodiumEncryptedStore::setAside(const QString& why) {
+    const QString path = filePath();
+    const QString aside = path + QStringLiteral(".unreadable-") + timestamp();
+    // If it cannot be moved, the store refuses to work rather than overwrite it.
+    if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store is unreadable and cannot be moved aside");
+    QFile::setPermissions(aside, kOwnerOnly);
+    _setAside = aside;
+    logger().warning(QStringLiteral("Encrypted store %1; moved to %2, starting empty").arg(why, aside));
+}
+
+void SodiumEncryptedStore::persist(const QHash<QString, QString>& values) {
+    QJsonObject object;
+    for (auto it = values.begin(); it != values.end(); ++it) object.insert(it.key(), it.value());
+    QByteArray plain = QJsonDocument(object).toJson(QJsonDocument::Compact);
+
+    QByteArray out(static_cast<qsizetype>(kMagicSize + kNonceSize + plain.size() + kTagSize), Qt::Uninitialized);
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+    std::memcpy(bytes, kMagic, kMagicSize);
+    randombytes_buf(bytes + kMagicSize, kNonceSize);
+    unsigned long long sealedSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(bytes + kMagicSize + kNonceSize, &sealedSize,
+                                               reinterpret_cast<const unsigned char*>(plain.constData()),
+                                               static_cast<unsigned long long>(plain.size()), bytes, kMagicSize,
+                                               nullptr, bytes + kMagicSize, _key.data());
+    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+    out.truncate(static_cast<qsizetype>(kMagicSize + kNonceSize + sealedSize));
+
+    QString error;
+    if (!writePrivateFile(filePath(), out, &error)) {
+        logger().warning(QStringLiteral("Encrypted store not written: %1").arg(error));
+        throw CorvaneError("Encrypted store could not be written");
+    }
+}
+
+std::optional<QString> SodiumEncryptedStore::read(const QString& key) {
+    open();
+    const auto it = _values.constFind(key);
+    if (it == _values.constEnd()) return std::nullopt;
+    return *it;
+}
+
+void SodiumEncryptedStore::write(const QString& key, const QString& value) {
+    open();
+    QHash<QString, QString> next = _values;
+    next.insert(key, value);
+    persist(next);
+    _values = std::move(next);
+}
+
+void SodiumEncryptedStore::deleteAll() {
+    QFile file(filePath());
+    if (file.exists() && !file.remove()) throw CorvaneError("Encrypted store could not be deleted");
+    _values.clear();
+}
+
+// ---- InMemoryEncryptedStore
+
+std::optional<QString> InMemoryEncryptedStore::read(const QString& key) {
+    if (failReads) throw CorvaneError("Encrypted store cannot be read");
+    const auto it = values.constFind(key);
+    if (it == values.constEnd()) return std::nullopt;
+    return *it;
+}
+
+void InMemoryEncryptedStore::write(const QString& key, const QString& value) {
+    if (failWrites) throw CorvaneError("Encrypted store could not be written");
+    values.insert(key, value);
+    ++writeCount;
+}
+
+void InMemoryEncryptedStore::deleteAll() {
+    if (failWrites) throw CorvaneError("Encrypted store could not be deleted");
+    values.clear();
+}
+
+// ---- process-wide instance
+
+namespace {
+EncryptedStore* g_override = nullptr;
+}
+
+EncryptedStore& encryptedStore() {
+    if (g_override) return *g_override;
+    static SodiumEncryptedStore real;
+    return real;
+}
+
+void setEncryptedStore(EncryptedStore* s) { g_override = s; }

@@ -1,0 +1,102 @@
+#pragma once
+// Key-value store of the application's settings (texts, booleans, numbers). Reads are answered from
+// memory; a write changes memory at once and reaches the disk soon after (sync() forces it, e.g. on a
+// deliberate exit). Each key is written with one kind of value; a typed getter gives nothing when the key
+// is absent or its value cannot be read as that kind.
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include "platform/scheduler.h"
+
+class PreferencesStore {
+public:
+    virtual ~PreferencesStore() = default;
+
+    virtual std::optional<QString> getString(const QString& key) const = 0;
+    virtual std::optional<bool> getBool(const QString& key) const = 0;
+    virtual std::optional<int> getInt(const QString& key) const = 0;
+    virtual std::optional<double> getDouble(const QString& key) const = 0;
+
+    virtual void setString(const QString& key, const QString& value) = 0;
+    virtual void setBool(const QString& key, bool value) = 0;
+    virtual void setInt(const QString& key, int value) = 0;
+    virtual void setDouble(const QString& key, double value) = 0;
+
+    virtual void remove(const QString& key) = 0;
+    virtual bool contains(const QString& key) const = 0;
+    // Removes every key of the application.
+    virtual void clear() = 0;
+    // Writes pending changes to disk now.
+    virtual void sync() = 0;
+};
+
+// Typed reads over a map of variants, shared by both stores.
+class VariantPreferencesStore : public PreferencesStore {
+public:
+    std::optional<QString> getString(const QString& key) const override;
+    std::optional<bool> getBool(const QString& key) const override;
+    std::optional<int> getInt(const QString& key) const override;
+    std::optional<double> getDouble(const QString& key) const override;
+    void setString(const QString& key, const QString& value) override { put(key, QVariant(value)); }
+    void setBool(const QString& key, bool value) override { put(key, QVariant(value)); }
+    void setInt(const QString& key, int value) override { put(key, QVariant(value)); }
+    void setDouble(const QString& key, double value) override { put(key, QVariant(value)); }
+    bool contains(const QString& key) const override { return _values.contains(key); }
+
+protected:
+    virtual void put(const QString& key, const QVariant& value) = 0;
+    QHash<QString, QVariant> _values;
+};
+
+// INI file in the user's config folder ("Halvetra/CORVANE Engine.ini"), or at a given path (tests).
+class QSettingsPreferencesStore : public VariantPreferencesStore {
+public:
+    QSettingsPreferencesStore();
+    explicit QSettingsPreferencesStore(const QString& filePath);
+    ~QSettingsPreferencesStore() override;
+
+    void remove(const QString& key) override;
+    void clear() override;
+    void sync() override;
+
+    QString fileName() const;
+    // True once a write reached the disk without error (false while a write is pending).
+    bool isSynced() const { return !_dirty; }
+
+protected:
+    void put(const QString& key, const QVariant& value) override;
+
+private:
+    void open();
+    void scheduleFlush();
+
+    std::unique_ptr<QSettings> _settings;
+    TimerHandle _flush;
+    const Scheduler* _flushScheduler = nullptr;
+    bool _dirty = false;
+};
+
+// Memory only; for tests and for the case where no settings file can be used.
+class InMemoryPreferencesStore : public VariantPreferencesStore {
+public:
+    void remove(const QString& key) override { _values.remove(key); }
+    void clear() override { _values.clear(); }
+    void sync() override { ++_syncCount; }
+    int syncCount() const { return _syncCount; }
+
+protected:
+    void put(const QString& key, const QVariant& value) override { _values.insert(key, value); }
+
+private:
+    int _syncCount = 0;
+};
+
+// The process-wide store: a QSettingsPreferencesStore opened on first use unless a test installed another.
+PreferencesStore& preferencesStore();
+// Installs s as the process-wide store (null restores the real one). Tests only.
+void setPreferencesStore(PreferencesStore* s);

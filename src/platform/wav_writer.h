@@ -1,0 +1,63 @@
+#pragma once
+// A small WAV (RIFF) writer and reader for PCM and 32-bit float audio. Every file this application writes
+// carries an INFO chunk naming the application, so it can tell its own recording from a user's file of the
+// same name.
+#include <cstdint>
+#include <optional>
+
+#include <QByteArray>
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+struct WavFormat {
+    int sampleRate = 44100;
+    int channels = 2;
+    int bitsPerSample = 16;
+    bool isFloat = false;
+    bool operator==(const WavFormat&) const = default;
+};
+
+struct WavContent {
+    WavFormat format;
+    QByteArray data;        // the sample bytes of the data chunk
+    bool writtenByUs = false;  // carries our INFO marker
+};
+
+class WavFile {
+public:
+    // The software name written into (and looked for in) the INFO chunk.
+    static QByteArray softwareMarker();
+    // Header (RIFF, fmt, INFO) for a data chunk of dataBytes; the data chunk's own header ends it.
+    static QByteArray header(const WavFormat& format, quint32 dataBytes);
+    // Parses a whole file's bytes; nothing when it is not a WAV this reader understands. Chunk sizes are
+    // checked against the bytes present (a truncated data chunk gives the bytes that are there).
+    static std::optional<WavContent> parse(const QByteArray& bytes);
+    // True when the file at path exists and is a WAV with our marker.
+    static bool isOurRecording(const QString& path);
+};
+
+// A write-only device that streams samples into a WAV file and fixes the sizes in its header on close.
+class WavFileWriter : public QIODevice {
+    Q_OBJECT
+public:
+    explicit WavFileWriter(QObject* parent = nullptr);
+    ~WavFileWriter() override;
+
+    // Creates (or replaces) the file and writes a provisional header.
+    bool open(const QString& path, const WavFormat& format);
+    // Writes the final sizes and closes the file.
+    void close() override;
+    bool isSequential() const override { return true; }
+    qint64 dataBytes() const { return _dataBytes; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    QFile _file;
+    WavFormat _format;
+    qint64 _dataBytes = 0;
+    qint64 _headerBytes = 0;
+};

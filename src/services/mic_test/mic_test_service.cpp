@@ -1,0 +1,171 @@
+#include "services/mic_test/mic_test_service.h"
+
+#include <QHash>
+
+#include "model/corvane_model.h"
+#include "platform/logger.h"
+
+QString toString(ProcessingState state) {
+    switch (state) {
+    case ProcessingState::initial: return QStringLiteral("ProcessingState.initial");
+    case ProcessingState::recording: return QStringLiteral("ProcessingState.recording");
+    case ProcessingState::playing: return QStringLiteral("ProcessingState.playing");
+    case ProcessingState::stop: return QStringLiteral("ProcessingState.stop");
+    }
+    return QStringLiteral("ProcessingState.unknown");
+}
+
+size_t MicTestState::hash() const {
+    return qHashMulti(0x4D69635465737453ULL, static_cast<int>(stage), progressMiliseconds);
+}
+
+QString MicTestState::toString() const {
+    return QStringLiteral("MicTestState(stage: %1, progressMiliseconds: %2)").arg(::toString(stage)).arg(progressMiliseconds);
+}
+
+MicTestService::MicTestService(std::unique_ptr<AudioRecordService> record, std::unique_ptr<AudioPlayService> play)
+    : _audioRecordService(record ? std::move(record) : AudioRecordServiceBuilder::build()),
+      _audioPlayService(play ? std::move(play) : AudioPlayServiceBuilder::build()),
+      _state([] { return MicTestState{}; }) {
+    _state.value();
+    _audioPlayService->listenPlayer(guarded([this] { onPlayerCompleted(); }));
+}
+
+MicTestService::~MicTestService() {
+    *_alive = false;
+    cancelTimer();
+}
+
+std::function<void()> MicTestService::guarded(std::function<void()> fn) {
+    std::weak_ptr<bool> alive = _alive;
+    return [alive, fn = std::move(fn)] {
+        if (auto a = alive.lock(); a && *a) Scheduler::runGuarded(fn, "microphone test");
+    };
+}
+
+QString MicTestService::inputNameFor(const CorvaneModel& record) {
+    if (record.communicationType != CommunicationType::usb) return QStringLiteral("TK-VRM40");
+    switch (record.model) {
+    case Model::tkvrm40: return QStringLiteral("Halvetra TK-VRM40 (Chat)");
+    case Model::tkvrm20: return QStringLiteral("Halvetra TK-VRM20 (Chat)");
+    default: return QStringLiteral("Halvetra TK-VRM20X (Chat)");
+    }
+}
+
+void MicTestService::startRecording(const CorvaneModel& record, std::function<void(bool)> done) {
+    const QString name = inputNameFor(record);
+    const auto stage = value().stage;
+    if ((stage != ProcessingState::initial && stage != ProcessingState::stop) || _busy || _disposed) {
+        if (done) done(false);
+        return;
+    }
+    _busy = true;
+    _startingRecording = true;
+    _stopAfterStart = false;
+    std::weak_ptr<bool> alive = _alive;
+    _audioRecordService->startRecording(name, [this, alive, done](bool ok) {
+        if (auto a = alive.lock(); !a || !*a) return;
+        _busy = false;
+        _startingRecording = false;
+        if (!ok) {
+            if (done) done(false);
+            return;
+        }
+        publish(ProcessingState::recording, 0);
+        startTimer(false);
+        if (_stopAfterStart) {
+            _stopAfterStart = false;
+            stop();
+        }
+        if (done) done(true);
+    });
+}
+
+void MicTestService::startPlayback() {
+    if (value().stage != ProcessingState::stop || _busy || _disposed) return;
+    _busy = true;
+    _startingPlayback = true;
+    _stopAfterStart = false;
+    publish(ProcessingState::playing, 0);
+    startTimer(true);
+    _audioPlayService->startPlaying(guarded([this] {
+        _busy = false;
+        _startingPlayback = false;
+        if (_stopAfterStart) {
+            _stopAfterStart = false;
+            stopPlayService();
+        }
+    }));
+}
+
+void MicTestService::stop() {
+    if (_startingRecording) {
+        // The recorder is still starting: stop it as soon as it runs.
+        _stopAfterStart = true;
+        return;
+    }
+    const auto current = value();
+    if (current.stage == ProcessingState::recording) stopRecordService();
+    else if (current.stage == ProcessingState::playing) {
+        if (_startingPlayback) _stopAfterStart = true;
+        else stopPlayService();
+    }
+    publish(ProcessingState::stop, current.progressMiliseconds);
+    cancelTimer();
+}
+
+void MicTestService::dispose() {
+    if (_disposed) return;
+    _disposed = true;
+    cancelTimer();
+    _audioRecordService->dispose();
+    _audioPlayService->dispose();
+}
+
+void MicTestService::startTimer(bool playing) {
+    cancelTimer();
+    _timer = scheduler().periodic(tickInterval, &_context, [this, playing] { tick(playing); });
+}
+
+void MicTestService::cancelTimer() { _timer.cancel(); }
+
+void MicTestService::tick(bool playing) {
+    const auto current = value();
+    const int progress = current.progressMiliseconds + static_cast<int>(tickInterval.count());
+    if (progress < maxMilliseconds) {
+        publish(current.stage, progress);
+        return;
+    }
+    cancelTimer();
+    if (playing) {
+        if (_startingPlayback) _stopAfterStart = true;
+        else stopPlayService();
+    } else {
+        stopRecordService();
+    }
+    publish(ProcessingState::stop, progress);
+}
+
+void MicTestService::stopRecordService() {
+    _busy = true;
+    _audioRecordService->stopRecording(guarded([this] { _busy = false; }));
+}
+
+void MicTestService::stopPlayService() {
+    _busy = true;
+    _audioPlayService->stopPlaying(guarded([this] { _busy = false; }));
+}
+
+void MicTestService::onPlayerCompleted() {
+    // A completion after the playback already ended (a stop, the 10-s end) changes nothing.
+    if (value().stage != ProcessingState::playing) return;
+    if (_startingPlayback) _stopAfterStart = true;
+    else if (!_busy) stopPlayService();
+    publish(ProcessingState::stop, value().progressMiliseconds);
+    cancelTimer();
+}
+
+MicTestService& micTestServiceProvider() {
+    static MicTestService service;
+    return service;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Runs the microphone test: a recording of up to 10 s from the speaker system's chat input and its playback,
+// counted by a 100-ms tick. Only one recorder or player operation is in flight at a time: a start or stop
+// asked while one runs is refused, or (a stop during a start) carried out as soon as the start has ended.
+#include <functional>
+#include <memory>
+
+#include <QObject>
+
+#include "platform/scheduler.h"
+#include "platform/state_holder.h"
+#include "services/mic_test/audio_services.h"
+#include "services/mic_test/mic_test_state.h"
+
+struct CorvaneModel;
+
+class MicTestService {
+public:
+    static constexpr Millis tickInterval{100};
+    static constexpr int maxMilliseconds = 10000;
+
+    // Services from their builders when none are given.
+    explicit MicTestService(std::unique_ptr<AudioRecordService> record = nullptr,
+                            std::unique_ptr<AudioPlayService> play = nullptr);
+    ~MicTestService();
+
+    StateHolder<MicTestState>& state() { return _state; }
+    const MicTestState& value() { return _state.value(); }
+
+    // The input label to look for: the model's chat input over USB, "TK-VRM40" otherwise.
+    static QString inputNameFor(const CorvaneModel& record);
+
+    // Starts a recording; done(true) once it runs, done(false) when refused or the input cannot start.
+    void startRecording(const CorvaneModel& record, std::function<void(bool)> done = {});
+    // Plays the last recording; only in stage stop.
+    void startPlayback();
+    // Ends the running recording or playback.
+    void stop();
+    void dispose();
+
+    // True while a recorder or player operation has not reported its end.
+    bool busy() const { return _busy; }
+
+private:
+    void publish(ProcessingState stage, int progress) { _state.set(MicTestState{stage, progress}); }
+    void startTimer(bool playing);
+    void cancelTimer();
+    void tick(bool playing);
+    void stopRecordService();
+    void stopPlayService();
+    void onPlayerCompleted();
+    // Wraps a completion so it is dropped once this service is gone.
+    std::function<void()> guarded(std::function<void()> fn);
+
+    std::unique_ptr<AudioRecordService> _audioRecordService;
+    std::unique_ptr<AudioPlayService> _audioPlayService;
+    StateHolder<MicTestState> _state;
+    TimerHandle _timer;
+    QObject _context;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    bool _busy = false;
+    bool _startingRecording = false;
+    bool _startingPlayback = false;
+    bool _stopAfterStart = false;
+    bool _disposed = false;
+};
+
+MicTestService& micTestServiceProvider();

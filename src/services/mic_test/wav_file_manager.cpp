@@ -1,0 +1,77 @@
+#include "services/mic_test/wav_file_manager.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/app_info.h"
+#include "platform/logger.h"
+#include "platform/wav_writer.h"
+
+WavFileManager& WavFileManager::instance() {
+    static WavFileManager manager;
+    return manager;
+}
+
+void WavFileManager::init(const QString& folder) {
+    _filePath = (folder.isEmpty() ? AppInfo::documentsFolder() : folder) + QLatin1Char('/') + fileName;
+    logger().info(QStringLiteral("WavFileManager: recording file %1").arg(*_filePath));
+    stopPlayback();
+}
+
+bool WavFileManager::pathIsFree() const {
+    if (!_filePath || !QFile::exists(*_filePath)) return true;
+    return WavFile::isOurRecording(*_filePath);
+}
+
+void WavFileManager::removeOurFile() const {
+    if (!_filePath || !QFile::exists(*_filePath)) return;
+    if (!WavFile::isOurRecording(*_filePath)) {
+        logger().warning(QStringLiteral("WavFileManager: %1 is not our recording; left in place").arg(*_filePath));
+        return;
+    }
+    if (!QFile::remove(*_filePath)) logger().error(QStringLiteral("WavFileManager: cannot delete %1").arg(*_filePath));
+}
+
+QString WavFileManager::startRecord() {
+    if (!_filePath) return {};
+    if (!pathIsFree()) {
+        logger().error(QStringLiteral("WavFileManager: %1 belongs to someone else; not recording").arg(*_filePath));
+        return {};
+    }
+    return *_filePath;
+}
+
+void WavFileManager::stopRecord() {
+    if (!_filePath) return;
+    QFile f(*_filePath);
+    if (!f.exists() || !WavFile::isOurRecording(*_filePath)) {
+        logger().warning(QStringLiteral("WavFileManager: no recording at %1").arg(*_filePath));
+        _recordedBytes.reset();
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        logger().error(QStringLiteral("WavFileManager: cannot read %1: %2").arg(*_filePath, f.errorString()));
+        _recordedBytes.reset();
+        return;
+    }
+    _recordedBytes = f.readAll();
+    f.close();
+    logger().info(QStringLiteral("WavFileManager: read %1 bytes").arg(_recordedBytes->size()));
+    removeOurFile();
+}
+
+QString WavFileManager::startPlayback() {
+    if (!_filePath || !_recordedBytes) return {};
+    if (!pathIsFree()) {
+        logger().error(QStringLiteral("WavFileManager: %1 belongs to someone else; not replaced").arg(*_filePath));
+        return {};
+    }
+    if (!_recordedBytes->isEmpty()) {
+        QSaveFile f(*_filePath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(*_recordedBytes) != _recordedBytes->size() || !f.commit())
+            logger().error(QStringLiteral("WavFileManager: cannot write %1: %2").arg(*_filePath, f.errorString()));
+    }
+    return *_filePath;
+}
+
+void WavFileManager::stopPlayback() { removeOurFile(); }

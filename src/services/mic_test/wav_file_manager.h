@@ -1,0 +1,41 @@
+#pragma once
+// Keeper of the microphone-test recording: the file exists in the documents folder only while it is being
+// recorded or played; between those the take is held in memory. Only a file that this application wrote (it
+// carries our WAV marker) is ever deleted or replaced; a user's own file of the same name is left alone.
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+
+class WavFileManager {
+public:
+    WavFileManager() = default;
+    static WavFileManager& instance();
+
+    static inline const QString fileName = QStringLiteral("Brennick.wav");
+
+    // filePath := folder + "/" + fileName (the documents folder when folder is empty); removes a recording
+    // left over from an earlier run.
+    void init(const QString& folder = {});
+    // The path to record into; "" before init or while a file that is not ours occupies the path.
+    QString startRecord();
+    // Reads the finished recording into memory and removes the file. No file: the held take is cleared,
+    // so the next playback cannot replay an older recording as if it were the new one.
+    void stopRecord();
+    // Writes the held take to the path and returns it; "" when there is nothing to play or the path is
+    // occupied by a file that is not ours.
+    QString startPlayback();
+    // Removes the playback file (ours only).
+    void stopPlayback();
+
+    const std::optional<QString>& filePath() const { return _filePath; }
+    const std::optional<QByteArray>& recordedBytes() const { return _recordedBytes; }
+
+private:
+    // True when nothing is at the path or the file there is our own recording.
+    bool pathIsFree() const;
+    void removeOurFile() const;
+
+    std::optional<QString> _filePath;
+    std::optional<QByteArray> _recordedBytes;
+};

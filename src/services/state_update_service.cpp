@@ -1,0 +1,230 @@
+#include "services/state_update_service.h"
+
+#include <algorithm>
+#include <set>
+
+#include "model/corvane_device.h"
+#include "model/custom_eq.h"
+#include "model/neck_speaker_led_colors.h"
+#include "platform/corvane_error.h"
+#include "services/audio_control_service.h"
+
+namespace {
+
+int64_t roundAway(double v) { return AudioControlService::round(v); }
+
+void withDevice(const CorvaneModel& record, const char* what, const std::function<void(CorvaneDevice&)>& send) {
+    AudioControlService::withDevice(record, what, send);
+}
+
+template <class F>
+CorvaneModelPtr copyWith(const CorvaneModelPtr& record, F&& change) {
+    auto copy = std::make_shared<CorvaneModel>(*record);
+    change(*copy);
+    return copy;
+}
+
+std::vector<int> toInts(const std::vector<int64_t>& ids) { return std::vector<int>(ids.begin(), ids.end()); }
+
+// Colour channel 0..1 as the percentage the device takes, truncated.
+double percent(double channel) { return static_cast<double>(static_cast<int64_t>(channel * 100.0)); }
+
+bool isNineModeModel(Model model) { return model == Model::tkvrm20 || model == Model::tkvrm20x; }
+
+}  // namespace
+
+CorvaneModelPtr StateUpdateService::updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest) {
+    if (sendRequest) withDevice(*record, "setSelectorRequest", [&](CorvaneDevice& d) { d.setSelectorRequest(selector); });
+    return copyWith(record, [&](CorvaneModel& m) { m.selector = selector; });
+}
+
+CorvaneModelPtr StateUpdateService::updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest) {
+    if (sendRequest) withDevice(*record, "setHdmiControlRequest", [&](CorvaneDevice& d) { d.setHdmiControlRequest(on); });
+    return copyWith(record, [&](CorvaneModel& m) { m.cecOnOff = on; });
+}
+
+CorvaneModelPtr StateUpdateService::updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
+                                                            bool sendRequest) {
+    if (sendRequest) withDevice(*record, "setChatSelector", [&](CorvaneDevice& d) { d.setChatSelector(selector); });
+    return copyWith(record, [&](CorvaneModel& m) { m.chatSelectorSetting = selector; });
+}
+
+CorvaneModelPtr StateUpdateService::updateBtAutoConnect(const CorvaneModelPtr& record, bool on, bool sendRequest) {
+    if (sendRequest)
+        withDevice(*record, "setBtAutoConnectRequest", [&](CorvaneDevice& d) { d.setBtAutoConnectRequest(on); });
+    return copyWith(record, [&](CorvaneModel& m) { m.btAutoConnect = on; });
+}
+
+CorvaneModelPtr StateUpdateService::updatePowerOnSound(const CorvaneModelPtr& record, bool on, bool sendRequest) {
+    if (sendRequest)
+        withDevice(*record, "setPowerOnSpeakSelName", [&](CorvaneDevice& d) { d.setPowerOnSpeakSelName(on); });
+    return copyWith(record, [&](CorvaneModel& m) { m.powerOnSound = on; });
+}
+
+CorvaneModelPtr StateUpdateService::updateLighting(const CorvaneModelPtr& record, bool on, bool sendRequest) {
+    if (sendRequest) withDevice(*record, "setLightingRequest", [&](CorvaneDevice& d) { d.setLightingRequest(on); });
+    return copyWith(record, [&](CorvaneModel& m) { m.lighting = on; });
+}
+
+CorvaneModelPtr StateUpdateService::updateAutoOff(const CorvaneModelPtr& record, bool enabled) {
+    withDevice(*record, "setAutoPowerOffRequest", [&](CorvaneDevice& d) { d.setAutoPowerOffRequest(enabled); });
+    return copyWith(record, [&](CorvaneModel& m) { m.autoOff = enabled; });
+}
+
+CorvaneModelPtr StateUpdateService::updateAutoOffDuration(const CorvaneModelPtr& record, double minutes,
+                                                          bool sendRequest) {
+    const int64_t n = roundAway(minutes);
+    if (sendRequest && n != roundAway(record->autoOffDuration)) {
+        const int sent = static_cast<int>(std::min<int64_t>(n, maxAutoOffMinutes));
+        withDevice(*record, "setAutoPowerOffDurationRequest",
+                   [&](CorvaneDevice& d) { d.setAutoPowerOffDurationRequest(sent); });
+    }
+    return copyWith(record, [&](CorvaneModel& m) {
+        m.autoOffDuration = minutes;
+        m.autoOff = minutes != 0;
+    });
+}
+
+CorvaneModelPtr StateUpdateService::updateAudioDelay(const CorvaneModelPtr& record, Delay which, double ms,
+                                                     bool sendRequest) {
+    auto step = [](double v) { return roundAway(v / 10.0); };
+    double CorvaneModel::*field = which == Delay::usb    ? &CorvaneModel::usbAudioDelay
+                                  : which == Delay::hdmi ? &CorvaneModel::hdmiAudioDelay
+                                                         : &CorvaneModel::tvAudioDelay;
+    if (sendRequest && step((*record).*field) != step(ms)) {
+        auto sent = [&](Delay d, double stored) { return static_cast<int>((d == which ? step(ms) : step(stored)) * 10); };
+        const int usb = sent(Delay::usb, record->usbAudioDelay);
+        const int hdmi = sent(Delay::hdmi, record->hdmiAudioDelay);
+        const int tv = sent(Delay::tv, record->tvAudioDelay);
+        withDevice(*record, "setAudioDelayRequest", [&](CorvaneDevice& d) { d.setAudioDelayRequest(usb, hdmi, tv); });
+    }
+    return copyWith(record, [&](CorvaneModel& m) { m.*field = ms; });
+}
+
+CorvaneModelPtr StateUpdateService::updateUsbAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest) {
+    return updateAudioDelay(record, Delay::usb, ms, sendRequest);
+}
+
+CorvaneModelPtr StateUpdateService::updateHdmiAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest) {
+    return updateAudioDelay(record, Delay::hdmi, ms, sendRequest);
+}
+
+CorvaneModelPtr StateUpdateService::updateTvAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest) {
+    return updateAudioDelay(record, Delay::tv, ms, sendRequest);
+}
+
+CorvaneModelPtr StateUpdateService::updateOPSoundLevel(const CorvaneModelPtr& record, double level) {
+    const int64_t n = roundAway(level);
+    if (n != roundAway(record->opSoundLevel))
+        withDevice(*record, "setOPSoundLevelRequest",
+                   [&](CorvaneDevice& d) { d.setOPSoundLevelRequest(static_cast<int>(n)); });
+    return copyWith(record, [&](CorvaneModel& m) { m.opSoundLevel = level; });
+}
+
+CorvaneModelPtr StateUpdateService::updateLedIndex(const CorvaneModelPtr& record, int64_t index, bool sendRequest) {
+    if (sendRequest) {
+        const auto& settings = record->primaryColorSettings;
+        if (index < 0 || static_cast<size_t>(index) >= settings.size() || settings[static_cast<size_t>(index)].size() < 2)
+            throw CorvaneRangeError(QStringLiteral("LED index %1 out of range").arg(index));
+        const auto& levels = settings[static_cast<size_t>(index)];
+        // The same rounding as the brightness sliders use when they detect a change.
+        const int64_t levelLeft = roundAway(levels[0]);
+        const int64_t levelRight = roundAway(levels[1]);
+        const auto left = NeckSpeakerLedColors::getColor(index, levelLeft, Side::left, record->model, record->region);
+        const auto right = NeckSpeakerLedColors::getColor(index, levelRight, Side::right, record->model, record->region);
+        withDevice(*record, "setPrimaryColorRequest", [&](CorvaneDevice& d) {
+            d.setPrimaryColorRequest(percent(left.red), percent(left.green), percent(left.blue), percent(right.red),
+                                     percent(right.green), percent(right.blue), static_cast<int>(index), true);
+        });
+    }
+    return copyWith(record, [&](CorvaneModel& m) { m.ledIndex = index; });
+}
+
+CorvaneModelPtr StateUpdateService::updateSoundModeEnable(const CorvaneModelPtr& record, int position, bool enabled) {
+    if (position < 0 || static_cast<size_t>(position) >= record->soundModeEnable.size())
+        throw CorvaneRangeError(QStringLiteral("sound mode position %1 out of range").arg(position));
+    std::vector<bool> flags = record->soundModeEnable;
+    flags[static_cast<size_t>(position)] = enabled;
+    withDevice(*record, "setSoundModeAdvancedRequest",
+               [&](CorvaneDevice& d) { d.setSoundModeAdvancedRequest(flags, toInts(record->soundModeOrder)); });
+    return copyWith(record, [&](CorvaneModel& m) { m.soundModeEnable = std::move(flags); });
+}
+
+CorvaneModelPtr StateUpdateService::updateSoundModeOrder(const CorvaneModelPtr& record, std::vector<int64_t> order) {
+    withDevice(*record, "setSoundModeAdvancedRequest",
+               [&](CorvaneDevice& d) { d.setSoundModeAdvancedRequest(record->soundModeEnable, toInts(order)); });
+    return copyWith(record, [&](CorvaneModel& m) { m.soundModeOrder = std::move(order); });
+}
+
+CorvaneModelPtr StateUpdateService::updateSoundModeOrderEnable(const CorvaneModelPtr& record,
+                                                               std::span<const uint8_t> payload) {
+    if (payload.size() < soundModeDetailSize)
+        throw CorvaneRangeError(QStringLiteral("sound mode detail of %1 bytes").arg(payload.size()));
+    const uint8_t a = payload[0];
+    const uint8_t b = payload[1];
+    std::vector<bool> flags;
+    for (int bit = 0; bit <= 5; ++bit) flags.push_back(a & (1u << bit));
+    for (int bit = 0; bit <= 2; ++bit) flags.push_back(b & (1u << bit));
+    flags.push_back(a & 0x40);
+    flags.push_back(a & 0x80);
+    flags.push_back(b & 0x08);
+    std::vector<int64_t> order;
+    for (size_t i = 2; i < soundModeDetailSize; ++i) order.push_back(payload[i]);
+
+    if (isNineModeModel(record->model)) {
+        std::vector<int64_t> nine;
+        std::set<int64_t> seen;
+        for (int64_t id : order)
+            if (id < 9 && seen.insert(id).second) nine.push_back(id);
+        const bool distinct = nine.size() == 9 &&
+                              std::count_if(order.begin(), order.end(), [](int64_t id) { return id < 9; }) == 9;
+        if (!distinct) return record;
+        flags.resize(9);
+        order = std::move(nine);
+    }
+    return copyWith(record, [&](CorvaneModel& m) {
+        m.soundModeEnable = std::move(flags);
+        m.soundModeOrder = std::move(order);
+    });
+}
+
+CorvaneModelPtr StateUpdateService::updateCustomEqValueFrontRearAll(const CorvaneModelPtr& record,
+                                                                    std::span<const uint8_t> payload) {
+    if (payload.size() < customPresetSize)
+        throw CorvaneRangeError(QStringLiteral("custom preset of %1 bytes").arg(payload.size()));
+    const int number = payload[0];
+    if (number == 0 || number > 3) return nullptr;
+    const auto position = static_cast<size_t>(number - 1);
+    if (position >= record->customEq.size() || !record->customEq[position])
+        throw CorvaneRangeError(QStringLiteral("custom preset %1 of %2").arg(number).arg(record->customEq.size()));
+
+    std::vector<CustomEqPtr> presets;
+    presets.reserve(record->customEq.size());
+    for (size_t i = 0; i < record->customEq.size(); ++i) {
+        const auto& p = record->customEq[i];
+        if (!p) {
+            presets.push_back(nullptr);
+            continue;
+        }
+        auto fresh = std::make_shared<CustomEq>(*p);
+        if (i == position) {
+            fresh->values.assign(payload.begin() + 1, payload.begin() + 25);
+            fresh->baseSoundMode = record->getSoundMode(payload[25]);
+        }
+        presets.push_back(std::move(fresh));
+    }
+    const auto base = _checkAndUpdateDisplayBothFrontRearEq(record, presets, position);
+    return base->updateCustomEq(std::move(presets));
+}
+
+CorvaneModelPtr StateUpdateService::_checkAndUpdateDisplayBothFrontRearEq(const CorvaneModelPtr& record,
+                                                                          const std::vector<CustomEqPtr>& presets,
+                                                                          size_t position) {
+    if (!record->displayBothFrontRearEq) return record;
+    if (position >= presets.size() || !presets[position]) return record;
+    const auto& v = presets[position]->values;
+    if (v.size() < 24) return record;
+    for (size_t i = 0; i < 12; ++i)
+        if (!(v[i] == v[i + 12])) return copyWith(record, [](CorvaneModel& m) { m.displayBothFrontRearEq = false; });
+    return record;
+}

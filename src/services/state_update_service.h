@@ -1,0 +1,60 @@
+#pragma once
+// Device settings other than the sound levels: each update returns a copy of the record with the new value and,
+// where it sends, starts the matching request on the record's session. Also decodes the sound-mode detail
+// (status 0x53) and custom-preset (status 0x50..0x52) payloads into a record; decoders never send.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "model/corvane_model.h"
+
+class StateUpdateService {
+public:
+    static constexpr int maxAutoOffMinutes = 20;
+    static constexpr size_t soundModeDetailSize = 14;
+    static constexpr size_t customPresetSize = 26;
+
+    // Switches: sent whenever asked with a device attached, also for the current value.
+    static CorvaneModelPtr updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest);
+    static CorvaneModelPtr updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest);
+    static CorvaneModelPtr updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
+                                                   bool sendRequest);
+    static CorvaneModelPtr updateBtAutoConnect(const CorvaneModelPtr& record, bool on, bool sendRequest);
+    static CorvaneModelPtr updatePowerOnSound(const CorvaneModelPtr& record, bool on, bool sendRequest);
+    static CorvaneModelPtr updateLighting(const CorvaneModelPtr& record, bool on, bool sendRequest);
+    // Always sends with a device attached; leaves the duration.
+    static CorvaneModelPtr updateAutoOff(const CorvaneModelPtr& record, bool enabled);
+    // Sends min(round(minutes), 20) when the rounded minutes changed; autoOff follows (minutes != 0).
+    static CorvaneModelPtr updateAutoOffDuration(const CorvaneModelPtr& record, double minutes, bool sendRequest);
+    // Send all three delays when the changed one's 10-ms step changed; the other two go as their stored
+    // values rounded to the 10-ms step, so a delay the user did not touch is not moved.
+    static CorvaneModelPtr updateUsbAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
+    static CorvaneModelPtr updateHdmiAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
+    static CorvaneModelPtr updateTvAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
+    // Sends round(level) when it changed.
+    static CorvaneModelPtr updateOPSoundLevel(const CorvaneModelPtr& record, double level);
+    // With sendRequest: CorvaneRangeError for an index outside primaryColorSettings (nothing sent); sends the
+    // index's two lamp colours with indexOnly. Without: stores the index as given.
+    static CorvaneModelPtr updateLedIndex(const CorvaneModelPtr& record, int64_t index, bool sendRequest);
+    // CorvaneRangeError for a position outside soundModeEnable (nothing sent).
+    static CorvaneModelPtr updateSoundModeEnable(const CorvaneModelPtr& record, int position, bool enabled);
+    static CorvaneModelPtr updateSoundModeOrder(const CorvaneModelPtr& record, std::vector<int64_t> order);
+
+    // Sound-mode detail payload: twelve flags and twelve ids. A nine-mode device (TK-VRM20, TK-VRM20X) keeps
+    // flags 0..8 and the ids below 9 in their order; when that is not nine distinct ids its stored lists stay.
+    // CorvaneRangeError for a payload shorter than 14 bytes.
+    static CorvaneModelPtr updateSoundModeOrderEnable(const CorvaneModelPtr& record, std::span<const uint8_t> payload);
+    // Custom preset payload. None (no change) for a preset number 0 or above 3. CorvaneRangeError for a payload
+    // shorter than 26 bytes or a number above the record's preset count.
+    static CorvaneModelPtr updateCustomEqValueFrontRearAll(const CorvaneModelPtr& record,
+                                                           std::span<const uint8_t> payload);
+    // Switches the combined front/rear display off when the preset's rear bands differ from its front bands.
+    static CorvaneModelPtr _checkAndUpdateDisplayBothFrontRearEq(const CorvaneModelPtr& record,
+                                                                 const std::vector<CustomEqPtr>& presets,
+                                                                 size_t position);
+
+private:
+    enum class Delay { usb, hdmi, tv };
+    static CorvaneModelPtr updateAudioDelay(const CorvaneModelPtr& record, Delay which, double ms, bool sendRequest);
+};

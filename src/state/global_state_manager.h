@@ -1,0 +1,47 @@
+#pragma once
+// The typed entry to the stored preferences for the application-wide state holders: applies the defaults
+// above the repositories and carries two flags that live only for the run.
+#include <optional>
+
+#include <QString>
+
+#include "repositories/app_settings_repository.h"
+#include "repositories/device_settings_repository.h"
+#include "repositories/ui_settings_repository.h"
+
+class PreferencesStore;
+
+class GlobalStateManager {
+public:
+    // Over store, or over the repositories' shared store when store is null.
+    explicit GlobalStateManager(PreferencesStore* store = nullptr);
+    static GlobalStateManager& instance();
+
+    std::optional<QString> language() const { return _app.getLanguage(); }
+    bool speakerSettingNotice() const { return _ui.getSpeakerSettingNotice().value_or(true); }
+    bool privacyPolicyAgreement() const { return _app.getPrivacyPolicyAgreement().value_or(false); }
+    bool pombitAppearance() const { return _ui.getPombitAppearance().value_or(true); }
+    bool pombitAnimation() const { return _ui.getPombitAnimation().value_or(true); }
+    bool lumenfallModelConnected() const { return _device.getLumenfallModelConnected().value_or(false); }
+    bool duskmireModelConnected() const { return _device.getDuskmireModelConnected().value_or(false); }
+
+    void setLanguage(const QString& language) { _app.setLanguage(language); }
+    void setSpeakerSettingNotice(bool on) { _ui.setSpeakerSettingNotice(on); }
+    void setPrivacyPolicyAgreement(bool agreed) { _app.setPrivacyPolicyAgreement(agreed); }
+    void setPombitAppearance(bool on) { _ui.setPombitAppearance(on); }
+    void setPombitAnimation(bool on) { _ui.setPombitAnimation(on); }
+    void setLumenfallModelConnected() { _device.setLumenfallModelConnected(); }
+    void setDuskmireModelConnected() { _device.setDuskmireModelConnected(); }
+
+    // The computer speaker-setting notice has been shown in this run (never stored).
+    bool speakerSettingDialogShown = false;
+    // The guidance for pairing a second neck speaker is open (never stored).
+    bool pairingGuidanceOpen = false;
+
+private:
+    AppSettingsRepository _app;
+    DeviceSettingsRepository _device;
+    UISettingsRepository _ui;
+};
+
+GlobalStateManager& globalState();

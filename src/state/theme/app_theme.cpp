@@ -1,0 +1,128 @@
+#include "state/theme/app_theme.h"
+
+#include <iterator>
+
+#include "model/corvane_model.h"
+
+namespace {
+QColor argb(QRgb v) { return QColor::fromRgba(v); }
+
+const ThemeColorSet& normalSet() {
+    static const ThemeColorSet s{argb(0xFF2AD2C9), argb(0xFF303030), argb(0xFF202020),
+                                 argb(0xFF303030), argb(0xFF191919), argb(0xFF191919)};
+    return s;
+}
+
+ThemeColorSet lumenfallSet(QRgb primary) {
+    return ThemeColorSet{argb(primary),    argb(0x33C8C8C8), argb(0x1A000000),
+                         argb(0xFF303030), argb(0x00000000), argb(0xFF191919)};
+}
+}  // namespace
+
+QString toString(AppTheme theme) {
+    static const char* const names[] = {"normal", "lm_0", "lm_1", "lm_2", "lm_3", "dk"};
+    const auto i = static_cast<int>(theme);
+    if (i < 0 || i >= static_cast<int>(std::size(names))) return QStringLiteral("AppTheme.unknown");
+    return QStringLiteral("AppTheme.") + QLatin1String(names[i]);
+}
+
+std::optional<ThemeColorSet> themeColorSet(AppTheme theme) {
+    switch (theme) {
+    case AppTheme::normal: return normalSet();
+    case AppTheme::lm_0: return lumenfallSet(0xFF2AD2C9);
+    case AppTheme::lm_1: return lumenfallSet(0xFF5A9CF7);
+    case AppTheme::lm_2: return lumenfallSet(0xFF9EF474);
+    case AppTheme::lm_3: return lumenfallSet(0xFFEE8481);
+    case AppTheme::dk:
+        return ThemeColorSet{argb(0xFFF0F0F0), argb(0x1AFFFFFF), argb(0x1A000000),
+                             argb(0xFF000000), argb(0x00000000), argb(0xFF242424)};
+    }
+    return std::nullopt;
+}
+
+AppTheme currentTheme(const CorvaneModel& record) {
+    if (record.model == Model::tkvrm20x && record.region == Region::lumenfall) {
+        switch (record.ledIndex) {
+        case 1: return AppTheme::lm_1;
+        case 2: return AppTheme::lm_2;
+        case 3: return AppTheme::lm_3;
+        default: return AppTheme::lm_0;  // 0, and any index the device should never report
+        }
+    }
+    if (record.model == Model::tkvrm20x && record.region == Region::duskmire) return AppTheme::dk;
+    return AppTheme::normal;
+}
+
+QColor& myColorPrimary() {
+    static QColor c = normalSet().primary;
+    return c;
+}
+QColor& myColorCardBackground() {
+    static QColor c = normalSet().cardBackground;
+    return c;
+}
+QColor& myColorCardBottomHalfBackground() {
+    static QColor c = normalSet().cardBottomHalfBackground;
+    return c;
+}
+QColor& myColorActiveToggle() {
+    static QColor c = normalSet().activeToggle;
+    return c;
+}
+QColor& myColorMainBackgroundBase() {
+    static QColor c = normalSet().mainBackgroundBase;
+    return c;
+}
+QColor& myColorTitleBarBackground() {
+    static QColor c = normalSet().titleBarBackground;
+    return c;
+}
+QColor& myColorNavigationBorder() {
+    static QColor c = [] {
+        QColor b = myColorPrimary();
+        b.setAlpha(0x33);
+        return b;
+    }();
+    return c;
+}
+
+void applyThemeColors(const ThemeColorSet& set) {
+    myColorPrimary() = set.primary;
+    myColorCardBackground() = set.cardBackground;
+    myColorCardBottomHalfBackground() = set.cardBottomHalfBackground;
+    myColorActiveToggle() = set.activeToggle;
+    myColorMainBackgroundBase() = set.mainBackgroundBase;
+    myColorTitleBarBackground() = set.titleBarBackground;
+    QColor border = set.primary;
+    border.setAlpha(0x33);
+    myColorNavigationBorder() = border;
+}
+
+StateHolder<QColor>& myColorPrimaryProvider() {
+    static StateHolder<QColor> holder([] { return myColorPrimary(); });
+    return holder;
+}
+
+ThemeDataNotifier::ThemeDataNotifier(RecordSource source)
+    : _source(std::move(source)), _holder([this] {
+          const auto record = _source ? _source() : nullptr;
+          return build(record.get());
+      }) {}
+
+void ThemeDataNotifier::updateTheme() {
+    const auto record = _source ? _source() : nullptr;
+    // Reading first makes sure the initial build has happened, so this build is the one published.
+    _holder.value();
+    _holder.set(build(record.get()));
+}
+
+AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
+    AppThemeData data;
+    data.fontMode = record ? fontModeFor(record->model, record->region) : FontMode::notoSans;
+    data.theme = record ? currentTheme(*record) : AppTheme::normal;
+    data.colors = themeColorSet(data.theme).value_or(normalSet());
+    applyThemeColors(data.colors);
+    myColorPrimaryProvider().set(myColorPrimary());
+    data.primary = myColorPrimary();
+    return data;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Colour themes: the theme enum, the six-colour set of each theme, the application-wide colour variables
+// that screens read while they build, the primary-colour holder and the theme holder that rebuilds the
+// theme from the selected device. The toolkit side (palette, style sheet, fonts) is built by the view layer
+// from the published AppThemeData.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QColor>
+#include <QString>
+
+#include "model/model_enums.h"
+#include "platform/state_holder.h"
+
+struct CorvaneModel;
+
+enum class AppTheme { normal, lm_0, lm_1, lm_2, lm_3, dk };
+QString toString(AppTheme theme);
+
+struct ThemeColorSet {
+    QColor primary;
+    QColor cardBackground;
+    QColor cardBottomHalfBackground;
+    QColor activeToggle;
+    QColor mainBackgroundBase;
+    QColor titleBarBackground;
+    bool operator==(const ThemeColorSet&) const = default;
+};
+
+// The fixed colour set of a theme; nothing for a theme without an entry.
+std::optional<ThemeColorSet> themeColorSet(AppTheme theme);
+
+// The theme of a device record: Lumenfall TK-VRM20X by LED index (an index outside 0..3 gives lm_0),
+// Duskmire TK-VRM20X dk, everything else normal.
+AppTheme currentTheme(const CorvaneModel& record);
+
+// Application-wide colour variables; start with the normal set, rewritten by every theme build.
+QColor& myColorPrimary();
+QColor& myColorCardBackground();
+QColor& myColorCardBottomHalfBackground();
+QColor& myColorActiveToggle();
+QColor& myColorMainBackgroundBase();
+QColor& myColorTitleBarBackground();
+QColor& myColorNavigationBorder();
+
+// Writes the set into the colour variables; the navigation border becomes the primary with alpha 0x33.
+void applyThemeColors(const ThemeColorSet& set);
+
+// Holder of the primary colour; its first value is myColorPrimary() at the first read.
+StateHolder<QColor>& myColorPrimaryProvider();
+
+// What a theme build produces; the view layer turns it into the toolkit theme (buildLightTheme).
+struct AppThemeData {
+    AppTheme theme = AppTheme::normal;
+    FontMode fontMode = FontMode::notoSans;
+    QColor primary;
+    ThemeColorSet colors;
+    bool operator==(const AppThemeData&) const = default;
+};
+
+class ThemeDataNotifier {
+public:
+    using RecordSource = std::function<std::shared_ptr<const CorvaneModel>()>;
+    // source gives the selected device's record (read without subscribing); the global holder reads the
+    // control view-model's state.
+    explicit ThemeDataNotifier(RecordSource source);
+
+    // Rebuilds the theme from the selected device: colour variables, primary-colour holder, then the
+    // published theme.
+    void updateTheme();
+
+    const AppThemeData& value() { return _holder.value(); }
+    StateHolder<AppThemeData>& holder() { return _holder; }
+
+    // The build itself (the colour variables and the primary-colour holder are written on the way).
+    static AppThemeData build(const CorvaneModel* record);
+
+private:
+    RecordSource _source;
+    StateHolder<AppThemeData> _holder;
+};
+
+ThemeDataNotifier& themeDataProvider();

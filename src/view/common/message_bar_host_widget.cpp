@@ -1,0 +1,132 @@
+#include "view/common/message_bar_host_widget.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "l10n/app_localizations.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/theme/my_text_styles.h"
+
+namespace {
+// The toolkit's default bar on a light colour scheme: on-surface at 0.8 over the surface.
+constexpr QRgb kBarBackground = 0xFF333333;
+
+class Bar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(kBarBackground));
+    }
+};
+}  // namespace
+
+MessageBarHostWidget::MessageBarHostWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("messageBarHost"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (parent) parent->installEventFilter(this);
+    hide();
+}
+
+MessageBarHostWidget::~MessageBarHostWidget() { _timer.cancel(); }
+
+MessageBarHostWidget* MessageBarHostWidget::of(const QWidget* w) {
+    for (const QWidget* a = w; a; a = a->parentWidget()) {
+        if (auto* h = a->findChild<MessageBarHostWidget*>(QString(), Qt::FindDirectChildrenOnly)) return h;
+    }
+    return nullptr;
+}
+
+QString MessageBarHostWidget::languageCode() const { return AppLocalizations::of().localeName(); }
+
+QString MessageBarHostWidget::currentText() const { return _label ? _label->text() : QString(); }
+
+QString MessageBarHostWidget::currentActionLabel() const { return _button ? _button->text() : QString(); }
+
+void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
+    hideCurrentMessageBar();
+    auto* w = new Bar(this);
+    w->installEventFilter(this);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(8);
+    const TextStyle textStyle = MyTextStyles::displayMediumClip();
+    _label = new QLabel(w);
+    _label->setTextFormat(Qt::PlainText);  // device names are shown as they are
+    _label->setWordWrap(true);
+    textStyle.applyTo(_label);
+    _label->setText(bar.text);
+    _label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(_label, 1);
+    if (!bar.actionLabel.isEmpty()) {
+        _button = new ElevatedButton(MyElevatedButtonStyles::normal(), w);
+        _button->setText(bar.actionLabel);
+        _button->setTextStyle(textStyle);
+        _button->setContentsMargins(12, 8, 12, 8);
+        const QSize text = QFontMetrics(textStyle.font()).size(Qt::TextSingleLine, bar.actionLabel);
+        _button->setFixedSize(text.width() + 24, text.height() + 16);
+        auto action = bar.onAction;
+        connect(_button, &QPushButton::clicked, this, [action] {
+            if (action) Scheduler::runGuarded(action, "message bar action");
+        });
+        row->addWidget(_button, 0, Qt::AlignVCenter);
+    }
+    _bar = w;
+    ++_shown;
+    show();
+    raise();
+    place();
+    w->show();
+    const int seconds = std::max(0, bar.durationS);
+    QPointer<QWidget> shown = w;
+    _timer = scheduler().singleShot(Millis(seconds * 1000), this, [this, shown] {
+        if (shown && shown == _bar) hideCurrentMessageBar();
+    });
+}
+
+void MessageBarHostWidget::hideCurrentMessageBar() {
+    _timer.cancel();
+    if (_bar) {
+        _bar->hide();
+        _bar->deleteLater();
+    }
+    _bar = nullptr;
+    _label = nullptr;
+    _button = nullptr;
+    hide();
+}
+
+void MessageBarHostWidget::place() {
+    QWidget* p = parentWidget();
+    if (!p || !_bar) return;
+    const int w = p->width();
+    const int h = _bar->layout() ? _bar->layout()->heightForWidth(w) : -1;
+    const int barHeight = h > 0 ? h : _bar->sizeHint().height();
+    setGeometry(0, p->height() - barHeight, w, barHeight);
+    _bar->setGeometry(0, 0, w, barHeight);
+}
+
+bool MessageBarHostWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched == _bar) {
+        // A swipe down dismisses the bar, as the toolkit's bar does.
+        if (event->type() == QEvent::MouseButtonPress) {
+            _dragStartY = static_cast<QMouseEvent*>(event)->position().toPoint().y();
+        } else if (event->type() == QEvent::MouseMove && _dragStartY >= 0) {
+            if (static_cast<QMouseEvent*>(event)->position().toPoint().y() - _dragStartY > 20) {
+                _dragStartY = -1;
+                hideCurrentMessageBar();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            _dragStartY = -1;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The message bar area of the home page: one bar at a time at the bottom of its parent, in the toolkit's
+// default look, with the text in displayMediumClip and an optional button (normal style, label padded 12 by
+// 8). A bar stays for its duration, until it is dismissed (by the service, its button's action, or a swipe
+// down), or until the next one replaces it.
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/scheduler.h"
+#include "services/message_bar_host.h"
+
+class QLabel;
+class ElevatedButton;
+
+class MessageBarHostWidget : public QWidget, public MessageBarHost {
+    Q_OBJECT
+public:
+    // Lies over the bottom of parent and follows its size.
+    explicit MessageBarHostWidget(QWidget* parent);
+    ~MessageBarHostWidget() override;
+
+    void showMessageBar(const MessageBar& bar) override;
+    void hideCurrentMessageBar() override;
+    QString languageCode() const override;
+
+    // The host of the page that holds w: the first ancestor with a host among its direct children.
+    static MessageBarHostWidget* of(const QWidget* w);
+
+    bool hasBar() const { return _bar != nullptr; }
+    QString currentText() const;
+    QString currentActionLabel() const;
+    ElevatedButton* actionButton() const { return _button; }
+    QWidget* barWidget() const { return _bar; }
+    int shownCount() const { return _shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QPointer<QWidget> _bar;
+    QPointer<QLabel> _label;
+    QPointer<ElevatedButton> _button;
+    TimerHandle _timer;
+    int _shown = 0;
+    int _dragStartY = -1;
+};

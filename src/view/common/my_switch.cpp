@@ -1,0 +1,94 @@
+#include "view/common/my_switch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "state/theme/app_theme.h"
+#include "view/util/size_extension.h"
+
+MySwitch::MySwitch(bool value, Callback onToggle, QWidget* parent)
+    : QWidget(parent), _value(value), _onToggle(std::move(onToggle)), _from(value ? 1 : 0), _to(_from) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::PointingHandCursor);
+    SizeExtension::onRescale(this, [this] { restyle(); });
+}
+
+double MySwitch::width() { return SizeExtension::wMax(44); }
+double MySwitch::height() { return SizeExtension::wMax(24); }
+double MySwitch::knobDiameter() { return SizeExtension::wMax(12); }
+
+void MySwitch::restyle() {
+    setFixedSize(sizeHint());
+    update();
+}
+
+QSize MySwitch::sizeHint() const {
+    return QSizeF(width(), height()).toSize();
+}
+
+void MySwitch::setValue(bool value) {
+    if (value == _value) return;
+    _value = value;
+    _from = knobPosition();
+    _to = value ? 1 : 0;
+    _start = scheduler().now();
+    _sliding = true;
+    _ticker.cancel();
+    _ticker = scheduler().periodic(Millis(16), this, [this] {
+        update();
+        if (knobPosition() == _to) {
+            _sliding = false;
+            _ticker.cancel();
+        }
+    });
+    update();
+}
+
+double MySwitch::knobPosition() const {
+    if (!_sliding) return _to;
+    // Constant speed: a full slide takes slideDuration; a partial one proportionally less.
+    const double distance = std::abs(_to - _from);
+    if (distance <= 0) return _to;
+    const double elapsed = double((scheduler().now() - _start).count());
+    const double t = elapsed / (slideDuration.count() * distance);
+    if (t >= 1) return _to;
+    return _from + (_to - _from) * t;
+}
+
+QRectF MySwitch::knobRect() const {
+    const double d = knobDiameter();
+    const double travel = QWidget::width() - 2 * padding - d;
+    const double x = padding + knobPosition() * travel;
+    return QRectF(x, (QWidget::height() - d) / 2, d, d);
+}
+
+QColor MySwitch::trackColor() const { return _value ? myColorPrimary() : myColorCardBackground(); }
+QColor MySwitch::knobColor() const { return _value ? myColorActiveToggle() : QColor(Qt::white); }
+QColor MySwitch::borderColor() const { return _value ? QColor() : QColor::fromRgba(0xE6FFFFFF); }
+
+void MySwitch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = std::min(cornerRadius, r.height() / 2);
+    const QColor border = borderColor();
+    p.setPen(border.isValid() ? QPen(border, 1) : Qt::NoPen);
+    p.setBrush(trackColor());
+    p.drawRoundedRect(r, radius, radius);
+    p.setPen(Qt::NoPen);
+    p.setBrush(knobColor());
+    p.drawEllipse(knobRect());
+}
+
+void MySwitch::mousePressEvent(QMouseEvent* e) {
+    e->setAccepted(e->button() == Qt::LeftButton);
+}
+
+void MySwitch::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    if (!_onToggle) return;
+    auto cb = _onToggle;
+    const bool next = !_value;
+    Scheduler::runGuarded([&] { cb(next); }, "switch toggle");
+}

@@ -1,0 +1,52 @@
+#include "view/common/my_switch_list_tile.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+#include "platform/scheduler.h"
+#include "view/common/my_switch.h"
+
+MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChanged, QWidget* parent)
+    : QWidget(parent), _title(title), _value(value), _onChanged(std::move(onChanged)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumHeight(56);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(16);
+    if (_title) {
+        // The whole row takes the taps.
+        _title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(_title, 1);
+    } else {
+        row->addStretch(1);
+    }
+    _box = new QWidget(this);
+    _box->setFixedWidth(static_cast<int>(std::lround(MySwitch::width())));  // taken when the row is built
+    auto* boxLayout = new QHBoxLayout(_box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    _switch = new MySwitch(value, {}, _box);
+    _switch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    boxLayout->addWidget(_switch, 0, Qt::AlignCenter);
+    _box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(_box, 0, Qt::AlignVCenter);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MySwitchListTile::setValue(bool value) {
+    _value = value;
+    _switch->setValue(value);
+}
+
+void MySwitchListTile::mousePressEvent(QMouseEvent* e) {
+    _pressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void MySwitchListTile::mouseReleaseEvent(QMouseEvent* e) {
+    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    _pressed = false;
+    if (!tap || !_onChanged) return;
+    auto cb = _onChanged;
+    const bool next = !_value;
+    Scheduler::runGuarded([&] { cb(next); }, "switch tile");
+}

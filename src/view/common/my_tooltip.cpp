@@ -1,0 +1,119 @@
+#include "view/common/my_tooltip.h"
+
+#include <algorithm>
+
+#include <QEnterEvent>
+#include <QVBoxLayout>
+
+#include "view/common/icon_glyph.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+
+MyTooltip::MyTooltip(QString message, QWidget* child, Millis wait, QWidget* parent)
+    : QWidget(parent), _message(std::move(message)), _child(child), _wait(wait) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (_child) layout->addWidget(_child);
+}
+
+MyTooltip::~MyTooltip() {
+    _timer.cancel();
+    if (_tip) _tip->deleteLater();
+}
+
+void MyTooltip::setMessage(const QString& message) {
+    _message = message;
+    if (isTipShown()) showTip();
+}
+
+QPointF MyTooltip::tipPosition(const QSizeF& size, const QSizeF& tip, const QPointF& target, bool preferBelow,
+                               double offset, double margin) {
+    const bool fitsBelow = target.y() + offset + tip.height() <= size.height() - margin;
+    const bool fitsAbove = target.y() - offset - tip.height() >= margin;
+    const bool below = preferBelow ? (fitsBelow || !fitsAbove) : !(fitsAbove || !fitsBelow);
+    double y;
+    if (below) y = std::min(target.y() + offset, size.height() - margin);
+    else y = std::max(target.y() - offset - tip.height(), margin);
+    double x;
+    if (size.width() - margin * 2 < tip.width()) {
+        x = (size.width() - tip.width()) / 2;
+    } else {
+        const double tx = std::clamp(target.x(), margin, size.width() - margin);
+        const double edge = margin + tip.width() / 2;
+        if (tx < edge) x = margin;
+        else if (tx > size.width() - edge) x = size.width() - margin - tip.width();
+        else x = tx - tip.width() / 2;
+    }
+    return {x, y};
+}
+
+void MyTooltip::showTip() {
+    QWidget* win = window();
+    if (!win || _message.isEmpty()) return;
+    if (!_tip) {
+        _tip = new QLabel(win);
+        _tip->setObjectName(QStringLiteral("myTooltipTip"));
+        _tip->setWordWrap(true);
+        _tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _tip->setTextFormat(Qt::PlainText);
+    }
+    const TextStyle style = MyTextStyles::displayHint();
+    _tip->setFont(style.font());
+    _tip->setStyleSheet(QStringLiteral("QLabel#myTooltipTip { background-color: rgba(97, 97, 97, 230); color: %1;"
+                                       " border-radius: 4px; padding: 3px; }")
+                            .arg(style.color.name(QColor::HexArgb)));
+    _tip->setText(_message);
+    const int limit = static_cast<int>(SizeExtension::scaled(350));
+    _tip->setMaximumSize(limit, limit);
+    _tip->adjustSize();
+    QSize s = _tip->sizeHint();
+    if (s.width() > limit) {
+        s.setWidth(limit);
+        s.setHeight(_tip->heightForWidth(limit));
+    }
+    s = s.boundedTo(QSize(limit, limit));
+    _tip->resize(s);
+    const QPointF target = mapTo(win, QPointF(rect().center()) + QPointF(0.5, 0.5));
+    const QPointF pos = tipPosition(QSizeF(win->size()), QSizeF(s), target);
+    _tip->move(pos.toPoint());
+    _tip->show();
+    _tip->raise();
+}
+
+void MyTooltip::hideTip() {
+    _timer.cancel();
+    if (_tip) _tip->hide();
+}
+
+void MyTooltip::enterEvent(QEnterEvent* e) {
+    QWidget::enterEvent(e);
+    _timer.cancel();
+    if (_wait.count() <= 0) {
+        showTip();
+        return;
+    }
+    _timer = scheduler().singleShot(_wait, this, [this] { showTip(); });
+}
+
+void MyTooltip::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    hideTip();
+}
+
+MyTooltipInfoIcon::MyTooltipInfoIcon(QString message, QWidget* parent)
+    : MyTooltip(std::move(message),
+                new IconGlyph(MaterialIcons::infoOutline, SizeExtension::wMax(20), QColor::fromRgba(0xFF9E9E9E)),
+                Millis(0), parent) {}
+
+static QWidget* ledBlinkIcon() {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(new IconGlyph(MaterialIcons::lightMode, SizeExtension::wMax(16), QColor(Qt::black)));
+    return box;
+}
+
+MyTooltipLedBlinkIcon::MyTooltipLedBlinkIcon(QString message, QWidget* parent)
+    : MyTooltip(std::move(message), ledBlinkIcon(), Millis(0), parent) {}

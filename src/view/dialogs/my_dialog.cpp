@@ -1,0 +1,105 @@
+#include "view/dialogs/my_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "view/app/navigator.h"
+#include "view/util/size_extension.h"
+
+MyDialogPaddings MyDialogPaddings::forTablet(bool tablet) {
+    if (tablet) return {QMargins(16, 24, 16, 24), QMargins(20, 0, 20, 0), QMargins(16, 32, 8, 24), QMargins(8, 32, 16, 24)};
+    return {QMargins(8, 24, 8, 24), QMargins(8, 0, 8, 0), QMargins(8, 24, 8, 24), QMargins(8, 24, 8, 24)};
+}
+
+namespace {
+// The button bar: square top corners, bottom corners rounded like the panel.
+class ButtonBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect();
+        const double k = MyDialog::cornerRadius;
+        QPainterPath path;
+        path.moveTo(r.topLeft());
+        path.lineTo(r.topRight());
+        path.lineTo(r.right(), r.bottom() - k);
+        path.arcTo(QRectF(r.right() - 2 * k, r.bottom() - 2 * k, 2 * k, 2 * k), 0, -90);
+        path.lineTo(r.left() + k, r.bottom());
+        path.arcTo(QRectF(r.left(), r.bottom() - 2 * k, 2 * k, 2 * k), 270, -90);
+        path.closeSubpath();
+        p.fillPath(path, QColor::fromRgba(MyDialog::buttonBarColor));
+    }
+};
+
+QWidget* padded(QWidget* child, const QMargins& m, QWidget* parent, int minHeight = 0) {
+    auto* box = new QWidget(parent);
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(m);
+    l->setSpacing(0);
+    if (child) {
+        if (minHeight > 0) child->setMinimumHeight(minHeight);
+        l->addWidget(child);
+    } else {
+        l->addStretch(1);
+    }
+    return box;
+}
+}  // namespace
+
+MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* right, QWidget* parent)
+    : QWidget(parent), _title(title), _content(content), _left(left), _right(right),
+      _paddings(MyDialogPaddings::forTablet(BuildContextExtension::isTablet())) {
+    setObjectName(QStringLiteral("myDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (_title) column->addWidget(padded(_title, _paddings.title, this));
+    if (_content) column->addWidget(padded(_content, _paddings.content, this));
+    _bar = new ButtonBar(this);
+    auto* row = new QHBoxLayout(_bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const int minHeight = static_cast<int>(std::ceil(SizeExtension::wMax(32)));
+    _leftCell = padded(_left, _paddings.leftCell, _bar, minHeight);
+    _rightCell = padded(_right, _paddings.rightCell, _bar, minHeight);
+    row->addWidget(_leftCell, 1);
+    row->addWidget(_rightCell, 1);
+    column->addWidget(_bar);
+}
+
+QSize MyDialog::sizeHint() const {
+    // The toolkit's dialog: at least 280 wide, kept 40 from the window's sides.
+    QSize s = QWidget::sizeHint();
+    int maxWidth = 560;
+    if (const QWidget* w = window(); w && w != this) maxWidth = std::max(280, w->width() - 80);
+    s.setWidth(std::clamp(s.width(), 280, maxWidth));
+    s.setHeight(std::max(s.height(), heightForWidth(s.width())));
+    return s;
+}
+
+void MyDialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(background));
+    p.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+}
+
+void MyDialog::close(QWidget* inside, const QVariant& result) {
+    MyDialog* dialog = nullptr;
+    for (QWidget* w = inside; w; w = w->parentWidget()) {
+        if ((dialog = qobject_cast<MyDialog*>(w))) break;
+    }
+    if (dialog) Q_EMIT dialog->resultReady(result);
+    Route* route = Navigator::routeOf(inside);
+    Navigator* nav = route ? Navigator::of(inside) : nullptr;
+    // Only the dialog's own route, and only while it is the top one.
+    if (nav && nav->currentRoute() == route) nav->pop(result);
+}

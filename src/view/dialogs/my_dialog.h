@@ -1,0 +1,57 @@
+#pragma once
+// The frame of every modal dialog: a title, a content area and a bar with two cells of equal width side by
+// side. Shown as an overlay route of the navigator; a dialog closes itself with close(result), which pops
+// its route with the result (an invalid QVariant is "no result").
+#include <QMargins>
+#include <QVariant>
+#include <QWidget>
+
+struct MyDialogPaddings {
+    QMargins title;
+    QMargins content;
+    QMargins leftCell;
+    QMargins rightCell;
+    // Logical pixels, not scaled; wider on a window that counts as a tablet.
+    static MyDialogPaddings forTablet(bool tablet);
+};
+
+class MyDialog : public QWidget {
+    Q_OBJECT
+public:
+    // An element may be null: its cell stays blank.
+    MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* right, QWidget* parent = nullptr);
+
+    static constexpr QRgb background = 0xFF262626;
+    static constexpr QRgb buttonBarColor = 0xFF202020;
+    static constexpr double cornerRadius = 5;
+
+    const MyDialogPaddings& paddings() const { return _paddings; }
+    QWidget* titleElement() const { return _title; }
+    QWidget* contentElement() const { return _content; }
+    QWidget* leftElement() const { return _left; }
+    QWidget* rightElement() const { return _right; }
+    QWidget* leftCell() const { return _leftCell; }
+    QWidget* rightCell() const { return _rightCell; }
+    QWidget* buttonBar() const { return _bar; }
+
+    // Closes the dialog's route with the result; outside a navigator only resultReady is emitted.
+    static void close(QWidget* inside, const QVariant& result = {});
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void resultReady(const QVariant& result);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QWidget* _title;
+    QWidget* _content;
+    QWidget* _left;
+    QWidget* _right;
+    QWidget* _leftCell = nullptr;
+    QWidget* _rightCell = nullptr;
+    QWidget* _bar = nullptr;
+    MyDialogPaddings _paddings;
+};

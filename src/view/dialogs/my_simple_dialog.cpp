@@ -1,0 +1,43 @@
+#include "view/dialogs/my_simple_dialog.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "state/theme/app_theme.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/theme/my_text_styles.h"
+
+namespace {
+QLabel* styledLabel(const QString& text, const TextStyle& style, bool wrap) {
+    auto* l = new QLabel;
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(wrap);
+    style.applyTo(l);
+    l->setText(text);
+    return l;
+}
+
+QWidget* message(const QString& text) {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(8, 0, 8, 24);
+    l->addWidget(styledLabel(text, MyTextStyles::displayMediumClip(), true));
+    return box;
+}
+
+ElevatedButton* okButton() {
+    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    b->setText(AppLocalizations::of().dialogOk());
+    b->setTextStyle(MyTextStyles::displayDialogOk());
+    return b;
+}
+}  // namespace
+
+MySimpleDialog::MySimpleDialog(const QString& title, const QString& text, QWidget* parent)
+    : MyDialog(styledLabel(title, MyTextStyles::displayMedium(), false), message(text), okButton(), nullptr,
+               parent),
+      _ok(static_cast<ElevatedButton*>(leftElement())) {
+    connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
+}

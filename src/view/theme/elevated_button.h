@@ -1,0 +1,36 @@
+#pragma once
+// A raised button painted from a ButtonStyle: its background, corner radius or circle, border and a light
+// shadow; the content is the text (in its TextStyle), an icon or a child widget laid over the whole face.
+#include <optional>
+
+#include <QPixmap>
+#include <QPushButton>
+
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/theme/my_text_styles.h"
+
+class ElevatedButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit ElevatedButton(ButtonStyle style, QWidget* parent = nullptr);
+
+    const ButtonStyle& buttonStyle() const { return _style; }
+    void setButtonStyle(const ButtonStyle& style);
+    void setTextStyle(const TextStyle& style);
+    const std::optional<TextStyle>& textStyle() const { return _textStyle; }
+    // A picture stretched over the whole face (under the text), clipped to the button's shape.
+    void setFaceImage(const QPixmap& image, bool cover = false);
+    const QPixmap& faceImage() const { return _face; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return _style.minimumSize; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ButtonStyle _style;
+    std::optional<TextStyle> _textStyle;
+    QPixmap _face;
+    bool _faceCover = false;
+};

@@ -1,0 +1,115 @@
+#include "view/theme/light_theme.h"
+
+#include <QApplication>
+
+#include "state/theme/app_theme.h"
+
+namespace {
+QColor argb(quint32 v) { return QColor::fromRgba(v); }
+QString css(const QColor& c) { return c.name(QColor::HexArgb); }
+
+LightTheme& current() {
+    static LightTheme t = buildLightTheme(myColorPrimary(), FontMode::notoSans);
+    return t;
+}
+}  // namespace
+
+LightTheme buildLightTheme(QColor primary, FontMode fontMode) {
+    LightTheme t;
+    t.font = FontConfig::forMode(fontMode);
+    t.primary = argb(0xFFFFFFFF);
+    t.onPrimary = argb(0xFFFFFFFF);
+    t.secondary = argb(0xFFFFFFFF);
+    t.onSecondary = argb(0xFF000000);
+    t.error = argb(0xFFB00020);
+    t.onError = argb(0xFFFFFFFF);
+    t.surface = argb(0xFFFFFFFF);
+    t.onSurface = argb(0xFF000000);
+    t.background = argb(0xFF191919);
+    t.onBackground = argb(0xFF000000);
+    t.cardColor = argb(0xFF191919);
+
+    t.sliderActiveTrack = primary;
+    t.sliderInactiveTrack = argb(0x80FFFFFF);
+    t.sliderDisabledActiveTrack = argb(0xFF3F3F3F);
+    t.sliderTickMark = Qt::transparent;
+    t.sliderThumb = argb(0xFFFFFFFF);
+    t.sliderOverlay = argb(0x50FF9800);
+
+    t.switchThumbOn = argb(0xFF595959);
+    t.switchThumbOff = argb(0xFFF5F5F5);
+    t.switchTrackOn = primary;
+    t.switchTrackOff = myColorCardBackground();
+    t.switchOutlineOn = primary;
+    t.switchOutlineOff = argb(0xFFF5F5F5);
+
+    t.segmentedText = MyTextStyles::displayMedium();
+    t.segmentedForegroundSelected = argb(0xFF000000);
+    t.segmentedForeground = argb(0xE6FFFFFF);
+    t.segmentedBackgroundSelected = primary;
+    t.segmentedBackground = myColorCardBackground();
+
+    t.cardThemeColor = myColorCardBackground();
+
+    t.appBarForeground = argb(0xE6FFFFFF);
+    t.appBarBackground = argb(0xFF191919);
+    t.appBarTitle = MyTextStyles::titleMedium();
+
+    t.checkboxFillSelected = primary;
+    t.checkboxBorder = argb(0xE6FFFFFF);
+    t.listTileText = argb(0xE6FFFFFF);
+    t.textColor = argb(0xE6FFFFFF);
+    return t;
+}
+
+QPalette LightTheme::palette() const {
+    QPalette p;
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::Base, background);
+    p.setColor(QPalette::AlternateBase, cardThemeColor);
+    p.setColor(QPalette::WindowText, textColor);
+    p.setColor(QPalette::Text, textColor);
+    p.setColor(QPalette::ButtonText, textColor);
+    p.setColor(QPalette::Button, cardThemeColor);
+    p.setColor(QPalette::Highlight, sliderActiveTrack);
+    p.setColor(QPalette::HighlightedText, argb(0xFF000000));
+    p.setColor(QPalette::Link, sliderActiveTrack);
+    p.setColor(QPalette::ToolTipBase, argb(0xFF303030));
+    p.setColor(QPalette::ToolTipText, textColor);
+    p.setColor(QPalette::PlaceholderText, argb(0xFF9E9E9E));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, argb(0x80FFFFFF));
+    p.setColor(QPalette::Disabled, QPalette::Text, argb(0x80FFFFFF));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, argb(0x80FFFFFF));
+    return p;
+}
+
+// The standard widgets that the screens use unpainted: scroll areas, check boxes, sliders and tool tips.
+QString LightTheme::styleSheet() const {
+    return QStringLiteral(
+               "QScrollArea { background: transparent; border: none; }"
+               "QScrollArea > QWidget > QWidget { background: transparent; }"
+               "QCheckBox { color: %1; }"
+               "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2; border-radius: 2px; }"
+               "QCheckBox::indicator:checked { background: %3; }"
+               "QSlider::groove:horizontal { height: %4px; background: %5; }"
+               "QSlider::sub-page:horizontal { background: %6; }"
+               "QSlider::handle:horizontal { background: %7; width: %8px; margin: -%9px 0; border-radius: %10px; }"
+               "QToolTip { color: %1; background: #303030; border: none; }")
+        .arg(css(listTileText), css(checkboxBorder), css(checkboxFillSelected))
+        .arg(sliderTrackHeight)
+        .arg(css(sliderInactiveTrack), css(sliderActiveTrack), css(sliderThumb))
+        .arg(sliderThumbWidth)
+        .arg((sliderThumbHeight - sliderTrackHeight) / 2)
+        .arg(sliderThumbRadius);
+}
+
+const LightTheme& currentLightTheme() { return current(); }
+
+void applyLightTheme(const LightTheme& theme) {
+    current() = theme;
+    setCurrentFontConfig(theme.font);
+    if (!qApp) return;
+    QApplication::setPalette(theme.palette());
+    QApplication::setFont(themeFont(14, 400));
+    qApp->setStyleSheet(theme.styleSheet());
+}

@@ -1,0 +1,64 @@
+#include "view/util/my_consumer_state.h"
+
+#include <QGuiApplication>
+
+#include "platform/logger.h"
+#include "platform/scheduler.h"
+#include "state/providers.h"
+#include "view/app/navigator.h"
+
+namespace {
+std::function<StateHolder<CorvaneModelPtr>*()>& defaultSource() {
+    static std::function<StateHolder<CorvaneModelPtr>*()> s;
+    return s;
+}
+}  // namespace
+
+void MyConsumerState::setDefaultSource(std::function<StateHolder<CorvaneModelPtr>*()> source) {
+    defaultSource() = std::move(source);
+}
+
+MyConsumerState::MyConsumerState(QWidget* page) : _page(page), _context(new QObject(page)) {
+    // Back in the foreground: leave when the Bluetooth adapter is unusable (never on the desktop).
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, _context, [this](Qt::ApplicationState s) {
+            if (s == Qt::ApplicationActive) handleStateChange(!bluetoothAdapterProvider().value());
+        });
+    }
+}
+
+MyConsumerState::~MyConsumerState() {
+    if (_page) delete _context;  // else it went with the page
+}
+
+bool MyConsumerState::isReady(const CorvaneModel& record) {
+    return record.neckspeakerConnected && record.transmitterConnectionState == QorConnectionState::ready;
+}
+
+void MyConsumerState::onConnectionStateUpdated() {
+    auto* source = defaultSource() ? defaultSource()() : nullptr;
+    if (!source) {
+        logger().warning(QStringLiteral("No device state to follow"));
+        return;
+    }
+    onConnectionStateUpdated(*source);
+}
+
+void MyConsumerState::onConnectionStateUpdated(StateHolder<CorvaneModelPtr>& source) {
+    if (_listening) return;
+    _listening = true;
+    source.watch(_context, [this](const CorvaneModelPtr& record) {
+        const bool leave = !(record && isReady(*record));
+        handleStateChange(leave);
+    });
+}
+
+void MyConsumerState::handleStateChange(bool leave) {
+    if (!leave || _screenPopped) return;
+    _screenPopped = true;
+    QPointer<QWidget> page = _page;
+    scheduler().nextTurn(_context, [page] {
+        if (!page) return;
+        if (auto* nav = Navigator::of(page)) nav->popUntil(QStringLiteral("/home"));
+    });
+}

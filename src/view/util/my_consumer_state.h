@@ -1,0 +1,40 @@
+#pragma once
+// Base of the pages and dialogs that only make sense while the selected device is ready: the first time the
+// device stops being ready after the page started listening, it returns to "/home" (popping pages and
+// dialogs alike) after the current frame. That happens at most once per page or dialog.
+//
+// Use: hold a MyConsumerState in the page (or derive from it) and call onConnectionStateUpdated() once the
+// page is made.
+#include <functional>
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "model/corvane_model.h"
+#include "platform/state_holder.h"
+
+class MyConsumerState {
+public:
+    explicit MyConsumerState(QWidget* page);
+    virtual ~MyConsumerState();
+    MyConsumerState(const MyConsumerState&) = delete;
+    MyConsumerState& operator=(const MyConsumerState&) = delete;
+
+    // Listens to the selected device's record (the control view-model's state); only later changes count.
+    void onConnectionStateUpdated();
+    void onConnectionStateUpdated(StateHolder<CorvaneModelPtr>& source);
+    // leave: pop to "/home" after the frame unless already done.
+    void handleStateChange(bool leave);
+    bool screenPopped() const { return _screenPopped; }
+
+    static bool isReady(const CorvaneModel& record);
+    // The holder onConnectionStateUpdated() listens to (installed with the control view-model).
+    static void setDefaultSource(std::function<StateHolder<CorvaneModelPtr>*()> source);
+
+private:
+    QPointer<QWidget> _page;
+    QObject* _context;  // owned by the page: listeners go with it
+    bool _screenPopped = false;
+    bool _listening = false;
+};

@@ -1,0 +1,48 @@
+// Supported languages, the deprecated-code replacement and the text-set lookup.
+#include <gtest/gtest.h>
+
+#include "l10n/app_localizations.h"
+#include "platform/corvane_error.h"
+
+namespace {
+
+TEST(AppLocalizations, CanonicalLanguageCode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "en"}, {"ja", "ja"},    {"JA", "ja"}, {"ja_JP", "ja"}, {"ja-JP", "ja"}, {"ja_JP.UTF-8", "ja"},
+        {"iw", "he"}, {"iw_IL", "he"}, {"in", "id"}, {"ji", "yi"},    {"jw", "jv"},    {"mo", "ro"},
+        {"fr", "fr"}, {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(canonicalLanguageCode(QLatin1String(in)), QLatin1String(out)) << in;
+}
+
+TEST(AppLocalizations, SupportedLanguagesInOrder) {
+    EXPECT_EQ(supportedLanguages(), (QStringList{QStringLiteral("en"), QStringLiteral("ja")}));
+    for (const char* yes : {"en", "ja", "ja_JP", "en-GB"}) EXPECT_TRUE(isSupportedLocale(QLatin1String(yes))) << yes;
+    for (const char* no : {"fr", "de_DE", "iw", ""}) EXPECT_FALSE(isSupportedLocale(QLatin1String(no))) << no;
+}
+
+TEST(AppLocalizations, LookupGivesTheTextSetOfTheLanguage) {
+    EXPECT_EQ(lookupAppLocalizations(QStringLiteral("en"))->localeName(), QStringLiteral("en"));
+    EXPECT_EQ(lookupAppLocalizations(QStringLiteral("ja"))->localeName(), QStringLiteral("ja"));
+    EXPECT_EQ(lookupAppLocalizations(QStringLiteral("ja_JP"))->localeName(), QStringLiteral("ja"));
+    EXPECT_NE(dynamic_cast<AppLocalizationsJa*>(lookupAppLocalizations(QStringLiteral("ja")).get()), nullptr);
+    EXPECT_NE(dynamic_cast<AppLocalizationsEn*>(lookupAppLocalizations(QStringLiteral("en")).get()), nullptr);
+}
+
+TEST(AppLocalizations, LookupOfAnUnsupportedLocaleFails) {
+    try {
+        lookupAppLocalizations(QStringLiteral("fr"));
+        FAIL() << "no error";
+    } catch (const CorvaneError& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale")));
+        EXPECT_TRUE(e.text().contains(QStringLiteral("fr")));
+    }
+}
+
+TEST(AppLocalizations, UnsupportedLanguagesFallBackToEnglish) {
+    EXPECT_EQ(appLocalizationsFor(QStringLiteral("fr")).localeName(), QStringLiteral("en"));
+    EXPECT_EQ(appLocalizationsFor(QStringLiteral("ja_JP")).localeName(), QStringLiteral("ja"));
+    EXPECT_EQ(appLocalizationsFor(QStringLiteral("en")).localeName(), QStringLiteral("en"));
+}
+
+}  // namespace

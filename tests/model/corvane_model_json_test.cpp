@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "model/corvane_model_json.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+CorvaneModel read(const char* text) { return CorvaneModel::fromJson(ordered_json::parse(text)); }
+
+// Runs the decode and returns the failure text, checking the error kind.
+template <class Error>
+std::string failure(const char* text) {
+    try {
+        read(text);
+    } catch (const Error& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("wrong error kind: ") + e.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(CorvaneModelJsonTest, DefaultRecordWritesTheMembersInOrder) {
+    const ordered_json j = CorvaneModel().toJson();
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    std::vector<std::string> expected(corvaneModelJsonKeys().begin(), corvaneModelJsonKeys().end());
+    ASSERT_EQ(expected.size(), 57u);
+    EXPECT_EQ(keys, expected);
+
+    const std::string text = j.dump();
+    for (const char* part :
+         {"{\"uuid\":\"\",\"subUuid\":\"\",\"name\":\"\",\"model\":\"tkvrm20\",\"communicationType\":\"usb\","
+          "\"region\":\"common\",\"volume\":0.0,",
+          "\"autoOffDuration\":5.0,", "\"selector\":\"usb\",\"soundModeEnable\":[],\"soundModeOrder\":[],"
+                                      "\"batteryLevel\":100,",
+          "\"transmitterConnectionState\":\"disconnected\",", "\"bluetoothMode\":\"audioQuality\",",
+          "\"currentChatSelector\":\"none\",", "\"currentAudioChannel\":\"unknown\",\"numConnectedNeckSpeakers\":0,",
+          "\"leftPrimaryColor\":4278190080,\"rightPrimaryColor\":4278190080,\"opSoundLevel\":4.0,"
+          "\"powerOnSound\":false,\"ledIndex\":0,\"displayBothFrontRearEq\":true}"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+TEST(CorvaneModelJsonTest, RoundTripKeepsEveryStoredField) {
+    CorvaneModel m;
+    m.uuid = "ABC-1";
+    m.subUuid = "sub";
+    m.name = "Neck ü";
+    m.model = Model::tkvrm40;
+    m.communicationType = CommunicationType::bluetooth;
+    m.region = Region::duskmire;
+    m.volume = 7.5;
+    m.speakerBalance = 3;
+    m.bassLevel = 2;
+    m.virtualSurround = false;
+    m.chatVolume = 4;
+    m.volumeBalance = 9;
+    m.autoOff = false;
+    m.autoOffDuration = 20;
+    m.lighting = false;
+    m.selector = Selector::bluetooth;
+    m.soundModeEnable = {true, false, true};
+    m.soundModeOrder = {2, 0, 1};
+    m.batteryLevel = 55;
+    m.micMute = true;
+    m.neckspeakerConnected = true;
+    m.firstNeckspeakerConnected = true;
+    m.secondNeckspeakerConnected = true;
+    m.isFirstNeckspeakerMain = true;
+    m.transmitterConnectionState = QorConnectionState::controlTaken;
+    m.txNxpVersion = "612";
+    m.txSkyworksVersion = "101";
+    m.txDspVersion = "102";
+    m.txHdmiVersion = "12345678";
+    m.txBluetoothVersion = "103";
+    m.rxMcuVersion = "465";
+    m.rxSkyworksVersion = "104";
+    m.rxIntelligoVersion = "87654321";
+    m.rx2ndMcuVersion = "466";
+    m.rx2ndSkyworksVersion = "105";
+    m.rx2ndIntelligoVersion = "11112222";
+    m.isNewFirmwareAvailable = true;
+    m.isNewFirmwareAvailableButtonVisible = true;
+    m.bluetoothMode = BluetoothMode::communicationQuality;
+    m.cecOnOff = false;
+    m.usbAudioDelay = 10;
+    m.hdmiAudioDelay = 20;
+    m.tvAudioDelay = 150;
+    m.chatSelectorSetting = ChatSelector::bluetooth;
+    m.currentChatSelector = ChatSelector::usbChat;
+    m.underUsbBusReset = true;
+    m.neckspeakerUsbConnected = true;
+    m.currentAudioChannel = AudioChannel::multi;
+    m.numConnectedNeckSpeakers = 2;
+    m.btAutoConnect = false;
+    m.txBluetoothAddress = "00:11:22:33:44:55";
+    m.leftPrimaryColor = CorvaneColor::fromArgb(0xFF009C1C);
+    m.rightPrimaryColor = CorvaneColor::fromArgb(0x80FF0035);
+    m.opSoundLevel = 1;
+    m.powerOnSound = true;
+    m.ledIndex = 3;
+    m.displayBothFrontRearEq = false;
+
+    const std::string text = m.toJson().dump();
+    const CorvaneModel back = CorvaneModel::fromJson(ordered_json::parse(text));
+    EXPECT_EQ(back, m) << back.toString().toStdString();
+    EXPECT_EQ(back.toJson().dump(), text);
+    // The plain (sorted) json type reads alike.
+    EXPECT_EQ(CorvaneModel::fromJson(nlohmann::json::parse(text)), m);
+}
+
+TEST(CorvaneModelJsonTest, UnstoredFieldsDoNotChangeTheStoredForm) {
+    CorvaneModel changed;
+    changed.customEq = CustomEq::defaults(changed);
+    changed.soundMode = changed.getSoundMode(3);
+    changed.primaryColorSettings = {{0, 4}, {1, 1}, {2, 2}, {3, 3}};
+    EXPECT_EQ(changed.toJson(), CorvaneModel().toJson());
+}
+
+TEST(CorvaneModelJsonTest, EmptyAndNullMembersGiveTheDefaults) {
+    EXPECT_EQ(read("{}"), CorvaneModel());
+    ordered_json allNull = ordered_json::object();
+    for (const char* key : corvaneModelJsonKeys()) allNull[key] = nullptr;
+    EXPECT_EQ(CorvaneModel::fromJson(allNull), CorvaneModel());
+    // Unknown members are ignored.
+    EXPECT_EQ(read(R"({"future": [1, 2], "uuid": "x"})").uuid, "x");
+}
+
+TEST(CorvaneModelJsonTest, NumberConversions) {
+    EXPECT_EQ(read(R"({"autoOffDuration": 7})").autoOffDuration, 7.0);
+    EXPECT_EQ(read(R"({"batteryLevel": 55.9})").batteryLevel, 55);
+    EXPECT_EQ(read(R"({"ledIndex": -1.5})").ledIndex, -1);
+    EXPECT_EQ(read(R"({"numConnectedNeckSpeakers": 1e300})").numConnectedNeckSpeakers,
+              std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(read(R"({"soundModeOrder": [0, 2.7, -3.2]})").soundModeOrder, (std::vector<int64_t>{0, 2, -3}));
+    EXPECT_EQ(read(R"({"soundModeEnable": [true, false]})").soundModeEnable, (std::vector<bool>{true, false}));
+    EXPECT_EQ(read(R"({"region": "lumenfall"})").region, Region::lumenfall);
+}
+
+TEST(CorvaneModelJsonTest, ColoursAsArgbIntegers) {
+    const CorvaneModel red = read(R"({"leftPrimaryColor": 4294901760})");
+    EXPECT_EQ(red.leftPrimaryColor, (CorvaneColor{1.0, 1.0, 0.0, 0.0}));
+    EXPECT_EQ(red.toJson()["leftPrimaryColor"].get<uint64_t>(), 4294901760u);
+    EXPECT_EQ(read(R"({"rightPrimaryColor": 4278230044.9})").rightPrimaryColor.toArgb(), 0xFF009C1Cu);
+
+    // Components round half away from zero and keep 8 bits per channel.
+    struct Case {
+        CorvaneColor color;
+        uint32_t argb;
+    };
+    for (const Case& c : std::vector<Case>{{{1.0, 0.5, 0.0, 1.0 / 255}, 0xFF800001u},
+                                           {{0.0, 0.0, 0.0, 0.0}, 0x00000000u},
+                                           {{1.0, 156 / 255.0, 0.002, 0.998}, 0xFF9C01FEu}})
+        EXPECT_EQ(c.color.toArgb(), c.argb) << std::hex << c.argb;
+}
+
+TEST(CorvaneModelJsonTest, EnumNamesMustMatchExactly) {
+    EXPECT_EQ(failure<CorvaneArgumentError>(R"({"selector": "purple"})"),
+              "`purple` is not one of the supported values: usb, hdmi, tv, bluetooth");
+    EXPECT_EQ(failure<CorvaneArgumentError>(R"({"region": "Lumenfall"})"),
+              "`Lumenfall` is not one of the supported values: common, lumenfall, duskmire");
+    EXPECT_EQ(failure<CorvaneArgumentError>(R"({"transmitterConnectionState": 2})"),
+              "`2` is not one of the supported values: disconnected, connected, ready, controlTaken");
+    EXPECT_EQ(failure<CorvaneArgumentError>(R"({"model": "tkvrm30"})"),
+              "`tkvrm30` is not one of the supported values: tkvrm20, tkvrm40, tkvrm20x");
+}
+
+TEST(CorvaneModelJsonTest, WrongTypesFailTheDecode) {
+    for (const char* text : {R"({"uuid": 5})", R"({"volume": "5"})", R"({"volume": true})",
+                             R"({"soundModeOrder": [1, "2"]})", R"({"soundModeOrder": 3})",
+                             R"({"soundModeEnable": [true, 1]})", R"({"leftPrimaryColor": "red"})",
+                             R"({"autoOff": 1})", R"({"batteryLevel": "100"})", R"([1, 2])"})
+        EXPECT_NE(failure<CorvaneTypeError>(text).find("must be"), std::string::npos) << text;
+}

@@ -1,0 +1,238 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "model/corvane_model.h"
+
+namespace {
+
+CorvaneModelPtr copyOf(const CorvaneModel& m) { return std::make_shared<CorvaneModel>(m); }
+
+}  // namespace
+
+TEST(CorvaneModelTest, DefaultRecordHasTheTableDefaults) {
+    const CorvaneModel m;
+    EXPECT_EQ(m.uuid, "");
+    EXPECT_EQ(m.model, Model::tkvrm20);
+    EXPECT_EQ(m.communicationType, CommunicationType::usb);
+    EXPECT_EQ(m.region, Region::common);
+    EXPECT_EQ(m.soundMode, nullptr);
+    EXPECT_TRUE(m.virtualSurround);
+    EXPECT_TRUE(m.autoOff);
+    EXPECT_EQ(m.autoOffDuration, 5.0);
+    EXPECT_TRUE(m.lighting);
+    EXPECT_EQ(m.selector, Selector::usb);
+    EXPECT_TRUE(m.customEq.empty());
+    EXPECT_TRUE(m.soundModeEnable.empty());
+    EXPECT_TRUE(m.soundModeOrder.empty());
+    EXPECT_EQ(m.batteryLevel, 100);
+    EXPECT_EQ(m.transmitterConnectionState, QorConnectionState::disconnected);
+    EXPECT_EQ(m.corvaneDevice, nullptr);
+    EXPECT_EQ(m.bluetoothMode, BluetoothMode::audioQuality);
+    EXPECT_TRUE(m.cecOnOff);
+    EXPECT_EQ(m.chatSelectorSetting, ChatSelector::usbChat);
+    EXPECT_EQ(m.currentChatSelector, ChatSelector::none);
+    EXPECT_EQ(m.currentAudioChannel, AudioChannel::unknown);
+    EXPECT_TRUE(m.btAutoConnect);
+    EXPECT_EQ(m.leftPrimaryColor.toArgb(), 0xFF000000u);
+    EXPECT_EQ(m.rightPrimaryColor.toArgb(), 0xFF000000u);
+    EXPECT_EQ(m.opSoundLevel, 4.0);
+    EXPECT_FALSE(m.powerOnSound);
+    EXPECT_EQ(m.ledIndex, 0);
+    EXPECT_TRUE(m.displayBothFrontRearEq);
+    EXPECT_EQ(m.primaryColorSettings, (std::vector<std::vector<double>>{{2, 2}, {2, 2}, {2, 2}, {2, 2}}));
+
+    const CorvaneModel other;
+    EXPECT_EQ(m, other);
+    EXPECT_EQ(m.hash(), other.hash());
+}
+
+TEST(CorvaneModelTest, TextFormOfTheDefaultRecord) {
+    const QString s = CorvaneModel().toString();
+    EXPECT_TRUE(s.startsWith("CorvaneModel(uuid: , subUuid: , name: , model: Model.tkvrm20, "
+                             "communicationType: CommunicationType.usb, region: Region.common, soundMode: null, "
+                             "volume: 0.0, "))
+        << s.toStdString();
+    for (const char* part : {", autoOffDuration: 5.0, ", ", selector: Selector.usb, customEq: [], soundModeEnable: [], "
+                                                        "soundModeOrder: [], batteryLevel: 100, ",
+                             ", transmitterConnectionState: QorConnectionState.disconnected, corvaneDevice: null, "
+                             "txNxpVersion: , ",
+                             ", currentChatSelector: ChatSelector.none, ", ", opSoundLevel: 4.0, powerOnSound: false, "
+                                                                          "ledIndex: 0, displayBothFrontRearEq: true, "})
+        EXPECT_TRUE(s.contains(QString::fromUtf8(part))) << part << "\n" << s.toStdString();
+    EXPECT_TRUE(s.endsWith(", primaryColorSettings: [[2.0, 2.0], [2.0, 2.0], [2.0, 2.0], [2.0, 2.0]])"))
+        << s.toStdString();
+    // 61 fields: 60 separators at top level are the ", <label>: " joins.
+    EXPECT_EQ(s.count(QRegularExpression(", [A-Za-z0-9]+: ")), 60);
+}
+
+TEST(CorvaneModelTest, TextFormOfValues) {
+    CorvaneModel m;
+    m.volume = 0.1;
+    m.speakerBalance = -2.5;
+    m.soundModeEnable = {true, false};
+    m.soundModeOrder = {3, 0};
+    m.selector = Selector::hdmi;
+    m.soundMode = m.getSoundMode(3);
+    const QString s = m.toString();
+    EXPECT_TRUE(s.contains(", volume: 0.1, speakerBalance: -2.5, ")) << s.toStdString();
+    EXPECT_TRUE(s.contains(", soundModeEnable: [true, false], soundModeOrder: [3, 0], ")) << s.toStdString();
+    EXPECT_TRUE(s.contains(", selector: Selector.hdmi, ")) << s.toStdString();
+    EXPECT_FALSE(s.contains("soundMode: null")) << s.toStdString();
+}
+
+TEST(CorvaneModelTest, EqualityComparesSoundModeAndPresetsByIdentity) {
+    const CorvaneModel base;
+    CorvaneModel a = base, b = base;
+    a.soundMode = base.getSoundMode(2);
+    b.soundMode = base.getSoundMode(2);
+    EXPECT_NE(a, b) << "separately built modes are different objects";
+    b.soundMode = a.soundMode;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+
+    CorvaneModel c = base, d = base;
+    c.customEq = CustomEq::defaults(base);
+    d.customEq = CustomEq::defaults(base);
+    EXPECT_NE(c, d) << "presets with the same content are still different objects";
+    d.customEq = c.customEq;
+    EXPECT_EQ(c, d);
+}
+
+TEST(CorvaneModelTest, EqualityOfDoublesAndLists) {
+    struct Case {
+        const char* what;
+        std::function<void(CorvaneModel&)> left, right;
+        bool equal;
+    };
+    const double nan1 = std::numeric_limits<double>::quiet_NaN();
+    const double nan2 = -std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"0.0 and -0.0", [](CorvaneModel& m) { m.volume = 0.0; }, [](CorvaneModel& m) { m.volume = -0.0; }, true},
+        {"same NaN bits", [&](CorvaneModel& m) { m.bassLevel = nan1; }, [&](CorvaneModel& m) { m.bassLevel = nan1; },
+         true},
+        {"different NaN bits", [&](CorvaneModel& m) { m.bassLevel = nan1; },
+         [&](CorvaneModel& m) { m.bassLevel = nan2; }, false},
+        {"order list order matters", [](CorvaneModel& m) { m.soundModeOrder = {0, 1}; },
+         [](CorvaneModel& m) { m.soundModeOrder = {1, 0}; }, false},
+        {"equal enable lists", [](CorvaneModel& m) { m.soundModeEnable = {true, false}; },
+         [](CorvaneModel& m) { m.soundModeEnable = {true, false}; }, true},
+        {"enable list length", [](CorvaneModel& m) { m.soundModeEnable = {true}; },
+         [](CorvaneModel& m) { m.soundModeEnable = {true, true}; }, false},
+        {"inner level differs", [](CorvaneModel&) {}, [](CorvaneModel& m) { m.primaryColorSettings[3][1] = 3; },
+         false},
+        {"colour component", [](CorvaneModel&) {},
+         [](CorvaneModel& m) { m.rightPrimaryColor = CorvaneColor::fromArgb(0xFF000001); }, false},
+        {"last text field", [](CorvaneModel&) {}, [](CorvaneModel& m) { m.txBluetoothAddress = "x"; }, false},
+        {"last bool field", [](CorvaneModel&) {}, [](CorvaneModel& m) { m.displayBothFrontRearEq = false; }, false},
+        {"session identity", [](CorvaneModel&) {},
+         [](CorvaneModel& m) { m.corvaneDevice = std::shared_ptr<CorvaneDevice>(reinterpret_cast<CorvaneDevice*>(8), [](CorvaneDevice*) {}); },
+         false},
+    };
+    for (const auto& c : cases) {
+        CorvaneModel a, b;
+        c.left(a);
+        c.right(b);
+        EXPECT_EQ(a == b, c.equal) << c.what;
+        if (c.equal) {
+            EXPECT_EQ(a.hash(), b.hash()) << c.what;
+        }
+    }
+}
+
+TEST(CorvaneModelTest, CopiesLeaveTheSourceAlone) {
+    auto source = copyOf(CorvaneModel());
+    auto next = std::make_shared<CorvaneModel>(*source);
+    EXPECT_EQ(*next, *source);
+    next->soundMode = source->getSoundMode(1);
+    next->volume = 7;
+    EXPECT_EQ(source->volume, 0);
+    EXPECT_EQ(source->soundMode, nullptr);
+    next->soundMode = nullptr;
+    EXPECT_EQ(next->soundMode, nullptr);
+
+    const auto presets = CustomEq::defaults(*source);
+    const auto withPresets = source->updateCustomEq(presets);
+    EXPECT_EQ(withPresets->customEq, presets);
+    EXPECT_TRUE(source->customEq.empty());
+}
+
+TEST(CorvaneModelTest, UpdatePrimaryColorSetting) {
+    struct Case {
+        int64_t ledIndex;
+        Side side;
+        double level;
+        std::vector<std::vector<double>> levels;
+    };
+    const std::vector<std::vector<double>> defaults{{2, 2}, {2, 2}, {2, 2}, {2, 2}};
+    const std::vector<Case> cases = {
+        {1, Side::right, 4.0, {{2, 2}, {2, 4}, {2, 2}, {2, 2}}},
+        {0, Side::left, 0.0, {{0, 2}, {2, 2}, {2, 2}, {2, 2}}},
+        {3, Side::left, 1.5, {{2, 2}, {2, 2}, {2, 2}, {1.5, 2}}},
+        {7, Side::left, 0.0, defaults},
+        {4, Side::right, 0.0, defaults},
+        {-1, Side::right, 0.0, defaults},
+    };
+    const auto source = copyOf(CorvaneModel());
+    for (const auto& c : cases) {
+        const auto next = source->updatePrimaryColorSetting(c.ledIndex, c.side, c.level);
+        EXPECT_EQ(next->primaryColorSettings, c.levels) << c.ledIndex;
+        EXPECT_EQ(next->ledIndex, c.ledIndex);
+        EXPECT_EQ(source->primaryColorSettings, defaults);
+        EXPECT_EQ(source->ledIndex, 0);
+    }
+
+    // A stored pair shorter than the side's position is left as it is.
+    CorvaneModel shortPairs;
+    shortPairs.primaryColorSettings = {{1}};
+    EXPECT_EQ(shortPairs.updatePrimaryColorSetting(0, Side::right, 3)->primaryColorSettings,
+              (std::vector<std::vector<double>>{{1}}));
+}
+
+TEST(CorvaneModelTest, GetSoundModeFollowsModelAndEdition) {
+    struct Case {
+        Model model;
+        Region region;
+        int64_t id;
+        int expectedId;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {Model::tkvrm40, Region::common, 42, 0, "Game1(RPG)"},
+        {Model::tkvrm40, Region::common, -1, 0, "Game1(RPG)"},
+        {Model::tkvrm40, Region::common, 11, 11, "Anime"},
+        {Model::tkvrm20, Region::common, 5, 5, "Stereo"},
+        {Model::tkvrm20x, Region::duskmire, 5, 5, "Game2(Horror)"},
+        {Model::tkvrm20x, Region::duskmire, 1, 1, "Game3(FPS)"},
+        {Model::tkvrm20x, Region::lumenfall, 1, 1, "Game2(FPS)"},
+        {Model::tkvrm20, Region::duskmire, 5, 5, "Stereo"},
+    };
+    for (const auto& c : cases) {
+        CorvaneModel m;
+        m.model = c.model;
+        m.region = c.region;
+        const auto mode = m.getSoundMode(c.id);
+        ASSERT_TRUE(mode);
+        EXPECT_EQ(mode->value, c.expectedId) << c.id;
+        EXPECT_EQ(mode->name, c.name);
+        EXPECT_NE(mode, m.getSoundMode(c.id)) << "each call builds a new mode";
+    }
+}
+
+TEST(CorvaneModelTest, DefaultPresetsAreFlatAndNamed) {
+    CorvaneModel m;
+    m.model = Model::tkvrm20x;
+    m.region = Region::duskmire;
+    const auto presets = CustomEq::defaults(m);
+    ASSERT_EQ(presets.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(presets[i]->name, QString("Custom%1").arg(i + 1));
+        EXPECT_EQ(presets[i]->values, std::vector<double>(24, 12.0));
+        ASSERT_TRUE(presets[i]->baseSoundMode);
+        EXPECT_EQ(presets[i]->baseSoundMode->value, 0);
+    }
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "model/corvane_status.h"
+
+namespace {
+
+std::vector<uint8_t> valueBytes(uint8_t first) {
+    std::vector<uint8_t> b(59, 0);
+    b[0] = first;
+    for (size_t i = 1; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i);
+    return b;
+}
+
+template <class T>
+std::shared_ptr<const T> as(int id, uint8_t v) {
+    const auto bytes = valueBytes(v);
+    auto s = std::dynamic_pointer_cast<const T>(CorvaneStatus::build(id, bytes));
+    EXPECT_TRUE(s) << "id 0x" << std::hex << id;
+    return s;
+}
+
+template <class T>
+void expectValue(int id, uint8_t v, int expected) {
+    const auto s = as<T>(id, v);
+    if (s) {
+        EXPECT_EQ(s->value, expected) << "id 0x" << std::hex << id << " v " << std::dec << int(v);
+    }
+}
+
+}  // namespace
+
+TEST(CorvaneStatusTest, ValueKinds) {
+    for (uint8_t v : {uint8_t(0), uint8_t(1), uint8_t(150), uint8_t(255)}) {
+        expectValue<UpdateFlashedProgress>(0x57, v, v);
+        expectValue<CorvaneStatusVirtualSurround>(0x80, v, v);
+        expectValue<CorvaneStatusAutoOff>(0x81, v, v);
+        expectValue<CorvaneStatusLighting>(0x82, v, v);
+        expectValue<CorvaneStatusPoweronSpeakSelname>(0x83, v, v);
+        expectValue<CorvaneStatusAudioDelayUsb>(0x84, v, v);
+        expectValue<CorvaneStatusAudioDelayHdmi>(0x85, v, v);
+        expectValue<CorvaneStatusAudioDelayTv>(0x86, v, v);
+        expectValue<CorvaneStatusHdmiControl>(0x89, v, v);
+        expectValue<CorvaneStatusBtAutoConnect>(0x8A, v, v);
+        expectValue<CorvaneStatusPrimaryColorIndex>(0x8C, v, v);
+    }
+    for (auto [v, level] : std::vector<std::pair<uint8_t, int>>{{0, 4}, {1, 1}, {3, 3}, {4, 4}, {5, 4}, {200, 4}})
+        expectValue<CorvaneStatusOPSoundLevel>(0x8B, v, level);
+}
+
+TEST(CorvaneStatusTest, EnumKinds) {
+    for (auto [v, c] : std::vector<std::pair<uint8_t, AudioChannel>>{
+             {0, AudioChannel::unknown}, {1, AudioChannel::two}, {2, AudioChannel::multi}, {3, AudioChannel::unknown}})
+        EXPECT_EQ(as<CorvaneStatusAudioChannel>(0x10, v)->channel, c) << int(v);
+    for (auto [v, m] : std::vector<std::pair<uint8_t, BluetoothMode>>{{0, BluetoothMode::communicationQuality},
+                                                                      {1, BluetoothMode::audioQuality},
+                                                                      {5, BluetoothMode::audioQuality}})
+        EXPECT_EQ(as<CorvaneStatusBluetoothMode>(0x87, v)->mode, m) << int(v);
+    for (auto [v, s] : std::vector<std::pair<uint8_t, ChatSelector>>{
+             {0, ChatSelector::usbChat}, {1, ChatSelector::bluetooth}, {2, ChatSelector::none}, {255, ChatSelector::none}})
+        EXPECT_EQ(as<CorvaneStatusChatSelector>(0x88, v)->selector, s) << int(v);
+}
+
+TEST(CorvaneStatusTest, PresetKinds) {
+    const auto bytes = valueBytes(2);
+    for (auto [id, no] : std::vector<std::pair<int, int>>{{0x50, 1}, {0x51, 2}, {0x52, 3}}) {
+        const auto s = as<CorvaneStatusSoundCustom>(id, 2);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->no, no);
+        EXPECT_EQ(s->list, bytes);
+    }
+    for (auto [id, no] : std::vector<std::pair<int, int>>{{0x54, 1}, {0x55, 2}, {0x56, 3}}) {
+        EXPECT_EQ(as<CorvaneStatusSoundCustomName>(id, 0)->no, no);
+        // The name kinds read no value byte, so an empty payload is fine.
+        EXPECT_TRUE(std::dynamic_pointer_cast<const CorvaneStatusSoundCustomName>(CorvaneStatus::build(id, {})));
+    }
+    const auto detail = as<CorvaneStatusSoundModeDetail>(0x53, 7);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->list, valueBytes(7));
+    // List kinds copy whatever arrived; their decoders check the lengths.
+    const std::vector<uint8_t> shortList{1, 2};
+    EXPECT_EQ(std::dynamic_pointer_cast<const CorvaneStatusSoundCustom>(CorvaneStatus::build(0x50, shortList))->list,
+              shortList);
+}
+
+TEST(CorvaneStatusTest, UnknownIdsAndMissingBytes) {
+    const auto bytes = valueBytes(1);
+    for (int id : {0x20, 0x00, 0x4F, 0x58, 0x7F, 0x8D, 0xFF, 256, -1}) {
+        try {
+            CorvaneStatus::build(id, bytes);
+            ADD_FAILURE() << "no error for " << id;
+        } catch (const CorvaneArgumentError& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid ID: " + std::to_string(id));
+        }
+    }
+    for (int id : {0x10, 0x57, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C})
+        EXPECT_THROW(CorvaneStatus::build(id, {}), CorvaneRangeError) << id;
+    // One value byte is all the value kinds need.
+    const std::vector<uint8_t> one{3};
+    EXPECT_EQ(std::dynamic_pointer_cast<const CorvaneStatusOPSoundLevel>(CorvaneStatus::build(0x8B, one))->value, 3);
+}

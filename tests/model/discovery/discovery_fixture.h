@@ -1,0 +1,55 @@
+#pragma once
+// Discovery over virtual devices on the fake clock, with a recording listener on the process-wide manager.
+#include <gtest/gtest.h>
+
+#include "model/corvane_device.h"
+#include "model/managers/usb_bus_reset_state.h"
+#include "model/managers/usb_hid_callbacks.h"
+#include "model/monitors/usb_hid_device_monitor.h"
+#include "model/discovery/recording_listener.h"
+#include "platform/scheduler.h"
+#include "support/fake_hid_backend.h"
+#include "support/virtual_profiles.h"
+
+class DiscoveryFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        UsbBusResetState::instance().reset();
+        UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
+            corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
+        });
+        UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
+            corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
+        });
+        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, &receivers);
+    }
+    void TearDown() override {
+        rec.lastModel.reset();
+        monitor.reset();
+        UsbHidCallbacks::onConnected = nullptr;
+        UsbHidCallbacks::onDisconnected = nullptr;
+        UsbBusResetState::instance().reset();
+    }
+
+    std::shared_ptr<VirtualTransmitter> addTransmitter(VirtualTransmitter::Profile p, const QString& path,
+                                                       const QString& serial = QString()) {
+        auto d = VirtualTransmitter::create(p, path, serial);
+        backend.addDevice(d);
+        return d;
+    }
+    // Moves the fake clock on in small steps so the poller and the timers run in order.
+    void run(Millis total, Millis step = Millis(10)) {
+        for (Millis t{0}; t < total; t += step) clock->advance(step);
+    }
+    CorvaneDevicePtr session(size_t i = 0) {
+        const auto& e = monitor->repository.entries();
+        return i < e.size() ? e[i].corvaneDevice : nullptr;
+    }
+
+    ScopedFakeScheduler clock;
+    FakeHidBackend backend;
+    UsbHidReceiverRepository receivers;
+    RecordingListener rec;
+    ScopedListener registration{&rec};
+    std::unique_ptr<UsbHidDeviceMonitor> monitor;
+};

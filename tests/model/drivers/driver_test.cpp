@@ -1,0 +1,175 @@
+// HID transport: frame assembly, device naming, report writing, the receive stream and the poll timer.
+#include <gtest/gtest.h>
+
+#include "model/drivers/frame_assembler.h"
+#include "model/drivers/hid_poller.h"
+#include "model/drivers/qor_hid_driver.h"
+#include "model/protocol/protocol_constants.h"
+#include "support/fake_hid_backend.h"
+
+namespace {
+std::vector<uint8_t> bytes(size_t n, uint8_t start) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(start + i);
+    return v;
+}
+}  // namespace
+
+TEST(FrameAssembler, CompletesAt64AndDropsTheRestOfThatRead) {
+    FrameAssembler a;
+    auto b65 = bytes(65, 0);
+    auto f = a.push(b65.data(), b65.size());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->size(), 64u);
+    EXPECT_EQ(f->back(), 63);
+    EXPECT_EQ(a.pending(), 0u);
+
+    // 30 then 40 bytes: one frame of the 30 and the first 34 of the 40; the other 6 are lost.
+    auto b30 = bytes(30, 0);
+    auto b40 = bytes(40, 100);
+    EXPECT_FALSE(a.push(b30.data(), b30.size()));
+    f = a.push(b40.data(), b40.size());
+    ASSERT_TRUE(f);
+    EXPECT_EQ((*f)[29], 29);
+    EXPECT_EQ((*f)[30], 100);
+    EXPECT_EQ((*f)[63], 133);
+    EXPECT_EQ(a.pending(), 0u);
+
+    // A large read yields one frame only.
+    auto big = bytes(1024, 0);
+    EXPECT_TRUE(a.push(big.data(), big.size()));
+    EXPECT_EQ(a.pending(), 0u);
+}
+
+TEST(DeviceNaming, UuidAndProductNameByProductIdAndString) {
+    struct Case {
+        uint16_t pid;
+        const char* product;
+        const char* serial;
+        const char* uuid;
+        const char* name;
+    } cases[] = {
+        {kTransmitterLegacyProductId, "Halvetra TK-VRM20", "S1", "UUID-Halvetra TK-VRM20", "Halvetra TK-VRM20"},
+        {kTransmitterLegacyProductId, "Other", "", "UUID-Other", "Other"},
+        {kNeckspeakerProductId, "Halvetra NS", "S", "/dev/hidraw7", "Halvetra NS(RX)"},
+        {kTransmitterSharedProductId, "Halvetra TK-VRM20X", "S2", "UUID-Halvetra TK-VRM20X", "Halvetra TK-VRM20X"},
+        {kTransmitterSharedProductId, "Halvetra TK-VRM40", "SER40", "SER40", "Halvetra TK-VRM40"},
+        {kTransmitterVrm40ProductId, "Halvetra TK-VRM40", "SER41", "SER41", "Halvetra TK-VRM40"},
+        {kTransmitterVrm40ProductId, "Halvetra TK-VRM40", "", "Halvetra TK-VRM40", "Halvetra TK-VRM40"},
+        {kTransmitterVrm40ProductId, "Halvetra TK-VRM20X", "S", "Demo", "Halvetra TK-VRM20X"},
+        {kTransmitterSharedProductId, "halvetra tk-vrm40", "S", "Demo", "halvetra tk-vrm40"},
+        {0x9999, "Halvetra TK-VRM40", "S", "Demo", "Demo"},
+    };
+    for (const auto& c : cases) {
+        HidDeviceInfo d;
+        d.path = QStringLiteral("/dev/hidraw7");
+        d.vendorId = kCorvaneVendorId;
+        d.productId = c.pid;
+        d.productString = QString::fromLatin1(c.product);
+        d.serialNumber = QString::fromLatin1(c.serial);
+        EXPECT_EQ(getUuidForDevice(d), QString::fromLatin1(c.uuid)) << c.product << " " << c.pid;
+        EXPECT_EQ(getProductName(d), QString::fromLatin1(c.name)) << c.product << " " << c.pid;
+    }
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    ScopedFakeScheduler sched;
+    FakeHidBackend hid;
+    std::shared_ptr<VirtualDevice> dev =
+        hid.addDevice({QStringLiteral("/dev/hidraw1"), kCorvaneVendorId, kTransmitterLegacyProductId, {}, {},
+                       QString::fromLatin1(kProductNameVrm20)});
+    std::shared_ptr<QorHidDriver> driver =
+        std::make_shared<QorHidDriver>(hid.openDevice(QStringLiteral("/dev/hidraw1")), true);
+};
+
+TEST_F(DriverTest, SendWritesReportIdThenFrame) {
+    EXPECT_TRUE(driver->send(Frame{0x00, 0x00, 0x02, 0x00, 0x01, 0x03}));
+    ASSERT_EQ(dev->requests().size(), 1u);
+    EXPECT_TRUE(dev->requests()[0].wellFormed);
+    EXPECT_EQ(dev->requests()[0].code, 0x01);
+    dev->failWrites(1);
+    EXPECT_FALSE(driver->send(Frame{0x00, 0x00, 0x02, 0x00, 0x01, 0x03}));
+    driver->close();
+    EXPECT_FALSE(driver->send(Frame{0x00, 0x00, 0x02, 0x00, 0x01, 0x03}));
+}
+
+TEST_F(DriverTest, ReceiveAssemblesPartialReadsAndEndsAtFirstFailure) {
+    std::vector<Frame> got;
+    driver->startSequence([&](const Frame& f) { got.push_back(f); });
+    dev->setReadChunkSize(20);
+    dev->sendFrame(0x42, {33});
+    dev->sendFrame(0x47, {4});
+    EXPECT_EQ(driver->pollOnce(), 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].size(), 64u);
+    EXPECT_EQ(got[0][3], 0x42);
+    EXPECT_EQ(got[1][4], 4);
+    // Nothing waiting: returns at once.
+    EXPECT_EQ(driver->pollOnce(), 0);
+    dev->unplug();
+    EXPECT_EQ(driver->pollOnce(), 0);
+    EXPECT_TRUE(driver->receiveFailed());
+    dev->replug();
+    dev->sendFrame(0x42, {1});
+    EXPECT_EQ(driver->pollOnce(), 0);  // the stream has ended for good
+}
+
+TEST_F(DriverTest, HandlerExceptionIsContainedAndReadingGoesOn) {
+    int calls = 0;
+    driver->startSequence([&](const Frame&) {
+        ++calls;
+        throw std::runtime_error("boom");
+    });
+    dev->sendFrame(0x42, {1});
+    dev->sendFrame(0x42, {2});
+    EXPECT_EQ(driver->pollOnce(), 2);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(DriverTest, CloseReleasesTheHandle) {
+    EXPECT_EQ(hid.openHandles(), 1);
+    driver->close();
+    EXPECT_EQ(hid.openHandles(), 0);
+    driver->close();
+    EXPECT_EQ(hid.closeCalls, 1);
+    auto other = std::make_shared<QorHidDriver>(hid.openDevice(QStringLiteral("/dev/hidraw1")), true);
+    EXPECT_EQ(hid.openHandles(), 1);
+    other.reset();  // destroying the transport closes it too
+    EXPECT_EQ(hid.openHandles(), 0);
+}
+
+TEST_F(DriverTest, PollerBacksOffWhenQuietAndWakesFast) {
+    HidPoller poller;
+    bool busy = false;
+    driver->busy = [&] { return busy; };
+    driver->startSequence([](const Frame&) {});
+    poller.add(driver);
+    // Quiet: 1, 2, 4, ... up to 100 ms between ticks.
+    std::vector<int> intervals;
+    for (int i = 0; i < 10; ++i) {
+        const int before = hid.readCalls;
+        sched->advance(poller.interval());
+        if (hid.readCalls > before) intervals.push_back(static_cast<int>(poller.interval().count()));
+    }
+    EXPECT_EQ(intervals.front(), 2);
+    EXPECT_EQ(poller.interval(), HidPoller::slowInterval);
+    // A request wakes it: the next tick comes within 1 ms.
+    poller.wake();
+    const int before = hid.readCalls;
+    sched->advance(Millis(1));
+    EXPECT_GT(hid.readCalls, before);
+    // While busy it stays at 1 ms.
+    busy = true;
+    for (int i = 0; i < 5; ++i) sched->advance(Millis(1));
+    EXPECT_EQ(poller.interval(), HidPoller::fastInterval);
+    // Arriving frames keep it fast too.
+    busy = false;
+    dev->sendFrame(0x42, {1});
+    sched->advance(Millis(1));
+    EXPECT_EQ(poller.interval(), HidPoller::fastInterval);
+    // A closed driver leaves the poller.
+    driver->close();
+    sched->advance(Millis(200));
+    EXPECT_EQ(poller.driverCount(), 0);
+}

@@ -1,0 +1,318 @@
+#include "model/repositories/corvane_list_manager.h"
+
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
+
+#include "platform/corvane_error.h"
+#include "platform/encrypted_store.h"
+
+namespace {
+CorvaneModelPtr record(const QString& uuid, const QString& name = {}, double volume = 0) {
+    auto m = std::make_shared<CorvaneModel>();
+    m->uuid = uuid;
+    m->name = name;
+    m->volume = volume;
+    return m;
+}
+
+std::vector<QString> uuids(const std::vector<CorvaneModelPtr>& list) {
+    std::vector<QString> out;
+    for (const auto& m : list) out.push_back(m->uuid);
+    return out;
+}
+
+class CorvaneListManagerTest : public ::testing::Test {
+protected:
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{&store};
+};
+}  // namespace
+
+TEST_F(CorvaneListManagerTest, LooksUpUuidsWithoutRegardToCase) {
+    registry.registerModel(record("abc", "first"));
+    registry.registerModel(record("Dev-2", "second"));
+    const std::pair<const char*, const char*> found[] = {
+        {"abc", "first"}, {"ABC", "first"}, {"aBc", "first"}, {"DEV-2", "second"}, {"dev-2", "second"}};
+    for (auto [uuid, name] : found) {
+        EXPECT_TRUE(registry.has(uuid)) << uuid;
+        EXPECT_EQ(registry.get(uuid)->name, QString(name)) << uuid;
+    }
+    for (const char* uuid : {"abd", "abc ", "dev2"}) {
+        EXPECT_FALSE(registry.has(uuid)) << uuid;
+        try {
+            registry.get(uuid);
+            ADD_FAILURE() << "no error for " << uuid;
+        } catch (const CorvaneStateError& e) {
+            EXPECT_STREQ(e.what(), "No element");
+        }
+    }
+}
+
+TEST_F(CorvaneListManagerTest, EmptyUuidMeansTheSelectedDeviceForGetOnly) {
+    // Empty registry: nothing is there, whatever the uuid.
+    for (const char* uuid : {"", "abc"}) EXPECT_FALSE(registry.has(uuid)) << uuid;
+    EXPECT_THROW(registry.get(""), CorvaneRangeError);
+    EXPECT_THROW(registry.get("abc"), CorvaneStateError);
+
+    registry.registerModel(record("A", "a"));
+    registry.registerModel(record("B", "b"));
+    EXPECT_FALSE(registry.has(""));  // only a record with an empty uuid would match
+    const std::pair<int, const char*> selected[] = {{0, "A"}, {1, "B"}};
+    for (auto [index, uuid] : selected) {
+        registry.selectedIndex = index;
+        EXPECT_EQ(registry.get("")->uuid, QString(uuid));
+    }
+    for (int index : {2, -1, 1000}) {
+        registry.selectedIndex = index;
+        EXPECT_THROW(registry.get(""), CorvaneRangeError) << index;
+    }
+
+    registry.registerModel(record("", "nameless"));
+    EXPECT_TRUE(registry.has(""));
+}
+
+TEST_F(CorvaneListManagerTest, RegisterAppendsReplacesOrRenames) {
+    registry.registerModel(record("A", "Desk", 3));
+    registry.registerModel(record("B", "Sofa", 5));
+
+    // Unknown uuids are appended whatever replace says.
+    registry.registerModel(record("C", "c"), false);
+    registry.registerModel(record("D", "d"), true);
+    EXPECT_EQ(uuids(registry.list()), (std::vector<QString>{"A", "B", "C", "D"}));
+
+    // Known uuid without replace: only the name is taken, at the same place.
+    const CorvaneModelPtr before = registry.get("A");
+    registry.registerModel(record("a", "Renamed", 16));
+    const CorvaneModelPtr renamed = registry.get("A");
+    EXPECT_EQ(renamed->name, QString("Renamed"));
+    EXPECT_EQ(renamed->uuid, QString("A"));
+    EXPECT_EQ(renamed->volume, 3);
+    EXPECT_EQ(before->name, QString("Desk"));  // the old record was copied, not changed
+
+    // Known uuid with replace: the given record takes the stored one's place.
+    const CorvaneModelPtr replacement = record("b", "New", 9);
+    registry.registerModel(replacement, true);
+    EXPECT_EQ(registry.list()[1], replacement);
+    EXPECT_EQ(uuids(registry.list()), (std::vector<QString>{"A", "b", "C", "D"}));
+
+    registry.registerModel(nullptr);
+    EXPECT_EQ(registry.list().size(), 4u);
+}
+
+TEST_F(CorvaneListManagerTest, RenamingTheEmptyUuidRecordLeavesTheSelectedRecordAlone) {
+    registry.registerModel(record("A", "a", 7));
+    registry.registerModel(record("", "old"));
+    registry.selectedIndex = 0;  // the selected device is A
+    registry.registerModel(record("", "new"));
+    const auto list = registry.list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->uuid, QString("A"));
+    EXPECT_EQ(list[0]->name, QString("a"));
+    EXPECT_EQ(list[1]->uuid, QString(""));
+    EXPECT_EQ(list[1]->name, QString("new"));
+    EXPECT_EQ(list[1]->volume, 0);
+}
+
+TEST_F(CorvaneListManagerTest, ListIsACopy) {
+    registry.registerModel(record("A"));
+    auto copy = registry.list();
+    copy.push_back(record("B"));
+    copy[0] = record("Z");
+    EXPECT_EQ(uuids(registry.list()), (std::vector<QString>{"A"}));
+}
+
+TEST_F(CorvaneListManagerTest, SaveThenLoadGivesTheRecordsBackDisconnected) {
+    auto connected = std::make_shared<CorvaneModel>(*record("TX-1", "Main", 12.5));
+    connected->transmitterConnectionState = QorConnectionState::ready;
+    connected->neckspeakerConnected = true;
+    connected->firstNeckspeakerConnected = true;
+    connected->secondNeckspeakerConnected = true;
+    connected->isFirstNeckspeakerMain = false;
+    connected->numConnectedNeckSpeakers = 2;
+    connected->underUsbBusReset = true;
+    connected->model = Model::tkvrm40;
+    connected->region = Region::lumenfall;
+    connected->soundModeOrder = {2, 0, 1};
+    connected->leftPrimaryColor = CorvaneColor::fromArgb(0xFFFF0000u);
+    registry.registerModel(connected);
+    registry.registerModel(record("tx-2", "Second"));
+    registry.save();
+
+    const auto stored = nlohmann::json::parse(store.values.value("list").toStdString());
+    ASSERT_TRUE(stored.is_array());
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["uuid"], "TX-1");
+    EXPECT_EQ(stored[0]["transmitterConnectionState"], "ready");
+
+    CorvaneListManager next(&store);
+    next.selectedIndex = 1;
+    next.load();
+    EXPECT_EQ(next.selectedIndex, 1);
+    const auto list = next.list();
+    ASSERT_EQ(uuids(list), (std::vector<QString>{"TX-1", "tx-2"}));
+    const CorvaneModel& first = *list[0];
+    EXPECT_EQ(first.transmitterConnectionState, QorConnectionState::disconnected);
+    EXPECT_FALSE(first.neckspeakerConnected);
+    EXPECT_FALSE(first.firstNeckspeakerConnected);
+    EXPECT_FALSE(first.secondNeckspeakerConnected);
+    EXPECT_TRUE(first.isFirstNeckspeakerMain);
+    EXPECT_EQ(first.numConnectedNeckSpeakers, 0);
+    EXPECT_FALSE(first.underUsbBusReset);
+    EXPECT_FALSE(first.corvaneDevice);
+    // Stored settings come back as they were.
+    EXPECT_EQ(first.name, QString("Main"));
+    EXPECT_EQ(first.volume, 12.5);
+    EXPECT_EQ(first.model, Model::tkvrm40);
+    EXPECT_EQ(first.region, Region::lumenfall);
+    EXPECT_EQ(first.soundModeOrder, (std::vector<int64_t>{2, 0, 1}));
+    EXPECT_EQ(first.leftPrimaryColor.toArgb(), 0xFFFF0000u);
+    EXPECT_TRUE(list[1]->isFirstNeckspeakerMain);
+}
+
+TEST_F(CorvaneListManagerTest, SaveWritesTheListAsItStoodWhenCalled) {
+    registry.registerModel(record("A"));
+    registry.save();
+    registry.registerModel(record("B"));
+    EXPECT_EQ(nlohmann::json::parse(store.values.value("list").toStdString()).size(), 1u);
+    registry.save();
+    EXPECT_EQ(nlohmann::json::parse(store.values.value("list").toStdString()).size(), 2u);
+
+    store.failWrites = true;
+    registry.registerModel(record("C"));
+    EXPECT_NO_THROW(registry.save());
+    EXPECT_EQ(registry.list().size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(store.values.value("list").toStdString()).size(), 2u);
+}
+
+TEST_F(CorvaneListManagerTest, UnreadableStoredListLeavesItEmptyAndIsKeptAsideOnTheNextSave) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not JSON", "[{\"uuid\":"},
+        {"object, not array", "{\"uuid\":\"A\"}"},
+        {"element of the wrong type", "[{\"uuid\":\"A\"},{\"uuid\":5}]"},
+        {"element not an object", "[{\"uuid\":\"A\"},7]"},
+        {"enum name of another case", "[{\"uuid\":\"A\",\"region\":\"Lumenfall\"}]"},
+    };
+    for (auto [name, text] : cases) {
+        SCOPED_TRACE(name);
+        InMemoryEncryptedStore s;
+        s.values.insert("list", text);
+        CorvaneListManager r(&s);
+        r.registerModel(record("stale"));
+        r.load();
+        EXPECT_TRUE(r.list().empty());
+        EXPECT_EQ(s.values.value("list"), QString(text));  // nothing rewritten by the load
+
+        r.registerModel(record("NEW"));
+        r.save();
+        EXPECT_EQ(s.values.value("list.unreadable"), QString(text));
+        EXPECT_EQ(nlohmann::json::parse(s.values.value("list").toStdString())[0]["uuid"], "NEW");
+
+        // Kept once: later saves leave the kept text as it is.
+        s.values.insert("list.unreadable", text);
+        r.save();
+        EXPECT_EQ(s.values.size(), 2);
+    }
+}
+
+TEST_F(CorvaneListManagerTest, NothingStoredIsNotKeptAside) {
+    for (const char* text : {"", "[]"}) {
+        InMemoryEncryptedStore s;
+        if (*text) s.values.insert("list", text);
+        CorvaneListManager r(&s);
+        r.load();
+        EXPECT_TRUE(r.list().empty());
+        r.save();
+        EXPECT_FALSE(s.values.contains("list.unreadable")) << text;
+        EXPECT_EQ(s.values.value("list"), QString("[]"));
+    }
+}
+
+TEST_F(CorvaneListManagerTest, AnEarlierKeptListIsNotOverwritten) {
+    store.values.insert("list.unreadable", "older damage");
+    store.values.insert("list", "newer damage");
+    registry.load();
+    registry.save();
+    EXPECT_EQ(store.values.value("list.unreadable"), QString("older damage"));
+    int kept = 0;
+    for (auto it = store.values.begin(); it != store.values.end(); ++it)
+        if (it.key().startsWith("list.unreadable-") && it.value() == "newer damage") ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(CorvaneListManagerTest, StoreThatCannotBeReadIsNeverOverwrittenBlindly) {
+    store.values.insert("list", "[{\"uuid\":\"KNOWN\"}]");
+    store.failReads = true;
+    registry.load();
+    EXPECT_TRUE(registry.list().empty());
+
+    registry.registerModel(record("NEW"));
+    registry.save();  // the stored list still cannot be read: it is not replaced
+    EXPECT_EQ(store.values.value("list"), QString("[{\"uuid\":\"KNOWN\"}]"));
+
+    store.failReads = false;
+    registry.save();  // now it is kept aside first
+    EXPECT_EQ(store.values.value("list.unreadable"), QString("[{\"uuid\":\"KNOWN\"}]"));
+    EXPECT_EQ(nlohmann::json::parse(store.values.value("list").toStdString())[0]["uuid"], "NEW");
+}
+
+TEST_F(CorvaneListManagerTest, ClearEmptiesTheStoredCopyButNotTheMemory) {
+    registry.registerModel(record("A"));
+    registry.save();
+    store.values.insert("list.unreadable", "x");
+    registry.clear();
+    EXPECT_TRUE(store.values.isEmpty());
+    EXPECT_EQ(registry.list().size(), 1u);
+
+    CorvaneListManager next(&store);
+    next.load();
+    EXPECT_TRUE(next.list().empty());
+}
+
+TEST_F(CorvaneListManagerTest, NativePairingEndsWithoutChanges) {
+    registry.registerModel(record("A"));
+    EXPECT_NO_THROW(registry.registerFromNativePairingInfAndConnect());
+    EXPECT_EQ(registry.list().size(), 1u);
+    EXPECT_EQ(store.writeCount, 0);
+}
+
+TEST(CorvaneListManagerGlobal, UsesTheProcessWideEncryptedStore) {
+    InMemoryEncryptedStore s;
+    setEncryptedStore(&s);
+    EXPECT_EQ(&corvaneListManager(), &CorvaneListManager::instance());
+    corvaneListManager().registerModel(record("G"));
+    corvaneListManager().save();
+    setEncryptedStore(nullptr);
+    EXPECT_TRUE(s.values.value("list").contains("\"G\""));
+}
+
+// The whole path to disk: the list written by one run is read back by the next through the encrypted file.
+TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
+    QTemporaryDir dir;
+    SodiumEncryptedStore::Options options;
+    options.folder = dir.path();
+    options.useKeyring = false;
+    {
+        SodiumEncryptedStore store(options);
+        CorvaneListManager registry(&store);
+        registry.load();
+        auto first = std::make_shared<CorvaneModel>(*record("USB-1", "Desk", 4));
+        first->transmitterConnectionState = QorConnectionState::ready;
+        registry.registerModel(first);
+        registry.registerModel(record("USB-2", QString::fromUtf8("リビング")));
+        registry.save();
+    }
+    SodiumEncryptedStore store(options);
+    CorvaneListManager registry(&store);
+    registry.load();
+    ASSERT_EQ(uuids(registry.list()), (std::vector<QString>{"USB-1", "USB-2"}));
+    EXPECT_EQ(registry.get("usb-1")->volume, 4);
+    EXPECT_EQ(registry.get("usb-1")->transmitterConnectionState, QorConnectionState::disconnected);
+    EXPECT_EQ(registry.get("USB-2")->name, QString::fromUtf8("リビング"));
+
+    registry.clear();
+    CorvaneListManager afterReset(&store);
+    afterReset.load();
+    EXPECT_TRUE(afterReset.list().empty());
+}

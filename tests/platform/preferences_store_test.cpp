@@ -1,0 +1,187 @@
+#include "platform/preferences_store.h"
+
+#include <functional>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/scheduler.h"
+
+namespace {
+struct StoreCase {
+    const char* name;
+    std::function<std::unique_ptr<PreferencesStore>(const QString& dir)> make;
+};
+
+const StoreCase kStores[] = {
+    {"qsettings", [](const QString& dir) -> std::unique_ptr<PreferencesStore> {
+         return std::make_unique<QSettingsPreferencesStore>(dir + "/prefs.ini");
+     }},
+    {"memory", [](const QString&) -> std::unique_ptr<PreferencesStore> {
+         return std::make_unique<InMemoryPreferencesStore>();
+     }},
+};
+
+class PreferencesStoreKinds : public ::testing::TestWithParam<StoreCase> {
+protected:
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+};
+}  // namespace
+
+TEST_P(PreferencesStoreKinds, TypedValuesAbsentRemoveAndClear) {
+    auto store = GetParam().make(dir.path());
+    EXPECT_FALSE(store->getString("language"));
+    EXPECT_FALSE(store->getBool("privacyPolicyAgreement"));
+    EXPECT_FALSE(store->contains("privacyPolicyAgreement"));
+
+    store->setString("language", "ja");
+    store->setBool("privacyPolicyAgreement", false);
+    store->setDouble("windowWidth", 1280.5);
+    store->setDouble("windowHeight", 800);
+    store->setInt("count", -7);
+
+    // Read back at once, before any disk write; false is a value, not absence.
+    EXPECT_EQ(store->getString("language"), QString("ja"));
+    EXPECT_EQ(store->getBool("privacyPolicyAgreement"), false);
+    EXPECT_TRUE(store->contains("privacyPolicyAgreement"));
+    EXPECT_EQ(store->getDouble("windowWidth"), 1280.5);
+    EXPECT_EQ(store->getDouble("windowHeight"), 800.0);
+    EXPECT_EQ(store->getInt("windowHeight"), 800);
+    EXPECT_EQ(store->getInt("count"), -7);
+    // A value that is not of the asked kind reads as nothing.
+    EXPECT_FALSE(store->getBool("language"));
+    EXPECT_FALSE(store->getDouble("language"));
+    EXPECT_FALSE(store->getInt("windowWidth"));
+
+    store->setString("language", "en");  // last write wins
+    EXPECT_EQ(store->getString("language"), QString("en"));
+
+    store->remove("privacyPolicyAgreement");
+    EXPECT_FALSE(store->getBool("privacyPolicyAgreement"));
+    EXPECT_FALSE(store->contains("privacyPolicyAgreement"));
+    EXPECT_TRUE(store->contains("language"));
+
+    store->clear();
+    for (const char* key : {"language", "windowWidth", "windowHeight", "count"}) EXPECT_FALSE(store->contains(key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PreferencesStoreKinds, ::testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QSettingsPreferencesStore, ValuesSurviveReopenWithTheirKinds) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    {
+        QSettingsPreferencesStore store(path);
+        store.setString("language", "ja");
+        store.setString("eulaAgreedVersion", "1.0.0");
+        store.setBool("pombitAnimation", false);
+        store.setBool("lmModelConnected", true);
+        store.setDouble("windowWidth", 1024.25);
+        store.setDouble("windowHeight", 768);
+        store.setString("selectedDeviceUuid", "ab/cd:ef");  // separators in values are kept
+        store.sync();
+        EXPECT_TRUE(store.isSynced());
+    }
+    QSettingsPreferencesStore again(path);
+    EXPECT_EQ(again.getString("language"), QString("ja"));
+    EXPECT_EQ(again.getString("eulaAgreedVersion"), QString("1.0.0"));
+    EXPECT_EQ(again.getBool("pombitAnimation"), false);
+    EXPECT_EQ(again.getBool("lmModelConnected"), true);
+    EXPECT_EQ(again.getDouble("windowWidth"), 1024.25);
+    EXPECT_EQ(again.getDouble("windowHeight"), 768.0);
+    EXPECT_EQ(again.getString("selectedDeviceUuid"), QString("ab/cd:ef"));
+    EXPECT_FALSE(again.contains("speakerSettingNotice"));
+}
+
+TEST(QSettingsPreferencesStore, ChangesReachTheDiskOnTheNextTurnWithoutSync) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    QSettingsPreferencesStore store(path);
+    store.setString("language", "en");
+    store.setBool("speakerSettingNotice", false);
+    EXPECT_FALSE(store.isSynced());
+    EXPECT_EQ(clock->pendingCount(), 1);  // many changes, one write
+
+    clock->runPending();
+    EXPECT_TRUE(store.isSynced());
+    QSettingsPreferencesStore reader(path);
+    EXPECT_EQ(reader.getString("language"), QString("en"));
+    EXPECT_EQ(reader.getBool("speakerSettingNotice"), false);
+
+    store.remove("language");
+    store.clear();
+    clock->runPending();
+    QSettingsPreferencesStore afterClear(path);
+    EXPECT_FALSE(afterClear.contains("language"));
+    EXPECT_FALSE(afterClear.contains("speakerSettingNotice"));
+}
+
+TEST(QSettingsPreferencesStore, AWriteLeftOnAReplacedClockIsScheduledAgain) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    QSettingsPreferencesStore store(path);
+    { ScopedFakeScheduler gone; store.setString("language", "ja"); }
+    ScopedFakeScheduler clock;
+    store.setString("language", "en");
+    EXPECT_EQ(clock->pendingCount(), 1);
+    clock->runPending();
+    EXPECT_TRUE(store.isSynced());
+    EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("en"));
+}
+
+TEST(QSettingsPreferencesStore, PendingChangesAreWrittenWhenTheStoreCloses) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    {
+        QSettingsPreferencesStore store(path);
+        store.setString("language", "ja");
+    }
+    EXPECT_EQ(clock->pendingCount(), 0);
+    EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("ja"));
+}
+
+TEST(QSettingsPreferencesStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    const QByteArray damaged = "[General\nlanguage=ja\n";  // section header never closed
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    {
+        QSettingsPreferencesStore store(path);
+        EXPECT_FALSE(store.contains("language"));
+        store.setString("language", "en");
+        store.sync();
+    }
+    const QStringList aside = QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(dir.filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("en"));
+}
+
+TEST(QSettingsPreferencesStore, DefaultFileIsInTheUserConfigFolder) {
+    QSettingsPreferencesStore store;
+    EXPECT_TRUE(store.fileName().endsWith("/Halvetra/CORVANE Engine.ini")) << store.fileName().toStdString();
+}
+
+TEST(PreferencesStoreAccessor, InstalledStoreIsServedAndNullRestoresTheRealOne) {
+    InMemoryPreferencesStore fake;
+    setPreferencesStore(&fake);
+    preferencesStore().setString("language", "ja");
+    EXPECT_EQ(fake.getString("language"), QString("ja"));
+    setPreferencesStore(nullptr);
+    EXPECT_NE(&preferencesStore(), static_cast<PreferencesStore*>(&fake));
+}

@@ -1,0 +1,424 @@
+// Microphone test: the stage table on the fake clock with controllable fakes, the in-flight guard, the input
+// label rule, and the recording file's lifecycle in a temporary documents folder.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "model/corvane_model.h"
+#include "platform/audio_player.h"
+#include "platform/audio_recorder.h"
+#include "platform/scheduler.h"
+#include "platform/wav_writer.h"
+#include "services/mic_test/audio_services.h"
+#include "services/mic_test/mic_test_service.h"
+#include "services/mic_test/wav_file_manager.h"
+
+namespace {
+
+// Record service whose completions run at once or are held until the test releases them.
+struct FakeRecordService : AudioRecordService {
+    bool result = true;
+    bool holdStart = false;
+    std::function<void()> pendingStart;
+    std::vector<QString> startedWith;
+    int stops = 0;
+    bool holdStop = false;
+    std::function<void()> pendingStop;
+    void startRecording(const QString& name, std::function<void(bool)> done) override {
+        startedWith.push_back(name);
+        auto finish = [this, done] { done(result); };
+        if (holdStart) pendingStart = finish;
+        else finish();
+    }
+    void stopRecording(std::function<void()> done) override {
+        ++stops;
+        if (holdStop) pendingStop = done;
+        else done();
+    }
+    void dispose() override {}
+};
+
+struct FakePlayService : AudioPlayService {
+    int starts = 0;
+    int stops = 0;
+    bool holdStart = false;
+    std::function<void()> pendingStart;
+    std::function<void()> completed;
+    void startPlaying(std::function<void()> done) override {
+        ++starts;
+        if (holdStart) pendingStart = done;
+        else done();
+    }
+    void stopPlaying(std::function<void()> done) override {
+        ++stops;
+        done();
+    }
+    void listenPlayer(std::function<void()> cb) override { completed = cb; }
+    void dispose() override {}
+};
+
+CorvaneModel usbRecord(Model model) {
+    CorvaneModel m;
+    m.model = model;
+    m.communicationType = CommunicationType::usb;
+    return m;
+}
+
+struct MicTestFixture : ::testing::Test {
+    ScopedFakeScheduler clock;
+    FakeRecordService* rec = nullptr;
+    FakePlayService* play = nullptr;
+    std::unique_ptr<MicTestService> service;
+    std::vector<MicTestState> published;
+
+    void SetUp() override {
+        auto r = std::make_unique<FakeRecordService>();
+        auto p = std::make_unique<FakePlayService>();
+        rec = r.get();
+        play = p.get();
+        service = std::make_unique<MicTestService>(std::move(r), std::move(p));
+        service->state().watch(nullptr, [this](const MicTestState& s) { published.push_back(s); });
+    }
+    bool record() {
+        std::optional<bool> out;
+        service->startRecording(usbRecord(Model::tkvrm20x), [&](bool ok) { out = ok; });
+        return out.value_or(false);
+    }
+    MicTestState state() { return service->value(); }
+    void advanceMs(int ms) { clock->advance(Millis(ms)); }
+};
+
+}  // namespace
+
+TEST_F(MicTestFixture, RecordingLeftAloneEndsAtTenSeconds) {
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::initial, 0}));
+    ASSERT_TRUE(record());
+    EXPECT_EQ(rec->startedWith, std::vector<QString>{"Halvetra TK-VRM20X (Chat)"});
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::recording, 0}));
+    advanceMs(100);
+    EXPECT_EQ(state().progressMiliseconds, 100);
+    advanceMs(9800);
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::recording, 9900}));
+    EXPECT_EQ(rec->stops, 0);
+    advanceMs(100);
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::stop, 10000}));
+    EXPECT_EQ(rec->stops, 1);
+    advanceMs(1000);  // the tick is gone
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::stop, 10000}));
+    EXPECT_EQ(clock->pendingCount(), 0);
+}
+
+TEST_F(MicTestFixture, StopDuringRecordingKeepsProgress) {
+    ASSERT_TRUE(record());
+    advanceMs(3400);
+    service->stop();
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::stop, 3400}));
+    EXPECT_EQ(rec->stops, 1);
+    EXPECT_EQ(play->stops, 0);
+    advanceMs(1000);
+    EXPECT_EQ(state().progressMiliseconds, 3400);
+}
+
+TEST_F(MicTestFixture, PlaybackEndsAtCompletionOrTenSeconds) {
+    ASSERT_TRUE(record());
+    service->stop();
+    service->startPlayback();
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::playing, 0}));
+    EXPECT_EQ(play->starts, 1);
+    advanceMs(2500);
+    play->completed();
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::stop, 2500}));
+    EXPECT_EQ(play->stops, 1);
+    advanceMs(500);
+    EXPECT_EQ(state().progressMiliseconds, 2500);
+    play->completed();  // a late completion changes nothing
+    EXPECT_EQ(play->stops, 1);
+
+    service->startPlayback();
+    advanceMs(10000);
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::stop, 10000}));
+    EXPECT_EQ(play->stops, 2);
+}
+
+TEST_F(MicTestFixture, StartsRefusedOutsideTheirStages) {
+    service->startPlayback();  // initial
+    EXPECT_EQ(play->starts, 0);
+    ASSERT_TRUE(record());
+    service->startPlayback();  // recording
+    EXPECT_EQ(play->starts, 0);
+    EXPECT_FALSE(record());
+    service->stop();
+    service->startPlayback();
+    EXPECT_EQ(play->starts, 1);
+    service->startPlayback();  // playing
+    EXPECT_EQ(play->starts, 1);
+    EXPECT_FALSE(record());  // playing
+    EXPECT_EQ(rec->startedWith.size(), 1u);
+}
+
+TEST_F(MicTestFixture, FailedStartLeavesStage) {
+    rec->result = false;
+    EXPECT_FALSE(record());
+    EXPECT_EQ(state(), (MicTestState{ProcessingState::initial, 0}));
+    EXPECT_TRUE(published.empty());
+    EXPECT_EQ(clock->pendingCount(), 0);
+}
+
+TEST_F(MicTestFixture, OneOperationInFlight) {
+    rec->holdStart = true;
+    std::optional<bool> first;
+    service->startRecording(usbRecord(Model::tkvrm40), [&](bool ok) { first = ok; });
+    EXPECT_TRUE(service->busy());
+    EXPECT_FALSE(record()) << "a second start while the first is in flight";
+    EXPECT_EQ(rec->startedWith.size(), 1u);
+
+    // A stop while the recorder is still starting is carried out once it runs.
+    service->stop();
+    EXPECT_EQ(rec->stops, 0);
+    rec->pendingStart();
+    EXPECT_EQ(first, true);
+    EXPECT_EQ(rec->stops, 1);
+    EXPECT_EQ(state().stage, ProcessingState::stop);
+    EXPECT_EQ(clock->pendingCount(), 0);
+
+    // While the recorder is still stopping, neither a playback nor a new recording may start.
+    rec->holdStart = false;
+    rec->holdStop = true;
+    ASSERT_TRUE(record());
+    service->stop();
+    service->startPlayback();
+    EXPECT_EQ(play->starts, 0);
+    EXPECT_FALSE(record());
+    rec->pendingStop();
+    service->startPlayback();
+    EXPECT_EQ(play->starts, 1);
+}
+
+TEST_F(MicTestFixture, StopDuringPlaybackStartStopsPlayerAfterIt) {
+    ASSERT_TRUE(record());
+    service->stop();
+    play->holdStart = true;
+    service->startPlayback();
+    service->stop();
+    EXPECT_EQ(state().stage, ProcessingState::stop);
+    EXPECT_EQ(play->stops, 0) << "the player is not stopped while it is still starting";
+    play->pendingStart();
+    EXPECT_EQ(play->stops, 1);
+}
+
+TEST(MicTestInputName, ByModelAndLink) {
+    struct Case {
+        Model model;
+        CommunicationType link;
+        const char* name;
+    } cases[] = {
+        {Model::tkvrm40, CommunicationType::usb, "Halvetra TK-VRM40 (Chat)"},
+        {Model::tkvrm20, CommunicationType::usb, "Halvetra TK-VRM20 (Chat)"},
+        {Model::tkvrm20x, CommunicationType::usb, "Halvetra TK-VRM20X (Chat)"},
+        {Model::tkvrm20, CommunicationType::bluetooth, "TK-VRM40"},
+    };
+    for (const auto& c : cases) {
+        CorvaneModel m;
+        m.model = c.model;
+        m.communicationType = c.link;
+        EXPECT_EQ(MicTestService::inputNameFor(m), QString(c.name));
+    }
+}
+
+TEST(MicTestState, TextFormAndEquality) {
+    const MicTestState a{ProcessingState::stop, 3400};
+    EXPECT_EQ(a.toString(), "MicTestState(stage: ProcessingState.stop, progressMiliseconds: 3400)");
+    EXPECT_EQ(a, (MicTestState{ProcessingState::stop, 3400}));
+    EXPECT_NE(a, (MicTestState{ProcessingState::stop, 3500}));
+    EXPECT_NE(a, (MicTestState{ProcessingState::playing, 3400}));
+    EXPECT_EQ(a.hash(), (MicTestState{ProcessingState::stop, 3400}).hash());
+}
+
+// ---- the record and play services over fake platform parts, with a real WavFileManager ----
+
+namespace {
+
+struct FakeRecorder : AudioRecorder {
+    bool permitted = true;
+    std::vector<AudioInputDevice> inputs;
+    std::optional<RecordConfig> started;
+    QString path;
+    bool writeFile = true;  // false: the recorder leaves no file
+    bool hasPermission() override { return permitted; }
+    bool isEncoderSupported(AudioEncoder) override { return true; }
+    std::vector<AudioInputDevice> listInputDevices() override { return inputs; }
+    bool start(const RecordConfig& c, const QString& p) override {
+        started = c;
+        path = p;
+        return true;
+    }
+    void stop() override {
+        if (!started || !writeFile) return;
+        WavFileWriter w;
+        w.open(path, WavFormat{});
+        const QByteArray samples(4000, '\x11');
+        w.write(samples);
+        w.close();
+    }
+    void dispose() override {}
+};
+
+struct FakePlayer : AudioPlayer {
+    QString path;
+    QByteArray bytesAtPlay;
+    Listener listener;
+    bool setFilePath(const QString& p) override {
+        path = p;
+        return true;
+    }
+    void play() override {
+        QFile f(path);
+        bytesAtPlay = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void stop() override {}
+    void addListener(Listener l) override { listener = l; }
+    void dispose() override {}
+};
+
+struct FileFixture : ::testing::Test {
+    QTemporaryDir dir;
+    WavFileManager files;
+    QString path() const { return dir.path() + "/Brennick.wav"; }
+    void writeForeign() {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my own song, not a recording of the application");
+    }
+    void writeOurs() {
+        WavFileWriter w;
+        ASSERT_TRUE(w.open(path(), WavFormat{}));
+        w.write(QByteArray(100, '\x01'));
+        w.close();
+    }
+};
+
+}  // namespace
+
+TEST_F(FileFixture, RecordServiceChoosesInputByLabel) {
+    files.init(dir.path());
+    struct Case {
+        std::vector<QString> labels;
+        const char* wanted;
+        int chosen;  // index into labels, -1 for none
+    } cases[] = {
+        {{"Built-in Microphone", "halvetra tk-vrm20x (chat) analog", "Halvetra TK-VRM20X (Chat)"},
+         "Halvetra TK-VRM20X (Chat)", 1},
+        {{"Halvetra TK-VRM20 (Chat)"}, "Halvetra TK-VRM20X (Chat)", -1},
+        {{"Halvetra TK-VRM20X (Chat)"}, "Halvetra TK-VRM20 (Chat)", -1},
+        {{}, "Halvetra TK-VRM40 (Chat)", -1},
+    };
+    for (const auto& c : cases) {
+        auto recorder = std::make_unique<FakeRecorder>();
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            recorder->inputs.push_back({QStringLiteral("id%1").arg(i), c.labels[i]});
+        FakeRecorder* r = recorder.get();
+        WindowsMacAudioRecordService service(std::move(recorder), files);
+        std::optional<bool> ok;
+        service.startRecording(c.wanted, [&](bool v) { ok = v; });
+        EXPECT_EQ(ok, c.chosen >= 0) << c.wanted;
+        if (c.chosen >= 0) {
+            ASSERT_TRUE(r->started);
+            EXPECT_EQ(r->started->deviceId, QStringLiteral("id%1").arg(c.chosen));
+            EXPECT_EQ(r->started->sampleRate, 44100);
+            EXPECT_EQ(r->started->numChannels, 2);
+            EXPECT_EQ(r->started->bitRate, 128000);
+            EXPECT_FALSE(r->started->autoGain || r->started->echoCancel || r->started->noiseSuppress);
+            EXPECT_EQ(r->path, path());
+        } else {
+            EXPECT_FALSE(r->started);
+        }
+    }
+}
+
+TEST_F(FileFixture, NoPermissionRefuses) {
+    files.init(dir.path());
+    auto recorder = std::make_unique<FakeRecorder>();
+    recorder->permitted = false;
+    recorder->inputs.push_back({"a", "Halvetra TK-VRM40 (Chat)"});
+    WindowsMacAudioRecordService service(std::move(recorder), files);
+    std::optional<bool> ok;
+    service.startRecording("Halvetra TK-VRM40 (Chat)", [&](bool v) { ok = v; });
+    EXPECT_EQ(ok, false);
+}
+
+TEST_F(FileFixture, InitRemovesOnlyOurLeftover) {
+    writeOurs();
+    files.init(dir.path());
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(files.filePath(), path());
+
+    writeForeign();
+    WavFileManager other;
+    other.init(dir.path());
+    EXPECT_TRUE(QFile::exists(path())) << "a user's file of the same name is kept";
+    EXPECT_EQ(other.startRecord(), QString()) << "and not recorded over";
+}
+
+TEST_F(FileFixture, BeforeInitThereIsNoPath) {
+    EXPECT_EQ(files.startRecord(), QString());
+    EXPECT_EQ(files.startPlayback(), QString());
+    files.stopRecord();
+    files.stopPlayback();
+    EXPECT_FALSE(files.recordedBytes());
+}
+
+TEST_F(FileFixture, WholeTestLeavesNoFileBehind) {
+    ScopedFakeScheduler clock;
+    files.init(dir.path());
+    auto recorder = std::make_unique<FakeRecorder>();
+    recorder->inputs.push_back({"mic", "Halvetra TK-VRM20 (Chat)"});
+    FakeRecorder* r = recorder.get();
+    auto player = std::make_unique<FakePlayer>();
+    FakePlayer* p = player.get();
+    MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::move(recorder), files),
+                           std::make_unique<WindowsMacAudioPlayService>(std::move(player), files));
+    std::optional<bool> ok;
+    service.startRecording(usbRecord(Model::tkvrm20), [&](bool v) { ok = v; });
+    ASSERT_EQ(ok, true);
+    clock->advance(Millis(3400));
+    service.stop();
+    EXPECT_EQ(service.value(), (MicTestState{ProcessingState::stop, 3400}));
+    EXPECT_FALSE(QFile::exists(path())) << "read into memory and deleted";
+    ASSERT_TRUE(files.recordedBytes());
+    const QByteArray take = *files.recordedBytes();
+    EXPECT_TRUE(WavFile::parse(take).has_value());
+
+    service.startPlayback();
+    EXPECT_EQ(p->path, path());
+    EXPECT_EQ(p->bytesAtPlay, take) << "the held take is written back for the player";
+    clock->advance(Millis(1200));
+    p->listener(PlayerProcessingState::completed);
+    EXPECT_EQ(service.value(), (MicTestState{ProcessingState::stop, 1200}));
+    EXPECT_FALSE(QFile::exists(path()));
+
+    // A recording that leaves no file does not replay the previous take.
+    r->writeFile = false;
+    service.startRecording(usbRecord(Model::tkvrm20), {});
+    clock->advance(Millis(10000));
+    EXPECT_EQ(service.value(), (MicTestState{ProcessingState::stop, 10000}));
+    EXPECT_FALSE(files.recordedBytes());
+    service.startPlayback();
+    EXPECT_EQ(p->path, QString());
+    clock->advance(Millis(10000));
+    EXPECT_EQ(service.value().stage, ProcessingState::stop);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(FileFixture, ForeignFileIsNeverReplacedByPlayback) {
+    files.init(dir.path());
+    writeOurs();
+    files.stopRecord();
+    ASSERT_TRUE(files.recordedBytes());
+    writeForeign();
+    EXPECT_EQ(files.startPlayback(), QString());
+    files.stopPlayback();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("my own song"));
+}

@@ -1,0 +1,117 @@
+#include "support/fake_hid_backend.h"
+
+FakeHidBackend::~FakeHidBackend() = default;
+
+std::shared_ptr<VirtualDevice> FakeHidBackend::addDevice(std::shared_ptr<VirtualDevice> device) {
+    _devices[device->identity().path] = device;
+    return device;
+}
+
+std::shared_ptr<VirtualDevice> FakeHidBackend::addDevice(VirtualDevice::Identity identity) {
+    return addDevice(std::make_shared<VirtualDevice>(std::move(identity)));
+}
+
+void FakeHidBackend::removeDevice(const QString& path) {
+    if (auto it = _devices.find(path); it != _devices.end()) {
+        it->second->unplug();
+        _devices.erase(it);
+    }
+}
+
+std::shared_ptr<VirtualDevice> FakeHidBackend::device(const QString& path) const {
+    auto it = _devices.find(path);
+    return it == _devices.end() ? nullptr : it->second;
+}
+
+void FakeHidBackend::setOpenFails(const QString& path, bool fails) {
+    if (fails) _openFails.insert(path);
+    else _openFails.erase(path);
+}
+
+QorHidDevice FakeHidBackend::openDevice(const QString& path) {
+    QorHidDevice d;
+    if (auto dev = device(path)) {
+        const auto& id = dev->identity();
+        d.info.path = id.path;
+        d.info.vendorId = id.vendorId;
+        d.info.productId = id.productId;
+        d.info.serialNumber = id.serialNumber;
+        d.info.manufacturer = id.manufacturer;
+        d.info.productString = id.productString;
+    }
+    d.handle = open(path);
+    if (d.handle) setNonblocking(d.handle, true);
+    d.backend = this;
+    return d;
+}
+
+std::vector<HidDeviceInfo> FakeHidBackend::enumerate(uint16_t vendorId, uint16_t productId) {
+    std::vector<HidDeviceInfo> out;
+    for (const auto& [path, dev] : _devices) {
+        if (!dev->plugged()) continue;
+        const auto& id = dev->identity();
+        if (vendorId && id.vendorId != vendorId) continue;
+        if (productId && id.productId != productId) continue;
+        HidDeviceInfo info;
+        info.path = id.path;
+        info.vendorId = id.vendorId;
+        info.productId = id.productId;
+        info.serialNumber = id.serialNumber;
+        info.manufacturer = id.manufacturer;
+        info.productString = id.productString;
+        out.push_back(info);
+    }
+    return out;
+}
+
+HidHandle FakeHidBackend::open(const QString& path) {
+    ++openCalls;
+    auto dev = device(path);
+    if (!dev || !dev->plugged() || _openFails.count(path)) return nullptr;
+    auto h = std::make_unique<Handle>();
+    h->device = dev;
+    auto* key = reinterpret_cast<HidHandle>(h.get());
+    _open[key] = std::move(h);
+    return key;
+}
+
+FakeHidBackend::Handle* FakeHidBackend::find(HidHandle h) {
+    auto it = _open.find(h);
+    return it == _open.end() ? nullptr : it->second.get();
+}
+
+bool FakeHidBackend::setNonblocking(HidHandle handle, bool nonblocking) {
+    auto* h = find(handle);
+    if (!h) return false;
+    h->nonblocking = nonblocking;
+    return true;
+}
+
+int FakeHidBackend::read(HidHandle handle, uint8_t* buffer, size_t length, int) {
+    ++readCalls;
+    auto* h = find(handle);
+    if (!h) return -1;
+    auto dev = h->device.lock();
+    const int n = dev ? dev->hostRead(buffer, length) : -1;
+    if (n < 0) h->lastError = QStringLiteral("device disconnected");
+    return n;
+}
+
+int FakeHidBackend::write(HidHandle handle, const uint8_t* data, size_t length) {
+    auto* h = find(handle);
+    if (!h) return -1;
+    auto dev = h->device.lock();
+    const int n = dev ? dev->hostWrite(data, length) : -1;
+    if (n < 0) h->lastError = QStringLiteral("write failed");
+    return n;
+}
+
+QString FakeHidBackend::lastError(HidHandle handle) {
+    auto* h = find(handle);
+    return h ? h->lastError : QStringLiteral("invalid handle");
+}
+
+void FakeHidBackend::close(HidHandle handle) {
+    ++closeCalls;
+    _open.erase(handle);
+}
