@@ -1,12 +1,34 @@
+// CORVANE Engine: start-up, then the root of the screens in the application window.
 #include <QApplication>
-#include <QLabel>
+
+#include "platform/app_info.h"
+#include "platform/preferences_store.h"
+#include "platform/scheduler.h"
+#include "view/app/app_window.h"
+#include "view/app/initialize_app.h"
+#include "view/app/my_app.h"
+#include "view/app/window_service.h"
+#include "view/theme/font_config.h"
 
 int main(int argc, char** argv) {
+    // The toolkit first, so platform services can be used before any screen exists.
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("CORVANE Engine is starting…"));
-    label.setWindowTitle(QStringLiteral("CORVANE Engine"));
-    label.setAlignment(Qt::AlignCenter);
-    label.resize(1024, 768);
-    label.show();
-    return app.exec();
+    QCoreApplication::setOrganizationName(AppInfo::organizationName());
+    QCoreApplication::setApplicationName(AppInfo::applicationName());
+    QCoreApplication::setApplicationVersion(AppInfo::version());
+    installFontSubstitutions();
+    // Settings written in the last moments still reach the disk when the process ends.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
+    });
+
+    initializeApp();
+
+    // The root: the screens in the window prepared by start-up.
+    auto* window = qobject_cast<AppWindow*>(windowService().window());
+    if (!window) return 1;
+    window->setContent(new MyApp);
+    const int code = app.exec();
+    delete window;
+    return code;
 }

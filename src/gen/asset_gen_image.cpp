@@ -5,7 +5,23 @@
 
 #include "platform/logger.h"
 
+static void initAssetResource() { Q_INIT_RESOURCE(corvane_assets); }
+
+void ensureAssetResources() {
+    static const bool done = [] {
+        initAssetResource();
+        return true;
+    }();
+    (void)done;
+}
+
+QImage AssetGenImage::load() const {
+    ensureAssetResources();
+    return QImage(resourcePath());
+}
+
 QPixmap AssetGenImage::pixmap() const {
+    ensureAssetResources();
     QPixmap pm;
     const QString key = resourcePath();
     if (QPixmapCache::find(key, &pm)) return pm;

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QWidget>
 
+// Registers the application's asset resource (":/assets/..."). The resource lives in a static library, so
+// it is registered explicitly; call before reading an asset by its resource path. Safe to call often.
+void ensureAssetResources();
+
 // How an image is fitted into its box.
 enum class BoxFit { contain, cover, fill, fitWidth, fitHeight, none, scaleDown };
 
@@ -20,7 +24,7 @@ public:
     // Qt resource path of the file (":/assets/images/x.png").
     QString resourcePath() const { return QStringLiteral(":/assets/") + path(); }
     // The decoded picture (null when the file cannot be read).
-    QImage load() const { return QImage(resourcePath()); }
+    QImage load() const;
     QPixmap pixmap() const;
 
     // An image element: the file drawn into a box of the given size (the picture's own size where absent),

@@ -69,6 +69,14 @@ bool isSupportedLocale(const QString& locale);
 // locale ..." for any other language.
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& locale);
 
+// The localisation source of the root: supported check and loading, never a reload.
+class AppLocalizationsDelegate {
+public:
+    bool isSupported(const QString& locale) const { return isSupportedLocale(locale); }
+    std::unique_ptr<AppLocalizations> load(const QString& locale) const { return lookupAppLocalizations(locale); }
+    bool shouldReload(const AppLocalizationsDelegate&) const { return false; }
+};
+
 // The shared English or Japanese instance for a supported locale; English for anything else (the toolkit's
 // fallback to the first supported language).
 const AppLocalizations& appLocalizationsFor(const QString& locale);

@@ -60,10 +60,11 @@ QString text(int64_t v) { return QString::number(v); }
 QString text(double d) {
     if (std::isnan(d)) return QStringLiteral("NaN");
     if (std::isinf(d)) return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, d);
+    // Fixed notation keeps the point for every magnitude (1e16 reads "10000000000000000.0").
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
     QString s = QString::fromLatin1(buf, static_cast<qsizetype>(res.ptr - buf));
-    if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e'))) s += QStringLiteral(".0");
+    if (!s.contains(QLatin1Char('.'))) s += QStringLiteral(".0");
     return s;
 }
 

@@ -18,13 +18,13 @@
 class CorvaneDevice;
 
 struct CorvaneModel {
-    QString uuid;
-    QString subUuid;
-    QString name;
+    QString uuid{};
+    QString subUuid{};
+    QString name{};
     Model model = Model::tkvrm20;
     CommunicationType communicationType = CommunicationType::usb;
     Region region = Region::common;
-    SoundModePtr soundMode;  // none until known; compared by identity
+    SoundModePtr soundMode{};  // none until known; compared by identity
     double volume = 0;
     double speakerBalance = 0;
     double bassLevel = 0;
@@ -35,9 +35,9 @@ struct CorvaneModel {
     double autoOffDuration = 5;
     bool lighting = true;
     Selector selector = Selector::usb;
-    std::vector<CustomEqPtr> customEq;  // slots 0..2; presets compared by identity
-    std::vector<bool> soundModeEnable;  // per mode id
-    std::vector<int64_t> soundModeOrder;  // mode ids in display order
+    std::vector<CustomEqPtr> customEq{};  // slots 0..2; presets compared by identity
+    std::vector<bool> soundModeEnable{};  // per mode id
+    std::vector<int64_t> soundModeOrder{};  // mode ids in display order
     int64_t batteryLevel = 100;
     bool micMute = false;
     bool neckspeakerConnected = false;
@@ -45,18 +45,18 @@ struct CorvaneModel {
     bool secondNeckspeakerConnected = false;
     bool isFirstNeckspeakerMain = false;
     QorConnectionState transmitterConnectionState = QorConnectionState::disconnected;
-    std::shared_ptr<CorvaneDevice> corvaneDevice;  // live session, none when not open; compared by identity
-    QString txNxpVersion;
-    QString txSkyworksVersion;
-    QString txDspVersion;
-    QString txHdmiVersion;
-    QString txBluetoothVersion;
-    QString rxMcuVersion;
-    QString rxSkyworksVersion;
-    QString rxIntelligoVersion;
-    QString rx2ndMcuVersion;
-    QString rx2ndSkyworksVersion;
-    QString rx2ndIntelligoVersion;
+    std::shared_ptr<CorvaneDevice> corvaneDevice{};  // live session, none when not open; compared by identity
+    QString txNxpVersion{};
+    QString txSkyworksVersion{};
+    QString txDspVersion{};
+    QString txHdmiVersion{};
+    QString txBluetoothVersion{};
+    QString rxMcuVersion{};
+    QString rxSkyworksVersion{};
+    QString rxIntelligoVersion{};
+    QString rx2ndMcuVersion{};
+    QString rx2ndSkyworksVersion{};
+    QString rx2ndIntelligoVersion{};
     bool isNewFirmwareAvailable = false;
     bool isNewFirmwareAvailableButtonVisible = false;
     BluetoothMode bluetoothMode = BluetoothMode::audioQuality;
@@ -71,7 +71,7 @@ struct CorvaneModel {
     AudioChannel currentAudioChannel = AudioChannel::unknown;
     int64_t numConnectedNeckSpeakers = 0;
     bool btAutoConnect = true;
-    QString txBluetoothAddress;
+    QString txBluetoothAddress{};
     CorvaneColor leftPrimaryColor = CorvaneColor::fromArgb(0xFF000000u);
     CorvaneColor rightPrimaryColor = CorvaneColor::fromArgb(0xFF000000u);
     double opSoundLevel = 4;

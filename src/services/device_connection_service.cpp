@@ -44,9 +44,7 @@ std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateTransmitterVersi
     copy->txHdmiVersion = hdmi;
     copy->txBluetoothVersion = bluetooth;
     copy->txBluetoothAddress = bluetoothAddress;
-    const bool keepDuskmire =
-        record->model == Model::tkvrm20x && record->region == Region::duskmire && region == Region::common;
-    copy->region = keepDuskmire ? Region::duskmire : region;
+    copy->region = region;
 
     bool newFirmware = false;
     if (const auto published = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(copy->model, copy->region))

@@ -92,7 +92,10 @@ CorvaneModelPtr StateUpdateService::updateAudioDelay(const CorvaneModelPtr& reco
                                   : which == Delay::hdmi ? &CorvaneModel::hdmiAudioDelay
                                                          : &CorvaneModel::tvAudioDelay;
     if (sendRequest && step((*record).*field) != step(ms)) {
-        auto sent = [&](Delay d, double stored) { return static_cast<int>((d == which ? step(ms) : step(stored)) * 10); };
+        // The changed delay goes on its 10-ms step; the other two as stored, truncated.
+        auto sent = [&](Delay d, double stored) {
+            return d == which ? static_cast<int>(step(ms) * 10) : static_cast<int>(stored);
+        };
         const int usb = sent(Delay::usb, record->usbAudioDelay);
         const int hdmi = sent(Delay::hdmi, record->hdmiAudioDelay);
         const int tv = sent(Delay::tv, record->tvAudioDelay);
@@ -127,9 +130,8 @@ CorvaneModelPtr StateUpdateService::updateLedIndex(const CorvaneModelPtr& record
         if (index < 0 || static_cast<size_t>(index) >= settings.size() || settings[static_cast<size_t>(index)].size() < 2)
             throw CorvaneRangeError(QStringLiteral("LED index %1 out of range").arg(index));
         const auto& levels = settings[static_cast<size_t>(index)];
-        // The same rounding as the brightness sliders use when they detect a change.
-        const int64_t levelLeft = roundAway(levels[0]);
-        const int64_t levelRight = roundAway(levels[1]);
+        const auto levelLeft = static_cast<int64_t>(levels[0]);
+        const auto levelRight = static_cast<int64_t>(levels[1]);
         const auto left = NeckSpeakerLedColors::getColor(index, levelLeft, Side::left, record->model, record->region);
         const auto right = NeckSpeakerLedColors::getColor(index, levelRight, Side::right, record->model, record->region);
         withDevice(*record, "setPrimaryColorRequest", [&](CorvaneDevice& d) {

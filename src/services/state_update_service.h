@@ -27,15 +27,15 @@ public:
     static CorvaneModelPtr updateAutoOff(const CorvaneModelPtr& record, bool enabled);
     // Sends min(round(minutes), 20) when the rounded minutes changed; autoOff follows (minutes != 0).
     static CorvaneModelPtr updateAutoOffDuration(const CorvaneModelPtr& record, double minutes, bool sendRequest);
-    // Send all three delays when the changed one's 10-ms step changed; the other two go as their stored
-    // values rounded to the 10-ms step, so a delay the user did not touch is not moved.
+    // Send all three delays when the changed one's 10-ms step changed: that one as its step times 10, the
+    // other two as their stored values truncated.
     static CorvaneModelPtr updateUsbAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
     static CorvaneModelPtr updateHdmiAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
     static CorvaneModelPtr updateTvAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
     // Sends round(level) when it changed.
     static CorvaneModelPtr updateOPSoundLevel(const CorvaneModelPtr& record, double level);
     // With sendRequest: CorvaneRangeError for an index outside primaryColorSettings (nothing sent); sends the
-    // index's two lamp colours with indexOnly. Without: stores the index as given.
+    // index's two lamp colours (levels truncated) with indexOnly. Without: stores the index as given.
     static CorvaneModelPtr updateLedIndex(const CorvaneModelPtr& record, int64_t index, bool sendRequest);
     // CorvaneRangeError for a position outside soundModeEnable (nothing sent).
     static CorvaneModelPtr updateSoundModeEnable(const CorvaneModelPtr& record, int position, bool enabled);

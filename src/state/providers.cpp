@@ -5,7 +5,12 @@
 #include "l10n/app_localizations.h"
 #include "state/global_state_manager.h"
 
-QString systemLocaleName() { return QLocale::system().name(); }
+QString systemLocaleName() {
+    // The user-interface language list honours LANGUAGE and LC_MESSAGES; the locale name is the fallback.
+    const QLocale system = QLocale::system();
+    const QStringList ui = system.uiLanguages();
+    return ui.isEmpty() ? system.name() : ui.front();
+}
 
 // ---- LocaleNotifier
 
@@ -90,12 +95,10 @@ LoadingNotifier::~LoadingNotifier() { _timeout.cancel(); }
 
 void LoadingNotifier::update(bool loading, int timeoutSeconds) {
     set(loading);
-    if (!loading) {
-        _timeout.cancel();
-        return;
-    }
+    // Switching off leaves a running time-out alone; it still ends the overlay when it fires.
+    if (!loading) return;
     _progress.set(-1.0);
-    if (timeoutSeconds == 0) return;
+    if (timeoutSeconds <= 0) return;
     _timeout.cancel();
     _timeout = scheduler().singleShot(Millis(qint64(timeoutSeconds) * 1000), &_context, [this] { set(false); });
 }

@@ -18,7 +18,7 @@ class GlobalStateManager;
 enum class NavigationSection { control, settings, firmwareUpdate, diagnostic };
 enum class SettingSubDisplay { init, selectDevice, productInfo, aboutApp, helpWebsite };
 
-// The operating system's language as a locale name ("ja_JP", "fr_FR", ...).
+// The operating system's user-interface language as a locale name ("ja-JP", "fr_FR", ...).
 QString systemLocaleName();
 
 class NavigationNotifier : public StateHolder<NavigationSection> {
@@ -128,7 +128,8 @@ public:
 };
 
 // The full-screen loading overlay. Switching it on hides the progress bar and, with a time-out, ends it after
-// that many seconds. Switching it off cancels a running time-out, so a stale one cannot end a later overlay.
+// that many seconds (a new time-out replaces a running one). Switching it off leaves a running time-out
+// running: it ends a later overlay that was switched on without a time-out of its own.
 class LoadingNotifier : public StateHolder<bool> {
 public:
     explicit LoadingNotifier(LoadingProgressNotifier& progress);

@@ -40,22 +40,24 @@ struct ConnectionUnderChecking {
     bool linkNotified = false;
 };
 
+// Everything the view-model works with; a null member means the process-wide one.
+struct QorControlViewModelDependencies {
+    StateHolders* stateHolders = nullptr;
+    CorvaneListManager* registry = nullptr;
+    CorvaneManager* manager = nullptr;
+    DeviceSettingsRepository* deviceSettings = nullptr;
+    GlobalStateManager* globalState = nullptr;
+    // The theme holder to rebuild; null: themeDataProvider().
+    ThemeDataNotifier* theme = nullptr;
+    // The firmware-update screens' state; empty: firmwareUpdateServiceProvider().
+    std::function<FirmwareUpdateState()> firmwareState;
+};
+
 class QorControlViewModel : public CorvaneProtocolListener {
 public:
     static constexpr Millis connectionCheckDelay{3000};
 
-    // Everything the view-model works with; a null member means the process-wide one.
-    struct Dependencies {
-        StateHolders* stateHolders = nullptr;
-        CorvaneListManager* registry = nullptr;
-        CorvaneManager* manager = nullptr;
-        DeviceSettingsRepository* deviceSettings = nullptr;
-        GlobalStateManager* globalState = nullptr;
-        // The theme holder to rebuild; null: themeDataProvider().
-        ThemeDataNotifier* theme = nullptr;
-        // The firmware-update screens' state; empty: firmwareUpdateServiceProvider().
-        std::function<FirmwareUpdateState()> firmwareState;
-    };
+    using Dependencies = QorControlViewModelDependencies;
 
     explicit QorControlViewModel(Dependencies deps = {});
     // Leaves the device manager's listeners (the process-wide view-model is never destroyed).

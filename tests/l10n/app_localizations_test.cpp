@@ -3,6 +3,9 @@
 
 #include "l10n/app_localizations.h"
 #include "platform/corvane_error.h"
+#include "platform/preferences_store.h"
+#include "repositories/base_preferences_repository.h"
+#include "state/providers.h"
 
 namespace {
 
@@ -43,6 +46,26 @@ TEST(AppLocalizations, UnsupportedLanguagesFallBackToEnglish) {
     EXPECT_EQ(appLocalizationsFor(QStringLiteral("fr")).localeName(), QStringLiteral("en"));
     EXPECT_EQ(appLocalizationsFor(QStringLiteral("ja_JP")).localeName(), QStringLiteral("ja"));
     EXPECT_EQ(appLocalizationsFor(QStringLiteral("en")).localeName(), QStringLiteral("en"));
+}
+
+TEST(AppLocalizations, DelegateLoadsOnlySupportedLocales) {
+    const AppLocalizationsDelegate delegate;
+    EXPECT_TRUE(delegate.isSupported(QStringLiteral("ja")));
+    EXPECT_FALSE(delegate.isSupported(QStringLiteral("fr")));
+    EXPECT_EQ(delegate.load(QStringLiteral("ja"))->localeName(), QStringLiteral("ja"));
+    EXPECT_THROW(delegate.load(QStringLiteral("fr")), CorvaneError);
+    EXPECT_FALSE(delegate.shouldReload(delegate));
+}
+
+TEST(AppLocalizations, CurrentTextSetFollowsTheLocaleHolderWithoutARestart) {
+    InMemoryPreferencesStore store;
+    store.setString(QStringLiteral("language"), QStringLiteral("en"));
+    BasePreferencesRepository::setSharedStore(&store);
+    EXPECT_EQ(AppLocalizations::of().localeName(), QStringLiteral("en"));
+    localeProvider().update(QStringLiteral("ja"));
+    EXPECT_EQ(AppLocalizations::of().localeName(), QStringLiteral("ja"));
+    EXPECT_EQ(store.getString(QStringLiteral("language")), QStringLiteral("ja"));
+    BasePreferencesRepository::setSharedStore(nullptr);
 }
 
 }  // namespace

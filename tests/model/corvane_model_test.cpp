@@ -49,6 +49,14 @@ TEST(CorvaneModelTest, DefaultRecordHasTheTableDefaults) {
     const CorvaneModel other;
     EXPECT_EQ(m, other);
     EXPECT_EQ(m.hash(), other.hash());
+
+    // Named fields take the given value, every other field its default.
+    const CorvaneModel named{.uuid = "u", .model = Model::tkvrm40, .batteryLevel = 7};
+    CorvaneModel expected;
+    expected.uuid = "u";
+    expected.model = Model::tkvrm40;
+    expected.batteryLevel = 7;
+    EXPECT_EQ(named, expected);
 }
 
 TEST(CorvaneModelTest, TextFormOfTheDefaultRecord) {
@@ -78,7 +86,12 @@ TEST(CorvaneModelTest, TextFormOfValues) {
     m.soundModeOrder = {3, 0};
     m.selector = Selector::hdmi;
     m.soundMode = m.getSoundMode(3);
+    m.chatVolume = 1e16;
+    m.volumeBalance = 1e-7;
+    m.bassLevel = -std::numeric_limits<double>::max();
     const QString s = m.toString();
+    EXPECT_TRUE(s.contains(", chatVolume: 10000000000000000.0, volumeBalance: 0.0000001, ")) << s.toStdString();
+    EXPECT_TRUE(s.contains(QRegularExpression(", bassLevel: -17976931348623157[0-9]{292}\\.0, "))) << s.toStdString();
     EXPECT_TRUE(s.contains(", volume: 0.1, speakerBalance: -2.5, ")) << s.toStdString();
     EXPECT_TRUE(s.contains(", soundModeEnable: [true, false], soundModeOrder: [3, 0], ")) << s.toStdString();
     EXPECT_TRUE(s.contains(", selector: Selector.hdmi, ")) << s.toStdString();

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <qt6keychain/keychain.h>
 
 #include "platform/corvane_error.h"
 
@@ -177,6 +180,41 @@ TEST(SodiumEncryptedStore, KeyIsKeptInTheSystemKeyringWhenOneAnswers) {
     SodiumEncryptedStore again(o);
     EXPECT_EQ(again.read("list"), QString("[\"k\"]"));
     EXPECT_EQ(again.keySource(), SodiumEncryptedStore::KeySource::keyring);
+}
+
+// A keyring that answers with something unusable: the key goes to a key file beside the data instead.
+TEST(SodiumEncryptedStore, FallsBackToAKeyFileWhenTheKeyringEntryIsUnusable) {
+    QTemporaryDir dir;
+    SodiumEncryptedStore::Options o;
+    o.folder = dir.path();
+    o.keyringService = "CORVANE Engine test bad " + QFileInfo(dir.path()).fileName();
+    o.keyringTimeoutMs = 10000;
+    {
+        auto* job = new QKeychain::WritePasswordJob(o.keyringService);
+        job->setKey(o.keyringEntry);
+        job->setTextData("not a key");
+        QEventLoop loop;
+        QKeychain::Error error = QKeychain::OtherError;
+        QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* j) {
+            error = j->error();
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        job->start();
+        loop.exec();
+        if (error != QKeychain::NoError) GTEST_SKIP() << "no keyring in this environment";
+    }
+    {
+        SodiumEncryptedStore store(o);
+        store.write("list", "[]");
+        EXPECT_EQ(store.keySource(), SodiumEncryptedStore::KeySource::keyFile);
+        EXPECT_FALSE(store.keyringError().isEmpty());
+    }
+    ASSERT_TRUE(QFileInfo::exists(dir.path() + "/encrypted_store.key"));
+    EXPECT_EQ(QFile::permissions(dir.path() + "/encrypted_store.key") & kAllBits, kOwnerOnly);
+    SodiumEncryptedStore again(o);
+    EXPECT_EQ(again.read("list"), QString("[]"));
+    EXPECT_EQ(again.keySource(), SodiumEncryptedStore::KeySource::keyFile);
 }
 
 TEST(InMemoryEncryptedStore, StoresAndFailsOnRequest) {

@@ -144,11 +144,6 @@ void VirtualTransmitter::changeLink(int bits) {
     notify(0x40, {static_cast<uint8_t>(bits)});
 }
 
-void VirtualTransmitter::returnFromBusReset() {
-    unplug();
-    replug();
-}
-
 void VirtualTransmitter::handleRequest(const Request& r) {
     auto setByte = [&](size_t index) {
         state[index] = payloadByte(r, 0);
@@ -183,8 +178,7 @@ void VirtualTransmitter::handleRequest(const Request& r) {
             return;
         case 0x53:
             state[30] = static_cast<uint8_t>((state[30] & ~0x01) | (payloadByte(r, 0) ? 0x01 : 0));
-            reply(r);
-            sendFrame(0x54, {state[30]});
+            reply(r, {state[30]});  // the reply carries the setting (bit 0) and the source in use (bit 1)
             return;
         case 0x5C:
             state[36] = static_cast<uint8_t>((state[36] & ~0x04) | (payloadByte(r, 0) ? 0x04 : 0));
@@ -301,7 +295,6 @@ void VirtualTransmitter::replyDiagnostic(const Request& r) {
     for (int i = 0; i < n; ++i) payload.push_back(static_cast<uint8_t>(diagnosticLog[_diagnosticOffset + i]));
     _diagnosticOffset += n;
     payload[1] = static_cast<uint8_t>(size ? (_diagnosticOffset * 100) / size : 100);
-    if (_diagnosticOffset >= size) _diagnosticOffset = size;  // the next request starts over
     reply(r, payload);
 }
 

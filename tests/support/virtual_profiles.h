@@ -53,10 +53,10 @@ public:
     void changeBattery(int level);
     // New link bits (bit 0 first neck speaker, bit 1 second, bit 7 second is main): state and 0x40.
     void changeLink(int bits);
-    // Sends the bus-reset notification 0x03; the host sees the device again after returnFromBusReset().
+    // A bus reset: the notification 0x03; once the host has read it, unplug() makes the device vanish (reads
+    // fail) and returnFromBusReset() brings it back under the same path with a fresh session state.
     void busReset() { notify(0x03); }
-    // The device comes back from a bus reset: gone for the host's next read, then present afresh.
-    void returnFromBusReset();
+    void returnFromBusReset() { replug(); }
 
     int linkBits() const { return state[8]; }
 

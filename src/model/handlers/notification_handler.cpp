@@ -1,5 +1,7 @@
 #include "model/handlers/notification_handler.h"
 
+#include <algorithm>
+
 #include "model/corvane_device.h"
 #include "model/corvane_status.h"
 #include "model/drivers/qor_hid_driver.h"
@@ -35,7 +37,9 @@ void NotificationHandler::handleNotifyUsbBusReset(std::span<const uint8_t>) {
 
 void NotificationHandler::handleNotifyStatus(std::span<const uint8_t> frame) {
     const int id = byte4(frame);
-    const std::span<const uint8_t> value = frame.size() > 5 ? frame.subspan(5) : std::span<const uint8_t>{};
+    // Value bytes: frame bytes 5 to 63.
+    const std::span<const uint8_t> value =
+        frame.size() > 5 ? frame.subspan(5, std::min<size_t>(frame.size() - 5, 59)) : std::span<const uint8_t>{};
     const CorvaneStatusPtr status = CorvaneStatus::build(id, value);  // throws for an unknown id
     const QString uuid = _device.uuid();
     corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, *status); });

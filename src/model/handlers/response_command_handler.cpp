@@ -122,7 +122,7 @@ void ResponseCommandHandler::handleGetReceiverVersionResponse(std::span<const ui
 }
 
 void ResponseCommandHandler::handleGetInitialInformationResponse(std::span<const uint8_t> frame) {
-    if (!hasLength(frame, 5, "Initial-information reply")) return;
+    if (!hasLength(frame, 4, "Initial-information reply")) return;
     const int effectiveLength = static_cast<int>(std::min<size_t>(frame.size(), static_cast<size_t>(frame[kRxLengthOffset]) + 5));
     _handleUsbBusResetState();
     _processInitialInformation(frame, effectiveLength);
@@ -155,7 +155,7 @@ void ResponseCommandHandler::_processInitialInformation(std::span<const uint8_t>
     if (bytes[13] != 0) _device.batteryManager.setBatteryLevel(bytes[13]);
     in.batteryLevel = std::max(_device.batteryManager.batteryLevel(), 0);
     in.transmitterConnected = _device.transmitterConnected();
-    in.device = _device.shared_from_this();
+    in.device = _device.weak_from_this().lock();
     in.frame = std::move(bytes);
 
     const CorvaneModelPtr model = P::buildCompleteModel(in);

@@ -7,8 +7,9 @@ UsbHidCallbacks::Callback UsbHidCallbacks::onConnected;
 UsbHidCallbacks::Callback UsbHidCallbacks::onDisconnected;
 
 UsbHidManager& UsbHidManager::instance() {
-    static UsbHidManager manager;
-    return manager;
+    // Never destroyed: its sessions would otherwise close their handles after the HID backend is gone.
+    static UsbHidManager* manager = new UsbHidManager;
+    return *manager;
 }
 
 UsbHidManager& usbHidManager() { return UsbHidManager::instance(); }

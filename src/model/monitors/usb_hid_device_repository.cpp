@@ -26,6 +26,7 @@ void UsbHidDeviceRepository::removeMissingDevices(const std::vector<HidDeviceInf
 }
 
 UsbHidReceiverRepository& receiverRepository() {
-    static UsbHidReceiverRepository instance;
-    return instance;
+    // Never destroyed, for the same reason as the discovery manager: it may hold an open session at exit.
+    static UsbHidReceiverRepository* instance = new UsbHidReceiverRepository;
+    return *instance;
 }

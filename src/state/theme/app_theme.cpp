@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "model/corvane_model.h"
+#include "view_model/qor_control_view_model.h"
 
 namespace {
 QColor argb(QRgb v) { return QColor::fromRgba(v); }
@@ -125,4 +126,11 @@ AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
     myColorPrimaryProvider().set(myColorPrimary());
     data.primary = myColorPrimary();
     return data;
+}
+
+ThemeDataNotifier& themeDataProvider() {
+    static ThemeDataNotifier notifier([]() -> std::shared_ptr<const CorvaneModel> {
+        return qorControlViewModelProvider().state();
+    });
+    return notifier;
 }

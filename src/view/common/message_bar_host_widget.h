@@ -10,7 +10,7 @@
 #include "services/message_bar_host.h"
 
 class QLabel;
-class ElevatedButton;
+#include "view/theme/elevated_button.h"
 
 class MessageBarHostWidget : public QWidget, public MessageBarHost {
     Q_OBJECT

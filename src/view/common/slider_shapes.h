@@ -82,7 +82,7 @@ public:
 // A track that grows from its centre towards the thumb, with a mark at the centre.
 class CustomCenterTrackShape : public SliderTrackShape {
 public:
-    CustomCenterTrackShape() : _centerMarkColor(0xE6FFFFFF) {}
+    CustomCenterTrackShape() : _centerMarkColor(QColor::fromRgba(0xE6FFFFFF)) {}
     std::vector<SliderPaintRect> trackRects(const SliderTrackInput& in, const SliderThemeData& theme) const override;
     QColor centerMarkColor() const { return _centerMarkColor; }
 

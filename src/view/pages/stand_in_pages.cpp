@@ -100,11 +100,16 @@ void PrivacyPolicyScreen::next() {
     else nav->pop();
 }
 
+std::function<void()>& discoveryStarter() {
+    static std::function<void()> s = [] { corvaneManager().start(); };
+    return s;
+}
+
 void startDiscoveryOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    Scheduler::runGuarded([] { corvaneManager().start(); }, "device discovery");
+    if (auto& s = discoveryStarter()) Scheduler::runGuarded(s, "device discovery");
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // The screens behind the routes, as stand-ins until their own pages are built. Each names itself; the
 // consent pages store the agreement and move on, the home pages start discovery, and the pages that others
 // rely on for side effects (pairing flag, listener registration, device-bound leaving) already have them.
+#include <functional>
+
 #include <QCheckBox>
 
 #include "model/managers/corvane_protocol_listener.h"
@@ -116,3 +118,5 @@ public:
 
 // Starts device discovery once per process (the control view-model first, so its listeners come first).
 void startDiscoveryOnce();
+// What starting discovery runs (corvaneManager().start() unless a test replaced it).
+std::function<void()>& discoveryStarter();

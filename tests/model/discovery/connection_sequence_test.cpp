@@ -92,8 +92,11 @@ TEST_F(ConnectionSequence, EveryProfileRunsTheWholeSequence) {
         EXPECT_TRUE(s->initialized());
         EXPECT_TRUE(s->transmitterConnected());
         EXPECT_EQ(s->model(), c.model);
-        if (c.profile == Profile::vrm20xLumenfall)
+        if (c.profile == Profile::vrm20xLumenfall) {
             EXPECT_EQ(rec.matching("color").value(0), "color " + c.uuid + " ffff8000 ff0080ff");
+        } else {
+            EXPECT_EQ(rec.count("color"), 0);
+        }
     }
 }
 
@@ -116,9 +119,6 @@ TEST_F(ConnectionSequence, RadioVersionZeroIsAskedAgainAtMostThreeTimes) {
         EXPECT_EQ(dev->count(0x10), c.versionRequests);
         ASSERT_EQ(rec.count("txversion"), 1);
         EXPECT_EQ(rec.lastTransmitterVersions.value(1), c.reported);
-        // The repeats are 500 ms apart.
-        const auto& reqs = dev->requestsWithCode(0x10);
-        (void)reqs;
         EXPECT_TRUE(session(0)->initialized());
         backend.removeDevice(path);
         monitor->_handleDevices(backend.enumerate());
@@ -162,13 +162,15 @@ TEST_F(ConnectionSequence, NeckSpeakerLinkedLaterRerunsTheSequence) {
     ASSERT_TRUE(rec.lastModel);
     EXPECT_EQ(rec.lastModel->transmitterConnectionState, QorConnectionState::ready);
 
-    // Once initialized, a new link goes straight from the initial information to the neck-speaker versions.
+    // Once initialized, losing the link asks nothing; linking again asks the versions at once and again
+    // after the initial information, skipping names, parameters and transmitter versions.
     dev->clearRecord();
     dev->changeLink(0x00);
     run(Millis(200));
+    EXPECT_TRUE(dev->codes().empty());
     dev->changeLink(0x03);
     run(Millis(500));
-    EXPECT_EQ(dev->codes(), (std::vector<int>{0x20, 0x12, 0x20, 0x12}));
+    EXPECT_EQ(dev->codes(), (std::vector<int>{0x20, 0x12, 0x12}));
 }
 
 TEST_F(ConnectionSequence, OlderFirmwareInitialInformation) {
@@ -203,4 +205,65 @@ TEST_F(ConnectionSequence, ReauthenticationOfARunningSessionOnlyRenewsTheKey) {
     run(Millis(50));
     EXPECT_EQ(dev->keyErrors(), 0);
     EXPECT_EQ(dev->state[0], 6);
+}
+
+TEST_F(ConnectionSequence, VirtualTransmitterAcknowledgesAndKeepsEverySetting) {
+    auto dev = addTransmitter(Profile::vrm40, "/dev/hidraw1", "SN-SET");
+    monitor->start();
+    run(Millis(1500));
+    auto s = session();
+    dev->clearRecord();
+    s->setVolumeRequest(12);
+    s->setSoundModeRequest(9);
+    s->setRearSpeakerVolumeRequest(5);
+    s->setChatVolumeRequest(1);
+    s->setBassLevelRequest(4);
+    s->setAutoPowerOffDurationRequest(15);
+    s->setLightingRequest(false);
+    s->setVirtualSurroundRequest(false);
+    s->setSelectorRequest(Selector::bluetooth);
+    s->setAudioDelayRequest(10, 20, 30);
+    s->setHdmiControlRequest(false);
+    s->setChatSelector(ChatSelector::bluetooth);
+    s->setPowerOnSpeakSelName(false);
+    s->setVolumeBalanceRequest(9);
+    s->setBtAutoConnectRequest(false);
+    s->setOPSoundLevelRequest(2);
+    s->setPrimaryColorRequest(10, 20, 30, 40, 50, 60, 2);
+    s->setBlinkLedRequest(1);
+    s->skyworksPairingRequest(1);
+    s->setPresetNameRequest(0, QStringLiteral("Renamed"));
+    run(Millis(4000));
+    // Every request was answered: no re-authentication followed.
+    EXPECT_EQ(dev->count(0x01), 0);
+    EXPECT_EQ(dev->keyErrors(), 0);
+    EXPECT_EQ(dev->count(0x38), 3);
+    EXPECT_EQ(dev->presetNames[0], QStringLiteral("Renamed"));
+    EXPECT_EQ(rec.matching("chat"), QStringList({"chat SN-SET ChatSelector.bluetooth ChatSelector.usbChat"}));
+
+    // The next initial information reports the new values.
+    rec.lastModel.reset();
+    s->getInitialInformationRequest();
+    run(Millis(1000));
+    ASSERT_TRUE(rec.lastModel);
+    const CorvaneModel& m = *rec.lastModel;
+    EXPECT_EQ(m.volume, 12);
+    EXPECT_EQ(m.soundMode->value, 9);
+    EXPECT_EQ(m.speakerBalance, 5);
+    EXPECT_EQ(m.chatVolume, 1);
+    EXPECT_EQ(m.bassLevel, 4);
+    EXPECT_EQ(m.autoOffDuration, 15);
+    EXPECT_FALSE(m.lighting);
+    EXPECT_FALSE(m.virtualSurround);
+    EXPECT_EQ(m.selector, Selector::bluetooth);
+    EXPECT_EQ(m.usbAudioDelay, 10);
+    EXPECT_EQ(m.tvAudioDelay, 30);
+    EXPECT_FALSE(m.cecOnOff);
+    EXPECT_EQ(m.chatSelectorSetting, ChatSelector::bluetooth);
+    EXPECT_FALSE(m.powerOnSound);
+    EXPECT_EQ(m.volumeBalance, 9);
+    EXPECT_FALSE(m.btAutoConnect);
+    EXPECT_EQ(m.opSoundLevel, 2);
+    EXPECT_EQ(m.ledIndex, 2);
+    EXPECT_EQ(dev->primaryColor[3], 40);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A protocol listener that writes every event as one line of text ("connected transmitter UUID-..."), and
 // keeps the last record and the decoded values for field checks.
+#include <ostream>
+
 #include <QStringList>
 
 #include "model/corvane_status.h"
@@ -92,6 +94,10 @@ public:
         events << QStringLiteral("busreset %1 %2").arg(uuid).arg(active);
     }
 };
+
+// Readable failure messages for event lists.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 // Registers the listener with the process-wide manager for the scope.
 class ScopedListener {

@@ -4,6 +4,7 @@
 
 #include "model/drivers/qor_hid_driver.h"
 #include "model/processors/initial_information_processor.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "model/protocol/protocol_constants.h"
 
 using P = InitialInformationProcessor;
@@ -99,7 +100,8 @@ TEST(InitialInformationCompatibility, ShortestFramesAndOddOrdersGiveNoDuplicateI
     auto shortFrame = framedWithLength(12);
     P::ensureBackwardCompatibility(shortFrame, 12);
     for (int i = 11; i <= 41; ++i) {
-        if (i < 35 || i > 37) EXPECT_EQ(shortFrame[i], 0) << "byte " << i;
+        if (i >= 35 && i <= 37) continue;
+        EXPECT_EQ(shortFrame[i], 0) << "byte " << i;
     }
     EXPECT_EQ(std::vector<uint8_t>(shortFrame.begin() + 35, shortFrame.begin() + 38), (std::vector<uint8_t>{1, 2, 3}));
 
@@ -292,4 +294,36 @@ TEST(InitialInformationModel, ByteRules) {
         in.stored = std::make_shared<CorvaneModel>();
         c.check(*P::buildCompleteModel(in));
     }
+}
+
+TEST(InitialInformationModel, KnownDeviceKeepsItsPresetsVersionsAndEdition) {
+    auto known = std::make_shared<CorvaneModel>();
+    known->uuid = QStringLiteral("sn-known");
+    known->model = Model::tkvrm20x;
+    known->region = Region::lumenfall;
+    known->rxMcuVersion = QStringLiteral("140");
+    known->customEq = CustomEq::defaults(*known);
+    corvaneListManager().registerModel(known);
+
+    // The registry is searched without regard to case.
+    const auto stored = P::getOrCreateCorvaneModel(QStringLiteral("SN-KNOWN"));
+    ASSERT_EQ(stored->uuid, QStringLiteral("sn-known"));
+    const auto presets = P::getOrCreateCustomEq(*stored);
+    ASSERT_EQ(presets.size(), 3u);
+    EXPECT_EQ(presets[0], known->customEq[0]);  // the same preset objects, not new ones
+
+    P::BuildInputs in;
+    in.frame = fullFrame();
+    P::ensureBackwardCompatibility(in.frame, 64);
+    in.model = Model::tkvrm20x;
+    in.uuid = QStringLiteral("SN-KNOWN");
+    in.stored = stored;
+    in.customEq = presets;
+    const auto m = P::buildCompleteModel(in);
+    EXPECT_EQ(m->region, Region::lumenfall);
+    EXPECT_EQ(m->rxMcuVersion, QStringLiteral("140"));
+    EXPECT_EQ(m->customEq, known->customEq);
+    EXPECT_EQ(m->uuid, QStringLiteral("SN-KNOWN"));
+
+    EXPECT_EQ(P::getOrCreateCorvaneModel(QStringLiteral("SN-UNKNOWN"))->uuid, QString());
 }

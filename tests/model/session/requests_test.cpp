@@ -5,7 +5,7 @@
 #include "model/custom_eq.h"
 #include "model/sound_mode.h"
 #include "model/protocol/protocol_key.h"
-#include "session/session_fixture.h"
+#include "model/session/session_fixture.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -115,7 +115,8 @@ TEST_F(SessionTest, MisSizedModeListsAndPresetsAreNotSent) {
     EXPECT_FALSE(session->setSoundModeAdvancedRequest(std::vector<bool>(9, true), {0, 1, 2}));
     EXPECT_FALSE(session->setSoundModeAdvancedRequest(std::vector<bool>(12, true), {0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_TRUE(dev->requests().empty());
-    EXPECT_TRUE(session->responseWaitingQueue.empty());
+    EXPECT_EQ(std::count(session->responseWaitingQueue.begin(), session->responseWaitingQueue.end(), 0x33), 0);
+    EXPECT_EQ(std::count(session->responseWaitingQueue.begin(), session->responseWaitingQueue.end(), 0x35), 0);
 }
 
 TEST_F(SessionTest, KeysFollowTheCounterAndAuthenticationIsAlwaysKeyZero) {

@@ -1,0 +1,284 @@
+// Supervision of awaited replies, frame dispatch, the USB neck-speaker session, link changes and close.
+#include <random>
+
+#include "model/firmware/firmware_update_handler.h"
+#include "model/drivers/hid_poller.h"
+#include "model/protocol/protocol_key.h"
+#include "model/session/session_fixture.h"
+
+namespace {
+int queued(const CorvaneDevice& s, int code) {
+    return static_cast<int>(std::count(s.responseWaitingQueue.begin(), s.responseWaitingQueue.end(), code));
+}
+}  // namespace
+
+TEST_F(SessionTest, OnlyTheLatestSupervisedRequestIsWatched) {
+    openTransmitter();
+    authenticate();
+    dev->setHandler(0x20, [](VirtualDevice&, const VirtualDevice::Request&) {});
+    session->responseWaitingQueue.clear();
+    // Volume unanswered, bass answered: no re-authentication, the volume code stays queued.
+    dev->setHandler(0x22, [](VirtualDevice&, const VirtualDevice::Request&) {});
+    dev->setHandler(0x2C, [](VirtualDevice& v, const VirtualDevice::Request& r) { v.reply(r); });
+    session->setVolumeRequest(10);
+    sched->advance(Millis(1000));
+    session->setBassLevelRequest(2);
+    sched->advance(Millis(5000));
+    EXPECT_EQ(dev->count(0x01), 0);
+    EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
+
+    // The same request twice: its code is queued once; the second reply is unsolicited.
+    dev->clearHandler(0x22);
+    dev->setAutoAcknowledge(false);
+    session->setBassLevelRequest(3);
+    session->setBassLevelRequest(4);
+    EXPECT_EQ(queued(*session, 0x2D), 1);
+    EXPECT_EQ(session->responseWaitingQueue.back(), 0x2D);
+    dev->sendFrame(0x2D);
+    dev->sendFrame(0x2D);
+    pump();
+    EXPECT_EQ(queued(*session, 0x2D), 0);
+    EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
+}
+
+TEST_F(SessionTest, UnansweredRequestEmptiesTheQueueAndReauthenticates) {
+    openTransmitter();
+    authenticate();
+    dev->setAutoAcknowledge(false);
+    session->setVolumeRequest(10);
+    session->setBassLevelRequest(2);
+    sched->advance(Millis(2999));
+    EXPECT_EQ(dev->count(0x01), 0);
+    dev->setHandler(0x01, [](VirtualDevice&, const VirtualDevice::Request&) {});  // authentication unanswered too
+    sched->advance(Millis(1));
+    ASSERT_EQ(dev->count(0x01), 1);
+    EXPECT_EQ(dev->requestsWithCode(0x01)[0].key, 0);
+    EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x02});
+    // An unanswered authentication repeats every 3 s, as long as it is written.
+    sched->advance(Millis(3000));
+    EXPECT_EQ(dev->count(0x01), 2);
+    sched->advance(Millis(3000));
+    EXPECT_EQ(dev->count(0x01), 3);
+    dev->failWrites(-1);
+    sched->advance(Millis(3000));
+    sched->advance(Millis(9000));
+    EXPECT_EQ(dev->count(0x01), 3);
+    EXPECT_TRUE(session->responseWaitingQueue.empty());
+}
+
+TEST_F(SessionTest, ReauthenticationOfAConnectedSessionOnlyRenewsTheKey) {
+    openTransmitter();
+    authenticate();
+    session->setTransmitterConnected(true);
+    listener.events.clear();
+    dev->setAuthSeed(99);
+    session->authenticationRequest();
+    pump();
+    EXPECT_EQ(session->requestCounter, counterFromSeed(99));
+    EXPECT_EQ(dev->count(0x20), 0);
+    EXPECT_TRUE(listener.events.filter(QStringLiteral("auth")).empty());
+}
+
+TEST_F(SessionTest, DispatchOfAwaitedAndUnsolicitedFrames) {
+    openTransmitter();
+    authenticate();
+    session->responseWaitingQueue.clear();
+    listener.events.clear();
+    // An unawaited 0x21 has no effect.
+    dev->sendFrame(0x21, std::vector<uint8_t>(40, 1));
+    pump();
+    EXPECT_TRUE(listener.events.isEmpty());
+    EXPECT_FALSE(session->transmitterConnected());
+    // 0x13, 0x54 and 0x69 act unasked.
+    std::vector<uint8_t> ver(40, '0');
+    ver[12] = 1;  // byte 16: client id
+    dev->sendFrame(0x13, ver);
+    dev->sendFrame(0x54, {0x03});
+    dev->sendFrame(0x69, {100, 0, 0, 0, 100, 0});
+    // A notification reaches the listeners whether awaited or not.
+    dev->sendFrame(0x42, {17});
+    pump();
+    EXPECT_TRUE(session->initialized());
+    EXPECT_EQ(listener.events.filter(QStringLiteral("nsver")).size(), 1);
+    EXPECT_EQ(listener.events.filter(QStringLiteral("chat ") + kUuid).size(), 1);
+    EXPECT_EQ(listener.events.filter(QStringLiteral("color")).size(), 1);
+    EXPECT_TRUE(listener.events.contains(QStringLiteral("volume %1 17").arg(kUuid)));
+}
+
+TEST_F(SessionTest, FirmwareFramesReachTheHandlerOnlyWhileUpdating) {
+    openTransmitter();
+    authenticate();
+    std::vector<std::pair<int, int>> asked;
+    std::vector<std::pair<int, int>> results;
+    int blocks = 3;
+    session->firmwareDataProvider = [&](int target, int length) -> std::optional<std::vector<uint8_t>> {
+        asked.emplace_back(target, length);
+        if (blocks-- <= 0) return std::nullopt;
+        return std::vector<uint8_t>(static_cast<size_t>(length), 0xAB);
+    };
+    session->firmwareStatusCallback = [&](int target, int result) { results.emplace_back(target, result); };
+    dev->sendFrame(0x62, {2, 16});
+    pump();
+    EXPECT_TRUE(asked.empty());
+
+    // The start request's reply switches the session to updating.
+    dev->setHandler(0x60, [](VirtualDevice& v, const VirtualDevice::Request& r) { v.reply(r); });
+    const std::vector<uint8_t> digest(16, 1);
+    const std::vector<uint8_t> version{'1', '0', '0'};
+    session->setCommandStartFirmwareUpdate(2, version, 0, 100, digest);
+    pump();
+    ASSERT_TRUE(session->firmwareUpdating());
+    // One block on 0x62.
+    dev->sendFrame(0x62, {2, 16});
+    pump();
+    ASSERT_EQ(dev->count(0x63), 1);
+    EXPECT_EQ(dev->requestsWithCode(0x63)[0].payload.size(), 18u);
+    // Blocks one after another on 0x65, 1 ms apart, until the provider has no more.
+    dev->sendFrame(0x65, {2, 8});
+    pump(1);
+    EXPECT_EQ(dev->count(0x63), 2);
+    sched->advance(Millis(10));
+    EXPECT_EQ(dev->count(0x63), 3);
+    EXPECT_EQ(asked.back(), (std::pair<int, int>{2, 8}));
+    // Result frame ends the update.
+    dev->sendFrame(0x64, {2, 1});
+    pump();
+    EXPECT_EQ(results, (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_FALSE(session->firmwareUpdating());
+    // Short firmware frames are ignored.
+    session->setFirmwareUpdating(true);
+    session->firmwareUpdateHandler().handleFirmwareCommands(Frame{0, 0, 0, 0x62, 2});
+    session->firmwareUpdateHandler().handleFirmwareCommands(Frame{0, 0, 0, 0x64});
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(SessionTest, NeckspeakerSessionRunsItsOwnSequence) {
+    openNeckspeaker();
+    std::vector<uint8_t> ver(40, 0);
+    ver[12] = 5;  // byte 16: passed on unchanged
+    for (int i = 0; i < 3; ++i) ver[21 + i] = '1' + i;         // bytes 25..27
+    for (int i = 0; i < 3; ++i) ver[24 + i] = '4' + i;         // bytes 28..30
+    for (int i = 0; i < 8; ++i) ver[27 + i] = 'a' + i;         // bytes 31..38
+    dev->setHandler(0x12, [ver](VirtualDevice& v, const VirtualDevice::Request& r) { v.reply(r, ver); });
+    ASSERT_TRUE(session->authenticationRequest());
+    pump();
+    pump();
+    EXPECT_EQ(dev->codes(), (std::vector<int>{0x01, 0x12}));
+    EXPECT_TRUE(dev->requestsWithCode(0x12)[0].keyOk);
+    EXPECT_EQ(listener.events, QStringList{QStringLiteral("nsver %1 neckspeaker 123 456 abcdefgh 5").arg(kPath)});
+    EXPECT_FALSE(session->initialized());
+    EXPECT_TRUE(listener.events.filter(QStringLiteral("auth")).isEmpty());
+
+    // A short 0x13 and unawaited frames do nothing; 0x61 switches to updating.
+    listener.events.clear();
+    session->responseWaitingQueue = {0x13, 0x02, 0x61};
+    Frame shortVersion(38, 0);
+    shortVersion[3] = 0x13;
+    session->rxSequencer(shortVersion);
+    session->rxSequencer(Frame{0, 0, 4, 0x02, 1, 2, 3});  // too short to carry a seed
+    session->rxSequencer(Frame{0, 0, 0});
+    dev->sendFrame(0x42, {3});  // no unsolicited table on this session
+    dev->sendFrame(0x61);
+    pump(HidPoller::slowInterval.count());  // the queue was filled by hand, so the poller may be idle
+    EXPECT_TRUE(dev->requestsWithCode(0x12).size() == 1);
+    EXPECT_TRUE(listener.events.isEmpty());
+    EXPECT_TRUE(session->firmwareUpdating());
+}
+
+TEST_F(SessionTest, LinkChangeRequestsInformationAndResetsTheBatteryLatch) {
+    openTransmitter();
+    authenticate();
+    session->batteryManager.setBatteryLevel(3);
+    ASSERT_TRUE(session->batteryManager.fixed());
+    // No neck speaker on a session that had none: still asks for the initial information.
+    session->handleReceiverConnectionChange(0);
+    EXPECT_EQ(dev->codes(), std::vector<int>{0x20});
+    EXPECT_FALSE(session->batteryManager.fixed());
+    EXPECT_EQ(session->batteryManager.batteryLevel(), -1);
+    // Linked (second speaker only) after initialisation: initial information and versions.
+    dev->clearRecord();
+    session->setInitialized();
+    session->handleReceiverConnectionChange(0x02);
+    EXPECT_EQ(dev->codes(), (std::vector<int>{0x20, 0x12}));
+    EXPECT_TRUE(session->neckspeakerConnected());
+    // Already linked: only the versions.
+    dev->clearRecord();
+    session->handleReceiverConnectionChange(0x01);
+    EXPECT_EQ(dev->codes(), std::vector<int>{0x12});
+}
+
+TEST_F(SessionTest, CloseDropsTransportHandleAndLateFrames) {
+    openTransmitter();
+    authenticate();
+    session->setTransmitterConnected(true);
+    session->setFirmwareUpdating(true);
+    EXPECT_EQ(hid.openHandles(), 1);
+    dev->sendFrame(0x42, {5});
+    session->close();
+    EXPECT_EQ(hid.openHandles(), 0);
+    EXPECT_FALSE(session->transmitterConnected());
+    EXPECT_FALSE(session->firmwareUpdating());
+    EXPECT_EQ(session->hidDriver(), nullptr);
+    EXPECT_EQ(session->uuid(), kUuid);
+    pump();
+    session->txSequencer(VirtualDevice::inputReport(0x42, {6}));
+    EXPECT_TRUE(listener.events.filter(QStringLiteral("volume")).isEmpty());
+    // Requests fail without being written; their checks run harmlessly.
+    const auto before = dev->requests().size();
+    const int64_t counter = session->requestCounter;
+    session->setVolumeRequest(1);
+    EXPECT_EQ(session->requestCounter, counter + 1);
+    EXPECT_FALSE(session->authenticationRequest());
+    sched->advance(Millis(10000));
+    EXPECT_EQ(dev->requests().size(), before);
+    // A session dropped with pending timers leaves nothing behind.
+    session.reset();
+    sched->advance(Millis(40000));
+}
+
+TEST_F(SessionTest, BatteryLatchReportsThroughTheSession) {
+    openTransmitter();
+    session->batteryManager.setBatteryLevel(80);
+    session->batteryManager.setBatteryLevel(4);
+    sched->advance(Millis(29999));
+    EXPECT_TRUE(listener.events.filter(QStringLiteral("battery")).isEmpty());
+    sched->advance(Millis(1));
+    EXPECT_EQ(listener.events.filter(QStringLiteral("battery")),
+              QStringList{QStringLiteral("battery %1 5").arg(kUuid)});
+}
+
+TEST_F(SessionTest, HostileFramesNeverCrash) {
+    openTransmitter();
+    authenticate();
+    std::mt19937 rng(1234);
+    const std::vector<int> codes{0x02, 0x03, 0x06, 0x11, 0x13, 0x15, 0x21, 0x37, 0x39, 0x40, 0x41, 0x42, 0x43,
+                                 0x44, 0x45, 0x46, 0x47, 0x49, 0x4C, 0x54, 0x59, 0x5B, 0x61, 0x62, 0x64, 0x65, 0x69};
+    session->firmwareDataProvider = [](int, int n) -> std::optional<std::vector<uint8_t>> {
+        return std::vector<uint8_t>(static_cast<size_t>(n), 1);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const size_t len = rng() % 70;
+        Frame f(len);
+        for (auto& b : f) b = static_cast<uint8_t>(rng());
+        if (len > 3 && rng() % 4) f[3] = static_cast<uint8_t>(codes[rng() % codes.size()]);
+        if (len > 2 && rng() % 2) f[2] = static_cast<uint8_t>(rng() % 256);
+        // Ask for it sometimes, so the awaited-reply handlers see it too.
+        if (len > 3 && rng() % 2) session->responseWaitingQueue.push_back(f[3]);
+        session->setFirmwareUpdating(rng() % 3 == 0);
+        try {
+            session->txSequencer(f);
+        } catch (const std::exception&) {
+            // A failing handler may end the frame's handling; it must not crash.
+        }
+        if (round % 100 == 0) sched->advance(Millis(600));
+        if (session->responseWaitingQueue.size() > 64) session->responseWaitingQueue.clear();
+    }
+    // Reads of every size through the real receive path, including empty and over-long ones.
+    for (int n : {1, 3, 4, 63, 64, 65, 200, 1024, 2000}) {
+        Frame raw(static_cast<size_t>(n));
+        for (auto& b : raw) b = static_cast<uint8_t>(rng());
+        dev->sendRaw(raw);
+    }
+    sched->advance(Millis(100));
+    SUCCEED();
+}

@@ -1,0 +1,328 @@
+// The virtual bus behind the hidapi shim: the device list, the control commands, unplug / replug / bus reset
+// as the host's handles see them, and the control channel.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "hidsim/hid_simulator.h"
+#include "model/protocol/protocol_constants.h"
+
+namespace {
+
+struct Bus {
+    int64_t nowMs = 0;
+    HidSimulator sim{[this] { return nowMs; }};
+    QStringList errors;
+
+    explicit Bus(const QString& list = QStringLiteral("tk-vrm20x,tk-vrm40:SN-9,neck-usb")) {
+        sim.onError = [this](const QString& e) { errors << e; };
+        EXPECT_TRUE(sim.addDevices(list));
+    }
+    // Every queued read of a handle, each as bytes.
+    std::vector<std::vector<uint8_t>> drain(int handle) {
+        std::vector<std::vector<uint8_t>> out;
+        uint8_t buf[1024];
+        int n;
+        while ((n = sim.read(handle, buf, sizeof buf)) > 0) out.emplace_back(buf, buf + n);
+        return out;
+    }
+    int openIndex(int i) { return sim.open(sim.devices()[static_cast<size_t>(i)].device->identity().path); }
+};
+
+std::vector<uint8_t> report(int code, std::vector<uint8_t> payload) { return VirtualDevice::inputReport(code, payload); }
+
+}  // namespace
+
+TEST(HidSimulatorDevices, ListEntriesBecomeDevicesInBusOrder) {
+    HidSimulator sim;
+    ASSERT_TRUE(sim.addDevices(" tk-vrm20x-lumenfall, TK-VRM40:SN-9 ,neck-usb,vrm20,tk-vrm40"));
+    const auto& d = sim.devices();
+    ASSERT_EQ(d.size(), 5u);
+    struct Expect {
+        uint16_t pid;
+        const char* product;
+        const char* serial;
+        bool transmitter;
+    };
+    const Expect e[] = {{kTransmitterSharedProductId, kProductNameVrm20x, "", true},
+                        {kTransmitterSharedProductId, kProductNameVrm40, "SN-9", true},
+                        {kNeckspeakerProductId, kProductNameVrm20x, "", false},
+                        {kTransmitterLegacyProductId, kProductNameVrm20, "", true},
+                        {kTransmitterSharedProductId, kProductNameVrm40, "SIM40-0005", true},
+                        {kTransmitterSharedProductId, kProductNameVrm40, "", true}};
+    for (size_t i = 0; i < d.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& id = d[i].device->identity();
+        EXPECT_EQ(id.vendorId, kCorvaneVendorId);
+        EXPECT_EQ(id.productId, e[i].pid);
+        EXPECT_EQ(id.productString, QString::fromLatin1(e[i].product));
+        EXPECT_EQ(id.serialNumber, QString::fromLatin1(e[i].serial));
+        EXPECT_EQ(d[i].transmitter != nullptr, e[i].transmitter);
+        EXPECT_EQ(id.path, QStringLiteral("/dev/hidsim%1").arg(i));
+    }
+    EXPECT_EQ(d[0].transmitter->profile(), VirtualTransmitter::Profile::vrm20xLumenfall);
+    EXPECT_EQ(sim.enumerate(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(sim.enumerate(kCorvaneVendorId, kTransmitterSharedProductId), (std::vector<int>{0, 1, 4, 5}));
+    EXPECT_EQ(sim.enumerate(0, kNeckspeakerProductId), (std::vector<int>{2}));
+    EXPECT_TRUE(sim.enumerate(0x1234).empty());
+}
+
+TEST(HidSimulatorDevices, BadEntryAddsNothing) {
+    for (const char* list : {"tk-vrm20x,tk-vrm30", "neck-usb:SN", "speaker"}) {
+        SCOPED_TRACE(list);
+        HidSimulator sim;
+        QString error;
+        EXPECT_FALSE(sim.addDevices(QString::fromLatin1(list), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(sim.devices().empty());
+    }
+    HidSimulator none;
+    EXPECT_TRUE(none.addDevices(QString()));
+    EXPECT_TRUE(none.enumerate().empty());
+}
+
+TEST(HidSimulatorCommands, DeviceEventsAreQueuedAsInputReports) {
+    struct Case {
+        const char* line;
+        int device;
+        std::vector<uint8_t> bytes;  // empty: a 64-byte report of code/payload
+        int code;
+        std::vector<uint8_t> payload;
+    };
+    const std::vector<Case> cases = {
+        {"volume 12", 0, {}, 0x42, {12}},
+        {"@1 sound-mode 5", 1, {}, 0x43, {5}},
+        {"@tk-vrm40 selector hdmi", 1, {}, 0x4C, {1}},
+        {"selector 0x3", 0, {}, 0x4C, {3}},
+        {"  battery 80  ", 0, {}, 0x41, {80}},
+        {"low-battery", 0, {}, 0x41, {3}},
+        {"link 0x81", 0, {}, 0x40, {0x81}},
+        {"status 0x80 1", 0, {}, 0x06, {0x80, 1}},
+        {"status 0x53", 0, {}, 0x06, {0x53}},
+        {"notify 0x45 7", 0, {}, 0x45, {7}},
+        {"@neck-usb notify 0x44", 2, {}, 0x44, {}},
+        {"@2 raw 1 2 0xff", 2, {1, 2, 0xFF}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Bus bus;
+        const int h = bus.openIndex(c.device);
+        QString error;
+        ASSERT_TRUE(bus.sim.execute(QString::fromLatin1(c.line), &error)) << error.toStdString();
+        const auto reads = bus.drain(h);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0], c.bytes.empty() ? report(c.code, c.payload) : c.bytes);
+        for (int other = 0; other < 3; ++other) {
+            if (other == c.device) continue;
+            EXPECT_TRUE(bus.drain(bus.openIndex(other)).empty());
+        }
+    }
+}
+
+TEST(HidSimulatorCommands, DeviceSideChangesAreKeptInTheState) {
+    Bus bus;
+    ASSERT_TRUE(bus.sim.execute("volume 12"));
+    ASSERT_TRUE(bus.sim.execute("@1 link 0"));
+    ASSERT_TRUE(bus.sim.execute("@1 radio-not-ready 2"));
+    EXPECT_EQ(bus.sim.devices()[0].transmitter->state[0], 12);
+    EXPECT_EQ(bus.sim.devices()[1].transmitter->linkBits(), 0);
+    EXPECT_EQ(bus.sim.devices()[1].transmitter->radioNotReadyReplies, 2);
+}
+
+TEST(HidSimulatorCommands, MalformedLinesAreRejectedAndChangeNothing) {
+    const char* lines[] = {"bogus",         "volume",          "volume 256",     "volume twelve",
+                           "volume 1 2",    "@7 volume 1",     "@nothing volume 1", "@0",
+                           "@neck-usb volume 3", "@2 link 1",  "selector laser", "status",
+                           "status 6 300",  "notify",          "raw",            "drop",
+                           "drop 0x23 0",   "bus-reset -1",    "unplug now",     "fail-writes x"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Bus bus;
+        const int h = bus.openIndex(0);
+        const int neck = bus.openIndex(2);
+        QString error;
+        EXPECT_FALSE(bus.sim.execute(QString::fromLatin1(line), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(bus.drain(h).empty());
+        EXPECT_TRUE(bus.drain(neck).empty());
+        EXPECT_EQ(bus.sim.enumerate().size(), 3u);
+    }
+    Bus bus;
+    EXPECT_TRUE(bus.sim.execute(""));
+    EXPECT_TRUE(bus.sim.execute("   # a comment"));
+}
+
+TEST(HidSimulatorCommands, DropAndFailWritesReachTheDevice) {
+    Bus bus;
+    const int h = bus.openIndex(0);
+    const uint8_t auth[] = {kOutputReportId, 0, 0, 2, 0, 1, 3};
+    ASSERT_TRUE(bus.sim.execute("drop 0x02"));
+    EXPECT_EQ(bus.sim.write(h, auth, sizeof auth), 7);
+    EXPECT_TRUE(bus.drain(h).empty());  // the authentication reply was dropped
+    ASSERT_TRUE(bus.sim.execute("fail-writes 1"));
+    EXPECT_EQ(bus.sim.write(h, auth, sizeof auth), -1);
+    EXPECT_EQ(bus.sim.write(h, auth, sizeof auth), 7);
+    const auto reads = bus.drain(h);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0][3], 0x02);
+}
+
+TEST(HidSimulatorBus, UnplugKillsOpenHandlesEvenAfterReplug) {
+    Bus bus;
+    const int old = bus.openIndex(0);
+    const uint8_t auth[] = {kOutputReportId, 0, 0, 2, 0, 1, 3};
+    ASSERT_EQ(bus.sim.write(old, auth, sizeof auth), 7);
+    EXPECT_TRUE(bus.sim.devices()[0].device->authenticated());
+
+    ASSERT_TRUE(bus.sim.execute("unplug"));
+    EXPECT_EQ(bus.sim.enumerate(), (std::vector<int>{1, 2}));
+    uint8_t buf[64];
+    EXPECT_EQ(bus.sim.read(old, buf, sizeof buf), -1);
+    EXPECT_EQ(bus.sim.write(old, auth, sizeof auth), -1);
+    QString error;
+    EXPECT_EQ(bus.sim.open("/dev/hidsim0", &error), 0);
+    EXPECT_TRUE(error.contains("/dev/hidsim0"));
+
+    ASSERT_TRUE(bus.sim.execute("replug"));
+    EXPECT_EQ(bus.sim.enumerate(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(bus.sim.read(old, buf, sizeof buf), -1);  // a new hidraw node: the old handle stays dead
+    EXPECT_FALSE(bus.sim.devices()[0].device->authenticated());
+    const int fresh = bus.openIndex(0);
+    EXPECT_GT(fresh, 0);
+    EXPECT_EQ(bus.sim.read(fresh, buf, sizeof buf), 0);
+
+    // Replugging a listed device between two looks at the bus also ends the handles opened before.
+    ASSERT_TRUE(bus.sim.execute("replug"));
+    EXPECT_EQ(bus.sim.read(fresh, buf, sizeof buf), -1);
+    bus.sim.close(old);
+    bus.sim.close(fresh);
+    EXPECT_EQ(bus.sim.deviceOf(old), -1);
+    EXPECT_EQ(bus.sim.openHandles(), 0);
+}
+
+TEST(HidSimulatorBus, BusResetNotifiesLeavesAfterTheReadAndComesBack) {
+    Bus bus;
+    const int h = bus.openIndex(0);
+    ASSERT_TRUE(bus.sim.execute("bus-reset 1500"));
+    // Still on the bus until the host has read the notification.
+    bus.nowMs = 500;
+    bus.sim.poll();
+    EXPECT_TRUE(bus.sim.alive(h));
+    const auto reads = bus.drain(h);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0], report(0x03, {}));
+    bus.nowMs = 510;
+    bus.sim.poll();
+    EXPECT_FALSE(bus.sim.alive(h));
+    EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), -1);
+
+    bus.nowMs = 510 + 1499;
+    bus.sim.poll();
+    EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), -1);
+    bus.nowMs = 510 + 1500;
+    bus.sim.poll();
+    EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), 0);
+    EXPECT_FALSE(bus.sim.alive(h));
+    EXPECT_TRUE(bus.sim.alive(bus.openIndex(0)));
+}
+
+TEST(HidSimulatorBus, BusResetEdgeCases) {
+    {
+        SCOPED_TRACE("nobody reads the notification: the device leaves after a second anyway");
+        Bus bus;
+        ASSERT_TRUE(bus.sim.execute("bus-reset"));
+        bus.nowMs = 1000;
+        bus.sim.poll();
+        EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), 0);
+        bus.nowMs = 1200;
+        bus.sim.poll();
+        bus.sim.poll();
+        EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), -1);
+        bus.nowMs = 1200 + HidSimulator::busResetDefaultGoneMs;
+        bus.sim.poll();
+        EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), 0);
+    }
+    {
+        SCOPED_TRACE("unplugged by hand meanwhile: the reset does not bring it back");
+        Bus bus;
+        const int h = bus.openIndex(0);
+        ASSERT_TRUE(bus.sim.execute("bus-reset 100"));
+        bus.drain(h);
+        ASSERT_TRUE(bus.sim.execute("unplug"));
+        for (bus.nowMs = 0; bus.nowMs < 5000; bus.nowMs += 50) bus.sim.poll();
+        EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), -1);
+    }
+    {
+        SCOPED_TRACE("an unplugged device cannot reset");
+        Bus bus;
+        ASSERT_TRUE(bus.sim.execute("unplug"));
+        QString error;
+        EXPECT_FALSE(bus.sim.execute("bus-reset", &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(HidSimulatorControl, FifoIsCreatedAndReadLineByLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("control");
+    Bus bus;
+    ASSERT_TRUE(bus.sim.openControl(path));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    const int h = bus.openIndex(0);
+    const int w = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(w, 0);
+    auto send = [&](const char* text) { ASSERT_EQ(::write(w, text, strlen(text)), static_cast<ssize_t>(strlen(text))); };
+    send("volume 1");  // no end of line yet
+    bus.sim.poll();
+    EXPECT_TRUE(bus.drain(h).empty());
+    send("4\nnot a command\nvolume 3\n");
+    bus.sim.poll();
+    const auto reads = bus.drain(h);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0], report(0x42, {14}));
+    EXPECT_EQ(reads[1], report(0x42, {3}));
+    ASSERT_EQ(bus.errors.size(), 1);
+    EXPECT_TRUE(bus.errors[0].startsWith("\"not a command\": ")) << bus.errors[0].toStdString();
+
+    // A writer that goes away and a new one: the channel keeps working.
+    ::close(w);
+    bus.sim.poll();
+    const int w2 = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(w2, 0);
+    ASSERT_EQ(::write(w2, "unplug\n", 7), 7);
+    ::close(w2);
+    bus.sim.poll();
+    EXPECT_EQ(bus.sim.findListed("/dev/hidsim0"), -1);
+}
+
+TEST(HidSimulatorControl, PlainFileIsFollowedAsItGrows) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("script"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("volume 5\n");
+    file.flush();
+    Bus bus;
+    ASSERT_TRUE(bus.sim.openControl(file.fileName()));
+    const int h = bus.openIndex(0);
+    bus.sim.poll();
+    EXPECT_EQ(bus.drain(h).size(), 1u);
+    file.write("volume 6\n");
+    file.flush();
+    bus.sim.poll();
+    const auto reads = bus.drain(h);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0], report(0x42, {6}));
+
+    QString error;
+    EXPECT_FALSE(bus.sim.openControl(dir.filePath("missing/dir/control"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}

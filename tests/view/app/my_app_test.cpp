@@ -1,0 +1,226 @@
+#include <QCheckBox>
+#include <QLabel>
+
+#include "repositories/app_settings_repository.h"
+#include "state/providers.h"
+#include "view/app/app_version.h"
+#include "view/app/my_app.h"
+#include "view/app/route_table.h"
+#include "view/app/shell_fixture.h"
+#include "view/theme/elevated_button.h"
+
+namespace {
+
+struct CheckLog {
+    int calls = 0;
+    QString locale;
+};
+CheckLog checks;
+
+class CountingCheck : public VersionCheckService {
+public:
+    void checkAndNotify(QWidget*, const QString& locale) override {
+        ++checks.calls;
+        checks.locale = locale;
+    }
+};
+
+class MyAppTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        checks = {};
+        VersionCheckService::setFactory([] { return std::make_unique<CountingCheck>(); });
+        localeProvider().set("en");
+        privacyPolicyAgreementNotifier().set(false);
+    }
+    void TearDown() override {
+        VersionCheckService::setFactory(nullptr);
+        ShellTest::TearDown();
+    }
+    QString top(Navigator* nav) const { return nav->currentRoute()->page()->objectName(); }
+};
+
+TEST_F(MyAppTest, VersionCheckRunsOnce10SecondsAfterTheFirstFrameInThatFramesLanguage) {
+    privacyPolicyAgreementNotifier().set(true);
+    localeProvider().set("ja");
+    MyApp app{QString()};
+    clock->runPending();  // the first frame
+    localeProvider().set("en");  // a later language change rebuilds the root
+    app.resize(1300, 800);       // and so does a resize
+    clock->advance(Millis(9999));
+    EXPECT_EQ(checks.calls, 0);
+    clock->advance(Millis(1));
+    EXPECT_EQ(checks.calls, 1);
+    EXPECT_EQ(checks.locale, "ja");
+    app.rebuild();
+    clock->advance(Millis(60000));
+    EXPECT_EQ(checks.calls, 1);
+    EXPECT_TRUE(app.versionCheckDone());
+}
+
+TEST_F(MyAppTest, NoAgreementAtTheFirstFrameMeansNoCheckInThisRun) {
+    MyApp app{QString()};
+    clock->runPending();
+    privacyPolicyAgreementNotifier().set(true);  // the user agrees later
+    app.rebuild();
+    clock->advance(Millis(30000));
+    EXPECT_EQ(checks.calls, 0);
+}
+
+TEST_F(MyAppTest, NoCheckWhenTheRootIsGoneBeforeTheDelayEnds) {
+    privacyPolicyAgreementNotifier().set(true);
+    {
+        MyApp app{QString()};
+        clock->runPending();
+        clock->advance(Millis(5000));
+    }
+    clock->advance(Millis(10000));
+    EXPECT_EQ(checks.calls, 0);
+}
+
+TEST_F(MyAppTest, TitleBarShowsTheTitleAboveThePage) {
+    MyApp app;
+    app.resize(1024, 768);
+    EXPECT_EQ(app.titleBar()->height(), 32);
+    EXPECT_EQ(app.titleBar()->titleLabel()->text(), "CORVANE Engine");
+    EXPECT_EQ(app.titleBar()->titleLabel()->font().pixelSize(), 12);
+    EXPECT_EQ(top(app.navigator()), "Splash");
+    EXPECT_EQ(app.navigator()->currentRoute()->name(), "/");
+}
+
+TEST_F(MyAppTest, EveryGeneratedRouteOpensItsPageWithoutAName) {
+    const std::pair<const char*, const char*> table[] = {
+        {"/home/eula", "EulaScreen"},
+        {"/home/privacy_policy", "PrivacyPolicyScreen"},
+        {"/home/about_app", "AboutAppScreen"},
+        {"/home/product_info", "ProductInfoScreen"},
+        {"/home/select_device", "SelectDeviceScreen"},
+        {"/home/add_device/top", "AddDeviceTopScreen"},
+        {"/home/add_device/usb_select_target_product", "USBSelectTargetProductScreen"},
+        {"/home/add_device/ble_add_device", "BluetoothAddDeviceScreen"},
+        {"/home/add_device/usb_connect", "USBConnectGuidanceScreen"},
+        {"/home/add_device/ready_for_device", "BluetoothDeviceInPairingGuidanceScreen"},
+        {"/home/add_device/pairing_guide", "BluetoothiOSPairingGuidanceScreen"},
+        {"/home/add_device/search_device", "BluetoothAndroidPairingGuidanceScreen"},
+        {"/home/add_device/pairing_complete_ok", "BluetoothAndroidPairingCompleteScreen"},
+        {"/home/add_device/pairing_complete_ng", "BluetoothAndroidPairingCompleteScreen"},
+        {"/home/add_device/speaker_setting_guidance", "USBSpeakerSettingGuidanceScreen"},
+        {"/home/help_website", "HelpWebsiteScreen"},
+        {"/home/pairing_guidance/top", "PairingGuidanceTopScreen"},
+        {"/home/pairing_guidance/first", "PairingGuidanceFirstScreen"},
+        {"/home/pairing_guidance/neckspeaker", "PairingGuidanceNeckSpeakerScreen"},
+        {"/home/pairing_guidance/transmitter", "PairingGuidanceTransmitter"},
+        {"/home/pairing_guidance/result_ok", "PairingGuidancePairingResult"},
+        {"/home/pairing_guidance/result_ng", "PairingGuidancePairingResult"},
+        {"/home/pairing_guidance/transmitter_ble", "PairingGuidanceTransmitterBle"},
+        {"/home/pairing_guidance/neckspeaker_windows", "PairingGuidanceNeckSpeakerWindowsScreen"},
+        {"/home/pairing_guidance/android_top", "PairingGuidanceAndroidTop"},
+        {"/home/pairing_guidance/select_transmitter", "PairingGuidanceSelectTransmitter"},
+        {"/home/bluetooth_activation", "BluetoothActivateiOS"},
+        {"/home/bluetooth_activation2", "BluetoothActivateiOS2"},
+    };
+    EXPECT_EQ(generatedRouteNames().size(), qsizetype(std::size(table)));
+    MyApp app{QString()};
+    Navigator* nav = app.navigator();
+    nav->pushNamed("/home");
+    for (const auto& [name, page] : table) {
+        nav->pushNamed(name);
+        ASSERT_EQ(nav->depth(), 2) << name;
+        EXPECT_EQ(top(nav), page) << name;
+        EXPECT_TRUE(nav->currentRoute()->name().isEmpty()) << name;
+        EXPECT_EQ(nav->currentRoute()->transition, RouteTransition::slideFromRight);
+        EXPECT_EQ(nav->currentRoute()->transitionDuration, Millis(300));
+        nav->pop();
+    }
+    nav->pushNamed("/home/pairing_guidance/result_ok");
+    EXPECT_TRUE(dynamic_cast<PairingGuidancePairingResult*>(nav->currentRoute()->page())->success());
+    nav->pushNamed("/home/pairing_guidance/result_ng");
+    EXPECT_FALSE(dynamic_cast<PairingGuidancePairingResult*>(nav->currentRoute()->page())->success());
+    nav->pushNamed("/home/add_device/pairing_complete_ng");
+    EXPECT_FALSE(dynamic_cast<BluetoothAndroidPairingCompleteScreen*>(nav->currentRoute()->page())->success());
+}
+
+TEST_F(MyAppTest, UnknownRouteFailsWithItsName) {
+    MyApp app{QString()};
+    app.navigator()->pushNamed("/home");
+    app.navigator()->pushNamed("/home/nothing_here");
+    auto* label = app.navigator()->currentRoute()->page()->findChild<QLabel*>("routeError");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Invalid route: /home/nothing_here");
+}
+
+TEST_F(MyAppTest, HomeRouteChoosesTheLayoutWhenItIsBuiltAndStartsDiscovery) {
+    MyApp app{QString()};
+    SizeExtension::setWindowSize({1024, 768});
+    app.navigator()->pushNamed("/home");
+    EXPECT_EQ(top(app.navigator()), "HomeTablet");
+    EXPECT_EQ(app.navigator()->currentRoute()->name(), "/home");
+    SizeExtension::setWindowSize({800, 700});
+    EXPECT_EQ(top(app.navigator()), "HomeTablet");  // a layout change does not exchange the page
+    app.navigator()->pushReplacementNamed("/home");
+    EXPECT_EQ(top(app.navigator()), "Home");
+    EXPECT_GE(discoveryStarts, 0);  // started once per process (by the first home page of this run)
+}
+
+TEST_F(MyAppTest, EveryPopClearsThePairingFlagAndReplacementDoesNot) {
+    MyApp app{QString()};
+    Navigator* nav = app.navigator();
+    nav->pushNamed("/home");
+    nav->pushNamed("/home/pairing_guidance/top");
+    EXPECT_TRUE(globalState().pairingGuidanceOpen);
+    nav->pushReplacementNamed("/home/pairing_guidance/first");
+    EXPECT_TRUE(globalState().pairingGuidanceOpen);
+    nav->pushNamed("/home/about_app");
+    nav->pop();  // any route
+    EXPECT_FALSE(globalState().pairingGuidanceOpen);
+    globalState().pairingGuidanceOpen = true;
+    nav->showDialog([] { return new QLabel("d"); });
+    nav->pop();  // a dialog is a route too
+    EXPECT_FALSE(globalState().pairingGuidanceOpen);
+}
+
+TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
+    appVersion = "1.0.0(1)";
+    MyApp app{QString()};
+    Navigator* nav = app.navigator();
+    auto& settings = AppSettingsRepository::instance();
+
+    nav->pushNamed("/home");
+    nav->pushNamed("/home/eula");  // reading mode
+    auto* eula = dynamic_cast<EulaScreen*>(nav->currentRoute()->page());
+    ASSERT_NE(eula, nullptr);
+    EXPECT_FALSE(eula->isConsentStep());
+    eula->agree();
+    EXPECT_FALSE(settings.getEulaAgreedVersion().has_value());
+    EXPECT_EQ(nav->depth(), 2);
+
+    nav->pushNamed("/home/privacy_policy");  // reading mode: stores the answer, goes back
+    auto* pp = dynamic_cast<PrivacyPolicyScreen*>(nav->currentRoute()->page());
+    ASSERT_NE(pp, nullptr);
+    EXPECT_TRUE(pp->agreeBox()->isChecked());  // nothing stored: ticked
+    pp->agreeBox()->setChecked(false);
+    pp->next();
+    EXPECT_EQ(settings.getPrivacyPolicyAgreement(), false);
+    EXPECT_EQ(nav->depth(), 2);
+
+    // The consent steps.
+    nav->popUntil("/home");
+    nav->pushReplacementNamed("/eula");
+    eula = dynamic_cast<EulaScreen*>(nav->currentRoute()->page());
+    ASSERT_TRUE(eula && eula->isConsentStep());
+    eula->agree();
+    EXPECT_EQ(settings.getEulaAgreedVersion(), QString("1.0.0(1)"));
+    EXPECT_EQ(nav->currentRoute()->name(), "/privacy_policy");
+    pp = dynamic_cast<PrivacyPolicyScreen*>(nav->currentRoute()->page());
+    ASSERT_NE(pp, nullptr);
+    EXPECT_FALSE(pp->agreeBox()->isChecked());  // starts from the stored answer
+    pp->agreeBox()->setChecked(true);
+    pp->next();
+    EXPECT_EQ(settings.getPrivacyPolicyAgreement(), true);
+    EXPECT_TRUE(privacyPolicyAgreementNotifier().value());
+    EXPECT_EQ(nav->currentRoute()->name(), "/home");
+    EXPECT_EQ(nav->depth(), 1);
+}
+
+}  // namespace

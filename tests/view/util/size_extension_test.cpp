@@ -1,0 +1,83 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "view/util/size_extension.h"
+
+namespace {
+
+struct ScaleCase {
+    QSizeF window;
+    double length;
+    double expected;
+};
+
+class SizeExtensionTest : public ::testing::Test {
+protected:
+    void TearDown() override { SizeExtension::setWindowSize(QSizeF(1024, 768)); }
+};
+
+TEST_F(SizeExtensionTest, WMaxHoldsTheScaledLengthBetweenOneAndOneAndAHalfTimes) {
+    const ScaleCase cases[] = {
+        {{1024, 768}, 14, 14},      {{1280, 768}, 14, 17.5},  {{1600, 900}, 14, 21},
+        {{2048, 1200}, 14, 21},     {{3000, 1200}, 14, 21},   {{500, 800}, 10, 10 * 500.0 / 414},
+        {{800, 500}, 10, 15},       {{320, 480}, 10, 10},     {{1280, 768}, 0, 0},
+        {{1280, 768}, -4, -4},
+    };
+    for (const auto& c : cases) {
+        SizeExtension::setWindowSize(c.window);
+        EXPECT_NEAR(SizeExtension::wMax(c.length), c.expected, 1e-9)
+            << c.window.width() << "x" << c.window.height() << " L=" << c.length;
+    }
+}
+
+TEST_F(SizeExtensionTest, PlainScaledLengthHasNoClamp) {
+    SizeExtension::setWindowSize({2048, 1000});
+    EXPECT_DOUBLE_EQ(SizeExtension::scaled(10), 20);
+    SizeExtension::setWindowSize({320, 480});  // phone, small design 414 wide
+    EXPECT_DOUBLE_EQ(SizeExtension::scaled(414), 320);
+}
+
+TEST_F(SizeExtensionTest, LayoutDecisionAndDesignSize) {
+    struct Case {
+        QSizeF window;
+        bool phone;
+        QSizeF design;
+    } cases[] = {
+        {{1023, 700}, true, {700, 1000}},  // landscape, height >= 600: large phone layout
+        {{1023, 590}, true, {414, 896}},
+        {{1024, 500}, false, {1024, 768}},
+        {{600, 900}, true, {700, 1000}},  // portrait, width >= 600
+        {{599, 900}, true, {414, 896}},
+        {{std::numeric_limits<double>::quiet_NaN(), 700}, false, {1024, 768}},  // not a number counts as wide
+    };
+    for (const auto& c : cases) {
+        SizeExtension::setWindowSize(c.window);
+        EXPECT_EQ(isPhoneScreen, c.phone) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(SizeExtension::designSize(), c.design) << c.window.width() << "x" << c.window.height();
+    }
+}
+
+TEST_F(SizeExtensionTest, TabletIsAShorterSideOfAtLeast600) {
+    EXPECT_TRUE(BuildContextExtension::isTablet({600, 900}));
+    EXPECT_FALSE(BuildContextExtension::isTablet({599, 900}));
+    EXPECT_TRUE(BuildContextExtension::isTablet({1023, 600}));
+    EXPECT_FALSE(BuildContextExtension::isTablet({1023, 599}));
+    EXPECT_TRUE(BuildContextExtension::isTablet({600, 600}));  // square counts as portrait: the width decides
+}
+
+TEST_F(SizeExtensionTest, RestyleRunsNowAndOnEveryChangeWhileTheOwnerLives) {
+    int runs = 0;
+    auto* owner = new QObject;
+    SizeExtension::onRescale(owner, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    SizeExtension::setWindowSize({1200, 800});
+    SizeExtension::setWindowSize({1200, 800});  // no change, no restyle
+    EXPECT_EQ(runs, 2);
+    delete owner;
+    SizeExtension::setWindowSize({1300, 800});
+    EXPECT_EQ(runs, 2);
+}
+
+}  // namespace

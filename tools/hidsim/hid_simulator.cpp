@@ -1,0 +1,383 @@
+#include "hidsim/hid_simulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+}
+
+// Decimal, or hexadecimal with "0x" (no octal surprises for "010").
+bool parseNumber(const QString& text, int64_t* out) {
+    bool ok = false;
+    int64_t v = 0;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = text.mid(2).toLongLong(&ok, 16);
+    else
+        v = text.toLongLong(&ok, 10);
+    if (ok && out) *out = v;
+    return ok;
+}
+
+bool parseInRange(const QString& text, int64_t lo, int64_t hi, const char* what, int* out, QString* error) {
+    int64_t v = 0;
+    if (!parseNumber(text, &v)) return fail(error, QStringLiteral("not a number for %1: \"%2\"").arg(what, text));
+    if (v < lo || v > hi)
+        return fail(error, QStringLiteral("%1 must be %2 to %3: %4").arg(what).arg(lo).arg(hi).arg(v));
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool parseBytes(const QStringList& args, qsizetype from, std::vector<uint8_t>* out, QString* error) {
+    for (qsizetype i = from; i < args.size(); ++i) {
+        int b = 0;
+        if (!parseInRange(args[i], 0, 255, "byte", &b, error)) return false;
+        out->push_back(static_cast<uint8_t>(b));
+    }
+    return true;
+}
+
+QString devicePath(int index) { return QStringLiteral("/dev/hidsim%1").arg(index); }
+
+}  // namespace
+
+HidSimulator::HidSimulator(Clock clock) : _clock(clock ? std::move(clock) : Clock(steadyMs)) {}
+
+HidSimulator::~HidSimulator() {
+    if (_controlFd >= 0) ::close(_controlFd);
+}
+
+HidSimulator::Device* HidSimulator::device(int index) {
+    return index >= 0 && index < static_cast<int>(_devices.size()) ? &_devices[static_cast<size_t>(index)] : nullptr;
+}
+
+bool HidSimulator::addDevices(const QString& list, QString* error) {
+    const size_t before = _devices.size();
+    for (const QString& raw : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString entry = raw.trimmed();
+        if (entry.isEmpty()) continue;
+        if (!addOne(entry, error)) {
+            _devices.resize(before);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HidSimulator::addOne(const QString& entry, QString* error) {
+    const int index = static_cast<int>(_devices.size());
+    const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+    QString name = (colon < 0 ? entry : entry.left(colon)).trimmed().toLower();
+    const QString serial = colon < 0 ? QString() : entry.mid(colon + 1).trimmed();
+    Device d;
+    d.name = name;
+    if (name == QLatin1String("neck-usb")) {
+        if (colon >= 0) return fail(error, QStringLiteral("neck-usb takes no serial number: \"%1\"").arg(entry));
+        d.device = VirtualUsbNeckspeaker::create(devicePath(index));
+    } else {
+        if (name.startsWith(QLatin1String("tk-"))) name = name.mid(3);
+        VirtualTransmitter::Profile profile;
+        if (!VirtualTransmitter::profileFromName(name, &profile))
+            return fail(error, QStringLiteral("unknown device \"%1\" (tk-vrm20, tk-vrm20x, tk-vrm20x-lumenfall, "
+                                              "tk-vrm40[:serial], neck-usb)")
+                                   .arg(entry));
+        QString sn = serial;
+        if (sn.isEmpty() && colon < 0 && profile == VirtualTransmitter::Profile::vrm40)
+            sn = QStringLiteral("SIM40-%1").arg(index + 1, 4, 10, QLatin1Char('0'));
+        auto t = VirtualTransmitter::create(profile, devicePath(index), sn);
+        d.transmitter = t.get();
+        d.device = std::move(t);
+    }
+    _devices.push_back(std::move(d));
+    return true;
+}
+
+std::vector<int> HidSimulator::enumerate(uint16_t vendorId, uint16_t productId) const {
+    std::vector<int> out;
+    for (size_t i = 0; i < _devices.size(); ++i) {
+        const Device& d = _devices[i];
+        if (!d.listed) continue;
+        const auto& id = d.device->identity();
+        if (vendorId != 0 && id.vendorId != vendorId) continue;
+        if (productId != 0 && id.productId != productId) continue;
+        out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+int HidSimulator::findListed(const QString& path) const {
+    for (size_t i = 0; i < _devices.size(); ++i)
+        if (_devices[i].listed && _devices[i].device->identity().path == path) return static_cast<int>(i);
+    return -1;
+}
+
+int HidSimulator::open(const QString& path, QString* error) {
+    const int index = findListed(path);
+    if (index < 0) {
+        fail(error, QStringLiteral("No such device: %1").arg(path));
+        return 0;
+    }
+    const int id = _nextHandle++;
+    _handles[id] = Handle{index, _devices[static_cast<size_t>(index)].generation};
+    return id;
+}
+
+int HidSimulator::deviceOf(int handle) const {
+    const auto it = _handles.find(handle);
+    return it == _handles.end() ? -1 : it->second.device;
+}
+
+bool HidSimulator::alive(int handle) const {
+    const auto it = _handles.find(handle);
+    if (it == _handles.end()) return false;
+    const Device& d = _devices[static_cast<size_t>(it->second.device)];
+    return d.listed && d.generation == it->second.generation && d.device->plugged();
+}
+
+int HidSimulator::read(int handle, uint8_t* buffer, size_t length) {
+    if (!alive(handle)) return -1;
+    return _devices[static_cast<size_t>(_handles[handle].device)].device->hostRead(buffer, length);
+}
+
+int HidSimulator::write(int handle, const uint8_t* data, size_t length) {
+    if (!alive(handle)) return -1;
+    return _devices[static_cast<size_t>(_handles[handle].device)].device->hostWrite(data, length);
+}
+
+void HidSimulator::close(int handle) { _handles.erase(handle); }
+
+void HidSimulator::unplug(int index) {
+    Device& d = _devices[static_cast<size_t>(index)];
+    if (!d.listed) return;
+    d.listed = false;
+    ++d.generation;
+    d.device->unplug();
+}
+
+void HidSimulator::replug(int index) {
+    Device& d = _devices[static_cast<size_t>(index)];
+    unplug(index);  // a replug of a listed device is an unplug and plug-in between two looks at the bus
+    d.device->replug();
+    d.listed = true;
+}
+
+void HidSimulator::leaveBus(int index, uint64_t generation, int64_t due, int64_t deadline, int goneMs) {
+    _steps.push_back({due, [this, index, generation, deadline, goneMs] {
+        Device& dev = _devices[static_cast<size_t>(index)];
+        if (dev.generation != generation || !dev.listed) return;  // unplugged meanwhile: nothing to reset
+        // Leave only once the host has read the notification (or at the deadline without a read).
+        if (dev.device->pendingReads() > 0 && now() < deadline) {
+            leaveBus(index, generation, now() + 10, deadline, goneMs);
+            return;
+        }
+        unplug(index);
+        const uint64_t away = dev.generation;
+        _steps.push_back({now() + goneMs, [this, index, away] {
+            // Only the episode that took the device off brings it back.
+            const Device& back = _devices[static_cast<size_t>(index)];
+            if (!back.listed && back.generation == away) replug(index);
+        }});
+    }});
+}
+
+bool HidSimulator::openControl(const QString& path, QString* error) {
+    const QByteArray p = path.toLocal8Bit();
+    struct stat st {};
+    if (::stat(p.constData(), &st) != 0) {
+        if (errno != ENOENT || ::mkfifo(p.constData(), 0600) != 0)
+            return fail(error, QStringLiteral("cannot create the control FIFO %1: %2").arg(path, qt_error_string(errno)));
+        if (::stat(p.constData(), &st) != 0)
+            return fail(error, QStringLiteral("cannot open the control channel %1: %2").arg(path, qt_error_string(errno)));
+    }
+    // A FIFO is opened for reading and writing so it never reports end-of-file between two writers.
+    const int flags = (S_ISFIFO(st.st_mode) ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(p.constData(), flags);
+    if (fd < 0) return fail(error, QStringLiteral("cannot open the control channel %1: %2").arg(path, qt_error_string(errno)));
+    if (_controlFd >= 0) ::close(_controlFd);
+    _controlFd = fd;
+    _controlBuffer.clear();
+    return true;
+}
+
+void HidSimulator::poll() {
+    readControl();
+    runDueSteps();
+}
+
+void HidSimulator::readControl() {
+    if (_controlFd < 0) return;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(_controlFd, chunk, sizeof chunk);
+        if (n <= 0) break;  // nothing more for now (EAGAIN), or the end of a plain file so far
+        _controlBuffer.append(chunk, static_cast<qsizetype>(n));
+    }
+    qsizetype nl;
+    while ((nl = _controlBuffer.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(_controlBuffer.left(nl));
+        _controlBuffer.remove(0, nl + 1);
+        QString error;
+        if (!execute(line, &error) && onError) onError(QStringLiteral("\"%1\": %2").arg(line.trimmed(), error));
+    }
+    // No command is this long: a writer that never ends its line is not allowed to grow the buffer forever.
+    if (_controlBuffer.size() > 65536) {
+        _controlBuffer.clear();
+        if (onError) onError(QStringLiteral("control line longer than 64 KiB dropped"));
+    }
+}
+
+void HidSimulator::runDueSteps() {
+    const int64_t t = now();
+    // Steps may add steps; take the due ones out first.
+    std::vector<TimedStep> due;
+    for (auto it = _steps.begin(); it != _steps.end();) {
+        if (it->due <= t) {
+            due.push_back(std::move(*it));
+            it = _steps.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const TimedStep& a, const TimedStep& b) { return a.due < b.due; });
+    for (auto& s : due) s.run();
+}
+
+bool HidSimulator::execute(const QString& rawLine, QString* error) {
+    QString line = rawLine.trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) return true;
+    QStringList args = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+
+    // Optional "@<index>" or "@<name>" (the first device of that entry name); default the first device.
+    int index = 0;
+    if (args.first().startsWith(QLatin1Char('@'))) {
+        const QString sel = args.takeFirst().mid(1).toLower();
+        int64_t n = 0;
+        if (parseNumber(sel, &n)) {
+            index = n >= 0 && n < static_cast<int64_t>(_devices.size()) ? static_cast<int>(n) : -1;
+        } else {
+            const QString bare = sel.startsWith(QLatin1String("tk-")) ? sel.mid(3) : sel;
+            index = -1;
+            for (size_t i = 0; i < _devices.size() && index < 0; ++i) {
+                const QString& name = _devices[i].name;
+                if (name == sel || (name.startsWith(QLatin1String("tk-")) ? name.mid(3) : name) == bare)
+                    index = static_cast<int>(i);
+            }
+        }
+        if (index < 0) return fail(error, QStringLiteral("no device @%1").arg(sel));
+        if (args.isEmpty()) return fail(error, QStringLiteral("missing command"));
+    }
+    Device* d = device(index);
+    if (!d) return fail(error, QStringLiteral("no device to act on"));
+
+    const QString cmd = args.first().toLower();
+    const auto argc = args.size() - 1;
+    auto needArgs = [&](qsizetype lo, qsizetype hi) {
+        if (argc >= lo && argc <= hi) return true;
+        return fail(error, QStringLiteral("%1: wrong number of arguments").arg(cmd));
+    };
+    auto transmitter = [&]() -> VirtualTransmitter* {
+        if (!d->transmitter) fail(error, QStringLiteral("%1: only a transmitter does that").arg(cmd));
+        return d->transmitter;
+    };
+    int v = 0;
+
+    if (cmd == QLatin1String("volume") || cmd == QLatin1String("sound-mode") || cmd == QLatin1String("battery") ||
+        cmd == QLatin1String("link")) {
+        VirtualTransmitter* t = transmitter();
+        if (!t || !needArgs(1, 1) || !parseInRange(args[1], 0, 255, "value", &v, error)) return false;
+        if (cmd == QLatin1String("volume")) t->changeVolume(v);
+        else if (cmd == QLatin1String("sound-mode")) t->changeSoundMode(v);
+        else if (cmd == QLatin1String("battery")) t->changeBattery(v);
+        else t->changeLink(v);
+        return true;
+    }
+    if (cmd == QLatin1String("low-battery")) {
+        VirtualTransmitter* t = transmitter();
+        if (!t || !needArgs(0, 0)) return false;
+        t->changeBattery(3);
+        return true;
+    }
+    if (cmd == QLatin1String("selector")) {
+        VirtualTransmitter* t = transmitter();
+        if (!t || !needArgs(1, 1)) return false;
+        static const QStringList names{QStringLiteral("usb"), QStringLiteral("hdmi"), QStringLiteral("tv"),
+                                       QStringLiteral("bluetooth")};
+        const qsizetype named = names.indexOf(args[1].toLower());
+        if (named >= 0) v = static_cast<int>(named);
+        else if (!parseInRange(args[1], 0, 255, "selector", &v, error)) return false;
+        t->changeSelector(v);
+        return true;
+    }
+    if (cmd == QLatin1String("radio-not-ready")) {
+        VirtualTransmitter* t = transmitter();
+        if (!t || !needArgs(1, 1) || !parseInRange(args[1], 0, 1000, "count", &v, error)) return false;
+        t->radioNotReadyReplies = v;
+        return true;
+    }
+    if (cmd == QLatin1String("status")) {
+        VirtualTransmitter* t = transmitter();
+        std::vector<uint8_t> value;
+        if (!t || !needArgs(1, 59) || !parseInRange(args[1], 0, 255, "status id", &v, error) ||
+            !parseBytes(args, 2, &value, error))
+            return false;
+        t->notifyStatus(v, value);
+        return true;
+    }
+    if (cmd == QLatin1String("notify")) {
+        std::vector<uint8_t> payload;
+        if (!needArgs(1, 60) || !parseInRange(args[1], 0, 255, "code", &v, error) ||
+            !parseBytes(args, 2, &payload, error))
+            return false;
+        d->device->sendFrame(v, payload);
+        return true;
+    }
+    if (cmd == QLatin1String("raw")) {
+        std::vector<uint8_t> bytes;
+        if (!needArgs(1, 1024) || !parseBytes(args, 1, &bytes, error)) return false;
+        d->device->sendRaw(std::move(bytes));
+        return true;
+    }
+    if (cmd == QLatin1String("unplug") || cmd == QLatin1String("replug")) {
+        if (!needArgs(0, 0)) return false;
+        if (cmd == QLatin1String("unplug")) unplug(index);
+        else replug(index);
+        return true;
+    }
+    if (cmd == QLatin1String("bus-reset")) {
+        int goneMs = static_cast<int>(busResetDefaultGoneMs);
+        if (!needArgs(0, 1) || (argc == 1 && !parseInRange(args[1], 0, 600000, "gone-ms", &goneMs, error)))
+            return false;
+        if (!d->listed) return fail(error, QStringLiteral("bus-reset: the device is unplugged"));
+        d->device->sendFrame(0x03);
+        leaveBus(index, d->generation, now() + busResetLeaveMs, now() + busResetLeaveMs + 1000, goneMs);
+        return true;
+    }
+    if (cmd == QLatin1String("fail-writes")) {
+        if (!needArgs(1, 1) || !parseInRange(args[1], -1, 1000000, "count", &v, error)) return false;
+        d->device->failWrites(v);
+        return true;
+    }
+    if (cmd == QLatin1String("drop")) {
+        int code = 0;
+        v = 1;
+        if (!needArgs(1, 2) || !parseInRange(args[1], 0, 255, "code", &code, error) ||
+            (argc == 2 && !parseInRange(args[2], 1, 1000000, "count", &v, error)))
+            return false;
+        d->device->dropFrames(code, v);
+        return true;
+    }
+    return fail(error, QStringLiteral("unknown command \"%1\"").arg(cmd));
+}

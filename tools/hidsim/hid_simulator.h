@@ -1,0 +1,107 @@
+#pragma once
+// The virtual USB bus behind the hidapi shim: the devices chosen at start-up, their open handles, and the
+// control channel through which a person or a test script makes the devices act (volume turned on the device,
+// link change, low battery, unplug, replug, bus reset, any raw notification).
+//
+// Everything runs on the caller's thread: the shim calls poll() from inside its hidapi functions, so control
+// commands and timed steps take effect between the application's own reads and writes, never concurrently.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "support/virtual_profiles.h"
+
+class HidSimulator {
+public:
+    // Milliseconds of a monotonic clock (injectable so timed steps are testable).
+    using Clock = std::function<int64_t()>;
+
+    struct Device {
+        QString name;  // the entry it was made from, e.g. "tk-vrm40"
+        std::shared_ptr<VirtualDevice> device;
+        VirtualTransmitter* transmitter = nullptr;  // null for the neck speaker attached by USB
+        // Counts the plug-ins; a handle opened before the latest unplug stays dead, as a vanished hidraw node.
+        uint64_t generation = 0;
+        bool listed = true;
+    };
+
+    // A bus reset: the device leaves the bus this long after its 0x03 notification, so the host can read it.
+    static constexpr int64_t busResetLeaveMs = 100;
+    static constexpr int64_t busResetDefaultGoneMs = 2000;
+
+    explicit HidSimulator(Clock clock = {});
+    ~HidSimulator();
+    HidSimulator(const HidSimulator&) = delete;
+    HidSimulator& operator=(const HidSimulator&) = delete;
+
+    // Adds the devices of a comma list, e.g. "tk-vrm20x-lumenfall,tk-vrm40:SN-1,neck-usb". Entries: tk-vrm20,
+    // tk-vrm20x, tk-vrm20x-lumenfall, tk-vrm40[:serial] (the "tk-" is optional) and neck-usb. On an unknown
+    // entry nothing is added and false is returned with the reason.
+    bool addDevices(const QString& list, QString* error = nullptr);
+    const std::vector<Device>& devices() const { return _devices; }
+    Device* device(int index);
+
+    // ---- the hidapi side
+    // Indices of the listed devices matching the ids (0 matches every id), in bus order.
+    std::vector<int> enumerate(uint16_t vendorId = 0, uint16_t productId = 0) const;
+    // Index of the listed device at path, or -1.
+    int findListed(const QString& path) const;
+    // A handle id (> 0) for the listed device at path, or 0 with the reason.
+    int open(const QString& path, QString* error = nullptr);
+    // Index of the device of an open handle, or -1 for an unknown or closed handle.
+    int deviceOf(int handle) const;
+    // False once the device behind the handle was unplugged (even if it came back since).
+    bool alive(int handle) const;
+    // Bytes read (0 when nothing is queued), -1 when the handle is dead.
+    int read(int handle, uint8_t* buffer, size_t length);
+    // Bytes written, -1 when the handle is dead or the device refuses the write.
+    int write(int handle, const uint8_t* data, size_t length);
+    void close(int handle);
+    int openHandles() const { return static_cast<int>(_handles.size()); }
+
+    // ---- control
+    // Reads commands from path (a FIFO, created when missing, or a file that is appended to). False with the
+    // reason when it cannot be opened.
+    bool openControl(const QString& path, QString* error = nullptr);
+    // Runs the commands that arrived on the control channel and the timed steps that are due.
+    void poll();
+    // Runs one command line (see docs/hidsim.md). Empty lines and "#" comments do nothing.
+    bool execute(const QString& line, QString* error = nullptr);
+    // Every command error goes here (the shim prints them on stderr).
+    std::function<void(const QString&)> onError;
+
+    int64_t now() const { return _clock(); }
+
+private:
+    struct Handle {
+        int device = -1;
+        uint64_t generation = 0;
+    };
+    struct TimedStep {
+        int64_t due = 0;
+        std::function<void()> run;
+    };
+
+    bool addOne(const QString& entry, QString* error);
+    void unplug(int index);
+    void replug(int index);
+    // From `due` on, takes the device off the bus as soon as its queued input was read (at the latest at
+    // `deadline`), and brings it back goneMs later.
+    void leaveBus(int index, uint64_t generation, int64_t due, int64_t deadline, int goneMs);
+    void runDueSteps();
+    void readControl();
+
+    Clock _clock;
+    std::vector<Device> _devices;
+    std::map<int, Handle> _handles;
+    int _nextHandle = 1;
+    std::vector<TimedStep> _steps;
+    int _controlFd = -1;
+    QByteArray _controlBuffer;
+};

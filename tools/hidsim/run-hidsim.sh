@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts a program (default: the build's corvane-engine) with the simulated devices in place of hidapi.
+#   tools/hidsim/run-hidsim.sh BUILD_DIR [PROGRAM [ARGS...]]
+# CORVANE_HIDSIM and CORVANE_HIDSIM_CONTROL are passed through (see docs/hidsim.md). When the program is
+# or the library is built with AddressSanitizer, its runtime is put first in LD_PRELOAD, as ASan requires.
+set -euo pipefail
+if [ $# -lt 1 ]; then
+  echo "usage: $0 BUILD_DIR [PROGRAM [ARGS...]]" >&2
+  exit 2
+fi
+BUILD=$1
+shift
+SHIM="$BUILD/tools/libcorvane_hidsim.so"
+if [ ! -f "$SHIM" ]; then
+  echo "run-hidsim.sh: $SHIM not found; build it with: ninja -C $BUILD corvane_hidsim" >&2
+  exit 1
+fi
+if [ $# -eq 0 ]; then set -- "$BUILD/corvane-engine"; fi
+PROGRAM=$(command -v "$1" || true)
+if [ -z "$PROGRAM" ]; then
+  echo "run-hidsim.sh: $1 not found" >&2
+  exit 1
+fi
+shift
+PRELOAD=$(cd "$(dirname "$SHIM")" && pwd)/$(basename "$SHIM")
+ASAN=$(ldd "$PROGRAM" "$SHIM" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
+if [ -n "$ASAN" ]; then PRELOAD="$ASAN:$PRELOAD"; fi
+export LD_PRELOAD="$PRELOAD${LD_PRELOAD:+:$LD_PRELOAD}"
+exec "$PROGRAM" "$@"
