@@ -44,7 +44,11 @@ std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateTransmitterVersi
     copy->txHdmiVersion = hdmi;
     copy->txBluetoothVersion = bluetooth;
     copy->txBluetoothAddress = bluetoothAddress;
-    copy->region = region;
+    // The reply only knows Lumenfall or common: a TK-VRM20X known as Duskmire stays Duskmire when it says
+    // common, or the edition would be lost at every connection.
+    const bool keepDuskmire =
+        record->model == Model::tkvrm20x && record->region == Region::duskmire && region == Region::common;
+    copy->region = keepDuskmire ? Region::duskmire : region;
 
     bool newFirmware = false;
     if (const auto published = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(copy->model, copy->region))

@@ -25,8 +25,8 @@ public:
                                                             const std::function<void()>& markLumenfallConnected,
                                                             bool sendRequest = false);
 
-    // Stores the transmitter's versions and the given edition (also over a different stored one). The
-    // new-firmware flags are set when newer firmware is published, never cleared here.
+    // Stores the transmitter's versions and the given edition, except that a TK-VRM20X stored as Duskmire stays
+    // Duskmire when the reply says common (the reply cannot name Duskmire). The new-firmware flags are set when newer firmware is published, never cleared here.
     static std::pair<bool, CorvaneModelPtr> updateTransmitterVersion(const CorvaneModelPtr& record, const QString& nxp,
                                                                      const QString& skyworks, const QString& dsp,
                                                                      const QString& hdmi, const QString& bluetooth,

@@ -92,9 +92,10 @@ CorvaneModelPtr StateUpdateService::updateAudioDelay(const CorvaneModelPtr& reco
                                   : which == Delay::hdmi ? &CorvaneModel::hdmiAudioDelay
                                                          : &CorvaneModel::tvAudioDelay;
     if (sendRequest && step((*record).*field) != step(ms)) {
-        // The changed delay goes on its 10-ms step; the other two as stored, truncated.
+        // Every delay goes on its 10-ms step: the changed one with its new value, the other two with their
+        // stored values (truncating those would move a setting the user did not touch).
         auto sent = [&](Delay d, double stored) {
-            return d == which ? static_cast<int>(step(ms) * 10) : static_cast<int>(stored);
+            return static_cast<int>(step(d == which ? ms : stored) * 10);
         };
         const int usb = sent(Delay::usb, record->usbAudioDelay);
         const int hdmi = sent(Delay::hdmi, record->hdmiAudioDelay);
@@ -130,8 +131,9 @@ CorvaneModelPtr StateUpdateService::updateLedIndex(const CorvaneModelPtr& record
         if (index < 0 || static_cast<size_t>(index) >= settings.size() || settings[static_cast<size_t>(index)].size() < 2)
             throw CorvaneRangeError(QStringLiteral("LED index %1 out of range").arg(index));
         const auto& levels = settings[static_cast<size_t>(index)];
-        const auto levelLeft = static_cast<int64_t>(levels[0]);
-        const auto levelRight = static_cast<int64_t>(levels[1]);
+        // Same rounding as the brightness change detection, so the lamps show the level the slider shows.
+        const auto levelLeft = roundAway(levels[0]);
+        const auto levelRight = roundAway(levels[1]);
         const auto left = NeckSpeakerLedColors::getColor(index, levelLeft, Side::left, record->model, record->region);
         const auto right = NeckSpeakerLedColors::getColor(index, levelRight, Side::right, record->model, record->region);
         withDevice(*record, "setPrimaryColorRequest", [&](CorvaneDevice& d) {

@@ -95,8 +95,11 @@ LoadingNotifier::~LoadingNotifier() { _timeout.cancel(); }
 
 void LoadingNotifier::update(bool loading, int timeoutSeconds) {
     set(loading);
-    // Switching off leaves a running time-out alone; it still ends the overlay when it fires.
-    if (!loading) return;
+    // Switching off cancels the running time-out, so a stale one cannot end a later overlay.
+    if (!loading) {
+        _timeout.cancel();
+        return;
+    }
     _progress.set(-1.0);
     if (timeoutSeconds <= 0) return;
     _timeout.cancel();

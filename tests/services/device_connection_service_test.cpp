@@ -156,18 +156,24 @@ TEST(DeviceConnectionService, TransmitterVersionsAreStoredWithTheEdition) {
     EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20x, Region::lumenfall})], 1);  // looked up by the new edition
 }
 
-TEST(DeviceConnectionService, TheRecordTakesTheGivenEditionOverTheStoredOne) {
+TEST(DeviceConnectionService, AStoredDuskmireEditionSurvivesACommonReply) {
     FakePublished source;
+    // TK-VRM20X: the reply cannot say Duskmire, so "common" keeps the stored Duskmire edition.
     const auto [_, r] = D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::duskmire), "205", "110", "102",
                                                     "", "", "", Region::common);
-    EXPECT_EQ(r->region, Region::common);
-    EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20x, Region::common})], 1);  // looked up by the given edition
-    EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20x, Region::duskmire})], 0);
+    EXPECT_EQ(r->region, Region::duskmire);
+    EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20x, Region::duskmire})], 1);  // looked up by the kept edition
+    // A Lumenfall reply is taken as given.
     EXPECT_EQ(D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::duskmire), "", "", "", "", "", "",
                                           Region::lumenfall)
                   .second->region,
               Region::lumenfall);
+    // Other models take the reply as given.
     EXPECT_EQ(D::updateTransmitterVersion(recordOf(Model::tkvrm40, Region::duskmire), "", "", "", "", "", "",
+                                          Region::common)
+                  .second->region,
+              Region::common);
+    EXPECT_EQ(D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::common), "", "", "", "", "", "",
                                           Region::common)
                   .second->region,
               Region::common);

@@ -111,13 +111,14 @@ TEST(StateUpdateService, AudioDelaysSendAllThreeOnTheirTenMillisecondStep) {
     };
     const Case cases[] = {
         // The untouched delays go as their stored values truncated: 37.5 is sent as 37.
-        {usb, 30, 37.5, 100, 44, true, std::array<uint8_t, 3>{40, 37, 100}},
+        // the untouched delays go on their step too: 37.5 is sent as 40, never truncated to 37
+        {usb, 30, 37.5, 100, 44, true, std::array<uint8_t, 3>{40, 40, 100}},
         {usb, 30, 37.5, 100, 34.9, true, std::nullopt},  // both step 3
-        {usb, 30, 37.5, 100, 35, true, std::array<uint8_t, 3>{40, 37, 100}},  // 3.5 rounds to 4
+        {usb, 30, 37.5, 100, 35, true, std::array<uint8_t, 3>{40, 40, 100}},  // 3.5 rounds to 4
         {usb, 30, 37.5, 100, 44, false, std::nullopt},
         {hdmi, 30, 37.5, 100, 55, true, std::array<uint8_t, 3>{30, 60, 100}},
         {hdmi, 30, 37.5, 100, 44.9, true, std::nullopt},  // step 4 both
-        {tv, 44.9, 37.5, 100, 124, true, std::array<uint8_t, 3>{44, 37, 120}},
+        {tv, 44.9, 37.5, 100, 124, true, std::array<uint8_t, 3>{40, 40, 120}},
         {tv, 0, 0, 0, 5, true, std::array<uint8_t, 3>{0, 0, 10}},  // 0.5 rounds away from zero
     };
     for (const auto& c : cases) {
@@ -165,8 +166,8 @@ TEST(StateUpdateService, LedIndexSendsTheLampColoursOfItsLevels) {
     const auto r = S::updateLedIndex(record, 2, true);
     EXPECT_EQ(r->ledIndex, 2);
     auto pct = [](double c) { return static_cast<uint8_t>(static_cast<int>(c * 100)); };
-    // Levels truncated: 3.7 -> 3, 1.2 -> 1.
-    const auto left = NeckSpeakerLedColors::getColor(2, 3, Side::left, Model::tkvrm20x, Region::lumenfall);
+    // Levels rounded as the brightness sliders round them: 3.7 -> 4, 1.2 -> 1.
+    const auto left = NeckSpeakerLedColors::getColor(2, 4, Side::left, Model::tkvrm20x, Region::lumenfall);
     const auto right = NeckSpeakerLedColors::getColor(2, 1, Side::right, Model::tkvrm20x, Region::lumenfall);
     const Bytes expected{pct(left.red),  pct(left.green),  pct(left.blue), pct(right.red),
                          pct(right.green), pct(right.blue), 2,              1};

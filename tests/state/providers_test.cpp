@@ -141,18 +141,16 @@ TEST_F(ProvidersTest, LoadingTimeOutIsRestartedByANewTimeOut) {
     EXPECT_FALSE(holders.loading.value());
 }
 
-TEST_F(ProvidersTest, SwitchingLoadingOffLeavesItsTimeOutRunning) {
-    // The time-out of an overlay that was switched off still ends a later overlay without a time-out.
+TEST_F(ProvidersTest, SwitchingLoadingOffCancelsItsTimeOut) {
+    // A time-out of an overlay that was switched off must not end a later overlay without a time-out.
     holders.loading.update(true, 10);
     clock->advance(2s);
     holders.loading.update(false);
     EXPECT_FALSE(holders.loading.value());
     clock->advance(3s);
     holders.loading.update(true);
-    clock->advance(4999ms);
+    clock->advance(10s);
     EXPECT_TRUE(holders.loading.value());
-    clock->advance(1ms);
-    EXPECT_FALSE(holders.loading.value());
     EXPECT_EQ(clock->pendingCount(), 0);
 }
 

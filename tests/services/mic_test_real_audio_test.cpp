@@ -1,0 +1,100 @@
+// The whole microphone test on real audio: the headless PulseAudio of the test environment offers an input
+// labelled like the TK-VRM40's chat input (a remap of the virtual speaker's monitor). A tone plays on the
+// virtual speaker while the test records; the take holds the tone, and its playback ends at the player's
+// completion, leaving no file in the documents folder.
+#include <cmath>
+
+#include <QAudioSink>
+#include <QFile>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "model/corvane_model.h"
+#include "platform/audio_player.h"
+#include "platform/audio_recorder.h"
+#include "platform/wav_writer.h"
+#include "services/mic_test/audio_services.h"
+#include "services/mic_test/mic_test_service.h"
+#include "services/mic_test/wav_file_manager.h"
+
+namespace {
+class Tone : public QIODevice {
+public:
+    Tone() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return 1 << 20; }
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override {
+        auto* out = reinterpret_cast<qint16*>(data);
+        const qint64 frames = maxlen / 4;
+        for (qint64 i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = qint16(10000 * std::sin(2 * M_PI * 440.0 * double(_n++) / 44100));
+        return frames * 4;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 _n = 0;
+};
+
+// Root mean square of the first channel of 16-bit samples, after the first quarter second.
+double rms(const WavContent& w) {
+    if (w.format.bitsPerSample != 16) return 0;
+    const auto* s = reinterpret_cast<const qint16*>(w.data.constData());
+    const qint64 frames = w.data.size() / (2 * w.format.channels);
+    double sum = 0;
+    qint64 n = 0;
+    for (qint64 i = w.format.sampleRate / 4; i < frames; ++i, ++n) sum += std::pow(s[i * w.format.channels] / 32768.0, 2);
+    return n ? std::sqrt(sum / double(n)) : 0;
+}
+}  // namespace
+
+TEST(MicTestRealAudio, RecordsFromTheChatInputAndPlaysBack) {
+    bool labelled = false;
+    for (const auto& d : QMediaDevices::audioInputs())
+        if (d.description().contains(QStringLiteral("Halvetra TK-VRM40 (Chat)"))) labelled = true;
+    if (!labelled) GTEST_SKIP() << "no labelled chat input: run under scripts/test-env.sh with PulseAudio";
+
+    QTemporaryDir documents;
+    WavFileManager files;
+    files.init(documents.path());
+    MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::make_unique<QtAudioRecorder>(), files),
+                           std::make_unique<WindowsMacAudioPlayService>(std::make_unique<QtAudioPlayer>(), files));
+
+    QAudioFormat format;
+    format.setSampleRate(44100);
+    format.setChannelCount(2);
+    format.setSampleFormat(QAudioFormat::Int16);
+    QAudioSink speaker(QMediaDevices::defaultAudioOutput(), format);
+    Tone tone;
+    speaker.start(&tone);
+    QTest::qWait(500);
+
+    CorvaneModel record;
+    record.model = Model::tkvrm40;
+    record.communicationType = CommunicationType::usb;
+    std::optional<bool> started;
+    service.startRecording(record, [&](bool ok) { started = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, 5000));
+    ASSERT_TRUE(*started);
+    EXPECT_TRUE(QFile::exists(documents.path() + "/Brennick.wav")) << "the file exists while recording";
+    QTest::qWait(1500);
+    service.stop();
+    speaker.stop();
+    EXPECT_EQ(service.value().stage, ProcessingState::stop);
+    EXPECT_GE(service.value().progressMiliseconds, 1000);
+    EXPECT_FALSE(QFile::exists(documents.path() + "/Brennick.wav")) << "read into memory and removed";
+    ASSERT_TRUE(files.recordedBytes());
+    const auto take = WavFile::parse(*files.recordedBytes());
+    ASSERT_TRUE(take);
+    EXPECT_GT(rms(*take), 0.05) << "the take holds the tone";
+
+    service.startPlayback();
+    EXPECT_EQ(service.value().stage, ProcessingState::playing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.value().stage == ProcessingState::stop; }, 12000));
+    EXPECT_LT(service.value().progressMiliseconds, 10000) << "ended by the player's completion, not the 10-s end";
+    EXPECT_GT(service.value().progressMiliseconds, 500);
+    EXPECT_FALSE(QFile::exists(documents.path() + "/Brennick.wav"));
+}
