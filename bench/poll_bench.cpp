@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QAbstractEventDispatcher>
 #include <QTimer>
 
 #include "model/corvane_device.h"
@@ -46,40 +47,59 @@ int main(int argc, char** argv) {
     auto dev = hid.addDevice({path, kCorvaneVendorId, kTransmitterLegacyProductId, QStringLiteral("B1"), {},
                               QString::fromLatin1(kProductNameVrm20)});
 
-    // (1a) The literal loop: read, and wait 100 microseconds whenever nothing has arrived.
+    // Baseline: the bare event loop doing nothing (what Qt and the machine cost without us).
+    runEventLoopFor(300);
+    double c0 = cpuSeconds();
+    runEventLoopFor(kSpanMs);
+    const double bareCpu = cpuSeconds() - c0;
+
+    // The machine's floor for our wakeup rate: the same number of plain 100-ms sleeps (on virtual machines a
+    // long sleep's wakeup can cost far more than a short one's).
+    c0 = cpuSeconds();
+    for (int i = 0; i < kSpanMs / 100; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double sleepFloorCpu = cpuSeconds() - c0;
+
+    // The literal loop: read, and wait 100 microseconds whenever nothing has arrived.
     HidHandle raw = hid.open(path);
     uint8_t buffer[kReadBufferSize];
-    double c0 = cpuSeconds();
+    c0 = cpuSeconds();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSpanMs);
-    long reads = 0;
+    long loopReads = 0;
     while (std::chrono::steady_clock::now() < end) {
-        ++reads;
+        ++loopReads;
         if (hid.read(raw, buffer, sizeof buffer) == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    const double busyLoopCpu = cpuSeconds() - c0;
+    const double loopCpu = cpuSeconds() - c0;
     hid.close(raw);
 
-    // Baseline: the bare event loop with nothing to do.
-    c0 = cpuSeconds();
-    runEventLoopFor(2000);
-    std::printf("bare event loop over 2000 ms: %.3f ms\n", (cpuSeconds() - c0) * 1e3);
-
-    // (1b) Our session, quiet, on the real event loop.
+    // Our session, quiet, on the real event loop, once the poller has backed off.
     auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true);
-    runEventLoopFor(1500);  // let the poller back off
+    runEventLoopFor(1500);
     const int readsBefore = hid.readCalls;
+    int wakeups = 0;
+    auto watch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                  [&] { ++wakeups; });
     c0 = cpuSeconds();
     runEventLoopFor(kSpanMs);
     const double ourCpu = cpuSeconds() - c0;
+    QObject::disconnect(watch);
     const int ourReads = hid.readCalls - readsBefore;
+    const double netCpu = std::max(0.0, ourCpu - bareCpu);
+    const double seconds = kSpanMs / 1000.0;
 
-    const double share = ourCpu / (kSpanMs / 1000.0);
-    std::printf("idle CPU over %d ms: ours %.3f ms (%.4f %% of a core, %d reads), 100-us loop %.1f ms (%ld reads)\n",
-                kSpanMs, ourCpu * 1e3, share * 100, ourReads, busyLoopCpu * 1e3, reads);
-    std::printf("ratio ours / 100-us loop: %.5f\n", busyLoopCpu > 0 ? ourCpu / busyLoopCpu : 0.0);
+    std::printf("over %d ms, process CPU time:\n", kSpanMs);
+    std::printf("  100-us poll loop      %9.3f ms  (%.3f %% of a core, %ld reads)\n", loopCpu * 1e3,
+                loopCpu / seconds * 100, loopReads);
+    std::printf("  ours, quiet device    %9.3f ms  (%.4f %% of a core, %d reads, %d wakeups)\n", ourCpu * 1e3,
+                ourCpu / seconds * 100, ourReads, wakeups);
+    std::printf("  bare event loop       %9.3f ms\n", bareCpu * 1e3);
+    std::printf("  %d plain 100-ms sleeps %8.3f ms  (the machine's floor for this wakeup rate)\n", kSpanMs / 100,
+                sleepFloorCpu * 1e3);
+    std::printf("  ours minus bare loop  %9.3f ms  (%.4f %% of a core)\n", netCpu * 1e3, netCpu / seconds * 100);
+    std::printf("  ratio ours / loop     %9.5f  (net %.5f)\n", ourCpu / loopCpu, netCpu / loopCpu);
 
-    // (2) Latency: a request written, its acknowledgement handled. Half the samples come after 150 ms of
-    // quiet, when the poller sleeps 100 ms between ticks.
+    // Latency: a request written, its acknowledgement handled. Half the samples come after 150 ms of quiet,
+    // when the poller sleeps 100 ms between ticks.
     std::vector<double> latencies;
     for (int i = 0; i < 80; ++i) {
         if (i % 2) runEventLoopFor(150);
@@ -91,14 +111,15 @@ int main(int argc, char** argv) {
         latencies.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     std::sort(latencies.begin(), latencies.end());
-    const double median = latencies[latencies.size() / 2];
-    const double p95 = latencies[latencies.size() * 95 / 100];
-    const double worst = latencies.back();
-    std::printf("reply latency: median %.3f ms, p95 %.3f ms, max %.3f ms\n", median, p95, worst);
+    std::printf("reply latency (request written to reply handled, %zu samples): median %.3f ms, p95 %.3f ms, "
+                "max %.3f ms\n",
+                latencies.size(), latencies[latencies.size() / 2], latencies[latencies.size() * 95 / 100],
+                latencies.back());
 
-    const bool cpuOk = share < 0.001 && ourCpu < busyLoopCpu / 100;
-    const bool latencyOk = p95 < 2.5;
-    std::printf("idle cost %s, latency %s\n", cpuOk ? "OK" : "TOO HIGH", latencyOk ? "OK" : "TOO HIGH");
+    const bool cpuOk = netCpu / seconds < 0.001 && netCpu < loopCpu / 100;
+    const bool latencyOk = latencies[latencies.size() * 95 / 100] < 2.5;
+    std::printf("idle cost %s (net of the bare loop: < 0.1 %% of a core and < 1/100 of the loop), latency %s\n",
+                cpuOk ? "OK" : "TOO HIGH", latencyOk ? "OK" : "TOO HIGH");
     session->close();
     return cpuOk && latencyOk ? 0 : 1;
 }

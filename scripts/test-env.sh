@@ -27,6 +27,9 @@ if [ -z "${CORVANE_TEST_ENV_INNER:-}" ]; then
     if command -v pactl >/dev/null 2>&1; then
       pactl set-default-sink corvane_null >/dev/null 2>&1 || true
       pactl set-default-source corvane_mic >/dev/null 2>&1 || true
+      # A second input labelled like the TK-VRM40's chat input, for the microphone test's label rule.
+      pactl load-module module-remap-source source_name=corvane_chat master=corvane_null.monitor \
+        "source_properties='device.description=\"Halvetra TK-VRM40 (Chat)\"'" >/dev/null 2>&1 || true
     fi
   fi
   export CORVANE_TEST_ENV_INNER=1

@@ -102,8 +102,16 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
         return false;
     }
     const bool written = driver->send(frame);
-    if (written) hidPoller().wake();
+    if (written) {
+        _lastWriteAt = scheduler().now();
+        hidPoller().wake();
+    }
     return written;
+}
+
+bool CorvaneDevice::busy() const {
+    if (firmwareUpdating()) return true;
+    return !responseWaitingQueue.empty() && _lastWriteAt && scheduler().now() - *_lastWriteAt < responseTimeout;
 }
 
 void CorvaneDevice::setCheckResponseTimeout(EnmCommand response) {

@@ -87,8 +87,9 @@ public:
     void waitResponse(int sequence, int code);
     // Seeds requestCounter from an authentication reply's bytes 4..7; false when the frame is too short.
     bool seedRequestCounter(std::span<const uint8_t> frame);
-    // Whether a reply is awaited or a firmware transfer runs (the poller then polls fast).
-    bool busy() const { return !responseWaitingQueue.empty() || firmwareUpdating(); }
+    // Whether the poller should poll fast: a firmware transfer runs, or a reply is awaited for a request
+    // written within the last response time-out (an old code left in the queue does not keep it fast).
+    bool busy() const;
 
     void startTxSequencer();
     void startRxSequencer();
@@ -172,6 +173,7 @@ private:
 
     QString _uuid;
     bool _closed = false;
+    std::optional<Millis> _lastWriteAt;
     std::unique_ptr<RequestManager> _requestManager;
     std::unique_ptr<ResponseCommandHandler> _responseHandler;
     std::unique_ptr<NotificationHandler> _notificationHandler;

@@ -274,7 +274,7 @@ struct FakePlayer : AudioPlayer {
     }
     void play() override {
         QFile f(path);
-        bytesAtPlay = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        bytesAtPlay = !path.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void stop() override {}
     void addListener(Listener l) override { listener = l; }

@@ -40,9 +40,9 @@ std::vector<uint8_t> report(int code, std::vector<uint8_t> payload) { return Vir
 
 TEST(HidSimulatorDevices, ListEntriesBecomeDevicesInBusOrder) {
     HidSimulator sim;
-    ASSERT_TRUE(sim.addDevices(" tk-vrm20x-lumenfall, TK-VRM40:SN-9 ,neck-usb,vrm20,tk-vrm40"));
+    ASSERT_TRUE(sim.addDevices(" tk-vrm20x-lumenfall, TK-VRM40:SN-9 ,neck-usb,vrm20,tk-vrm40,tk-vrm40:"));
     const auto& d = sim.devices();
-    ASSERT_EQ(d.size(), 5u);
+    ASSERT_EQ(d.size(), 6u);
     struct Expect {
         uint16_t pid;
         const char* product;

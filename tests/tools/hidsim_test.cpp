@@ -59,8 +59,6 @@ QString runPreloaded(const std::map<QString, QString>& env) {
 // The fake clock of the child: never destroyed, because the process-wide discovery keeps timers in it to the end.
 FakeScheduler& childClock() {
     static FakeScheduler* clock = [] {
-        // The process-wide backend must outlive discovery, whose sessions still close their handles at exit.
-        hidBackend();
         auto* c = new FakeScheduler;
         setScheduler(c);
         return c;
@@ -252,6 +250,19 @@ TEST(HidsimPreloaded, HidapiFunctionsBehaveLikeTheLibrary) {
     hid_free_enumeration(neck);
     EXPECT_FALSE(hid_enumerate(0x1234, 0));
     EXPECT_STRNE(hid_error(nullptr), L"Success");
+
+    // Opening by ids picks the first match, or the one with the serial number asked for.
+    hid_device* bySerial = hid_open(kCorvaneVendorId, kTransmitterSharedProductId, L"SN-1");
+    ASSERT_TRUE(bySerial);
+    wchar_t serial[16];
+    ASSERT_EQ(hid_get_serial_number_string(bySerial, serial, 16), 0);
+    EXPECT_STREQ(serial, L"SN-1");
+    hid_close(bySerial);
+    EXPECT_FALSE(hid_open(kCorvaneVendorId, kTransmitterSharedProductId, L"SN-2"));
+    hid_device* first = hid_open(kCorvaneVendorId, 0, nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_STREQ(hid_get_device_info(first)->path, "/dev/hidsim0");
+    hid_close(first);
 
     // Through the application's own backend.
     HidapiBackend backend;

@@ -20,7 +20,7 @@ TEST(UdevRule, TagsTheHidrawNodesOfOurVendorForTheSeatUser) {
         if (line.isEmpty() || line.startsWith('#')) continue;
         ++rules;
         SCOPED_TRACE(line.toStdString());
-        const auto m = QRegularExpression(R"(ATTRS\{idVendor\}=="([0-9a-f]{4})")").match(line);
+        const auto m = QRegularExpression(R"re(ATTRS\{idVendor\}=="([0-9a-f]{4})")re").match(line);
         ASSERT_TRUE(m.hasMatch());
         EXPECT_EQ(m.captured(1), vendor);
         EXPECT_TRUE(line.contains(R"(SUBSYSTEM=="hidraw")"));

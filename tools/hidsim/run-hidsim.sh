@@ -23,7 +23,7 @@ if [ -z "$PROGRAM" ]; then
 fi
 shift
 PRELOAD=$(cd "$(dirname "$SHIM")" && pwd)/$(basename "$SHIM")
-ASAN=$(ldd "$PROGRAM" "$SHIM" 2>/dev/null | awk '/libasan\.so/ { print $3; exit }')
+ASAN=$(ldd "$PROGRAM" "$SHIM" 2>/dev/null | awk '/libasan\.so/ && !seen { print $3; seen = 1 }')
 if [ -n "$ASAN" ]; then PRELOAD="$ASAN:$PRELOAD"; fi
 export LD_PRELOAD="$PRELOAD${LD_PRELOAD:+:$LD_PRELOAD}"
 exec "$PROGRAM" "$@"

@@ -19,24 +19,23 @@ void HidPoller::add(const std::shared_ptr<QorHidDriver>& driver) {
     _drivers.push_back(driver);
     // Restart the tick on the current scheduler (a test may have installed a new one since the last tick).
     _timer.cancel();
-    _interval = fastInterval;
+    _timer = TimerHandle();
     schedule(fastInterval);
 }
 
 void HidPoller::wake() {
-    _interval = fastInterval;
     Scheduler& s = scheduler();
-    const bool running = _timerScheduler == &s && _timer.isActive();
-    if (running && _dueAt <= s.now() + fastInterval) return;
-    if (running) _timer.cancel();
+    if (_timerScheduler == &s && _timer.isActive() && _interval == fastInterval) return;
+    _timer.cancel();
     schedule(fastInterval);
 }
 
-void HidPoller::schedule(Millis delay) {
+// A periodic timer, replaced only when the interval changes, so a quiet link costs one wakeup per tick.
+void HidPoller::schedule(Millis interval) {
     Scheduler& s = scheduler();
     _timerScheduler = &s;
-    _dueAt = s.now() + delay;
-    _timer = s.singleShot(delay, &_context, [this] { tick(); });
+    _interval = interval;
+    _timer = s.periodic(interval, &_context, [this] { tick(); });
 }
 
 int HidPoller::pollAll() {
@@ -54,16 +53,22 @@ int HidPoller::pollAll() {
 }
 
 void HidPoller::tick() {
-    _timer = TimerHandle();
+    const Millis current = _interval;
     const int frames = pollAll();
-    if (_drivers.empty()) return;
+    if (_drivers.empty()) {
+        _timer.cancel();
+        _timer = TimerHandle();
+        return;
+    }
+    // A wake() from a frame handler has already switched to the fast tick.
+    if (_interval != current) return;
     bool busy = frames > 0;
     for (const auto& weak : _drivers) {
         if (busy) break;
         if (auto d = weak.lock(); d && d->busy && d->busy()) busy = true;
     }
-    _interval = busy ? fastInterval : std::min(slowInterval, _interval * 2);
-    // A wake() during the tick may already have scheduled the next one.
-    if (_timerScheduler == &scheduler() && _timer.isActive()) return;
-    schedule(_interval);
+    const Millis next = busy ? fastInterval : std::min(slowInterval, _interval * 2);
+    if (next == _interval && _timerScheduler == &scheduler() && _timer.isActive()) return;
+    _timer.cancel();
+    schedule(next);
 }

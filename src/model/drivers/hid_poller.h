@@ -37,7 +37,6 @@ private:
     Millis _interval = fastInterval;
     TimerHandle _timer;
     Scheduler* _timerScheduler = nullptr;
-    Millis _dueAt{0};
     QObject _context;
 };
 

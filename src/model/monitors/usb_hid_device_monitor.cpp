@@ -55,19 +55,24 @@ void UsbHidDeviceMonitor::start() {
 }
 
 void UsbHidDeviceMonitor::_tick() {
-    Scheduler::runGuarded([this] { _handleDevices(getHidDevices()); }, "USB discovery pass");
+    std::vector<HidDeviceInfo> list;
+    try {
+        list = getHidDevices();
+    } catch (const std::exception& e) {
+        // A failed enumeration ends discovery for the rest of the run; nothing is reported as gone.
+        logger().error(QStringLiteral("HID enumeration failed, discovery stopped: %1").arg(QString::fromUtf8(e.what())));
+        return;
+    } catch (...) {
+        logger().error(QStringLiteral("HID enumeration failed, discovery stopped"));
+        return;
+    }
+    Scheduler::runGuarded([&] { _handleDevices(list); }, "USB discovery pass");
     // The next enumeration begins one second after this list was handled.
     _timer = scheduler().singleShot(enumerationInterval, &_context, [this] { _tick(); });
 }
 
 std::vector<HidDeviceInfo> UsbHidDeviceMonitor::getHidDevices() {
-    std::vector<HidDeviceInfo> list;
-    try {
-        list = backend().enumerate(0, 0);
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("HID enumeration failed: %1").arg(QString::fromUtf8(e.what())));
-        list.clear();
-    }
+    std::vector<HidDeviceInfo> list = backend().enumerate(0, 0);
     // hidapi is shut down between enumerations while nothing is open; it starts again by itself.
     if (!_anyDeviceOpen()) backend().exit();
     return list;

@@ -26,7 +26,7 @@ public:
     void start();
     bool started() const { return _started; }
 
-    // One enumeration: every HID device; a failed enumeration is an empty list.
+    // One enumeration: every HID device; a failed enumeration throws (and ends discovery when run by start).
     std::vector<HidDeviceInfo> getHidDevices();
     // One pass over a list.
     void _handleDevices(const std::vector<HidDeviceInfo>& list);

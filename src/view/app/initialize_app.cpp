@@ -9,6 +9,7 @@
 #include "platform/scheduler.h"
 #include "repositories/app_settings_repository.h"
 #include "repositories/window_settings_repository.h"
+#include "services/mic_test/wav_file_manager.h"
 #include "state/preferences_service.h"
 #include "view/app/app_version.h"
 #include "view/app/window_rules.h"
@@ -62,7 +63,7 @@ void StartupSteps::startFirmwareDownload() {
     if (auto& s = firmwareDownloadStarter()) Scheduler::runGuarded(s, "firmware download");
 }
 void StartupSteps::loadDeviceList() { corvaneListManager().load(); }
-void StartupSteps::initWavFile() {}
+void StartupSteps::initWavFile() { WavFileManager::instance().init(); }
 
 void initializeApp(StartupSteps& steps) {
     steps.preferencesInit();

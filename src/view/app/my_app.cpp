@@ -1,5 +1,7 @@
 #include "view/app/my_app.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -30,7 +32,8 @@ MyApp::MyApp(const QString& initialRoute, QWidget* parent)
     localeProvider().watch(this, [this](const QString&) { rebuild(); });
     themeDataProvider().holder().watch(this, [this](const AppThemeData&) { rebuild(); });
 
-    SizeExtension::setWindowSize(QSizeF(size()));
+    // The window already has its size; the first pages (the splash) are built for it.
+    if (windowService().window()) SizeExtension::setWindowSize(windowService().contentSize());
     rebuild();
     if (!initialRoute.isEmpty()) _navigator->pushNamed(initialRoute);
 }
@@ -43,14 +46,60 @@ MyApp::~MyApp() {
 void MyApp::rebuild() {
     const AppThemeData& theme = themeDataProvider().value();
     if (!_appliedTheme || !(*_appliedTheme == theme)) {
+        const bool animate = _appliedTheme.has_value() && isVisible();
+        const QPixmap before = animate ? grab() : QPixmap();
         _appliedTheme = theme;
         applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : myColorPrimary(), theme.fontMode));
+        if (animate) fadeFrom(before);
     }
     _titleBar->restyle();
     update();
     Q_EMIT rebuilt();
     // After the next frame.
     scheduler().nextTurn(this, [this] { postFrame(); });
+}
+
+namespace {
+// The look before a theme change, fading out over the new one.
+class ThemeFade : public QWidget {
+public:
+    ThemeFade(QPixmap before, QWidget* parent) : QWidget(parent), _before(std::move(before)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        show();
+        raise();
+    }
+    double opacity = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(opacity);
+        p.drawPixmap(0, 0, _before);
+    }
+
+private:
+    QPixmap _before;
+};
+}  // namespace
+
+void MyApp::fadeFrom(const QPixmap& before) {
+    delete _themeFade;
+    auto* fade = new ThemeFade(before, this);
+    _themeFade = fade;
+    const Millis start = scheduler().now();
+    auto handle = std::make_shared<TimerHandle>();
+    *handle = scheduler().periodic(Millis(16), fade, [fade, start, handle] {
+        const double p = double((scheduler().now() - start).count()) / double(themeAnimation.count());
+        if (p >= 1) {
+            handle->cancel();
+            fade->deleteLater();
+            fade->hide();
+            return;
+        }
+        fade->opacity = 1 - p;
+        fade->update();
+    });
 }
 
 void MyApp::postFrame() {

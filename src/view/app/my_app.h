@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/scheduler.h"
@@ -19,6 +20,7 @@ class MyApp : public QWidget, public WindowListener {
     Q_OBJECT
 public:
     static constexpr Millis versionCheckDelay{10000};
+    static constexpr Millis themeAnimation{200};
 
     // initialRoute: the first route ("/", the splash); empty leaves the navigator empty (tests).
     explicit MyApp(const QString& initialRoute = QStringLiteral("/"), QWidget* parent = nullptr);
@@ -27,6 +29,8 @@ public:
     Navigator* navigator() const { return _navigator; }
     TitleBar* titleBar() const { return _titleBar; }
     bool versionCheckDone() const { return _versionCheckDone; }
+    // The fading picture of the previous theme while a theme change animates; null otherwise.
+    QWidget* themeFade() const { return _themeFade; }
 
     // Applies the current theme and language and lays out again; registers the post-frame step.
     void rebuild();
@@ -42,6 +46,7 @@ protected:
 
 private:
     void postFrame();
+    void fadeFrom(const QPixmap& before);
 
     std::unique_ptr<VersionCheckService> _versionCheckService;
     bool _versionCheckDone = false;
@@ -49,4 +54,5 @@ private:
     Navigator* _navigator;
     MyRouteObserver _routeObserver;
     std::optional<AppThemeData> _appliedTheme;
+    QPointer<QWidget> _themeFade;
 };

@@ -27,7 +27,7 @@ QWidget* message(const QString& text) {
     return box;
 }
 
-ElevatedButton* okButton() {
+ElevatedButton* makeOkButton() {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
     b->setText(AppLocalizations::of().dialogOk());
     b->setTextStyle(MyTextStyles::displayDialogOk());
@@ -36,8 +36,8 @@ ElevatedButton* okButton() {
 }  // namespace
 
 MySimpleDialog::MySimpleDialog(const QString& title, const QString& text, QWidget* parent)
-    : MyDialog(styledLabel(title, MyTextStyles::displayMedium(), false), message(text), okButton(), nullptr,
-               parent),
-      _ok(static_cast<ElevatedButton*>(leftElement())) {
+    : MyDialog(styledLabel(title, MyTextStyles::displayMedium(), false), message(text), makeOkButton(), nullptr,
+               parent) {
+    _ok = static_cast<ElevatedButton*>(leftElement());
     connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
 }

@@ -11,5 +11,5 @@ public:
     ElevatedButton* okButton() const { return _ok; }
 
 private:
-    ElevatedButton* _ok;
+    ElevatedButton* _ok = nullptr;
 };

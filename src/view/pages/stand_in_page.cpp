@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/app/navigator.h"
 #include "view/theme/my_text_styles.h"
@@ -38,6 +39,8 @@ StandInPage::StandInPage(const QString& pageName, QWidget* parent) : QWidget(par
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(_body, 1);
+    // A language change shows the other language at once.
+    localeProvider().watch(this, [this](const QString&) { _notice->setText(AppLocalizations::of().shellStandInNotice()); });
     SizeExtension::onRescale(this, [this] {
         MyTextStyles::displayScreenTitle().applyTo(_title);
         MyTextStyles::displayMediumClip().applyTo(_notice);
@@ -48,7 +51,8 @@ StandInPage::StandInPage(const QString& pageName, QWidget* parent) : QWidget(par
 void StandInPage::showEvent(QShowEvent*) {
     // The root page has nowhere to go back to.
     auto* nav = Navigator::of(this);
-    _back->setVisible(nav && nav->canPop() && Navigator::routeOf(this) != nav->routes().front());
+    const Route* own = Navigator::routeOf(this);
+    _back->setVisible(nav && own && nav->canPop() && own != nav->routes().front());
 }
 
 void StandInPage::paintEvent(QPaintEvent*) {

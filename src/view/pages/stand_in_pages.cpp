@@ -12,6 +12,9 @@
 #include "state/theme/app_theme.h"
 #include "view/app/app_version.h"
 #include "view/app/navigator.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/theme/wall_paper.h"
+#include "view_model/qor_control_view_model.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/size_extension.h"
@@ -101,14 +104,23 @@ void PrivacyPolicyScreen::next() {
 }
 
 std::function<void()>& discoveryStarter() {
-    static std::function<void()> s = [] { corvaneManager().start(); };
+    // The control view-model (and with it the firmware service) registers its listeners first.
+    static std::function<void()> s = [] {
+        qorControlViewModelProvider();
+        corvaneManager().start();
+    };
     return s;
 }
 
+namespace {
+bool discoveryStarted = false;
+}
+
+void resetDiscoveryOnceForTesting() { discoveryStarted = false; }
+
 void startDiscoveryOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    if (discoveryStarted) return;
+    discoveryStarted = true;
     if (auto& s = discoveryStarter()) Scheduler::runGuarded(s, "device discovery");
 }
 
@@ -126,21 +138,41 @@ void addRouteButtons(StandInPage* page) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::normal(), grid);
         b->setText(route);
         b->setTextStyle(MyTextStyles::displayMedium());
-        b->setFixedSize(int(SizeExtension::wMax(300)), int(SizeExtension::wMax(38)));
+        b->setFixedHeight(int(SizeExtension::wMax(38)));
+        b->setMinimumWidth(int(SizeExtension::wMax(isPhoneScreen ? 240 : 300)));
         QObject::connect(b, &QPushButton::clicked, page, [page, route] { Navigator::of(page)->pushNamed(route); });
-        layout->addWidget(b, i / 2, i % 2);
+        const int columns = isPhoneScreen ? 1 : 2;
+        layout->addWidget(b, i / columns, i % columns);
         ++i;
     }
     page->body()->layout()->addWidget(grid);
 }
 }  // namespace
 
-HomeTablet::HomeTablet(QWidget* parent) : StandInPage(QStringLiteral("HomeTablet"), parent) {
+HomePage::HomePage(const QString& name, QWidget* parent) : StandInPage(name, parent) {
+    _messageBars = new MessageBarHostWidget(this);
     startDiscoveryOnce();
     addRouteButtons(this);
+    auto& vm = qorControlViewModelProvider();
+    vm.holder().watch(this, [this](const CorvaneModelPtr&) { build(); });
+    build();
 }
 
-Home::Home(QWidget* parent) : StandInPage(QStringLiteral("Home"), parent) {
-    startDiscoveryOnce();
-    addRouteButtons(this);
+void HomePage::build() {
+    auto& vm = qorControlViewModelProvider();
+    vm.setHomeContext(_messageBars);
+    delete _wallPaper;
+    _wallPaper = new WallPaper(vm.state(), this);
+    _wallPaper->setGeometry(rect());
+    _wallPaper->lower();
+    _wallPaper->show();
 }
+
+void HomePage::resizeEvent(QResizeEvent* e) {
+    StandInPage::resizeEvent(e);
+    if (_wallPaper) _wallPaper->setGeometry(rect());
+}
+
+HomeTablet::HomeTablet(QWidget* parent) : HomePage(QStringLiteral("HomeTablet"), parent) {}
+
+Home::Home(QWidget* parent) : HomePage(QStringLiteral("Home"), parent) {}

@@ -5,12 +5,14 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QPointer>
 
 #include "model/managers/corvane_protocol_listener.h"
 #include "view/pages/stand_in_page.h"
 #include "view/util/my_consumer_state.h"
 
 class ElevatedButton;
+class MessageBarHostWidget;
 
 #define CORVANE_STAND_IN(Name)                                                     \
     class Name : public StandInPage {                                              \
@@ -105,13 +107,27 @@ private:
     QCheckBox* _box;
 };
 
-// The home pages (desktop and phone layouts): discovery starts when one first opens.
-class HomeTablet : public StandInPage {
+// The home pages (desktop and phone layouts): discovery starts when one first opens; every build makes the
+// page the view-model's home context (its message bars show here) and lays the device's wallpaper under it.
+class HomePage : public StandInPage {
+public:
+    HomePage(const QString& name, QWidget* parent);
+    void build();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    MessageBarHostWidget* _messageBars = nullptr;
+    QPointer<QWidget> _wallPaper;
+};
+
+class HomeTablet : public HomePage {
 public:
     explicit HomeTablet(QWidget* parent = nullptr);
 };
 
-class Home : public StandInPage {
+class Home : public HomePage {
 public:
     explicit Home(QWidget* parent = nullptr);
 };
@@ -120,3 +136,5 @@ public:
 void startDiscoveryOnce();
 // What starting discovery runs (corvaneManager().start() unless a test replaced it).
 std::function<void()>& discoveryStarter();
+// Lets the next home page start discovery again. Tests only.
+void resetDiscoveryOnceForTesting();

@@ -310,7 +310,10 @@ void PombitAnimationWidget::stopMascot() {
     if (animationOn()) {
         setFadeOpacity(1);
         _fadeStep.cancel();
-        _fadeStep = scheduler().nextTurn(this, [this] { setFadeOpacity(0); });
+        // Shown again within the same turn: nothing to fade out.
+        _fadeStep = scheduler().nextTurn(this, [this] {
+            if (!appearance()) setFadeOpacity(0);
+        });
     } else {
         _currentStaticImage = _imageSelector.selectRandomImage();
         setVisibleFlag(false);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "gen/asset_gen_image.h"
 #include "platform/logger.h"
 #include "repositories/app_settings_repository.h"
 #include "view/app/navigator.h"
@@ -9,6 +10,7 @@
 
 Splash::Splash(std::optional<QString> animationPath, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Splash"));
+    ensureAssetResources();
     const QString path = animationPath.value_or(isPhoneScreen ? portraitAnimation() : landscapeAnimation());
     if (!_animation.load(path) || _animation.durationMs() <= 0) {
         logger().error(QStringLiteral("Splash animation not loaded: %1 %2").arg(path, _animation.errorString()));

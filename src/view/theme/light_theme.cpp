@@ -107,6 +107,7 @@ const LightTheme& currentLightTheme() { return current(); }
 
 void applyLightTheme(const LightTheme& theme) {
     current() = theme;
+    installFontSubstitutions();
     setCurrentFontConfig(theme.font);
     if (!qApp) return;
     QApplication::setPalette(theme.palette());

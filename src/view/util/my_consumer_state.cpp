@@ -6,10 +6,11 @@
 #include "platform/scheduler.h"
 #include "state/providers.h"
 #include "view/app/navigator.h"
+#include "view_model/qor_control_view_model.h"
 
 namespace {
 std::function<StateHolder<CorvaneModelPtr>*()>& defaultSource() {
-    static std::function<StateHolder<CorvaneModelPtr>*()> s;
+    static std::function<StateHolder<CorvaneModelPtr>*()> s = [] { return &qorControlViewModelProvider().holder(); };
     return s;
 }
 }  // namespace

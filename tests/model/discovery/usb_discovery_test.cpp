@@ -245,3 +245,34 @@ TEST_F(UsbDiscovery, BusResetEndedByTheTransmittersReturn) {
     EXPECT_EQ(rec.count("disconnected"), 1);
     EXPECT_TRUE(session()->initialized());
 }
+
+TEST_F(UsbDiscovery, FailedEnumerationEndsDiscoveryWithoutReportingDevicesGone) {
+    struct FailingBackend : FakeHidBackend {
+        int enumerations = 0;
+        int failAt = 2;
+        std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override {
+            if (++enumerations == failAt) throw std::runtime_error("enumeration failed");
+            return FakeHidBackend::enumerate(vendorId, productId);
+        }
+    } failing;
+    failing.addDevice(VirtualTransmitter::create(Profile::vrm20, "/dev/hidraw1"));
+    UsbHidDeviceMonitor m(&failing, &receivers);
+    m.start();
+    run(Millis(1500));  // the second enumeration fails
+    ASSERT_EQ(m.repository.entries().size(), 1u);
+    auto s = m.repository.entries()[0].corvaneDevice;
+    EXPECT_EQ(rec.events.value(0), "connected transmitter UUID-Halvetra TK-VRM20");
+    EXPECT_EQ(rec.count("disconnected "), 0);
+    EXPECT_FALSE(s->isClosed());
+
+    // No further enumeration, also not after a later start; a device plugged in now is never reported.
+    failing.addDevice(VirtualTransmitter::create(Profile::vrm40, "/dev/hidraw2", "SN-2"));
+    m.start();
+    run(Millis(5000));
+    EXPECT_EQ(failing.enumerations, 2);
+    EXPECT_EQ(rec.count("connected "), 1);
+    EXPECT_EQ(rec.count("disconnected "), 0);
+    // The sessions use this test's own backend: close them before it goes.
+    s->close();
+    rec.lastModel.reset();
+}

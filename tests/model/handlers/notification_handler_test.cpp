@@ -234,3 +234,20 @@ TEST_F(BusReset, InitialInformationOfAnotherTransmitterDoesNotEndIt) {
     EXPECT_EQ(UsbBusResetState::instance().uuid(), QStringLiteral("SN-OTHER"));
     EXPECT_EQ(rec.count("busreset"), 0);
 }
+
+TEST_F(BusReset, ACheckOfAnEpisodeAlreadyEndedNeverCutsANewOneShort) {
+    // Notifications at 0, 5 and 10 s: the check of the second ends that episode at 20 s. A new episode opens
+    // at 22 s; the pending check of the 10-s notification (at 25 s) belongs to the old one and leaves it open.
+    for (int second = 0; second <= 40; ++second) {
+        if (second == 0 || second == 5 || second == 10 || second == 22) receive(frame(0x03));
+        if (second == 21) {
+            EXPECT_EQ(rec.count("disconnected"), 1);
+        }
+        if (second == 36) {
+            EXPECT_EQ(rec.count("disconnected"), 1) << "new episode ended before its own 15 s";
+        }
+        clock->advance(Millis(1000));
+    }
+    EXPECT_EQ(rec.count("disconnected"), 2);  // the new episode ends by its own check at 37 s
+    EXPECT_FALSE(UsbBusResetState::instance().active());
+}

@@ -15,7 +15,9 @@ TEST(EnmCommand, HasAllMembersInAscendingOrderWithAdjacentReplies) {
     std::set<int> codes;
     for (size_t i = 0; i < all.size(); ++i) {
         codes.insert(commandValue(all[i]));
-        if (i) EXPECT_LT(commandValue(all[i - 1]), commandValue(all[i]));
+        if (i) {
+            EXPECT_LT(commandValue(all[i - 1]), commandValue(all[i]));
+        }
         const QString name = commandName(all[i]);
         if (name.endsWith(QLatin1String("Request"))) {
             const QString reply = name.left(name.size() - 7) + QStringLiteral("Response");
@@ -97,7 +99,7 @@ TEST(ProtocolUtils, ReplyMatchingRemovesFirstEqualCode) {
 TEST(ProtocolUtils, LogReceivedDataToleratesAnyLength) {
     // Stated length beyond the frame, and frames of 0..4 bytes: logging only, never a read past the end.
     Logger::Level saved = logger().threshold();
-    logger().setThreshold(Logger::Level::off);
+    logger().setThreshold(Logger::Level::debug);  // exercise the dumps too
     for (size_t n = 0; n <= 5; ++n) ProtocolUtils::logReceivedData(Frame(n, 0xFF));
     Frame f(64, 0);
     f[2] = 60;

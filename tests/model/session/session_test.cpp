@@ -26,6 +26,9 @@ TEST_F(SessionTest, OnlyTheLatestSupervisedRequestIsWatched) {
     sched->advance(Millis(5000));
     EXPECT_EQ(dev->count(0x01), 0);
     EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
+    // The forgotten code does not keep the poller at 1 ms once its time-out has passed.
+    EXPECT_FALSE(session->busy());
+    EXPECT_EQ(hidPoller().interval(), HidPoller::slowInterval);
 
     // The same request twice: its code is queued once; the second reply is unsolicited.
     dev->clearHandler(0x22);

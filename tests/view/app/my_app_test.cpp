@@ -1,8 +1,10 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
+#include "state/theme/app_theme.h"
 #include "view/app/app_version.h"
 #include "view/app/my_app.h"
 #include "view/app/route_table.h"
@@ -77,6 +79,24 @@ TEST_F(MyAppTest, NoCheckWhenTheRootIsGoneBeforeTheDelayEnds) {
     }
     clock->advance(Millis(10000));
     EXPECT_EQ(checks.calls, 0);
+}
+
+TEST_F(MyAppTest, ThemeChangeFadesOver200Milliseconds) {
+    MyApp app{QString()};
+    app.resize(800, 600);
+    app.show();
+    CorvaneModel lumenfall;
+    lumenfall.model = Model::tkvrm20x;
+    lumenfall.region = Region::lumenfall;
+    lumenfall.ledIndex = 3;
+    themeDataProvider().holder().set(ThemeDataNotifier::build(&lumenfall));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0xFFEE8481));  // applied at once
+    ASSERT_NE(app.themeFade(), nullptr);
+    clock->advance(Millis(100));
+    EXPECT_TRUE(app.themeFade() && app.themeFade()->isVisible());
+    clock->advance(Millis(120));
+    EXPECT_TRUE(!app.themeFade() || !app.themeFade()->isVisible());
+    themeDataProvider().holder().set(ThemeDataNotifier::build(nullptr));
 }
 
 TEST_F(MyAppTest, TitleBarShowsTheTitleAboveThePage) {
@@ -156,11 +176,12 @@ TEST_F(MyAppTest, HomeRouteChoosesTheLayoutWhenItIsBuiltAndStartsDiscovery) {
     app.navigator()->pushNamed("/home");
     EXPECT_EQ(top(app.navigator()), "HomeTablet");
     EXPECT_EQ(app.navigator()->currentRoute()->name(), "/home");
+    EXPECT_EQ(discoveryStarts, 1);
     SizeExtension::setWindowSize({800, 700});
     EXPECT_EQ(top(app.navigator()), "HomeTablet");  // a layout change does not exchange the page
     app.navigator()->pushReplacementNamed("/home");
     EXPECT_EQ(top(app.navigator()), "Home");
-    EXPECT_GE(discoveryStarts, 0);  // started once per process (by the first home page of this run)
+    EXPECT_EQ(discoveryStarts, 1);  // once for the life of the process
 }
 
 TEST_F(MyAppTest, EveryPopClearsThePairingFlagAndReplacementDoesNot) {
@@ -221,6 +242,24 @@ TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
     EXPECT_TRUE(privacyPolicyAgreementNotifier().value());
     EXPECT_EQ(nav->currentRoute()->name(), "/home");
     EXPECT_EQ(nav->depth(), 1);
+}
+
+TEST_F(MyAppTest, FirstStartGoesFromTheSplashThroughBothConsentStepsToHome) {
+    appVersion = "2.0.0(7)";
+    MyApp app;
+    app.resize(1024, 768);
+    Navigator* nav = app.navigator();
+    clock->advance(Millis(5000));  // the splash's animation has run
+    ASSERT_EQ(nav->currentRoute()->name(), "/eula");
+    dynamic_cast<EulaScreen*>(nav->currentRoute()->page())->agreeButton()->click();
+    ASSERT_EQ(nav->currentRoute()->name(), "/privacy_policy");
+    nav->currentRoute()->page()->findChild<ElevatedButton*>("nextButton")->click();
+    EXPECT_EQ(nav->currentRoute()->name(), "/home");
+    EXPECT_EQ(top(nav), "HomeTablet");
+    EXPECT_EQ(nav->depth(), 1);
+    EXPECT_EQ(AppSettingsRepository::instance().getEulaAgreedVersion(), QString("2.0.0(7)"));
+    EXPECT_EQ(AppSettingsRepository::instance().getPrivacyPolicyAgreement(), true);  // the box starts ticked
+    EXPECT_EQ(discoveryStarts, 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ protected:
         Navigator::setTransitionsEnabled(false);
         SizeExtension::setWindowSize(QSizeF(1024, 768));
         discoveryStarter() = [this] { ++discoveryStarts; };
+        resetDiscoveryOnceForTesting();
         globalState().pairingGuidanceOpen = false;
     }
     void TearDown() override {

@@ -137,6 +137,16 @@ TEST_F(WindowTest, AStoredSizeLargerThanTheScreenOpensAtTheScreenSize) {
     EXPECT_EQ(window.size(), screen);
 }
 
+TEST_F(WindowTest, TheFirstPagesAreBuiltForTheWindowsSize) {
+    WindowSettingsRepository::instance().setWindowWidth(600);
+    WindowSettingsRepository::instance().setWindowHeight(780);
+    SizeExtension::setWindowSize({1024, 768});
+    initWindowManager();
+    MyApp app{QString()};
+    EXPECT_TRUE(isPhoneScreen);
+    EXPECT_EQ(SizeExtension::designSize(), QSizeF(700, 1000));
+}
+
 TEST_F(WindowTest, EveryResizeStoresTheContentSize) {
     initWindowManager();
     window.setContent(new MyApp(QString()));
@@ -176,6 +186,18 @@ TEST_F(WindowTest, MaximiseButtonTogglesBetweenMaximisedAndNormal) {
     EXPECT_TRUE(windowService().isMaximized());
     max->click();
     EXPECT_FALSE(windowService().isMaximized());
+}
+
+TEST_F(WindowTest, EdgesOfTheFramelessWindowResizeIt) {
+    initWindowManager();
+    window.resize(400, 500);
+    EXPECT_EQ(window.edgesAt({2, 2}), Qt::LeftEdge | Qt::TopEdge);
+    EXPECT_EQ(window.edgesAt({200, 150}), Qt::Edges());
+    EXPECT_EQ(window.edgesAt({399, 150}), Qt::RightEdge);
+    EXPECT_EQ(window.edgesAt({398, 499}), Qt::RightEdge | Qt::BottomEdge);
+    window.showMaximized();
+    EXPECT_EQ(window.edgesAt({2, 2}), Qt::Edges());  // a maximised window does not resize from its edges
+    window.showNormal();
 }
 
 TEST_F(WindowTest, ExitSyncsThePreferences) {

@@ -138,6 +138,20 @@ TEST(MySliderGesture, EnabledThumbIsWhite) {
     EXPECT_EQ(img.pixelColor(w.slider->thumbCenter().toPoint()).rgba(), 0xFFFFFFFFu);
 }
 
+TEST(MySliderGesture, VerticalSliderRunsUpwards) {
+    SliderWindow w(12, 0, 24, 1, true);
+    w.window.resize(80, 300);
+    w.slider->setOrientation(Qt::Vertical);
+    w.slider->setThemeData(phoneEqSliderThemeData(QColor(0xFF2AD2C9)));
+    QApplication::processEvents();
+    EXPECT_GT(w.at(0).y(), w.at(24).y());  // the minimum at the bottom
+    w.press(13);
+    w.move(20);
+    w.release(20);
+    EXPECT_EQ(w.changes, (std::vector<double>{13, 20}));
+    EXPECT_EQ(w.ends, (std::vector<double>{20}));
+}
+
 TEST(MySliderValues, ShownValueAndDivisions) {
     struct Case { double value, min, max, shown; };
     for (const Case& c : std::vector<Case>{{9, 0, 6, 3}, {-1, 1, 5, 3}, {2, 1, 5, 2}, {17, 0, 16, 8}, {11, 0, 10, 5}}) {

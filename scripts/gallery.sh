@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Renders the gallery of the common controls, dialogs and the mascot in every colour theme into
+# docs/screenshots/gallery-<theme>.png and writes docs/screenshots/gallery.md around them.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-$ROOT/build-gallery}
+OUT=$ROOT/docs/screenshots
+
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+  cmake -S "$ROOT" -B "$BUILD" >/dev/null
+else
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery
+mkdir -p "$OUT"
+CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_common_gallery" --gtest_brief=1
+
+{
+  echo "# Gallery of the common controls"
+  echo
+  echo "Sliders (continuous, centre track, disabled, equaliser), switches and switch rows (one blinking),"
+  echo "the info and lamp icons, the chevron, the volume and battery images, the simple dialog, the custom"
+  echo "registration dialog, the mascot (still image and animation) and a message bar with its button, in"
+  echo "every colour theme. Made by scripts/gallery.sh."
+  echo
+  for theme in normal lm_0 lm_1 lm_2 lm_3 dk; do
+    echo "## AppTheme.$theme"
+    echo
+    echo "![AppTheme.$theme](gallery-$theme.png)"
+    echo
+  done
+} > "$OUT/gallery.md"
+echo "gallery written to $OUT"
