@@ -254,10 +254,11 @@ void QorControlViewModel::updatePrimaryColorSetting(int64_t ledIndex, Side side,
         const auto& levels = settings[static_cast<size_t>(ledIndex)];
         const int64_t rounded = AudioControlService::round(level);
         if (sendRequest && static_cast<double>(rounded) != levels[sideIndex]) {
-            // The level sent is the rounded one, the same that decided that it changed.
-            const int64_t leftLevel = side == Side::left ? rounded : AudioControlService::round(levels[0]);
-            const int64_t rightLevel =
-                side == Side::right ? rounded : AudioControlService::round(levels.size() > 1 ? levels[1] : 0);
+            // The change is decided on the rounded level, and the colours sent are those of the rounded levels
+            // too, so the lamps show the level the slider shows.
+            auto rounded = [](double v) { return std::isfinite(v) ? AudioControlService::round(v) : int64_t{0}; };
+            const int64_t leftLevel = rounded(side == Side::left ? level : levels[0]);
+            const int64_t rightLevel = rounded(side == Side::right ? level : (levels.size() > 1 ? levels[1] : 0.0));
             const auto leftColour = NeckSpeakerLedColors::getColor(ledIndex, leftLevel, Side::left, r->model, r->region);
             const auto rightColour =
                 NeckSpeakerLedColors::getColor(ledIndex, rightLevel, Side::right, r->model, r->region);

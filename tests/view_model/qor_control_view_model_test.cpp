@@ -267,8 +267,29 @@ TEST_F(ViewModelFixture, PrimaryColorSettingSendsOnlyOnChange) {
               (std::vector<int>{pct(l4.red), pct(l4.green), pct(l4.blue), pct(r1.red), pct(r1.green), pct(r1.blue), 1}));
     EXPECT_EQ(record(kA)->primaryColorSettings[1][0], 4.0);
 
+    // Rounding decides that the level changed and picks the colours sent (both sides' levels rounded alike);
+    // the level is stored unrounded.
+    auto sentColours = [&] {
+        const auto p = dev->requestsWithCode(setColour).back().payload;
+        return std::vector<int>(p.begin(), p.begin() + 7);
+    };
+    auto expected = [&](int leftLevel, int rightLevel) {
+        const auto l = NeckSpeakerLedColors::getColor(1, leftLevel, Side::left, Model::tkvrm40, Region::common);
+        const auto r = NeckSpeakerLedColors::getColor(1, rightLevel, Side::right, Model::tkvrm40, Region::common);
+        return std::vector<int>{pct(l.red), pct(l.green), pct(l.blue), pct(r.red), pct(r.green), pct(r.blue), 1};
+    };
+    vm->updatePrimaryColorSetting(1, Side::right, 2.6, true);  // rounds to 3, differs from 1
+    ASSERT_EQ(dev->count(setColour), 2);
+    EXPECT_EQ(sentColours(), expected(4, 3));
+    EXPECT_EQ(record(kA)->primaryColorSettings[1][1], 2.6);
+    vm->updatePrimaryColorSetting(1, Side::left, 2.5, true);  // rounds away from zero to 3, differs from 4
+    ASSERT_EQ(dev->count(setColour), 3);
+    EXPECT_EQ(sentColours(), expected(3, 3));  // the stored right level 2.6 is sent as 3, not 2
+    vm->updatePrimaryColorSetting(1, Side::left, 2.6, true);  // rounds to 3, differs from the stored 2.5
+    EXPECT_EQ(dev->count(setColour), 4);
+
     vm->updatePrimaryColorSetting(9, Side::left, 2.0, true);  // no such index
-    EXPECT_EQ(dev->count(setColour), 1);
+    EXPECT_EQ(dev->count(setColour), 4);
 }
 
 TEST_F(ViewModelFixture, PrimaryColorIsSentEveryTime) {
