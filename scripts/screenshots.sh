@@ -39,7 +39,7 @@ shot() {
   echo "$OUT/$name.png"
 }
 
-shot splash 1.9 "" ""
+shot splash 2.2 "" ""
 shot eula 4 "" ""
 shot title_bar_home 4 "" "$AGREED"
 shot theme_normal 12 "tk-vrm20x" "$AGREED"

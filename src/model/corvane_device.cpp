@@ -9,6 +9,7 @@
 #include "model/drivers/hid_poller.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/firmware/firmware_update_handler.h"
+#include "model/handlers/data_parser.h"
 #include "model/handlers/notification_handler.h"
 #include "model/handlers/response_command_handler.h"
 #include "model/managers/corvane_manager.h"
@@ -19,10 +20,6 @@
 
 namespace {
 int boolByte(bool v) { return v ? 1 : 0; }
-
-QString utf8At(const Frame& f, size_t from, size_t to) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(f.data() + from), static_cast<qsizetype>(to - from));
-}
 }  // namespace
 
 // ---- construction and lifecycle
@@ -96,7 +93,8 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
     const int key = command == EnmCommand::authenticationRequest ? 0 : ProtocolUtils::calculateKey(requestCounter++);
     const Frame frame = ProtocolUtils::buildFrame(key, commandValue(command), payload);
     if (logger().enabled(Logger::Level::debug))
-        logger().debug(QStringLiteral("send %1: %2").arg(toString(command), ProtocolUtils::hexText(frame)));
+        logger().debug(QStringLiteral("send %1: %2")
+                           .arg(toString(command), ProtocolUtils::maskedHexText(frame.data(), frame.size(), 0, 2)));
     if (!driver) {
         logger().error(QStringLiteral("%1 not sent: session is closed").arg(toString(command)));
         return false;
@@ -240,13 +238,18 @@ void CorvaneDevice::_handleRxResponseCommands(const Frame& frame) {
                 return;
             }
             const QString uuid = _uuid;
-            const QString mcu = utf8At(frame, 25, 28);
-            const QString skyworks = utf8At(frame, 28, 31);
-            const QString intelligo = utf8At(frame, 31, 39);
+            const auto mcu = DataParser::decodeUtf8(frame, 25, 27);
+            const auto skyworks = DataParser::decodeUtf8(frame, 28, 30);
+            const auto intelligo = DataParser::decodeUtf8(frame, 31, 38);
+            // A version that is not valid UTF-8 ends the handling of this reply, as on a transmitter session.
+            if (!mcu || !skyworks || !intelligo) {
+                logger().warning(QStringLiteral("neck-speaker version reply holds malformed UTF-8"));
+                return;
+            }
             const int clientId = frame[16];
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
-                l.onGetNeckspeakerVersionResponseReceived(uuid, QorDeviceType::neckspeaker, mcu, skyworks, intelligo,
-                                                          clientId);
+                l.onGetNeckspeakerVersionResponseReceived(uuid, QorDeviceType::neckspeaker, *mcu, *skyworks,
+                                                          *intelligo, clientId);
             });
             break;
         }

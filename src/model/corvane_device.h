@@ -29,7 +29,7 @@ struct QorHidDevice;
 
 class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice> {
 public:
-    // Seconds until an awaited reply counts as missing.
+    // Time until an awaited reply counts as missing.
     static constexpr Millis responseTimeout{3000};
     // Bytes of a preset name on the device, and of one name part.
     static constexpr int presetNameSize = 128;

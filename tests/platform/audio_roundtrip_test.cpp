@@ -95,6 +95,8 @@ TEST(AudioRoundTrip, RecordsTheToneAndPlaysItBack) {
     RecordConfig config;
     config.deviceId = input->id;
     ASSERT_TRUE(recorder.start(config, path));
+    // A loaded machine may take a while to deliver the stream's first block; count from there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.recordedBytes() > 0; }, 5000)) << "the input delivers audio";
     QTest::qWait(1500);
     recorder.stop();
     speaker.stop();

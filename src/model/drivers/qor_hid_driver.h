@@ -38,7 +38,7 @@ public:
 
     // Writes 0x81 + frame as one output report; false (logged) when not open or the write failed.
     bool send(const Frame& frame);
-    // Starts delivering frames to handler (registers with the poller).
+    // Starts delivering frames to handler; the owner registers the driver with the poller, which drives the reads.
     void startSequence(FrameHandler handler);
     // Drains the handle: reads until nothing is waiting (0) or a read fails. Returns the number of frames
     // delivered. Called by the poller.

@@ -39,16 +39,24 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const u
         logger().warning(QStringLiteral("firmware data request too short: %1 bytes").arg(frame.size()));
         return;
     }
-    _sendNextBlock(frame[4], frame[5]);
+    if (!_device.firmwareDataProvider) return;
+    const int target = frame[4];
+    const int length = frame[5];
+    _sendBlocks(target, length, _device.firmwareDataProvider(target, length));
 }
 
-void FirmwareUpdateHandler::_sendNextBlock(int target, int length) {
-    if (!_device.firmwareUpdating() || !_device.firmwareDataProvider) return;
-    auto block = _device.firmwareDataProvider(target, length);
+// Writes the block, asks for the next one at once, then pauses 1 ms before writing it. Stops when the provider
+// has nothing more, a write fails, or the transfer is no longer running after the pause.
+void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block) {
     if (!block) return;
     if (!_device.setCommandSendFirmwareData(target, *block)) return;
-    // Paced on the event loop; the session is the context, so a closed-and-destroyed session stops it.
-    scheduler().singleShot(Millis(pacingMillis), &_device, [this, target, length] { _sendNextBlock(target, length); });
+    auto next = _device.firmwareDataProvider ? _device.firmwareDataProvider(target, length) : std::nullopt;
+    if (!next) return;
+    // Paced on the event loop; the session is the context, so a destroyed session stops it.
+    scheduler().singleShot(Millis(pacingMillis), &_device, [this, target, length, next = std::move(next)]() mutable {
+        if (!_device.firmwareUpdating()) return;
+        _sendBlocks(target, length, std::move(next));
+    });
 }
 
 void FirmwareUpdateHandler::handleUpdateStatus(std::span<const uint8_t> frame) {

@@ -3,7 +3,9 @@
 // one after another, 1 ms apart) from the session's firmwareDataProvider and reports the transfer result
 // (0x64) to its firmwareStatusCallback.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include <QObject>
 
@@ -21,6 +23,6 @@ public:
     void handleUpdateStatus(std::span<const uint8_t> frame);
 
 private:
-    void _sendNextBlock(int target, int length);
+    void _sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block);
     CorvaneDevice& _device;
 };

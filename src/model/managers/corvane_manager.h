@@ -24,7 +24,7 @@ public:
 
     // Calls fn for every listener in registration order. The caller computes the event's arguments once,
     // before this call. A callback that throws ends the fan-out and the exception goes back to the producer.
-    // A change of the list during the fan-out stops it after that callback with CorvaneStateError.
+    // A callback that changes the list's length stops the fan-out after it with CorvaneStateError.
     void fanOut(const std::function<void(CorvaneProtocolListener&)>& fn);
 
     // Installs the two connection callbacks (fanning out onConnected / onDisconnected) and starts discovery
@@ -33,7 +33,6 @@ public:
 
 private:
     std::vector<CorvaneProtocolListener*> _listeners;
-    unsigned _revision = 0;  // bumped by every add/remove
 };
 
 CorvaneManager& corvaneManager();

@@ -44,6 +44,16 @@ QString ProtocolUtils::hexText(const uint8_t* data, size_t size) {
     return out;
 }
 
+QString ProtocolUtils::maskedHexText(const uint8_t* data, size_t size, size_t maskFrom, size_t maskCount) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(size * 3));
+    for (size_t i = 0; i < size; ++i) {
+        if (i) out += QLatin1Char(' ');
+        out += i >= maskFrom && i - maskFrom < maskCount ? QStringLiteral("**") : byteText(data[i]);
+    }
+    return out;
+}
+
 QString ProtocolUtils::codeList(const std::vector<int>& codes) {
     QStringList parts;
     for (int c : codes) parts << byteText(c);
@@ -73,14 +83,17 @@ void ProtocolUtils::logReceivedData(const Frame& frame) {
     }
     const size_t stated = static_cast<size_t>(frame[kRxLengthOffset]) + 5;
     if (logger().enabled(Logger::Level::debug)) {
-        logger().debug(QStringLiteral("received: %1").arg(hexText(frame.data(), std::min(frame.size(), stated))));
+        // The authentication reply's bytes 4..7 are the key seed: never logged.
+        const bool seed = frame.size() >= 4 && frame[kRxCodeOffset] == commandValue(EnmCommand::authenticationResponse);
+        logger().debug(QStringLiteral("received: %1")
+                           .arg(maskedHexText(frame.data(), std::min(frame.size(), stated), kRxPayloadOffset,
+                                              seed ? 4 : 0)));
     }
     if (frame.size() < 4) {
         logger().warning(QStringLiteral("received frame shorter than 4 bytes"));
-        return;
-    }
-    if (logger().enabled(Logger::Level::debug))
+    } else if (logger().enabled(Logger::Level::debug)) {
         logger().debug(QStringLiteral("received code: %1").arg(byteText(frame[kRxCodeOffset])));
+    }
     if (frame.size() < stated)
         logger().warning(QStringLiteral("received frame shorter than stated: expected %1 bytes, received %2")
                              .arg(stated)

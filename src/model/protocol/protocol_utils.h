@@ -35,5 +35,7 @@ public:
     // Byte texts joined with single blanks.
     static QString hexText(const uint8_t* data, size_t size);
     static QString hexText(const Frame& frame) { return hexText(frame.data(), frame.size()); }
+    // Like hexText, but bytes maskFrom .. maskFrom + maskCount - 1 are written as "**" (key material).
+    static QString maskedHexText(const uint8_t* data, size_t size, size_t maskFrom, size_t maskCount);
     static QString codeList(const std::vector<int>& codes);
 };

@@ -10,7 +10,7 @@
 #include "view/theme/my_text_styles.h"
 
 namespace {
-constexpr AssetGenImage titleIcon("images/app/036_title_icon.png");
+constexpr AssetGenImage titleIcon("images/036_title_icon.png");
 }
 
 TitleBarButton::TitleBarButton(Kind kind, QWidget* parent) : QAbstractButton(parent), _kind(kind) {

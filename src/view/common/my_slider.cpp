@@ -146,6 +146,8 @@ QSize MySlider::sizeHint() const {
 void MySlider::handleChanged(double v) {
     // Like the toolkit's slider: a change to the value already shown is not reported.
     if (v == shownValue()) return;
+    // The first step is measured from the shown value: from an out-of-range value it would land outside the
+    // range again instead of one step from the middle the user sees.
     const auto reported = _state.onChanged(v, shownValue());
     if (reported && _onChanged) {
         auto cb = _onChanged;

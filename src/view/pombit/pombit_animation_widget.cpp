@@ -172,6 +172,12 @@ double PombitAnimationWidget::targetOpacity(double value, int durationMs) {
     return std::clamp(target, 0.0, 1.0);
 }
 
+int PombitAnimationWidget::wholeMilliseconds(int frames, double frameRate) {
+    if (frames <= 0 || !(frameRate > 0)) return 0;
+    // The small allowance keeps an exact length (90 frames at 30 fps) from losing a millisecond to rounding.
+    return static_cast<int>(std::floor(frames * 1000.0 / frameRate + 1e-6));
+}
+
 QString PombitAnimationWidget::hintMessage() const {
     const AppLocalizations& t = AppLocalizations::of();
     QString text = animationOn() ? t.pombitHintAnimationOn() : t.pombitHintAnimationOff();
@@ -236,6 +242,7 @@ void PombitAnimationWidget::requestLoad() {
     _loadRequested = true;
     // The player reports its composition once the file is read, on a later turn of the event loop.
     _loadTask = scheduler().nextTurn(this, [this] {
+        ensureAssetResources();  // the default file lives in the asset resource
         if (!_animation.load(_animationPath)) {
             logger().warning(QStringLiteral("mascot animation not loaded: ") + _animation.errorString());
             return;
@@ -247,7 +254,7 @@ void PombitAnimationWidget::requestLoad() {
 void PombitAnimationWidget::onFirstLoad() {
     if (!_firstLoad) return;
     _firstLoad = false;
-    _controller.duration = Millis(_animation.durationMs());
+    _controller.duration = Millis(wholeMilliseconds(_animation.frameCount(), _animation.frameRate()));
     rebuild();
     if (!animationOn() || _userChanged) {
         startAnimation();

@@ -60,6 +60,8 @@ public:
 
     // Opacity of each play at controller value `value` of an animation durationMs long.
     static double targetOpacity(double value, int durationMs);
+    // An animation's length in whole milliseconds (fractions dropped); 0 without a frame rate.
+    static int wholeMilliseconds(int frames, double frameRate);
 
     // Where the hidden-state message goes; by default the home page's host found above this widget.
     void setMessageBarHost(MessageBarHost* host) { _host = host; }

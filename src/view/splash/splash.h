@@ -17,8 +17,8 @@ public:
     explicit Splash(std::optional<QString> animationPath = std::nullopt, QWidget* parent = nullptr);
     ~Splash() override;
 
-    static QString landscapeAnimation() { return QStringLiteral(":/assets/animations/splash/000_splash_animation_landscape.json"); }
-    static QString portraitAnimation() { return QStringLiteral(":/assets/animations/splash/000_splash_animation_portrait.json"); }
+    static QString landscapeAnimation() { return QStringLiteral(":/assets/000_splash_animation_landscape.json"); }
+    static QString portraitAnimation() { return QStringLiteral(":/assets/000_splash_animation_portrait.json"); }
 
     bool animationLoaded() const { return _animation.isValid(); }
     // Length of the run (the animation's own length; 0 before loading).

@@ -10,8 +10,8 @@
 #include "view/util/size_extension.h"
 
 namespace {
-constexpr AssetGenImage dkButton("images/buttons/902_003_dk_button003.png");
-constexpr AssetGenImage dkSoundModeButton("images/buttons/902_004_dk_button004.png.png");
+constexpr AssetGenImage dkButton("images/902_003_dk_button003.png");
+constexpr AssetGenImage dkSoundModeButton("images/902_004_dk_button004.png.png");
 
 int px(double v) { return int(std::lround(v)); }
 

@@ -22,11 +22,11 @@ std::optional<WallpaperConfig> WallPaper::configFor(const CorvaneModel& record) 
         return std::nullopt;
     switch (currentTheme(record)) {
         case AppTheme::normal: return std::nullopt;
-        case AppTheme::lm_0: return WallpaperConfig{QStringLiteral("images/wallpaper/802_004_wallpaper_teal.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::lm_1: return WallpaperConfig{QStringLiteral("images/wallpaper/802_001_wallpaper_blue.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::lm_2: return WallpaperConfig{QStringLiteral("images/wallpaper/802_002_wallpapaer_green.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::lm_3: return WallpaperConfig{QStringLiteral("images/wallpaper/802_003_wallpaper_red.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::dk: return WallpaperConfig{QStringLiteral("images/wallpaper/901_001_dk_wallpaper.png"), Qt::AlignBottom | Qt::AlignHCenter};
+        case AppTheme::lm_0: return WallpaperConfig{QStringLiteral("images/802_004_wallpaper_teal.png"), Qt::AlignTop | Qt::AlignLeft};
+        case AppTheme::lm_1: return WallpaperConfig{QStringLiteral("images/802_001_wallpaper_blue.png"), Qt::AlignTop | Qt::AlignLeft};
+        case AppTheme::lm_2: return WallpaperConfig{QStringLiteral("images/802_002_wallpapaer_green.png"), Qt::AlignTop | Qt::AlignLeft};
+        case AppTheme::lm_3: return WallpaperConfig{QStringLiteral("images/802_003_wallpaper_red.png"), Qt::AlignTop | Qt::AlignLeft};
+        case AppTheme::dk: return WallpaperConfig{QStringLiteral("images/901_001_dk_wallpaper.png"), Qt::AlignBottom | Qt::AlignHCenter};
     }
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include "model/managers/battery_manager.h"
+#include "model/managers/ble_manager.h"
+#include "model/managers/my_bluetooth_clasic_service.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
 #include "platform/scheduler.h"
@@ -147,20 +149,51 @@ TEST(CorvaneManager, FanOutOrderDuplicatesRemovalAndFailures) {
     volume(4);
     EXPECT_EQ(log, (QStringList{"b:u:4", "a:u:4", "c:u:4"}));
 
-    // A list change inside a callback stops the fan-out after that callback, even when the length is kept.
+    // Only a change of the list's length inside a callback stops the fan-out after that callback: a removal
+    // and an addition in one callback keep the length, and the walk goes on over the current list.
     log.clear();
     b.onCall = [&] {
         m.removeListener(&c);
         m.addListener(&c);
     };
-    EXPECT_THROW(volume(5), CorvaneStateError);
-    EXPECT_EQ(log, QStringList{"b:u:5"});
+    EXPECT_NO_THROW(volume(5));
+    EXPECT_EQ(log, (QStringList{"b:u:5", "a:u:5", "c:u:5"}));
     b.onCall = nullptr;
     log.clear();
     a.onCall = [&] { m.addListener(&b); };
     EXPECT_THROW(volume(6), CorvaneStateError);
     EXPECT_EQ(log, (QStringList{"b:u:6", "a:u:6"}));
     EXPECT_EQ(m.listeners().size(), 4u);
+    // The last listener's change fails the event too.
+    a.onCall = nullptr;
+    log.clear();
+    m.removeListener(&b);
+    m.removeListener(&b);
+    c.onCall = [&] { m.removeListener(&a); };
+    EXPECT_THROW(volume(7), CorvaneStateError);
+    EXPECT_EQ(log, (QStringList{"a:u:7", "c:u:7"}));
 }
 
 TEST(CorvaneManager, GlobalIsTheInstance) { EXPECT_EQ(&corvaneManager(), &CorvaneManager::instance()); }
+
+TEST(PhonePlatformHelpers, CompanionPairingFailsWithoutANativeSideAndBluetoothCountsAsConnected) {
+    EXPECT_EQ(&bleManager(), &BleManager::instance());
+    EXPECT_TRUE(bleManager().subscriptions().empty());
+    EXPECT_TRUE(MyBluetoothClasicService::isConnected());
+
+    BleManager m;
+    std::vector<bool> answers;
+    m.startCompanionDevicePairingAndroidOnly([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+
+    QString invoked;
+    QVariantMap arguments{{QStringLiteral("x"), 1}};
+    m.setNativeChannel([&](const QString& method, const QVariantMap& args) {
+        invoked = method;
+        arguments = args;
+    });
+    m.startCompanionDevicePairingAndroidOnly([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(invoked, QStringLiteral("start_companion_device_pairing"));
+    EXPECT_TRUE(arguments.isEmpty());
+}

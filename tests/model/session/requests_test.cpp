@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "model/custom_eq.h"
+#include "platform/logger.h"
 #include "model/sound_mode.h"
 #include "model/protocol/protocol_key.h"
 #include "model/session/session_fixture.h"
@@ -154,6 +155,26 @@ TEST_F(SessionTest, KeysFollowTheCounterAndAuthenticationIsAlwaysKeyZero) {
     pump();
     EXPECT_EQ(session->requestCounter, counterFromSeed(7) + 1);
     EXPECT_EQ(dev->keyErrors(), 0);
+}
+
+TEST_F(SessionTest, DebugDumpsNeverShowKeyMaterial) {
+    openTransmitter();
+    dev->setAuthSeed(0xDEADBEEF);
+    const Logger::Level saved = logger().threshold();
+    logger().setThreshold(Logger::Level::debug);
+    testing::internal::CaptureStderr();
+    session->authenticationRequest();
+    pump();  // the reply carries the seed; the follow-up request carries a key
+    const std::string out = testing::internal::GetCapturedStderr();
+    logger().setThreshold(saved);
+    ASSERT_EQ(dev->count(0x20), 1);
+    const int key = dev->requestsWithCode(0x20)[0].key;
+    const QString keyText = QStringLiteral("%1 %2").arg(key >> 8, 2, 16, QLatin1Char('0')).arg(key & 0xFF, 2, 16, QLatin1Char('0'));
+    const QString log = QString::fromStdString(out);
+    EXPECT_TRUE(log.contains(QStringLiteral("** ** 02 00 20"))) << out;
+    EXPECT_TRUE(log.contains(QStringLiteral("00 00 04 02 ** ** ** **"))) << out;
+    EXPECT_FALSE(log.contains(QStringLiteral("de ad be ef")));
+    EXPECT_FALSE(log.contains(keyText + QStringLiteral(" 02 00 20")));
 }
 
 TEST_F(SessionTest, OversizedPayloadIsRefused) {

@@ -155,6 +155,38 @@ TEST_F(SessionTest, FirmwareFramesReachTheHandlerOnlyWhileUpdating) {
     EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(SessionTest, RepeatedBlocksAreAskedForAheadAndStopWithTheTransfer) {
+    openTransmitter();
+    authenticate();
+    int asked = 0;
+    session->firmwareDataProvider = [&](int, int length) -> std::optional<std::vector<uint8_t>> {
+        ++asked;
+        return std::vector<uint8_t>(static_cast<size_t>(length), 0x11);
+    };
+    session->setFirmwareUpdating(true);
+    session->txSequencer(VirtualDevice::inputReport(0x65, {3, 4}));
+    // The next block is taken right after each write, then written 1 ms later.
+    EXPECT_EQ(dev->count(0x63), 1);
+    EXPECT_EQ(asked, 2);
+    sched->advance(Millis(1));
+    EXPECT_EQ(dev->count(0x63), 2);
+    EXPECT_EQ(asked, 3);
+    // The transfer ends during the pause: the block already taken is not written and nothing more is asked.
+    session->setFirmwareUpdating(false);
+    sched->advance(Millis(5));
+    EXPECT_EQ(dev->count(0x63), 2);
+    EXPECT_EQ(asked, 3);
+
+    // A failed write stops the repetition before the provider is asked again.
+    session->setFirmwareUpdating(true);
+    asked = 0;
+    dev->failWrites(1);
+    session->txSequencer(VirtualDevice::inputReport(0x65, {3, 4}));
+    sched->advance(Millis(5));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dev->count(0x63), 2);
+}
+
 TEST_F(SessionTest, NeckspeakerSessionRunsItsOwnSequence) {
     openNeckspeaker();
     std::vector<uint8_t> ver(40, 0);
@@ -180,6 +212,11 @@ TEST_F(SessionTest, NeckspeakerSessionRunsItsOwnSequence) {
     session->rxSequencer(shortVersion);
     session->rxSequencer(Frame{0, 0, 4, 0x02, 1, 2, 3});  // too short to carry a seed
     session->rxSequencer(Frame{0, 0, 0});
+    // A version that is not valid UTF-8 is not reported.
+    std::vector<uint8_t> badVer = ver;
+    badVer[21] = 0xFF;  // byte 25
+    session->responseWaitingQueue.push_back(0x13);
+    session->rxSequencer(VirtualDevice::inputReport(0x13, badVer));
     dev->sendFrame(0x42, {3});  // no unsolicited table on this session
     dev->sendFrame(0x61);
     pump(HidPoller::slowInterval.count());  // the queue was filled by hand, so the poller may be idle

@@ -9,7 +9,9 @@
 #include "view/app/my_app.h"
 #include "view/app/route_table.h"
 #include "view/app/shell_fixture.h"
+#include "view/common/message_bar_host_widget.h"
 #include "view/theme/elevated_button.h"
+#include "view_model/qor_control_view_model.h"
 
 namespace {
 
@@ -177,6 +179,10 @@ TEST_F(MyAppTest, HomeRouteChoosesTheLayoutWhenItIsBuiltAndStartsDiscovery) {
     EXPECT_EQ(top(app.navigator()), "HomeTablet");
     EXPECT_EQ(app.navigator()->currentRoute()->name(), "/home");
     EXPECT_EQ(discoveryStarts, 1);
+    // The page's message-bar area is where the view-model shows its connection messages.
+    auto* host = app.navigator()->currentRoute()->page()->findChild<MessageBarHostWidget*>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(qorControlViewModelProvider().homeContext(), static_cast<MessageBarHost*>(host));
     SizeExtension::setWindowSize({800, 700});
     EXPECT_EQ(top(app.navigator()), "HomeTablet");  // a layout change does not exchange the page
     app.navigator()->pushReplacementNamed("/home");

@@ -88,6 +88,12 @@ TEST(PombitOpacity, FadeInAndOutOfEachPlay) {
                                            {400, 1200, 0.8}, {600, 1200, 0.6}, {1100, 1200, 0.1}}) {
         EXPECT_DOUBLE_EQ(PombitAnimationWidget::targetOpacity(c.t / c.d, c.d), c.opacity) << c.t << "/" << c.d;
     }
+    // The play's length in whole milliseconds, fractions dropped (not rounded).
+    struct Length { int frames; double fps; int ms; };
+    for (const Length& l : std::vector<Length>{{90, 30, 3000}, {2, 30, 66}, {100, 30, 3333}, {72, 24, 3000},
+                                               {0, 30, 0}, {10, 0, 0}}) {
+        EXPECT_EQ(PombitAnimationWidget::wholeMilliseconds(l.frames, l.fps), l.ms) << l.frames << "@" << l.fps;
+    }
 }
 
 TEST(PombitTimeline, FirstPlayOnTheTurnAfterLoadThenFadesPausesAndPlaysAgain) {

@@ -53,7 +53,7 @@ TEST_F(SplashTest, AnyStoredAnswerLeadsHome) {
 }
 
 TEST_F(SplashTest, AnAnimationThatCannotBeLoadedEndsTheSplashAtOnce) {
-    startWith(QStringLiteral(":/assets/animations/splash/missing.json"));
+    startWith(QStringLiteral(":/assets/missing.json"));
     EXPECT_EQ(top(), "Splash");  // not during its own push
     clock->runPending();
     EXPECT_EQ(nav.currentRoute()->name(), "/eula");

@@ -53,11 +53,11 @@ TEST_F(ThemeTest, EachEditionGivesItsColoursFontAndWallpaper) {
         Qt::Alignment alignment;
     } cases[] = {
         {device(Model::tkvrm20x, Region::lumenfall, 2), argb(0xFF9EF474), argb(0x33C8C8C8), "Noto Sans JP",
-         {"Noto Sans JP"}, "images/wallpaper/802_002_wallpapaer_green.png", Qt::AlignTop | Qt::AlignLeft},
+         {"Noto Sans JP"}, "images/802_002_wallpapaer_green.png", Qt::AlignTop | Qt::AlignLeft},
         {device(Model::tkvrm20x, Region::lumenfall, 0), argb(0xFF2AD2C9), argb(0x33C8C8C8), "Noto Sans JP",
-         {"Noto Sans JP"}, "images/wallpaper/802_004_wallpaper_teal.png", Qt::AlignTop | Qt::AlignLeft},
+         {"Noto Sans JP"}, "images/802_004_wallpaper_teal.png", Qt::AlignTop | Qt::AlignLeft},
         {device(Model::tkvrm20x, Region::duskmire, 3), argb(0xFFF0F0F0), argb(0x1AFFFFFF), "Special Elite",
-         {"Noto Serif JP", "Noto Sans JP"}, "images/wallpaper/901_001_dk_wallpaper.png",
+         {"Noto Serif JP", "Noto Sans JP"}, "images/901_001_dk_wallpaper.png",
          Qt::AlignBottom | Qt::AlignHCenter},
         {device(Model::tkvrm40, Region::common), argb(0xFF2AD2C9), argb(0xFF303030), "Noto Sans JP", {"Noto Sans JP"},
          std::nullopt, {}},
