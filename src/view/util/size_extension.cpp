@@ -10,6 +10,13 @@ bool isPhoneScreen = false;
 namespace {
 QSizeF currentWindow(1024, 768);
 QSizeF currentDesign(1024, 768);
+
+// Phone layout when the logical width is below 1024; a width that is not a number counts as wide.
+bool phoneLayoutFor(const QSizeF& window) {
+    const double w = window.width();
+    if (std::isnan(w)) return false;
+    return w < 1024;
+}
 }  // namespace
 
 SizeScaling& sizeScaling() {
@@ -33,12 +40,12 @@ QSizeF SizeExtension::windowSize() { return currentWindow; }
 QSizeF SizeExtension::designSize() { return currentDesign; }
 
 QSizeF SizeExtension::designSizeFor(const QSizeF& window) {
-    if (!BuildContextExtension::isPhoneScreenMain(window)) return {1024, 768};
+    if (!phoneLayoutFor(window)) return {1024, 768};
     return BuildContextExtension::isTablet(window) ? QSizeF(700, 1000) : QSizeF(414, 896);
 }
 
 void SizeExtension::setWindowSize(const QSizeF& window) {
-    isPhoneScreen = BuildContextExtension::isPhoneScreenMain(window);
+    BuildContextExtension::isPhoneScreenMain(window);
     const QSizeF design = designSizeFor(window);
     const bool changed = window != currentWindow || design != currentDesign;
     currentWindow = window;
@@ -54,9 +61,8 @@ void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {
 }
 
 bool BuildContextExtension::isPhoneScreenMain(const QSizeF& window) {
-    const double w = window.width();
-    if (std::isnan(w)) return false;
-    return w < 1024;
+    isPhoneScreen = phoneLayoutFor(window);
+    return isPhoneScreen;
 }
 
 bool BuildContextExtension::isTablet(const QSizeF& window) {

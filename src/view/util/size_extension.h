@@ -31,7 +31,8 @@ public:
 };
 
 struct BuildContextExtension {
-    // Phone layout when the logical width is below 1024 (a width that is not a number counts as wide).
+    // The layout decision, also kept in isPhoneScreen: phone layout when the logical width is below 1024 (a
+    // width that is not a number counts as wide).
     static bool isPhoneScreenMain(const QSizeF& window);
     // True when the shorter side of the window is 600 or more.
     static bool isTablet(const QSizeF& window);

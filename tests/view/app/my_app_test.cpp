@@ -107,6 +107,10 @@ TEST_F(MyAppTest, TitleBarShowsTheTitleAboveThePage) {
     EXPECT_EQ(app.titleBar()->height(), 32);
     EXPECT_EQ(app.titleBar()->titleLabel()->text(), "CORVANE Engine");
     EXPECT_EQ(app.titleBar()->titleLabel()->font().pixelSize(), 12);
+    bool iconShown = false;
+    for (auto* label : app.titleBar()->findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->size() == QSize(16, 16)) iconShown = true;
+    EXPECT_TRUE(iconShown);
     EXPECT_EQ(top(app.navigator()), "Splash");
     EXPECT_EQ(app.navigator()->currentRoute()->name(), "/");
 }

@@ -57,6 +57,14 @@ TEST_F(SizeExtensionTest, LayoutDecisionAndDesignSize) {
         EXPECT_EQ(isPhoneScreen, c.phone) << c.window.width() << "x" << c.window.height();
         EXPECT_EQ(SizeExtension::designSize(), c.design) << c.window.width() << "x" << c.window.height();
     }
+    // The decision on its own is also the last decision.
+    EXPECT_TRUE(BuildContextExtension::isPhoneScreenMain({800, 700}));
+    EXPECT_TRUE(isPhoneScreen);
+    EXPECT_FALSE(BuildContextExtension::isPhoneScreenMain({1280, 700}));
+    EXPECT_FALSE(isPhoneScreen);
+    // Asking for a design size does not change it.
+    EXPECT_EQ(SizeExtension::designSizeFor({414, 896}), QSizeF(414, 896));
+    EXPECT_FALSE(isPhoneScreen);
 }
 
 TEST_F(SizeExtensionTest, TabletIsAShorterSideOfAtLeast600) {
