@@ -8,7 +8,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BENCH=ON -D
 cmake --build "$BUILD" -j "$(nproc)"
 status=0
 for b in "$BUILD"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   bash scripts/test-env.sh "$b" || status=1
 done
