@@ -29,8 +29,11 @@ TEST_F(Notifications, EveryCodeReachesTheListenersWithTheSessionUuid) {
         {0x44, {1}, {}},  // microphone mute: ignored
         {0x40, {0x83}, {"link " + u + " 1 1 0"}},
         {0x40, {0x00}, {"link " + u + " 0 0 1"}},
+        {0x40, {0x01}, {"link " + u + " 1 0 1"}},  // bit 0 is the first neck speaker, bit 1 the second
         {0x54, {0x03}, {"chat " + u + " ChatSelector.bluetooth ChatSelector.bluetooth"}},  // unasked reply
         {0x54, {0x00}, {"chat " + u + " ChatSelector.usbChat ChatSelector.usbChat"}},
+        {0x54, {0x01}, {"chat " + u + " ChatSelector.bluetooth ChatSelector.usbChat"}},  // bit 0: the setting
+        {0x54, {0x02}, {"chat " + u + " ChatSelector.usbChat ChatSelector.bluetooth"}},  // bit 1: the source in use
         {0x69, {100, 50, 1, 0, 255, 20}, {"color " + u + " ffff8003 ff008b33"}},
         {0x7E, {1}, {}},  // unknown code: dropped
     };
