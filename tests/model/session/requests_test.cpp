@@ -35,6 +35,17 @@ TEST_F(SessionTest, RequestPayloadsAreByteExact) {
     eqPayload.push_back(7);
     Bytes fw{2, '1', '.', '2', 5, 0x01, 0x02, 0x03, 0x04};
     fw.insert(fw.end(), digest.begin(), digest.end());
+    // Halves round away from zero, also below zero; a negative gain goes out as its low 8 bits.
+    auto negEq = std::make_shared<CustomEq>();
+    negEq->values.assign(24, 0.0);
+    negEq->values[0] = -0.5;
+    negEq->values[1] = -2.49;
+    negEq->baseSoundMode = SoundMode::custom(8, QStringLiteral("Custom3"));
+    Bytes negPayload(26, 0);
+    negPayload[0] = 3;
+    negPayload[1] = 0xFF;
+    negPayload[2] = 0xFE;
+    negPayload[25] = 8;
     const std::vector<bool> all9(9, true);
     std::vector<bool> only11(12, false);
     only11[11] = true;
@@ -87,6 +98,15 @@ TEST_F(SessionTest, RequestPayloadsAreByteExact) {
         {"reboot neck speaker", [&] { session->setRebootRequest(1); }, 0x70, {1}},
         {"blink", [&] { session->setBlinkLedRequest(4); }, 0x72, {4}},
         {"operation sound", [&] { session->setOPSoundLevelRequest(4); }, 0xB0, {4}},
+        {"auto power off off", [&] { session->setAutoPowerOffRequest(false); }, 0x2E, {0}},
+        {"lighting on", [&] { session->setLightingRequest(true); }, 0x30, {1}},
+        {"selector usb", [&] { session->setSelectorRequest(Selector::usb); }, 0x4A, {0}},
+        {"selector hdmi", [&] { session->setSelectorRequest(Selector::hdmi); }, 0x4A, {1}},
+        {"get preset name default part", [&] { session->getPresetNameRequest(0); }, 0x36, {1, 0}},
+        {"negative gains", [&] { session->setPresetParameterRequest(2, *negEq); }, 0x34, negPayload},
+        {"reboot transmitter", [&] { session->setRebootRequest(0); }, 0x70, {0}},
+        {"diagnostic log", [&] { EXPECT_TRUE(session->getDiagnosticInfoRequest()); }, 0x5A, {}},
+        {"volume low 8 bits", [&] { session->setVolumeRequest(0x123); }, 0x22, {0x23}},
     };
     for (const auto& c : cases) {
         const size_t before = dev->requests().size();
@@ -98,6 +118,15 @@ TEST_F(SessionTest, RequestPayloadsAreByteExact) {
         EXPECT_EQ(r.code, c.code) << c.what;
         EXPECT_EQ(r.payload, c.payload) << c.what;
         EXPECT_EQ(r.frame.size(), c.payload.size() + 6) << c.what;
+        // Supervision: the reply code (request + 1) is awaited last, once; the firmware data frame has no reply.
+        const auto& queue = session->responseWaitingQueue;
+        if (c.code == 0x63) {
+            EXPECT_EQ(std::count(queue.begin(), queue.end(), 0x64), 0) << c.what;
+        } else {
+            ASSERT_FALSE(queue.empty()) << c.what;
+            EXPECT_EQ(queue.back(), c.code + 1) << c.what;
+            EXPECT_EQ(std::count(queue.begin(), queue.end(), c.code + 1), 1) << c.what;
+        }
     }
     EXPECT_EQ(dev->keyErrors(), 0);
 }
@@ -155,6 +184,25 @@ TEST_F(SessionTest, KeysFollowTheCounterAndAuthenticationIsAlwaysKeyZero) {
     pump();
     EXPECT_EQ(session->requestCounter, counterFromSeed(7) + 1);
     EXPECT_EQ(dev->keyErrors(), 0);
+}
+
+TEST_F(SessionTest, FailedWritesAreSupervisedOnlyForOrdinaryRequests) {
+    openTransmitter();
+    authenticate();
+    session->responseWaitingQueue.clear();
+    // An ordinary request ignores the write's result: its reply is awaited all the same.
+    dev->failWrites(1);
+    session->setVolumeRequest(3);
+    dev->failWrites(1);
+    session->setHdmiControlRequest(true);
+    EXPECT_EQ(session->responseWaitingQueue, (std::vector<int>{0x23, 0x52}));
+    // The two special requests report the failure and await nothing.
+    dev->failWrites(1);
+    EXPECT_FALSE(session->setCommandSendFirmwareData(0, Bytes{1}));
+    dev->failWrites(1);
+    EXPECT_FALSE(session->authenticationRequest());
+    EXPECT_EQ(session->responseWaitingQueue, (std::vector<int>{0x23, 0x52}));
+    EXPECT_TRUE(dev->requests().empty());
 }
 
 TEST_F(SessionTest, DebugDumpsNeverShowKeyMaterial) {
