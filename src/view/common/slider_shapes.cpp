@@ -49,6 +49,21 @@ void SliderTrackShape::paint(QPainter& p, const SliderTrackInput& in, const Slid
     for (const auto& r : trackRects(in, theme)) paintSliderRect(p, r);
 }
 
+// The secondary-value segment between the thumb and the secondary offset, when that lies ahead of the thumb.
+static void appendSecondarySegment(std::vector<SliderPaintRect>& out, const SliderTrackInput& in,
+                                   const SliderThemeData& theme, const QRectF& R, double x, double radius) {
+    if (!in.secondaryOffset) return;
+    const bool ltr = !in.rightToLeft;
+    const double sx = in.secondaryOffset->x();
+    if (!(ltr ? sx > x : sx < x)) return;
+    SliderPaintRect s;
+    s.rect = QRectF(QPointF(std::min(x, sx), R.top()), QPointF(std::max(x, sx), R.bottom()));
+    if (ltr) s.topRight = s.bottomRight = radius;
+    else s.topLeft = s.bottomLeft = radius;
+    s.color = lerpColor(theme.disabledSecondaryActiveTrackColor, theme.secondaryActiveTrackColor, in.enable);
+    out.push_back(s);
+}
+
 std::vector<SliderPaintRect> CustomTrackShape::trackRects(const SliderTrackInput& in,
                                                           const SliderThemeData& theme) const {
     if (!theme.trackHeight || *theme.trackHeight <= 0) return {};
@@ -74,18 +89,7 @@ std::vector<SliderPaintRect> CustomTrackShape::trackRects(const SliderTrackInput
     out.push_back(left);
     out.push_back(right);
 
-    if (in.secondaryOffset) {
-        const double sx = in.secondaryOffset->x();
-        const bool after = ltr ? sx > x : sx < x;
-        if (after) {
-            SliderPaintRect s;
-            s.rect = QRectF(QPointF(std::min(x, sx), R.top()), QPointF(std::max(x, sx), R.bottom()));
-            if (ltr) s.topRight = s.bottomRight = r;
-            else s.topLeft = s.bottomLeft = r;
-            s.color = lerpColor(theme.disabledSecondaryActiveTrackColor, theme.secondaryActiveTrackColor, in.enable);
-            out.push_back(s);
-        }
-    }
+    appendSecondarySegment(out, in, theme, R, x, r);
     return out;
 }
 
@@ -119,17 +123,6 @@ std::vector<SliderPaintRect> CustomCenterTrackShape::trackRects(const SliderTrac
     mark.color = _centerMarkColor;
     out.push_back(mark);
 
-    if (in.secondaryOffset) {
-        const double sx = in.secondaryOffset->x();
-        const bool after = ltr ? sx > x : sx < x;
-        if (after) {
-            SliderPaintRect s;
-            s.rect = QRectF(QPointF(std::min(x, sx), R.top()), QPointF(std::max(x, sx), R.bottom()));
-            if (ltr) s.topRight = s.bottomRight = h / 2;
-            else s.topLeft = s.bottomLeft = h / 2;
-            s.color = lerpColor(theme.disabledSecondaryActiveTrackColor, theme.secondaryActiveTrackColor, in.enable);
-            out.push_back(s);
-        }
-    }
+    appendSecondarySegment(out, in, theme, R, x, h / 2);
     return out;
 }

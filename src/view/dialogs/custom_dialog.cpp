@@ -66,14 +66,6 @@ private:
     std::function<void()> _onTap;
 };
 
-QLabel* label(const QString& text, const TextStyle& style, bool wrap) {
-    auto* l = new QLabel;
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
-    style.applyTo(l);
-    l->setText(text);
-    return l;
-}
 }  // namespace
 
 static StateHolder<CorvaneModelPtr>& defaultSource(StateHolder<CorvaneModelPtr>* source) {
@@ -138,7 +130,7 @@ void CustomDialog::rebuild() {
     auto* text = new QWidget;
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(20, 0, 20, 0);
-    auto* messageLabel = label(message(), MyTextStyles::displayMediumClip(), true);
+    auto* messageLabel = dialogLabel(message(), MyTextStyles::displayMediumClip(), true);
     messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textLayout->addWidget(messageLabel);
     column->addWidget(text);
@@ -178,7 +170,7 @@ void CustomDialog::rebuild() {
         MyDialog::close(this, QVariant());
     });
 
-    auto* frame = new MyDialog(label(t.customRegistrationTitle(), MyTextStyles::displayMedium(), false), content,
+    auto* frame = new MyDialog(dialogLabel(t.customRegistrationTitle(), MyTextStyles::displayMedium(), false), content,
                                reg, cancel, this);
     if (_frame) {
         layout()->removeWidget(_frame);

@@ -1,11 +1,13 @@
 #include "view/dialogs/my_dialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "view/app/navigator.h"
+#include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
 MyDialogPaddings MyDialogPaddings::forTablet(bool tablet) {
@@ -102,4 +104,13 @@ void MyDialog::close(QWidget* inside, const QVariant& result) {
     Navigator* nav = route ? Navigator::of(inside) : nullptr;
     // Only the dialog's own route, and only while it is the top one.
     if (nav && nav->currentRoute() == route) nav->pop(result);
+}
+
+QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap) {
+    auto* l = new QLabel;
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(wrap);
+    style.applyTo(l);
+    l->setText(text);
+    return l;
 }

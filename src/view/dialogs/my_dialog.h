@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
+struct TextStyle;
+
 struct MyDialogPaddings {
     QMargins title;
     QMargins content;
@@ -55,3 +58,6 @@ private:
     QWidget* _bar = nullptr;
     MyDialogPaddings _paddings;
 };
+
+// A label in the given style that always shows its text as plain text (names are never rich text).
+QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap);

@@ -10,20 +10,11 @@
 #include "view/theme/my_text_styles.h"
 
 namespace {
-QLabel* styledLabel(const QString& text, const TextStyle& style, bool wrap) {
-    auto* l = new QLabel;
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
-    style.applyTo(l);
-    l->setText(text);
-    return l;
-}
-
 QWidget* message(const QString& text) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(8, 0, 8, 24);
-    l->addWidget(styledLabel(text, MyTextStyles::displayMediumClip(), true));
+    l->addWidget(dialogLabel(text, MyTextStyles::displayMediumClip(), true));
     return box;
 }
 
@@ -36,7 +27,7 @@ ElevatedButton* makeOkButton() {
 }  // namespace
 
 MySimpleDialog::MySimpleDialog(const QString& title, const QString& text, QWidget* parent)
-    : MyDialog(styledLabel(title, MyTextStyles::displayMedium(), false), message(text), makeOkButton(), nullptr,
+    : MyDialog(dialogLabel(title, MyTextStyles::displayMedium(), false), message(text), makeOkButton(), nullptr,
                parent) {
     _ok = static_cast<ElevatedButton*>(leftElement());
     connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
