@@ -15,6 +15,8 @@
 
 #include <QWidget>
 
+#include "platform/close_guard.h"
+
 class WindowListener {
 public:
     virtual ~WindowListener() = default;
@@ -58,8 +60,9 @@ public:
     void close();
     // Starts moving the window with the pointer (the drag area of the title bar).
     void startDragging();
-    void setPreventClose(bool prevent) { _preventClose = prevent; }
-    bool isPreventClose() const { return _preventClose; }
+    // Closing is held back through the process-wide close guard (set by the firmware update).
+    void setPreventClose(bool prevent) { closeGuard().setPreventClose(prevent); }
+    bool isPreventClose() const { return closeGuard().isPreventClose(); }
 
     void addListener(WindowListener* listener);
     void removeListener(WindowListener* listener);
@@ -72,7 +75,6 @@ private:
     QPointer<QWidget> _window;
     std::vector<WindowListener*> _listeners;
     bool _titleBarHidden = false;
-    bool _preventClose = false;
 };
 
 WindowService& windowService();

@@ -1,0 +1,6 @@
+#include "platform/close_guard.h"
+
+CloseGuard& closeGuard() {
+    static CloseGuard instance;
+    return instance;
+}
