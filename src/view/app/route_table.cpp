@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "platform/corvane_error.h"
+#include "view/guidance/add_device_screens.h"
+#include "view/guidance/bluetooth_screens.h"
+#include "view/guidance/pairing_guidance_screens.h"
 #include "view/pages/stand_in_pages.h"
 #include "view/splash/splash.h"
 #include "view/util/size_extension.h"

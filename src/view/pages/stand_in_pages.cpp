@@ -20,10 +20,6 @@
 #include "view/util/size_extension.h"
 
 namespace {
-QString resultName(const char* base, bool) {
-    return QString::fromLatin1(base);
-}
-
 ElevatedButton* positiveButton(const QString& text, QWidget* parent) {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), parent);
     b->setText(text);
@@ -32,24 +28,6 @@ ElevatedButton* positiveButton(const QString& text, QWidget* parent) {
     return b;
 }
 }  // namespace
-
-BluetoothAndroidPairingCompleteScreen::BluetoothAndroidPairingCompleteScreen(bool success, QWidget* parent)
-    : StandInPage(resultName("BluetoothAndroidPairingCompleteScreen", success), parent), _success(success) {}
-
-PairingGuidancePairingResult::PairingGuidancePairingResult(bool success, QWidget* parent)
-    : StandInPage(resultName("PairingGuidancePairingResult", success), parent), _success(success) {}
-
-PairingGuidanceTopScreen::PairingGuidanceTopScreen(QWidget* parent)
-    : StandInPage(QStringLiteral("PairingGuidanceTopScreen"), parent) {
-    globalState().pairingGuidanceOpen = true;
-}
-
-PairingGuidanceTransmitter::PairingGuidanceTransmitter(QWidget* parent)
-    : StandInPage(QStringLiteral("PairingGuidanceTransmitter"), parent) {
-    corvaneManager().addListener(this);
-}
-
-PairingGuidanceTransmitter::~PairingGuidanceTransmitter() { corvaneManager().removeListener(this); }
 
 ProductInfoScreen::ProductInfoScreen(QWidget* parent)
     : StandInPage(QStringLiteral("ProductInfoScreen"), parent), MyConsumerState(this) {

@@ -1,13 +1,12 @@
 #pragma once
 // The screens behind the routes, as stand-ins until their own pages are built. Each names itself; the
 // consent pages store the agreement and move on, the home pages start discovery, and the pages that others
-// rely on for side effects (pairing flag, listener registration, device-bound leaving) already have them.
+// rely on for side effects (device-bound leaving) already have them.
 #include <functional>
 
 #include <QCheckBox>
 #include <QPointer>
 
-#include "model/managers/corvane_protocol_listener.h"
 #include "view/pages/stand_in_page.h"
 #include "view/util/my_consumer_state.h"
 
@@ -23,54 +22,7 @@ class MessageBarHostWidget;
 CORVANE_STAND_IN(AboutAppScreen)
 CORVANE_STAND_IN(SelectDeviceScreen)
 CORVANE_STAND_IN(HelpWebsiteScreen)
-CORVANE_STAND_IN(AddDeviceTopScreen)
-CORVANE_STAND_IN(USBSelectTargetProductScreen)
-CORVANE_STAND_IN(BluetoothAddDeviceScreen)
-CORVANE_STAND_IN(USBConnectGuidanceScreen)
-CORVANE_STAND_IN(BluetoothDeviceInPairingGuidanceScreen)
-CORVANE_STAND_IN(BluetoothiOSPairingGuidanceScreen)
-CORVANE_STAND_IN(BluetoothAndroidPairingGuidanceScreen)
-CORVANE_STAND_IN(USBSpeakerSettingGuidanceScreen)
-CORVANE_STAND_IN(PairingGuidanceFirstScreen)
-CORVANE_STAND_IN(PairingGuidanceNeckSpeakerScreen)
-CORVANE_STAND_IN(PairingGuidanceTransmitterBle)
-CORVANE_STAND_IN(PairingGuidanceNeckSpeakerWindowsScreen)
-CORVANE_STAND_IN(PairingGuidanceAndroidTop)
-CORVANE_STAND_IN(PairingGuidanceSelectTransmitter)
-CORVANE_STAND_IN(BluetoothActivateiOS)
-CORVANE_STAND_IN(BluetoothActivateiOS2)
 #undef CORVANE_STAND_IN
-
-class BluetoothAndroidPairingCompleteScreen : public StandInPage {
-public:
-    explicit BluetoothAndroidPairingCompleteScreen(bool success, QWidget* parent = nullptr);
-    bool success() const { return _success; }
-
-private:
-    bool _success;
-};
-
-class PairingGuidancePairingResult : public StandInPage {
-public:
-    explicit PairingGuidancePairingResult(bool success, QWidget* parent = nullptr);
-    bool success() const { return _success; }
-
-private:
-    bool _success;
-};
-
-// Marks the pairing guidance open when it starts.
-class PairingGuidanceTopScreen : public StandInPage {
-public:
-    explicit PairingGuidanceTopScreen(QWidget* parent = nullptr);
-};
-
-// A device listener for as long as the page exists.
-class PairingGuidanceTransmitter : public StandInPage, public CorvaneProtocolListener {
-public:
-    explicit PairingGuidanceTransmitter(QWidget* parent = nullptr);
-    ~PairingGuidanceTransmitter() override;
-};
 
 // Leaves to "/home" when the device stops being ready.
 class ProductInfoScreen : public StandInPage, public MyConsumerState {

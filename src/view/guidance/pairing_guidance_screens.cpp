@@ -1,0 +1,623 @@
+#include "view/guidance/pairing_guidance_screens.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "gen/assets.gen.h"
+#include "l10n/app_localizations.h"
+#include "model/corvane_device.h"
+#include "model/managers/corvane_manager.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/logger.h"
+#include "platform/platform_kind.h"
+#include "state/global_state_manager.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/navigator.h"
+#include "view/guidance/guidance_links.h"
+#include "view/guidance/guidance_progress.h"
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+const QString kFirst = QStringLiteral("/home/pairing_guidance/first");
+const QString kTransmitter = QStringLiteral("/home/pairing_guidance/transmitter");
+const QString kSelectTransmitter = QStringLiteral("/home/pairing_guidance/select_transmitter");
+const QString kTransmitterBle = QStringLiteral("/home/pairing_guidance/transmitter_ble");
+const QString kResultOk = QStringLiteral("/home/pairing_guidance/result_ok");
+const QString kResultNg = QStringLiteral("/home/pairing_guidance/result_ng");
+const QString kPhoneNeckSpeaker = QStringLiteral("/home/pairing_guidance/neckspeaker");
+
+bool japanese() { return canonicalLanguageCode(localeProvider().value()) == QStringLiteral("ja"); }
+
+void replaceWith(QWidget* page, const QString& route) {
+    if (auto* nav = Navigator::of(page)) nav->pushReplacementNamed(route);
+}
+
+TextStyle bodyStyle() { return MyTextStyles::displaySettingAddDevice(); }
+TextStyle stepStyle() { return MyTextStyles::displayMediumClip(); }
+TextStyle doneOr(bool done, const TextStyle& normal) { return done ? MyTextStyles::wirelessPairingGuidanceDone() : normal; }
+
+QWidget* stepContent(const QString& text, const TextStyle& style, QWidget* picture = nullptr) {
+    return guidanceColumn({guidanceText(text, style), picture ? guidanceCentred(picture) : nullptr}, 8);
+}
+
+// A text that opens something when clicked.
+class LinkLabel : public QLabel {
+public:
+    LinkLabel(const QString& text, const TextStyle& style, std::function<void()> onClick)
+        : _onClick(std::move(onClick)) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setText(text);
+        style.applyTo(this);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onClick)
+            Scheduler::runGuarded(_onClick, "guidance link");
+    }
+
+private:
+    std::function<void()> _onClick;
+};
+
+CorvaneModelPtr selectedRecord() { return qorControlViewModelProvider().state(); }
+}  // namespace
+
+// ---- top page
+
+PairingGuidanceTopScreen::PairingGuidanceTopScreen(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceTopScreen"), parent) {
+    globalState().pairingGuidanceOpen = true;
+    rebuild();
+}
+
+std::vector<PairingGuidanceTopScreen::ProductRow> PairingGuidanceTopScreen::productRows() {
+    const auto& t = AppLocalizations::of();
+    const bool ja = japanese();
+    auto address = [ja](const char* path) { return ja ? supportSiteUrl(QString::fromLatin1(path)).toString() : QString(); };
+    std::vector<ProductRow> rows;
+    if (ja)
+        rows.push_back({QStringLiteral("TK-VRM20X-LM"), t.pairingReleased2025(),
+                        address("/corvane/products/TK-VRM20X-LM/feature.html")});
+    rows.push_back({QStringLiteral("TK-VRM40"), t.pairingReleased2025(), address("/corvane/products/TK-VRM40.html")});
+    rows.push_back({QStringLiteral("TK-VRM20X"), t.pairingReleased2025(), address("/corvane/products/TK-VRM20X.html")});
+    rows.push_back({QStringLiteral("TK-VRM20(※)"), t.pairingReleased2023(), address("/corvane/products/TK-VRM20.html")});
+    return rows;
+}
+
+void PairingGuidanceTopScreen::pressRow(const ProductRow& row) {
+    if (row.address.isEmpty()) return;
+    try {
+        _launchURL(row.address);
+    } catch (const std::exception& e) {
+        logger().error(QString::fromUtf8(e.what()));
+    }
+}
+
+GuidanceBaseScreenFields PairingGuidanceTopScreen::build() {
+    const auto& t = AppLocalizations::of();
+    std::vector<QWidget*> rows;
+    for (const auto& row : productRows()) {
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::productInfo());
+        b->setObjectName(QStringLiteral("productRow"));
+        b->setAccessibleName(row.name);
+        b->setFixedHeight(int(std::lround(SizeExtension::wMax(40))));
+        auto* line = new QHBoxLayout(b);
+        line->setContentsMargins(12, 0, 12, 0);
+        auto* name = guidanceText(row.name, MyTextStyles::displayMediumClip());
+        name->setWordWrap(false);
+        auto* label = guidanceText(row.label, MyTextStyles::displaySpeakerBalanceFrontRearTablet());
+        label->setWordWrap(false);
+        for (auto* l : {name, label}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(name);
+        line->addStretch(1);
+        line->addWidget(label);
+        connect(b, &QPushButton::clicked, b, [row] { pressRow(row); });
+        rows.push_back(b);
+    }
+    auto* list = guidanceColumn(rows, int(std::lround(SizeExtension::wMax(16))));
+    list->setObjectName(QStringLiteral("productRows"));
+    const QString note = isDesktopPlatform() ? t.pairingTopNoteDesktop() : t.pairingTopNotePhone();
+
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(0);
+    f.body = guidanceColumn({guidanceCentred(guidancePicture(Assets::images.a704NeckspeakerTop, SizeExtension::wMax(350),
+                                                             SizeExtension::wMax(200))),
+                             guidanceText(t.pairingTopIntro(), bodyStyle()),
+                             guidanceText(t.pairingApplicableProduct(), MyTextStyles::displayMediumClip()), list,
+                             guidanceText(note, MyTextStyles::displayMediumClip())},
+                            16);
+    f.buttonText = t.pairingTryIt();
+    f.onPressed = [this] { replaceWith(this, kFirst); };
+    f.primary = true;
+    f.showBack = true;
+    return f;
+}
+
+// ---- first step
+
+PairingGuidanceFirstScreen::PairingGuidanceFirstScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PairingGuidanceFirstScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (isDesktopPlatform()) _content = new PairingGuidanceNeckSpeakerWindowsScreen(this);
+    else _content = new PairingGuidanceAndroidTop(this);
+    layout->addWidget(_content);
+}
+
+// ---- desktop neck-speaker page
+
+PairingGuidanceNeckSpeakerWindowsScreen::PairingGuidanceNeckSpeakerWindowsScreen(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceNeckSpeakerWindowsScreen"), parent),
+      _scrollController(new ScrollController(this)) {
+    usbNeckSpeakerSource().watch(this, [this] { rebuild(); });
+    rebuild();
+}
+
+UsbNeckSpeaker PairingGuidanceNeckSpeakerWindowsScreen::neckSpeaker() const {
+    UsbNeckSpeaker n = usbNeckSpeakerSource().current();
+    // Without a record there is nothing to pair: not ready.
+    if (!n.model && n.state == QorConnectionState::ready) n.state = QorConnectionState::connected;
+    return n;
+}
+
+void PairingGuidanceNeckSpeakerWindowsScreen::startPairing() {
+    if (_pairingStarted) return;
+    const UsbNeckSpeaker n = neckSpeaker();
+    if (n.model && n.model->corvaneDevice) n.model->corvaneDevice->skyworksPairingRequest(3);
+    _pairingStarted = true;
+    rebuild();
+}
+
+void PairingGuidanceNeckSpeakerWindowsScreen::goBack() {
+    const UsbNeckSpeaker n = neckSpeaker();
+    if (n.state == QorConnectionState::ready && n.model && !n.model->isNewFirmwareAvailable && n.model->corvaneDevice)
+        n.model->corvaneDevice->skyworksPairingRequest(0);
+    if (auto* nav = Navigator::of(this)) nav->pop();
+}
+
+void PairingGuidanceNeckSpeakerWindowsScreen::next() {
+    const UsbNeckSpeaker n = neckSpeaker();
+    if (!(n.state == QorConnectionState::disconnected && _pairingStarted)) return;
+    const bool newFirmware = n.model && n.model->isNewFirmwareAvailable;
+    replaceWith(this, !newFirmware ? kTransmitter : kSelectTransmitter);
+}
+
+void PairingGuidanceNeckSpeakerWindowsScreen::_animateScroll() {
+    if (_scrollController->hasClients()) {
+        _scrollController->animateTo(scrollTarget, scrollDuration);
+        return;
+    }
+    scheduler().nextTurn(this, [this] { _scrollController->animateTo(scrollTarget, scrollDuration); });
+}
+
+GuidanceBaseScreenFields PairingGuidanceNeckSpeakerWindowsScreen::build() {
+    const auto& t = AppLocalizations::of();
+    const UsbNeckSpeaker n = neckSpeaker();
+    const bool ready = n.state == QorConnectionState::ready || _pairingStarted;
+    const bool newFirmware = n.model && n.model->isNewFirmwareAvailable;
+
+    std::vector<GuidanceStep> steps;
+    steps.push_back({QStringLiteral("1. "),
+                     stepContent(t.pairingNeckUsbStep1(), doneOr(ready, bodyStyle()),
+                                 guidancePicture(Assets::images.a028100NeckspeakerAndUsbCable, SizeExtension::wMax(138),
+                                                 SizeExtension::wMax(110))),
+                     doneOr(ready, bodyStyle())});
+    _startButton = nullptr;
+    if (ready) {
+        QWidget* content;
+        if (!newFirmware) {
+            auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+            b->setObjectName(QStringLiteral("startPairingButton"));
+            b->setText(t.pairingStartPairing());
+            b->setTextStyle(MyTextStyles::displayDialogOk());
+            b->setFixedSize(int(std::lround(SizeExtension::wMax(300))), int(std::lround(SizeExtension::wMax(32))));
+            b->setEnabled(!_pairingStarted);
+            connect(b, &QPushButton::clicked, this, [this] { startPairing(); });
+            _startButton = b;
+            content = guidanceColumn({guidanceText(t.pairingNeckStartText(), doneOr(_pairingStarted, bodyStyle())),
+                                      guidanceCentred(b)},
+                                     8);
+        } else {
+            content = guidanceColumn({guidanceText(t.pairingNewFirmware(t.pairingTitle()), MyTextStyles::displayMediumClip()),
+                                      guidanceText(t.pairingUpdateFirmware(), MyTextStyles::displayMediumClip())},
+                                     8);
+        }
+        steps.push_back({QStringLiteral("2. "), content, doneOr(_pairingStarted, bodyStyle())});
+    }
+    if (_pairingStarted)
+        steps.push_back({QStringLiteral("3. "), guidanceText(t.pairingNeckUsbStep3(), MyTextStyles::displayMediumClip()),
+                         bodyStyle()});
+
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(2);
+    f.body = guidanceColumn({guidanceText(t.pairingNeckIntro(), doneOr(ready, bodyStyle())),
+                             guidanceText(t.pairingPrepareNeckSpeaker(), doneOr(ready, bodyStyle())),
+                             guidanceSteps(steps, bodyStyle(), 24)},
+                            16);
+    f.buttonText = t.guidanceNext();
+    if (n.state == QorConnectionState::disconnected && _pairingStarted) f.onPressed = [this] { next(); };
+    f.onBack = [this] { goBack(); };
+    f.scrollController = _scrollController;
+    f.primary = false;
+    f.showBack = true;
+    if (ready) _animateScroll();
+    return f;
+}
+
+// ---- transmitter page
+
+PairingGuidanceTransmitter::PairingGuidanceTransmitter(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceTransmitter"), parent), _waitContext(new QObject(this)) {
+    try {
+        selectedUuid = corvaneListManager().get(QString())->uuid;
+    } catch (const std::exception& e) {
+        logger().warning(QStringLiteral("pairing guidance: no selected device: ") + QString::fromUtf8(e.what()));
+    }
+    corvaneManager().addListener(this);
+    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+    rebuild();
+}
+
+PairingGuidanceTransmitter::~PairingGuidanceTransmitter() {
+    _wait.cancel();
+    corvaneManager().removeListener(this);
+}
+
+void PairingGuidanceTransmitter::_onChanged(const QString& uuid) {
+    selectedUuid = uuid;
+    rebuild();
+    qorControlViewModelProvider().selectCorvane(uuid);
+}
+
+void PairingGuidanceTransmitter::next() {
+    if (_wait.isActive()) return;
+    auto* nav = Navigator::of(this);
+    if (nav) {
+        nav->showDialog([] {
+            auto* box = new QWidget;
+            box->setObjectName(QStringLiteral("pairingSpinnerDialog"));
+            auto* l = new QVBoxLayout(box);
+            l->addWidget(new CircularSpinner(box), 0, Qt::AlignCenter);
+            return box;
+        });
+    }
+    _count = 0;
+    _baseline = _builtWith ? _builtWith->numConnectedNeckSpeakers : 0;
+    // The wait ends with the page: a tick after it has gone touches nothing.
+    _wait = scheduler().periodic(tick, _waitContext, [this] { onTick(); });
+    qorControlViewModelProvider().skyworksPairing();
+}
+
+void PairingGuidanceTransmitter::onTick() {
+    const int previous = _count;
+    _count += 1;
+    const CorvaneModelPtr current = selectedRecord();
+    const bool more = current && current->numConnectedNeckSpeakers > _baseline;
+    QString route;
+    // From the 7th tick on a further linked neck speaker ends the wait; the 31st tick gives up.
+    if (previous > 5 && more) route = kResultOk;
+    else if (_count > 30) route = kResultNg;
+    if (route.isEmpty()) return;
+    _wait.cancel();
+    Navigator* nav = Navigator::of(this);
+    if (!nav) return;
+    if (nav->currentRoute() && nav->currentRoute()->isOverlay()) nav->pop();  // the spinner
+    nav->pushReplacementNamed(route);
+}
+
+GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
+    const auto& t = AppLocalizations::of();
+    _builtWith = selectedRecord();
+    const bool ready = _builtWith && _builtWith->transmitterConnectionState == QorConnectionState::ready;
+    std::vector<GuidanceStep> steps;
+    std::vector<QWidget*> parts{guidanceText(t.pairingOperateTransmitter(), bodyStyle())};
+    _list = nullptr;
+    if (isDesktopPlatform()) {
+        steps.push_back({QStringLiteral("1. "), guidanceText(t.pairingTransmitterStep1(), stepStyle())});
+        if (ready) steps.push_back({QStringLiteral("2. "), guidanceText(t.pairingTransmitterStep2(), stepStyle())});
+    } else {
+        // One radio row per known device; the list is as high as its rows and always shows its scroll bar.
+        auto* rows = new QWidget;
+        auto* col = new QVBoxLayout(rows);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        const int rowHeight = int(std::lround(SizeExtension::wMax(48)));
+        const auto records = corvaneListManager().list();
+        for (const auto& r : records) {
+            auto* radio = new QRadioButton(rows);
+            radio->setText(r->name);  // plain text
+            MyTextStyles::displayMediumClip().applyTo(radio);
+            radio->setFixedHeight(rowHeight);
+            radio->setMaximumWidth(400);
+            radio->setChecked(r->uuid.compare(selectedUuid, Qt::CaseInsensitive) == 0);
+            radio->setProperty("uuid", r->uuid);
+            const QString uuid = r->uuid;
+            connect(radio, &QRadioButton::clicked, this, [this, uuid] { _onChanged(uuid); });
+            col->addWidget(radio);
+        }
+        _list = new QScrollArea;
+        _list->setObjectName(QStringLiteral("transmitterList"));
+        _list->setFrameShape(QFrame::NoFrame);
+        _list->setWidgetResizable(true);
+        _list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        _list->setWidget(rows);
+        _list->setFixedHeight(rowHeight * int(records.size()));
+        steps.push_back({QStringLiteral("1. "),
+                         guidanceColumn({guidanceText(t.pairingPhoneSelectTransmitterStep1(), stepStyle()), _list}, 8)});
+        QWidget* second;
+        if (ready) {
+            second = guidanceText(t.pairingTransmitterStep2(), stepStyle());
+        } else {
+            second = guidanceColumn({guidanceText(t.pairingPhoneNotConnected(), stepStyle()),
+                                     guidanceText(t.pairingPhoneCheckUsb(), stepStyle()),
+                                     _builtWith && _builtWith->model == Model::tkvrm40
+                                         ? guidanceText(t.pairingPhoneCheckAcAdapter(), stepStyle())
+                                         : nullptr},
+                                    4);
+        }
+        steps.push_back({QStringLiteral("2. "), second});
+    }
+    parts.push_back(guidanceSteps(steps, stepStyle(), 24));
+
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(4);
+    f.body = guidanceColumn(parts, 16);
+    f.buttonText = t.guidanceNext();
+    if (ready) f.onPressed = [this] { next(); };
+    f.primary = false;
+    f.showBack = true;
+    return f;
+}
+
+// ---- transmitter choice
+
+PairingGuidanceSelectTransmitter::PairingGuidanceSelectTransmitter(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceSelectTransmitter"), parent) {
+    rebuild();
+}
+
+GuidanceBaseScreenFields PairingGuidanceSelectTransmitter::build() {
+    const auto& t = AppLocalizations::of();
+    auto button = [this](const AssetGenImage& picture, const QString& name, const QString& route) {
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()));
+        b->setAccessibleName(name);
+        auto* face = new QVBoxLayout(b);
+        face->setContentsMargins(0, 8, 0, 8);
+        auto* pic = guidancePicture(picture, SizeExtension::wMax(198), SizeExtension::wMax(108));
+        auto* label = guidanceText(name, MyTextStyles::displayMediumClip());
+        label->setAlignment(Qt::AlignCenter);
+        for (auto* w : {pic, static_cast<QWidget*>(label)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        face->addWidget(pic, 0, Qt::AlignHCenter);
+        face->addWidget(label);
+        b->setFixedWidth(int(std::lround(SizeExtension::wMax(382))));
+        b->setMinimumHeight(int(std::lround(SizeExtension::wMax(108))) + label->sizeHint().height() + 24);
+        connect(b, &QPushButton::clicked, this, [this, route] { replaceWith(this, route); });
+        return guidanceCentred(b);
+    };
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(3);
+    f.body = guidanceColumn({guidanceText(t.pairingOperateTransmitter(), bodyStyle()),
+                             guidanceText(t.pairingSelectTransmitter(), bodyStyle()), guidanceSpace(30 - 8),
+                             button(Assets::images.a038SettingsVrm40TxRx, QStringLiteral("TK-VRM40"), kTransmitter),
+                             guidanceSpace(50 - 16),
+                             button(Assets::images.a037SettingsVrm20TxRx, QStringLiteral("TK-VRM20X-LM/VRM20X/VRM20"),
+                                    kTransmitterBle)},
+                            8);
+    f.primary = false;
+    f.showBack = true;
+    return f;
+}
+
+// ---- manual pairing on a TK-VRM20 family transmitter
+
+PairingGuidanceTransmitterBle::PairingGuidanceTransmitterBle(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceTransmitterBle"), parent), _gate(new ScrollGate(this)) {
+    rebuild();
+}
+
+GuidanceBaseScreenFields PairingGuidanceTransmitterBle::build() {
+    const auto& t = AppLocalizations::of();
+    const double w = SizeExtension::wMax(350), h = SizeExtension::wMax(200);
+    std::vector<GuidanceStep> steps{
+        {QStringLiteral("1. "),
+         stepContent(t.pairingBleStep1(), stepStyle(),
+                     guidancePicture(Assets::images.a031103TransmitterAndUsbCable, SizeExtension::wMax(138), SizeExtension::wMax(110)))},
+        {QStringLiteral("2. "),
+         stepContent(t.pairingBleStep2(), stepStyle(), guidancePicture(Assets::images.a705NeckspeakerTransmitterPress3sec, w, h))},
+        {QStringLiteral("3. "),
+         stepContent(t.pairingBleStep3(), stepStyle(),
+                     guidanceOverlayPicture(Assets::images.a707NeckspeakerTransmitterLedOff,
+                                            Assets::images.a706NeckspeakerTransmitterLedOn, w, h, [] { return true; }))},
+    };
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(4);
+    f.body = guidanceColumn({guidanceSpace(SizeExtension::wMax(30)), guidanceSteps(steps, stepStyle(), 24)});
+    f.buttonText = t.guidanceNext();
+    f.disabledButtonMessage = t.guidanceScrollHint();
+    if (_gate->scrolledToEnd()) f.onPressed = [this] { replaceWith(this, kResultOk); };
+    f.scrollController = _gate->controller();
+    f.primary = false;
+    f.showBack = true;
+    return f;
+}
+
+// ---- result
+
+PairingGuidancePairingResult::PairingGuidancePairingResult(bool success, QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidancePairingResult"), parent), _success(success) {
+    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+    rebuild();
+}
+
+QString PairingGuidancePairingResult::resetInstructionsAddress(Model model, const QString& languageCode) {
+    const bool ja = canonicalLanguageCode(languageCode) == QStringLiteral("ja");
+    QString path;
+    switch (model) {
+    case Model::tkvrm40:
+        path = ja ? QStringLiteral("/corvane/products/TK-VRM40/support.html")
+                  : QStringLiteral("/support/global/cs/audio/oi/tk_vrm40/index.html");
+        break;
+    case Model::tkvrm20x:
+        path = ja ? QStringLiteral("/corvane/products/TK-VRM20X/support.html")
+                  : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20x/index.html");
+        break;
+    case Model::tkvrm20:
+        path = ja ? QStringLiteral("/corvane/products/TK-VRM20/support.html")
+                  : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20/index.html");
+        break;
+    }
+    return supportSiteUrl(path).toString();
+}
+
+void PairingGuidancePairingResult::openResetInstructions() {
+    const CorvaneModelPtr m = selectedRecord();
+    const QString address = resetInstructionsAddress(m ? m->model : Model::tkvrm20, AppLocalizations::of().localeName());
+    try {
+        _launchURL(address);
+    } catch (const std::exception& e) {
+        logger().error(QString::fromUtf8(e.what()));
+    }
+}
+
+GuidanceBaseScreenFields PairingGuidancePairingResult::build() {
+    const auto& t = AppLocalizations::of();
+    std::vector<QWidget*> parts{guidanceSpace(SizeExtension::wMax(28))};
+    if (_success) {
+        parts.push_back(guidanceText(t.pairingComplete(), bodyStyle()));
+        parts.push_back(guidanceSpace(SizeExtension::wMax(48)));
+        parts.push_back(guidanceText(t.pairingNoticeHeading(), bodyStyle()));
+        auto* notes = guidanceColumn({guidanceText(t.pairingNotice1(), bodyStyle()), guidanceText(t.pairingNotice2(), bodyStyle())}, 8);
+        notes->setContentsMargins(16, 0, 0, 0);
+        parts.push_back(notes);
+        parts.push_back(guidanceSpace(SizeExtension::wMax(32)));
+        parts.push_back(guidanceText(t.pairingHowToReset(), bodyStyle()));
+        auto* link = new LinkLabel(t.pairingSeeInstructions(), MyTextStyles::displayLinkManualUrl(), [this] { openResetInstructions(); });
+        link->setObjectName(QStringLiteral("resetInstructionsLink"));
+        parts.push_back(link);
+    } else {
+        parts.push_back(guidanceText(t.pairingNotCompleted(), bodyStyle()));
+    }
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(6);
+    f.body = guidanceColumn(parts, 8);
+    f.buttonText = t.dialogOk();
+    f.onPressed = [this] {
+        if (auto* nav = Navigator::of(this)) nav->pop(false);
+    };
+    f.primary = true;
+    f.showBack = true;
+    return f;
+}
+
+// ---- phone start page
+
+PairingGuidanceAndroidTop::PairingGuidanceAndroidTop(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceAndroidTop"), parent) {
+    rebuild();
+}
+
+GuidanceBaseScreenFields PairingGuidanceAndroidTop::build() {
+    const auto& t = AppLocalizations::of();
+    auto indented = [](QWidget* w) {
+        w->setContentsMargins(20, 0, 0, 0);
+        return w;
+    };
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(1);
+    f.body = guidanceColumn({guidanceText(t.pairingPhoneIntro(), bodyStyle()),
+                             guidanceText(t.pairingPhoneVrm40OrVrm20x(), bodyStyle()),
+                             indented(guidanceText(t.pairingPhoneSelectNext(), bodyStyle())),
+                             guidanceText(t.pairingPhoneVrm20(), bodyStyle()),
+                             indented(guidanceText(t.pairingPhoneVrm20Text(t.pairingTitle()), bodyStyle())),
+                             guidanceText(t.pairingPhoneExit(), bodyStyle())},
+                            16);
+    f.buttonText = t.guidanceNext();
+    f.onPressed = [this] { replaceWith(this, kPhoneNeckSpeaker); };
+    f.primary = false;
+    f.showBack = true;
+    return f;
+}
+
+// ---- phone neck-speaker page
+
+PairingGuidanceNeckSpeakerScreen::PairingGuidanceNeckSpeakerScreen(QWidget* parent)
+    : GuidancePage(QStringLiteral("PairingGuidanceNeckSpeakerScreen"), parent), _gate(new ScrollGate(this)) {
+    _lampTimer = scheduler().periodic(lampPeriod, this, [this] {
+        _lampOn = !_lampOn;
+        _patternLampOn = _blinkPattern[_patternIndex];
+        _patternIndex = (_patternIndex + 1) % 9;
+        rebuild();
+    });
+    rebuild();
+}
+
+PairingGuidanceNeckSpeakerScreen::~PairingGuidanceNeckSpeakerScreen() { _lampTimer.cancel(); }
+
+GuidanceBaseScreenFields PairingGuidanceNeckSpeakerScreen::build() {
+    const auto& t = AppLocalizations::of();
+    const double w = SizeExtension::wMax(350), h = SizeExtension::wMax(200);
+    const bool lamp = _lampOn, pattern = _patternLampOn;
+    std::vector<GuidanceStep> steps{
+        {QStringLiteral("1. "), stepContent(t.pairingPhoneNeckStep1(), stepStyle(),
+                                            guidancePicture(Assets::images.a613NeckspeakerPowerKey3s, w, h))},
+        {QStringLiteral("2. "), stepContent(t.pairingPhoneNeckStep2(), stepStyle(),
+                                            guidanceOverlayPicture(Assets::images.a702NeckspeakerLedOff,
+                                                                   Assets::images.a701NeckspeakerLedBlue, w, h,
+                                                                   [lamp] { return lamp; }))},
+        {QStringLiteral("3. "), stepContent(t.pairingPhoneNeckStep3(), stepStyle(),
+                                            guidancePicture(Assets::images.a703NeckspeakerMuteKey, w, h))},
+        {QStringLiteral("4. "), stepContent(t.pairingPhoneNeckStep4(), stepStyle(),
+                                            guidanceOverlayPicture(Assets::images.a709NeckspeakerLedOff,
+                                                                   Assets::images.a708NeckspeakerLedBlue, w, h,
+                                                                   [pattern] { return pattern; }))},
+    };
+    GuidanceBaseScreenFields f;
+    f.title = t.pairingTitle();
+    f.progress = new PairingGuidanceProgress(2);
+    f.body = guidanceColumn({guidanceText(t.pairingPrepareNeckSpeaker(), bodyStyle()), guidanceSteps(steps, stepStyle(), 24)}, 16);
+    f.buttonText = t.guidanceNext();
+    f.disabledButtonMessage = t.guidanceScrollHint();
+    if (_gate->scrolledToEnd()) f.onPressed = [this] { replaceWith(this, kSelectTransmitter); };
+    f.scrollController = _gate->controller();
+    f.primary = false;
+    f.showBack = true;
+    return f;
+}
+
+// ---- spinner
+
+CircularSpinner::CircularSpinner(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CircularSpinner"));
+    setFixedSize(40, 40);
+    setAttribute(Qt::WA_TranslucentBackground);
+    _timer = scheduler().periodic(Millis(50), this, [this] {
+        _angle = (_angle + 20) % 360;
+        update();
+    });
+}
+
+CircularSpinner::~CircularSpinner() { _timer.cancel(); }
+
+void CircularSpinner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(4, 4, width() - 8, height() - 8), -_angle * 16, 270 * 16);
+}
