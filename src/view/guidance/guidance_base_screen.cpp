@@ -150,7 +150,12 @@ GuidanceBaseScreen::GuidanceBaseScreen(QWidget* parent) : QWidget(parent) {
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    _scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,90); border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("guidanceScrollContent"));
     auto* row = new QHBoxLayout(content);
@@ -158,7 +163,7 @@ GuidanceBaseScreen::GuidanceBaseScreen(QWidget* parent) : QWidget(parent) {
     auto* columnHost = new QWidget(content);
     columnHost->setObjectName(QStringLiteral("guidanceBodyColumn"));
     _bodyColumn = new QVBoxLayout(columnHost);
-    _bodyColumn->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+    _bodyColumn->setContentsMargins(kSidePadding, 16, kSidePadding, 0);
     _bodyColumn->setSpacing(0);
     _bottomSpace = new QWidget(columnHost);
     _bottomSpace->setObjectName(QStringLiteral("guidanceBottomSpace"));
@@ -190,6 +195,8 @@ void GuidanceBaseScreen::setFields(GuidanceBaseScreenFields fields) {
     if (_fields.progress != fields.progress) retire(_fields.progress);
     retire(_appBar);
     retire(_band);
+    _band = nullptr;
+    _button = nullptr;
     _fields = std::move(fields);
 
     auto* title = new TwoLineTitle(_fields.title);
