@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
+
+#include "l10n/app_localizations.h"
 
 #include "platform/browser_opener.h"
 #include "platform/platform_kind.h"
