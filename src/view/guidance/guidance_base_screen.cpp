@@ -30,16 +30,16 @@ void ScrollController::animateTo(double target, Millis duration) {
     _animation.cancel();
     if (!_bar) return;
     const double from = offset();
-    const double to = std::clamp(target, double(_bar->minimum()), double(_bar->maximum()));
     const Millis start = scheduler().now();
-    if (duration.count() <= 0 || from == to) {
-        _bar->setValue(int(std::lround(to)));
+    auto end = [this, target] { return std::clamp(target, double(_bar->minimum()), double(_bar->maximum())); };
+    if (duration.count() <= 0 || from == end()) {
+        _bar->setValue(int(std::lround(end())));
         return;
     }
-    _animation = scheduler().periodic(Millis(16), this, [this, from, to, start, duration] {
+    _animation = scheduler().periodic(Millis(16), this, [this, from, start, duration, end] {
         if (!_bar) return _animation.cancel();
         const double t = std::min(1.0, double((scheduler().now() - start).count()) / double(duration.count()));
-        _bar->setValue(int(std::lround(from + (to - from) * t)));
+        _bar->setValue(int(std::lround(from + (end() - from) * t)));
         if (t >= 1.0) _animation.cancel();
     });
 }

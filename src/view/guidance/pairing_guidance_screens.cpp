@@ -1,5 +1,6 @@
 #include "view/guidance/pairing_guidance_screens.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -194,11 +195,11 @@ void PairingGuidanceNeckSpeakerWindowsScreen::next() {
 }
 
 void PairingGuidanceNeckSpeakerWindowsScreen::_animateScroll() {
-    if (_scrollController->hasClients()) {
+    // After the frame, once the new body is laid out and its scroll range known.
+    scheduler().nextTurn(this, [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         _scrollController->animateTo(scrollTarget, scrollDuration);
-        return;
-    }
-    scheduler().nextTurn(this, [this] { _scrollController->animateTo(scrollTarget, scrollDuration); });
+    });
 }
 
 GuidanceBaseScreenFields PairingGuidanceNeckSpeakerWindowsScreen::build() {
@@ -301,6 +302,12 @@ void PairingGuidanceTransmitter::next() {
 }
 
 void PairingGuidanceTransmitter::onTick() {
+    // The page has left the navigation stack: the wait ends there.
+    const Route* own = Navigator::routeOf(this);
+    if (!own || !own->isActive()) {
+        _wait.cancel();
+        return;
+    }
     const int previous = _count;
     _count += 1;
     const CorvaneModelPtr current = selectedRecord();
