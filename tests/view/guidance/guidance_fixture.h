@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTest>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include "l10n/app_localizations.h"
