@@ -11,9 +11,11 @@ if [ -f "$BUILD/CMakeCache.txt" ]; then
 else
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery
+ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_guidance_gallery
 mkdir -p "$OUT"
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_common_gallery" --gtest_brief=1
+# The desktop guidance pages (adding a device, pairing a second neck speaker) in both languages.
+CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_guidance_guidance_gallery" --gtest_brief=1
 
 {
   echo "# Gallery of the common controls"
@@ -27,6 +29,13 @@ CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_v
     echo "## AppTheme.$theme"
     echo
     echo "![AppTheme.$theme](gallery-$theme.png)"
+    echo
+  done
+  echo "# Guidance pages"
+  echo
+  for f in "$OUT"/guidance-*.png; do
+    n=$(basename "$f" .png)
+    echo "![$n]($n.png)"
     echo
   done
 } > "$OUT/gallery.md"

@@ -1,5 +1,6 @@
 // Every guidance route builds its page in both languages on a desktop and a phone kind; with
-// CORVANE_GALLERY_DIR set the pages are saved there as guidance-<kind>-<lang>-<route>.png.
+// CORVANE_GALLERY_DIR set (scripts/gallery.sh) the desktop pages are saved there as
+// guidance-<kind>-<lang>-<route>.png, the phone pages too when CORVANE_GALLERY_PHONE is set.
 #include <QDir>
 
 #include "view/guidance/guidance_fixture.h"
@@ -25,7 +26,9 @@ protected:
         settle();
         const QImage image = app->grab().toImage();
         EXPECT_FALSE(image.isNull());
-        const QString dir = qEnvironmentVariable("CORVANE_GALLERY_DIR");
+        const QString dir = isDesktopPlatform() || qEnvironmentVariableIsSet("CORVANE_GALLERY_PHONE")
+                                ? qEnvironmentVariable("CORVANE_GALLERY_DIR")
+                                : QString();
         if (!dir.isEmpty()) image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
     static QString fileName(QString route) { return route.remove(QStringLiteral("/home/")).replace('/', '-'); }
@@ -50,7 +53,7 @@ TEST_F(GuidanceGallery, EveryPageBuildsInBothLanguages) {
         auto* activation = new BluetoothActivationScreen;
         activation->resize(1024, 736);
         const QImage image = activation->grab().toImage();
-        const QString dir = qEnvironmentVariable("CORVANE_GALLERY_DIR");
+        const QString dir = qEnvironmentVariableIsSet("CORVANE_GALLERY_PHONE") ? qEnvironmentVariable("CORVANE_GALLERY_DIR") : QString();
         if (!dir.isEmpty()) image.save(QDir(dir).filePath(QStringLiteral("guidance-android-%1-activation.png").arg(lang)));
         delete activation;
     }
