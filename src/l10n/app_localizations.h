@@ -28,6 +28,8 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #undef CORVANE_TEXT
 };
 
@@ -40,6 +42,8 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #undef CORVANE_TEXT
 };
 
@@ -52,6 +56,8 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #undef CORVANE_TEXT
 };
 

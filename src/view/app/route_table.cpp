@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/corvane_error.h"
+#include "view/home/home_tablet.h"
 #include "view/pages/stand_in_pages.h"
 #include "view/splash/splash.h"
 #include "view/util/size_extension.h"
