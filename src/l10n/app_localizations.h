@@ -28,6 +28,7 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_app_version.h"
 #undef CORVANE_TEXT
 };
 
@@ -40,6 +41,7 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_app_version.h"
 #undef CORVANE_TEXT
 };
 
@@ -52,6 +54,7 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_app_version.h"
 #undef CORVANE_TEXT
 };
 

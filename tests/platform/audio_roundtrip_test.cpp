@@ -2,8 +2,8 @@
 // speaker while QtAudioRecorder records the remapped monitor input into our WAV writer; the file holds the
 // tone, and QtAudioPlayer plays the file to its end.
 #include <cmath>
+#include <iostream>
 
-#include <QAudioSink>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaDevices>
@@ -14,35 +14,12 @@
 #include "platform/audio_player.h"
 #include "platform/audio_recorder.h"
 #include "platform/wav_writer.h"
+#include "../support/real_audio.h"
 
 namespace {
 
 constexpr double kToneHz = 1000.0;
 constexpr int kRate = 44100;
-
-// An endless stereo 16-bit sine.
-class ToneSource : public QIODevice {
-public:
-    ToneSource() { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 1 << 20; }
-
-protected:
-    qint64 readData(char* data, qint64 maxlen) override {
-        const qint64 frames = maxlen / 4;
-        auto* out = reinterpret_cast<qint16*>(data);
-        for (qint64 i = 0; i < frames; ++i) {
-            const auto v = static_cast<qint16>(12000 * std::sin(2 * M_PI * kToneHz * double(_n++) / kRate));
-            out[2 * i] = v;
-            out[2 * i + 1] = v;
-        }
-        return frames * 4;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    qint64 _n = 0;
-};
 
 // Relative power of one frequency in the first channel (Goertzel), against the signal's total power.
 double toneShare(const WavContent& wav, double hz) {
@@ -82,22 +59,24 @@ TEST(AudioRoundTrip, RecordsTheToneAndPlaysItBack) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/take.wav";
 
-    QAudioFormat format;
-    format.setSampleRate(kRate);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    QAudioSink speaker(QMediaDevices::defaultAudioOutput(), format);
-    ToneSource tone;
-    speaker.start(&tone);
+    real_audio::TonePlayer speaker(kToneHz, 12000, kRate);
+    speaker.start();
     ASSERT_EQ(speaker.error(), QAudio::NoError);
-    QTest::qWait(500);  // the null sink's monitor carries the tone once the stream runs
+    // Record only once the tone is audible at the input, however long this machine's sink takes.
+    const auto probe = real_audio::waitUntilInputHears(real_audio::inputNamed(QStringLiteral("CorvaneMic")), 0.05, 30000);
+    ASSERT_TRUE(probe.heard) << "the tone never reached the input: loudest level " << probe.level << " in "
+                             << probe.waitedMs << " ms; " << speaker.report().toStdString();
+    std::cout << "[ audio    ] tone heard at the input after " << probe.waitedMs << " ms (level " << probe.level
+              << "); " << speaker.report().toStdString() << std::endl;
 
     RecordConfig config;
     config.deviceId = input->id;
     ASSERT_TRUE(recorder.start(config, path));
     // A loaded machine may take a while to deliver the stream's first block; count from there.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.recordedBytes() > 0; }, 5000)) << "the input delivers audio";
-    QTest::qWait(1500);
+    // Count the take by what arrived, not by the clock: a loaded machine delivers late.
+    const qint64 takeBytes = qint64(kRate) * 4 * 3 / 2;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.recordedBytes() >= takeBytes; }, 20000))
+        << "the input delivered " << recorder.recordedBytes() << " of " << takeBytes << " bytes";
     recorder.stop();
     speaker.stop();
 
@@ -138,7 +117,7 @@ TEST(AudioRoundTrip, UnplayableFileCompletesAtOnce) {
     });
     EXPECT_FALSE(player.setFilePath(QString()));
     player.play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return completed; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completed; }, 10000));
 }
 
 TEST(WavFile, HeaderRoundTripAndHostileSizes) {

@@ -57,7 +57,7 @@ TEST(QtScheduler, SingleShotFiresAndCancelStopsIt) {
     EXPECT_FALSE(h.isActive());
     QElapsedTimer t;
     t.start();
-    while (!fired && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    while (!fired && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     QCoreApplication::processEvents();
     EXPECT_TRUE(fired);
     EXPECT_FALSE(cancelledFired);

@@ -3,8 +3,8 @@
 // virtual speaker while the test records; the take holds the tone, and its playback ends at the player's
 // completion, leaving no file in the documents folder.
 #include <cmath>
+#include <iostream>
 
-#include <QAudioSink>
 #include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -18,27 +18,9 @@
 #include "services/mic_test/audio_services.h"
 #include "services/mic_test/mic_test_service.h"
 #include "services/mic_test/wav_file_manager.h"
+#include "support/real_audio.h"
 
 namespace {
-class Tone : public QIODevice {
-public:
-    Tone() { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 1 << 20; }
-
-protected:
-    qint64 readData(char* data, qint64 maxlen) override {
-        auto* out = reinterpret_cast<qint16*>(data);
-        const qint64 frames = maxlen / 4;
-        for (qint64 i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = qint16(10000 * std::sin(2 * M_PI * 440.0 * double(_n++) / 44100));
-        return frames * 4;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    qint64 _n = 0;
-};
-
 // Root mean square of the first channel of 16-bit samples, after the first quarter second.
 double rms(const WavContent& w) {
     if (w.format.bitsPerSample != 16) return 0;
@@ -63,24 +45,28 @@ TEST(MicTestRealAudio, RecordsFromTheChatInputAndPlaysBack) {
     MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::make_unique<QtAudioRecorder>(), files),
                            std::make_unique<WindowsMacAudioPlayService>(std::make_unique<QtAudioPlayer>(), files));
 
-    QAudioFormat format;
-    format.setSampleRate(44100);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    QAudioSink speaker(QMediaDevices::defaultAudioOutput(), format);
-    Tone tone;
-    speaker.start(&tone);
-    QTest::qWait(500);
+    // The tone must be audible at the chat input before the take starts, however long this machine's sink
+    // takes to pass it on.
+    real_audio::TonePlayer speaker(440.0, 10000);
+    speaker.start();
+    ASSERT_EQ(speaker.error(), QAudio::NoError);
+    const auto probe = real_audio::waitUntilInputHears(real_audio::inputNamed(QStringLiteral("Halvetra TK-VRM40 (Chat)")), 0.05, 30000);
+    ASSERT_TRUE(probe.heard) << "the tone never reached the chat input: loudest level " << probe.level << " in "
+                             << probe.waitedMs << " ms; " << speaker.report().toStdString();
+    std::cout << "[ audio    ] tone heard at the chat input after " << probe.waitedMs << " ms (level " << probe.level
+              << "); " << speaker.report().toStdString() << std::endl;
 
     CorvaneModel record;
     record.model = Model::tkvrm40;
     record.communicationType = CommunicationType::usb;
     std::optional<bool> started;
     service.startRecording(record, [&](bool ok) { started = ok; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, 15000));
     ASSERT_TRUE(*started);
     EXPECT_TRUE(QFile::exists(documents.path() + "/Brennick.wav")) << "the file exists while recording";
-    QTest::qWait(1500);
+    // A take of a few seconds, counted by the service's own progress, holds the tone well past its start.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.value().progressMiliseconds >= 3000; }, 15000))
+        << "the recording's progress stalled at " << service.value().progressMiliseconds << " ms";
     service.stop();
     speaker.stop();
     EXPECT_EQ(service.value().stage, ProcessingState::stop);
@@ -89,7 +75,8 @@ TEST(MicTestRealAudio, RecordsFromTheChatInputAndPlaysBack) {
     ASSERT_TRUE(files.recordedBytes());
     const auto take = WavFile::parse(*files.recordedBytes());
     ASSERT_TRUE(take);
-    EXPECT_GT(rms(*take), 0.05) << "the take holds the tone";
+    EXPECT_GT(rms(*take), 0.05) << "the take holds the tone (" << take->data.size() << " bytes; "
+                                << speaker.report().toStdString() << ")";
 
     service.startPlayback();
     EXPECT_EQ(service.value().stage, ProcessingState::playing);

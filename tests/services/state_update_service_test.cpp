@@ -110,8 +110,7 @@ TEST(StateUpdateService, AudioDelaysSendAllThreeOnTheirTenMillisecondStep) {
         std::optional<std::array<uint8_t, 3>> sent;
     };
     const Case cases[] = {
-        // The untouched delays go as their stored values truncated: 37.5 is sent as 37.
-        // the untouched delays go on their step too: 37.5 is sent as 40, never truncated to 37
+        // The untouched delays go on their ten-millisecond step too: 37.5 is sent as 40, never truncated to 37.
         {usb, 30, 37.5, 100, 44, true, std::array<uint8_t, 3>{40, 40, 100}},
         {usb, 30, 37.5, 100, 34.9, true, std::nullopt},  // both step 3
         {usb, 30, 37.5, 100, 35, true, std::array<uint8_t, 3>{40, 40, 100}},  // 3.5 rounds to 4
