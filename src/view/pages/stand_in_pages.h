@@ -20,6 +20,8 @@ class MessageBarHostWidget;
     };
 
 CORVANE_STAND_IN(AboutAppScreen)
+// The about pane of the desktop settings area.
+CORVANE_STAND_IN(AboutApp)
 CORVANE_STAND_IN(SelectDeviceScreen)
 CORVANE_STAND_IN(HelpWebsiteScreen)
 #undef CORVANE_STAND_IN
