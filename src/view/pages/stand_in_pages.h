@@ -22,15 +22,7 @@ class MessageBarHostWidget;
 CORVANE_STAND_IN(AboutAppScreen)
 // The about pane of the desktop settings area.
 CORVANE_STAND_IN(AboutApp)
-CORVANE_STAND_IN(SelectDeviceScreen)
-CORVANE_STAND_IN(HelpWebsiteScreen)
 #undef CORVANE_STAND_IN
-
-// Leaves to "/home" when the device stops being ready.
-class ProductInfoScreen : public StandInPage, public MyConsumerState {
-public:
-    explicit ProductInfoScreen(QWidget* parent = nullptr);
-};
 
 // The licence agreement. Under the route name "/eula" it is the consent step: agreeing stores this version
 // as the agreed one and moves on to the privacy policy. Elsewhere it is for reading only.
