@@ -124,6 +124,9 @@ protected:
         return r && r->page() ? r->page()->objectName() : QString();
     }
 
+    // Deletes the content that a rebuild replaced (it goes once the event loop turns).
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     // A left click on a widget's centre.
     void click(QWidget* w) {
         ASSERT_TRUE(w);
