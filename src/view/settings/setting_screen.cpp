@@ -254,7 +254,16 @@ void SettingScreen::_addNavigationRows(const AppLocalizations& t) {
 
 QWidget* SettingScreen::_switchRow(const QString& label, const QString& description,
                                    std::function<bool(const CorvaneModel&)> field, std::function<void(bool)> change) {
-    auto* tile = new MySwitchListTile(labelWithInfo(label, description), field(*_record), {});
+    auto* tile = new MySwitchListTile(plainLabel(label, MyTextStyles::displayPhoneEditLabel()), field(*_record), {});
+    // The tile lets taps through its title; the information icon stands beside it so it still gets the hover.
+    if (auto* row = qobject_cast<QHBoxLayout*>(tile->layout())) {
+        row->setStretch(0, 0);
+        auto* info = new MyTooltipInfoIcon(description, tile);
+        info->setObjectName(QStringLiteral("info"));
+        row->insertWidget(1, info, 0, Qt::AlignVCenter);
+        row->insertStretch(2, 1);
+        row->setSpacing(6);
+    }
     tile->setOnChanged([this, change = std::move(change)](bool value) {
         change(value);
         _setPaneInit();
