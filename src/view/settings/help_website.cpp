@@ -96,7 +96,6 @@ void HelpWebsite::build() {
     const CorvaneModelPtr record = qorControlViewModelProvider().state();
     _links = helpWebsiteLinks(record ? record->model : Model::tkvrm40, AppLocalizations::of());
     if (_content) {  // a row of the old content may be running its tap
-        layout()->removeWidget(_content);
         _content->hide();
         _content->deleteLater();
     }
@@ -122,7 +121,12 @@ void HelpWebsite::build() {
         column->addWidget(row);
     }
     column->addStretch(1);
-    static_cast<QHBoxLayout*>(layout())->addWidget(_content, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Centred, as wide as the pane allows up to its maximum.
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    while (row->count()) delete row->takeAt(0);
+    row->addStretch(1);
+    row->addWidget(_content, 100);
+    row->addStretch(1);
 }
 
 HelpWebsiteScreen::HelpWebsiteScreen(QWidget* parent) : QWidget(parent) {

@@ -176,7 +176,9 @@ void ProductInfo::build() {
     outer->setContentsMargins(24, 0, 24, 0);
     auto* info = new QWidget(_content);
     info->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
-    outer->addWidget(info, 1, Qt::AlignTop | Qt::AlignHCenter);
+    outer->addStretch(1);
+    outer->addWidget(info, 100, Qt::AlignTop);
+    outer->addStretch(1);
     auto* col = new QVBoxLayout(info);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
