@@ -9,6 +9,9 @@
 #include "view/guidance/pairing_guidance_screens.h"
 #include "view/home/home_tablet.h"
 #include "view/pages/stand_in_pages.h"
+#include "view/settings/help_website.h"
+#include "view/settings/product_info.h"
+#include "view/settings/select_device.h"
 #include "view/splash/splash.h"
 #include "view/util/size_extension.h"
 

@@ -29,11 +29,6 @@ ElevatedButton* positiveButton(const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-ProductInfoScreen::ProductInfoScreen(QWidget* parent)
-    : StandInPage(QStringLiteral("ProductInfoScreen"), parent), MyConsumerState(this) {
-    onConnectionStateUpdated();
-}
-
 EulaScreen::EulaScreen(QWidget* parent) : StandInPage(QStringLiteral("EulaScreen"), parent) {
     _agree = positiveButton(AppLocalizations::of().shellAgree(), body());
     _agree->setObjectName(QStringLiteral("agreeButton"));

@@ -20,12 +20,9 @@ class MessageBarHostWidget;
     };
 
 CORVANE_STAND_IN(AboutAppScreen)
-CORVANE_STAND_IN(SelectDeviceScreen)
-CORVANE_STAND_IN(HelpWebsiteScreen)
+// The about pane of the desktop settings area.
+CORVANE_STAND_IN(AboutApp)
 // Sections of the home pages, until their own pages exist (made in home_sections.cpp).
-namespace tablet {
-CORVANE_STAND_IN(SettingsMainScreen)
-}
 CORVANE_STAND_IN(FirmwareUpdateScreen)
 #undef CORVANE_STAND_IN
 
@@ -37,12 +34,6 @@ public:
 
 private:
     bool _isPhone;
-};
-
-// Leaves to "/home" when the device stops being ready.
-class ProductInfoScreen : public StandInPage, public MyConsumerState {
-public:
-    explicit ProductInfoScreen(QWidget* parent = nullptr);
 };
 
 // The licence agreement. Under the route name "/eula" it is the consent step: agreeing stores this version

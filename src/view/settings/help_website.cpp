@@ -1,0 +1,146 @@
+#include "view/settings/help_website.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/browser_opener.h"
+#include "platform/logger.h"
+#include "state/providers.h"
+#include "view/common/my_app_bar.h"
+#include "view/settings/settings_widgets.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+// The product-support site; its host is the application's setting for it.
+const QString& supportHost() {
+    static const QString host = QStringLiteral("support.halvetra.example");
+    return host;
+}
+
+bool japanese(const AppLocalizations& t) { return t.localeName() == QStringLiteral("ja"); }
+}  // namespace
+
+QString supportPageUrl(const QString& path) { return QStringLiteral("https://") + supportHost() + path; }
+
+ModelUrls ModelUrls::fromModel(Model model, const AppLocalizations& t, const CorvaneListManager* registry) {
+    const CorvaneListManager& reg = registry ? *registry : corvaneListManager();
+    if (reg.registeredList().empty()) model = Model::tkvrm40;
+    const bool ja = japanese(t);
+    QString manual, firmware;
+    switch (model) {
+    case Model::tkvrm20:
+        manual = ja ? QStringLiteral("/corvane/products/TK-VRM20/support.html")
+                    : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20/index.html");
+        firmware = ja ? QStringLiteral("/support/audio/download/vrm20/index.html")
+                      : QStringLiteral("/support/global/cs/audio/download/vrm20/index.html");
+        break;
+    case Model::tkvrm20x:
+        manual = ja ? QStringLiteral("/corvane/products/TK-VRM20X/support.html")
+                    : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20x/index.html");
+        firmware = ja ? QStringLiteral("/support/audio/download/vrm20/tkvrm20x.html")
+                      : QStringLiteral("/support/global/cs/audio/download/vrm20/tkvrm20x.html");
+        break;
+    case Model::tkvrm40:
+        manual = ja ? QStringLiteral("/corvane/products/TK-VRM40/support.html")
+                    : QStringLiteral("/support/global/cs/audio/oi/tk_vrm40/index.html");
+        firmware = ja ? QStringLiteral("/support/audio/download/vrm20/tkvrm40.html")
+                      : QStringLiteral("/support/global/cs/audio/download/vrm20/tkvrm40.html");
+        break;
+    }
+    return {supportPageUrl(manual), supportPageUrl(firmware)};
+}
+
+std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& t) {
+    const ModelUrls urls = ModelUrls::fromModel(model, t);
+    const bool ja = japanese(t);
+    const TextStyle label = MyTextStyles::displayPhoneEditLabel();
+    return {
+        {t.helpOperatingInstructions(), urls.manualUrl, label},
+        {t.helpHowToUseApp(),
+         supportPageUrl(ja ? QStringLiteral("/support/software/qor/instruction/index.html")
+                           : QStringLiteral("/support/global/cs/audio/download/qor/instruction/index.html")),
+         label},
+        {t.helpTroubleshooting(),
+         supportPageUrl(ja ? QStringLiteral("/support/software/qor/faq/index.html")
+                           : QStringLiteral("/support/global/cs/audio/download/qor/faq/index.html")),
+         label},
+        {t.helpNews(),
+         supportPageUrl(ja ? QStringLiteral("/support/software/qor/index.html")
+                           : QStringLiteral("/support/global/cs/audio/download/qor/index.html")),
+         label},
+        {t.helpFirmwareUpdateInfo(), urls.firmwareUrl, MyTextStyles::displaySettingAddDevice()},
+    };
+}
+
+HelpWebsite::HelpWebsite(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HelpWebsite"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto& vm = qorControlViewModelProvider();
+    vm.holder().watch(this, [this](const CorvaneModelPtr&) { build(); });
+    localeProvider().watch(this, [this](const QString&) { build(); });
+    SizeExtension::onRescale(this, [this] { build(); });
+}
+
+void HelpWebsite::open(int i) const {
+    if (i < 0 || i >= int(_links.size())) return;
+    const QString& url = _links[size_t(i)].url;
+    if (!browserOpener().openUrl(url)) logger().warning(QStringLiteral("Could not launch ") + url);
+}
+
+void HelpWebsite::build() {
+    const CorvaneModelPtr record = qorControlViewModelProvider().state();
+    _links = helpWebsiteLinks(record ? record->model : Model::tkvrm40, AppLocalizations::of());
+    if (_content) {  // a row of the old content may be running its tap
+        _content->hide();
+        _content->deleteLater();
+    }
+    _content = new QWidget(this);
+    _content->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < int(_links.size()); ++i) {
+        const LinkData& link = _links[size_t(i)];
+        auto* row = new TapArea([this, i] { open(i); }, _content);
+        row->setObjectName(QStringLiteral("link%1").arg(i + 1));
+        row->setMinimumHeight(56);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(16, 0, 16, 0);
+        auto* title = plainLabel(link.title, link.textStyle, row);
+        title->setWordWrap(true);
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(title, 1);
+        auto* icon = new IconGlyph(SettingsIcons::openInNew, SizeExtension::wMax(20), QColor::fromRgba(0xE6FFFFFF), row);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(icon);
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    // Centred, as wide as the pane allows up to its maximum.
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    while (row->count()) delete row->takeAt(0);
+    row->addStretch(1);
+    row->addWidget(_content, 100);
+    row->addStretch(1);
+}
+
+HelpWebsiteScreen::HelpWebsiteScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HelpWebsiteScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new MyAppBar(AppLocalizations::of().settingsHelpWebsite(), {}, true, this);
+    column->addWidget(bar);
+    _pane = new HelpWebsite(this);
+    column->addWidget(_pane, 1);
+}
+
+void HelpWebsiteScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xFF191919));
+}

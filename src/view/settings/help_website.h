@@ -1,0 +1,62 @@
+#pragma once
+// The help links: operating instructions and firmware pages of the user's model, how to use the app,
+// troubleshooting and news, each opened in the browser. HelpWebsite is the desktop pane; HelpWebsiteScreen
+// the phone layout's page "/home/help_website" (it stays when the device goes away).
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "model/model_enums.h"
+#include "view/theme/my_text_styles.h"
+
+class AppLocalizations;
+class CorvaneListManager;
+
+struct LinkData {
+    QString title;
+    QString url;
+    TextStyle textStyle;
+};
+
+// The model-dependent pages on the product-support site, in the UI language.
+struct ModelUrls {
+    QString manualUrl;
+    QString firmwareUrl;
+
+    // With no registered device: the TK-VRM40 pages whatever the model. registry null: the process-wide one.
+    static ModelUrls fromModel(Model model, const AppLocalizations& texts, const CorvaneListManager* registry = nullptr);
+};
+
+// The address of a page of the product-support site.
+QString supportPageUrl(const QString& path);
+
+// The five rows in order, for the selected device's model in the current language.
+std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& texts);
+
+class HelpWebsite : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWebsite(QWidget* parent = nullptr);
+    const std::vector<LinkData>& links() const { return _links; }
+    // Opens the link of row i (what a tap on the row does).
+    void open(int i) const;
+
+private:
+    void build();
+    std::vector<LinkData> _links;
+    QWidget* _content = nullptr;
+};
+
+class HelpWebsiteScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWebsiteScreen(QWidget* parent = nullptr);
+    HelpWebsite* pane() const { return _pane; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    HelpWebsite* _pane;
+};

@@ -1,0 +1,157 @@
+#include "view/settings/select_device.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/navigator.h"
+#include "view/common/my_app_bar.h"
+#include "view/settings/settings_widgets.h"
+#include "view/theme/elevated_button.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+SelectDeviceList::SelectDeviceList(Form form, QWidget* parent) : QWidget(parent), _form(form) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto& vm = qorControlViewModelProvider();
+    vm.holder().watch(this, [this](const CorvaneModelPtr&) { build(); });
+    myColorPrimaryProvider().watch(this, [this](const QColor&) { build(); });
+    localeProvider().watch(this, [this](const QString&) { build(); });
+    SizeExtension::onRescale(this, [this] { build(); });
+}
+
+bool SelectDeviceList::showsLink(QorConnectionState state, Form form) {
+    switch (state) {
+    case QorConnectionState::disconnected: return false;
+    case QorConnectionState::controlTaken: return form == Form::pane;
+    case QorConnectionState::connected:
+    case QorConnectionState::ready: return true;
+    }
+    return false;
+}
+
+int SelectDeviceList::rowCount() const { return int(_rows.size()) + 1; }
+
+QWidget* SelectDeviceList::deviceRow(int i) const { return i >= 0 && i < int(_rows.size()) ? _rows[size_t(i)] : nullptr; }
+
+void SelectDeviceList::build() {
+    if (_content) {  // a row of the old content may be running its tap
+        layout()->removeWidget(_content);
+        _content->hide();
+        _content->deleteLater();
+    }
+    _rows.clear();
+    _content = new QWidget(this);
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const int inset = _form == Form::page ? 24 : 0;
+    const CorvaneModelPtr selected = qorControlViewModelProvider().state();
+    QColor selection = myColorPrimaryProvider().value();
+    selection.setAlpha(128);
+    for (const CorvaneModelPtr& device : corvaneListManager().list()) {
+        const QString uuid = device->uuid;
+        auto* row = new TapArea([this, uuid] { Q_EMIT deviceChosen(uuid); }, _content);
+        row->setObjectName(QStringLiteral("device:") + uuid);
+        row->setMinimumHeight(56);
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(16, 0, 16, 0);
+        l->setSpacing(16);
+        const bool link = showsLink(device->transmitterConnectionState, _form);
+        auto* icon = new IconGlyph(link ? SettingsIcons::link : SettingsIcons::linkOff, SizeExtension::wMax(20),
+                                   QColor::fromRgba(0xE6FFFFFF), row);
+        icon->setObjectName(link ? QStringLiteral("link") : QStringLiteral("linkOff"));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(icon);
+        auto* name = plainLabel(device->name, MyTextStyles::displayPhoneEditLabel(), row);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(name, 1);
+        if (selected && selected->uuid == uuid) row->setFill(selection);
+        auto* inset_box = new QWidget(_content);
+        auto* il = new QHBoxLayout(inset_box);
+        il->setContentsMargins(inset, 0, inset, 0);
+        il->addWidget(row);
+        column->addWidget(inset_box);
+        _rows.push_back(row);
+    }
+    const AppLocalizations& t = AppLocalizations::of();
+    _closing = new QWidget(_content);
+    _closing->setObjectName(QStringLiteral("closingRow"));
+    auto* cl = new QVBoxLayout(_closing);
+    cl->setContentsMargins(inset, 50, inset, 0);
+    cl->setSpacing(0);
+    auto* text = plainLabel(t.selectDeviceClosingText(), MyTextStyles::displaySettingAddDevice(), _closing);
+    text->setWordWrap(true);
+    cl->addWidget(text);
+    if (_form == Form::page) {
+        cl->addSpacing(20);
+        auto* button = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), _closing);
+        button->setObjectName(QStringLiteral("registerDeviceButton"));
+        button->setText(t.settingsRegisterDevice());
+        button->setTextStyle(MyTextStyles::displaySettingAddDevice());
+        button->setFixedSize(int(std::lround(SizeExtension::wMax(382))), int(std::lround(SizeExtension::wMax(52))));
+        connect(button, &QPushButton::clicked, this, [this] { Q_EMIT registerPressed(); });
+        cl->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    column->addWidget(_closing);
+    column->addStretch(1);
+    layout()->addWidget(_content);
+}
+
+SelectDevice::SelectDevice(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SelectDevice"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    _list = new SelectDeviceList(SelectDeviceList::Form::pane);
+    scroll->setWidget(_list);
+    scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
+    scroll->setMaximumHeight(500);
+    l->addWidget(scroll);
+    // The pane stays after a choice; the highlight follows the selection.
+    connect(_list, &SelectDeviceList::deviceChosen, this,
+            [](const QString& uuid) { qorControlViewModelProvider().selectCorvane(uuid); });
+}
+
+SelectDeviceScreen::SelectDeviceScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SelectDeviceScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new MyAppBar(AppLocalizations::of().settingsUseAnotherDevice(), {}, true, this));
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setFixedHeight(500);
+    _list = new SelectDeviceList(SelectDeviceList::Form::page);
+    scroll->setWidget(_list);
+    column->addWidget(scroll);
+    column->addStretch(1);
+    connect(_list, &SelectDeviceList::deviceChosen, this, [this](const QString& uuid) {
+        qorControlViewModelProvider().selectCorvane(uuid);
+        if (Navigator* nav = Navigator::of(this)) nav->pop();
+    });
+    connect(_list, &SelectDeviceList::registerPressed, this, [this] {
+        auto& vm = qorControlViewModelProvider();
+        const CorvaneModelPtr selected = vm.state();
+        vm.selectCorvane(selected ? selected->uuid : QString());
+        if (Navigator* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home/add_device/top"));
+    });
+}
+
+void SelectDeviceScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xFF191919));
+}

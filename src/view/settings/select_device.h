@@ -1,0 +1,57 @@
+#pragma once
+// Choosing which known speaker system the application controls. SelectDevice is the desktop pane (it stays
+// after a choice); SelectDeviceScreen the phone layout's page "/home/select_device", which closes after a
+// choice and ends with a "Register device" button.
+#include <QWidget>
+
+#include "model/corvane_model.h"
+
+class QVBoxLayout;
+
+// The device rows, then the closing text; shared by both forms.
+class SelectDeviceList : public QWidget {
+    Q_OBJECT
+public:
+    enum class Form { page, pane };
+    SelectDeviceList(Form form, QWidget* parent = nullptr);
+    // n devices give n + 1 rows; row i < n is device i in registry order.
+    int rowCount() const;
+    QWidget* deviceRow(int i) const;
+    QWidget* closingRow() const { return _closing; }
+    // The icon rule: the page shows a taken-over link as broken, the pane does not.
+    static bool showsLink(QorConnectionState state, Form form);
+
+Q_SIGNALS:
+    void deviceChosen(const QString& uuid);
+    void registerPressed();
+
+private:
+    void build();
+    Form _form;
+    QWidget* _content = nullptr;
+    QWidget* _closing = nullptr;
+    std::vector<QWidget*> _rows;
+};
+
+class SelectDevice : public QWidget {
+    Q_OBJECT
+public:
+    explicit SelectDevice(QWidget* parent = nullptr);
+    SelectDeviceList* list() const { return _list; }
+
+private:
+    SelectDeviceList* _list;
+};
+
+class SelectDeviceScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SelectDeviceScreen(QWidget* parent = nullptr);
+    SelectDeviceList* list() const { return _list; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    SelectDeviceList* _list;
+};

@@ -1,0 +1,563 @@
+#include "view/settings/setting_screen.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "gen/assets.gen.h"
+#include "l10n/app_localizations.h"
+#include "model/device_feature_config.h"
+#include "services/message_bar_host.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/navigator.h"
+#include "view/common/my_slider.h"
+#include "view/common/my_switch_list_tile.h"
+#include "view/common/my_tooltip.h"
+#include "view/settings/settings_slots.h"
+#include "view/settings/settings_widgets.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+using K = DeviceFeatureKind;
+
+long roundHalfAway(double v) { return std::lround(v); }  // lround rounds halves away from zero
+
+QColor selectionColor() {
+    QColor c = myColorPrimaryProvider().value();
+    c.setAlpha(128);
+    return c;
+}
+
+// The label and its information icon.
+QWidget* labelWithInfo(const QString& label, const QString& description) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(plainLabel(label, MyTextStyles::displayPhoneEditLabel(), box), 0, Qt::AlignVCenter);
+    row->addWidget(new MyTooltipInfoIcon(description, box), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return box;
+}
+
+QLabel* valueLabel(Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
+    auto* l = plainLabel(QString(), MyTextStyles::displayPhoneEditLabel());
+    l->setObjectName(QStringLiteral("value"));
+    l->setAlignment(align);
+    return l;
+}
+
+// A row: the slider taking five parts of the width, a gap of 24 and the value text in its box.
+QWidget* sliderWithValue(MySlider* slider, QLabel* value, double valueWidth) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    slider->setParent(box);
+    row->addWidget(slider, 5);
+    row->addSpacing(24);
+    value->setParent(box);
+    value->setFixedWidth(int(std::lround(valueWidth)));
+    row->addWidget(value, 0);
+    return box;
+}
+
+// A panel body with its indentation.
+QWidget* indented(QWidget* content, int left, int right) {
+    auto* box = new QWidget;
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(left, 0, right, 8);
+    content->setParent(box);
+    l->addWidget(content);
+    return box;
+}
+
+const std::vector<double>* lampLevels(const CorvaneModel& m) {
+    if (m.ledIndex < 0 || m.ledIndex >= int64_t(m.primaryColorSettings.size())) return nullptr;
+    const auto& pair = m.primaryColorSettings[size_t(m.ledIndex)];
+    return pair.size() >= 2 ? &pair : nullptr;
+}
+}  // namespace
+
+SettingScreen::SettingScreen(QWidget* parent) : QWidget(parent), _vm(qorControlViewModelProvider()) {
+    setObjectName(QStringLiteral("SettingScreen"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    _record = _vm.state();
+    _vm.holder().watch(this, [this](const CorvaneModelPtr& next) { _onRecord(next); });
+    localeProvider().watch(this, [this](const QString&) { _rebuildIfNeeded(); });
+    myColorPrimaryProvider().watch(this, [this](const QColor&) { _rebuildIfNeeded(); });
+    settingSubDisplayProvider().watch(this, [this](SettingSubDisplay) { _refresh(); });
+    SizeExtension::onRescale(this, [this] {
+        _builtKey.clear();  // every scaled length is taken anew
+        _rebuildIfNeeded();
+    });
+}
+
+SettingScreen::~SettingScreen() { _reRead.cancel(); }
+
+bool SettingScreen::isConnected(const CorvaneModel& r) {
+    return r.neckspeakerConnected && r.transmitterConnectionState == QorConnectionState::ready;
+}
+
+QString SettingScreen::autoOffDurationText(double minutes, const AppLocalizations& t) {
+    const long n = roundHalfAway(minutes / 5) * 5;
+    if (n < 1) return QStringLiteral("OFF");
+    return t.settingsAutoOffOn(QString::number(n));
+}
+
+QString SettingScreen::notificationVolumeText(double level) {
+    if (level == 0) return QStringLiteral("OFF");
+    return QString::number(roundHalfAway(level));
+}
+
+QString SettingScreen::audioDelayText(double ms) { return QString::number(roundHalfAway(ms / 10) * 10) + QStringLiteral(" ms"); }
+
+QString SettingScreen::audioDelaySummary(double usb, double hdmi, double tv) {
+    return QStringLiteral("USB ") + audioDelayText(usb) + QStringLiteral(" : HDMI ") + audioDelayText(hdmi) +
+           QStringLiteral(" : TV ") + audioDelayText(tv);
+}
+
+QString SettingScreen::chatSelectorText(ChatSelector s) {
+    return s == ChatSelector::usbChat ? QStringLiteral("USB(Chat)") : QStringLiteral("Bluetooth");
+}
+
+void SettingScreen::_onRecord(const CorvaneModelPtr& next) {
+    const CorvaneModelPtr previous = _record;
+    _record = next;
+    _listen(previous, next);
+    _rebuildIfNeeded();
+}
+
+void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelPtr& next) {
+    if (!previous || !next || previous->uuid != next->uuid) return;
+    if (previous->autoOff && !next->autoOff) {
+        if (MessageBarHost* host = _vm.homeContext()) {
+            host->hideCurrentMessageBar();
+            host->showMessageBar({AppLocalizations::of().settingsAutoOffNote(), 5, {}, {}});
+        }
+    }
+    if (_built && DeviceFeatureConfig::isFeatureSupported(*_built, K::operationLampColor) && _lampOpen &&
+        previous->ledIndex != next->ledIndex) {
+        _reRead.cancel();
+        _reRead = scheduler().singleShot(lampReReadDelay, this, [this] { _vm.getPrimaryColor(); });
+    }
+}
+
+QString SettingScreen::_shapeKey(const CorvaneModel& r) const {
+    QString key = isPhoneScreen ? QStringLiteral("phone") : QStringLiteral("desktop");
+    key += AppLocalizations::of().localeName();
+    key += QString::number(myColorPrimaryProvider().value().rgba(), 16);
+    key += QStringLiteral("|%1%2%3%4").arg(_audioDelayOpen).arg(_autoOffDurationOpen).arg(_notificationVolumeOpen).arg(_lampOpen);
+    if (!isConnected(r)) return key + QStringLiteral("|off");
+    key += QStringLiteral("|%1").arg(int(r.model));
+    for (K kind : {K::autoOff, K::autoOffAdvanced, K::selectorNameNotification, K::powerOnSound,
+                   K::operationSoundLevel, K::operationLampColor})
+        key += DeviceFeatureConfig::isFeatureSupported(r, kind) ? QLatin1Char('1') : QLatin1Char('0');
+    return key;
+}
+
+void SettingScreen::_rebuildIfNeeded() {
+    const CorvaneModelPtr record = _record ? _record : std::make_shared<CorvaneModel>();
+    _record = record;
+    if (_content && _shapeKey(*record) == _builtKey) {
+        _refresh();
+        return;
+    }
+    _build();
+}
+
+void SettingScreen::_addRow(QWidget* row, const QString& name) {
+    row->setObjectName(name);
+    row->setParent(_content);
+    _content->layout()->addWidget(row);
+}
+
+void SettingScreen::_bind(std::function<void(const CorvaneModel&)> update) { _updaters.push_back(std::move(update)); }
+
+void SettingScreen::_setPaneInit() { settingSubDisplayProvider().set(SettingSubDisplay::init); }
+
+void SettingScreen::_push(const QString& route) {
+    if (Navigator* nav = Navigator::of(this)) nav->pushNamed(route);
+}
+
+void SettingScreen::_build() {
+    ++_buildCount;
+    _updaters.clear();
+    if (_content) {
+        _column->removeWidget(_content);
+        _content->hide();
+        _content->deleteLater();
+    }
+    _content = new QWidget(this);
+    auto* col = new QVBoxLayout(_content);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    _column->addWidget(_content);
+
+    const CorvaneModel& record = *_record;
+    const AppLocalizations& t = AppLocalizations::of();
+    _addRow(makeNewFirmwareBannerSlot(nullptr), QStringLiteral("banner"));
+    _addRow(settingsSectionTitle(t.settingsAction()), QStringLiteral("section.action"));
+    _addNavigationRows(t);
+    _addRow(settingsDivider(), QStringLiteral("divider"));
+    if (isConnected(record)) {
+        _addRow(settingsSectionTitle(t.settingsSystem()), QStringLiteral("section.system"));
+        _addSystemRows(record, t);
+        if (record.model == Model::tkvrm40) _addVrm40Rows(t);
+        _addRow(settingsDivider(), QStringLiteral("divider"));
+    }
+    _addRow(settingsSectionTitle(t.settingsHelp()), QStringLiteral("section.help"));
+    _addHelpRows(record, t);
+    auto* end = new QWidget;
+    end->setFixedHeight(50);
+    _addRow(end, QStringLiteral("end"));
+
+    _builtKey = _shapeKey(record);
+    _refresh();
+    _content->show();
+}
+
+void SettingScreen::_refresh() {
+    if (!_content || !_record) return;
+    _built = _record;
+    for (const auto& update : _updaters) update(*_record);
+}
+
+void SettingScreen::_addNavigationRows(const AppLocalizations& t) {
+    auto* plus = new IconGlyph(SettingsIcons::addCircleOutline, SizeExtension::wMax(24), QColor::fromRgba(0xE6FFFFFF));
+    _addRow(new SettingsNavigationRow(t.settingsRegisterDevice(), [this] {
+                _push(QStringLiteral("/home/add_device/top"));
+                _setPaneInit();
+            }, plus),
+            QStringLiteral("nav.registerDevice"));
+    auto* another = new SettingsNavigationRow(t.settingsUseAnotherDevice(), [this] {
+        if (isPhoneScreen) _push(QStringLiteral("/home/select_device"));
+        else settingSubDisplayProvider().set(SettingSubDisplay::selectDevice);
+    });
+    _addRow(another, QStringLiteral("nav.useAnotherDevice"));
+    _bind([another](const CorvaneModel&) {
+        another->setSelected(!isPhoneScreen && settingSubDisplayProvider().value() == SettingSubDisplay::selectDevice,
+                             selectionColor());
+    });
+    _addRow(new SettingsNavigationRow(t.settingsTwoNeckSpeakers(), [this] {
+                _push(QStringLiteral("/home/pairing_guidance/top"));
+                _setPaneInit();
+            }),
+            QStringLiteral("nav.pairingGuidance"));
+}
+
+QWidget* SettingScreen::_switchRow(const QString& label, const QString& description,
+                                   std::function<bool(const CorvaneModel&)> field, std::function<void(bool)> change) {
+    auto* tile = new MySwitchListTile(plainLabel(label, MyTextStyles::displayPhoneEditLabel()), field(*_record), {});
+    // The tile lets taps through its title; the information icon stands beside it so it still gets the hover.
+    if (auto* row = qobject_cast<QHBoxLayout*>(tile->layout())) {
+        row->setStretch(0, 0);
+        auto* info = new MyTooltipInfoIcon(description, tile);
+        info->setObjectName(QStringLiteral("info"));
+        row->insertWidget(1, info, 0, Qt::AlignVCenter);
+        row->insertStretch(2, 1);
+        row->setSpacing(6);
+    }
+    tile->setOnChanged([this, change = std::move(change)](bool value) {
+        change(value);
+        _setPaneInit();
+    });
+    _bind([tile, field = std::move(field)](const CorvaneModel& m) { tile->setValue(field(m)); });
+    return tile;
+}
+
+QWidget* SettingScreen::_panel(const QString& label, const QString& description, QWidget* value, QWidget* body,
+                               bool* openFlag, std::function<void()> onOpen) {
+    const bool open = openFlag ? *openFlag : false;
+    auto* panel = new SettingsExpansionPanel(labelWithInfo(label, description), value, body, open,
+                                             [this, openFlag, onOpen = std::move(onOpen)](bool nowOpen) {
+                                                 _setPaneInit();
+                                                 if (nowOpen && onOpen) onOpen();
+                                                 if (!openFlag) return;
+                                                 *openFlag = nowOpen;
+                                                 _rebuildIfNeeded();  // the old rows go after this tap
+                                             });
+    return panel;
+}
+
+void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocalizations& t) {
+    auto& vm = _vm;
+    const bool phone = isPhoneScreen;
+    const double valueBox = SizeExtension::wMax(phone ? 100 : 80);
+
+    if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOff))
+        _addRow(_switchRow(t.settingsAutoOff(), t.settingsAutoOffDescription(),
+                           [](const CorvaneModel& m) { return m.autoOff; }, [&vm](bool v) { vm.updateAutoOff(v); }),
+                QStringLiteral("switch.autoOff"));
+
+    if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOffAdvanced)) {
+        auto* header = valueLabel();
+        auto* text = valueLabel(Qt::AlignCenter);
+        auto* slider = new MySlider(
+            record.autoOffDuration, [&vm](double v) { vm.updateAutoOffDuration(v, true); },
+            [&vm](double v) { vm.updateAutoOffDuration(double(roundHalfAway(v / 5) * 5), true); }, 0, 20, 5, true);
+        slider->setObjectName(QStringLiteral("slider"));
+        _bind([header, text, slider](const CorvaneModel& m) {
+            const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
+            header->setText(s);
+            text->setText(s);
+            slider->setValue(m.autoOffDuration);
+        });
+        _addRow(_panel(t.settingsAutoOff(), t.settingsAutoOffDurationDescription(), header,
+                       indented(sliderWithValue(slider, text, valueBox), 30, 16), &_autoOffDurationOpen),
+                QStringLiteral("panel.autoOffDuration"));
+    }
+
+    _addRow(_switchRow(t.settingsLightingSettings(), t.settingsLightingDescription(),
+                       [](const CorvaneModel& m) { return m.lighting; },
+                       [&vm](bool v) { vm.updateLighting(v, true); }),
+            QStringLiteral("switch.lighting"));
+
+    if (DeviceFeatureConfig::isFeatureSupported(record, K::selectorNameNotification))
+        _addRow(_switchRow(t.settingsSelectorIndication(), t.settingsSelectorIndicationDescription(),
+                           [](const CorvaneModel& m) { return m.powerOnSound; },
+                           [&vm](bool v) { vm.updatePowerOnSound(v, true); }),
+                QStringLiteral("switch.selectorIndication"));
+
+    if (DeviceFeatureConfig::isFeatureSupported(record, K::powerOnSound))
+        _addRow(_switchRow(t.settingsStartupSound(), t.settingsStartupSoundDescription(),
+                           [](const CorvaneModel& m) { return m.powerOnSound; },
+                           [&vm](bool v) { vm.updatePowerOnSound(v, true); }),
+                QStringLiteral("switch.startupSound"));
+
+    if (DeviceFeatureConfig::isFeatureSupported(record, K::operationSoundLevel)) {
+        auto* header = valueLabel();
+        auto* text = valueLabel(Qt::AlignCenter);
+        auto* slider = new MySlider(
+            record.opSoundLevel, [&vm](double v) { vm.updateOPSoundLevel(v); },
+            [&vm](double v) { vm.updateOPSoundLevel(v); }, 1, 4, 1, true);
+        slider->setObjectName(QStringLiteral("slider"));
+        _bind([header, text, slider](const CorvaneModel& m) {
+            const QString s = notificationVolumeText(m.opSoundLevel);
+            header->setText(s);
+            text->setText(s);
+            slider->setValue(m.opSoundLevel);
+        });
+        _addRow(_panel(t.settingsNotificationVolume(), t.settingsNotificationVolumeDescription(), header,
+                       indented(sliderWithValue(slider, text, valueBox), 30, 16), &_notificationVolumeOpen),
+                QStringLiteral("panel.notificationVolume"));
+    }
+
+    if (DeviceFeatureConfig::isFeatureSupported(record, K::operationLampColor)) {
+        // Seen from the front: the slider left of the picture sets the right lamp, and the other the left.
+        auto lampSlider = [this, &vm](Side side) {
+            auto ledIndex = [this] { return _built ? _built->ledIndex : 0; };
+            auto* s = new MySlider(
+                2, [&vm, side, ledIndex](double v) { vm.updatePrimaryColorSetting(ledIndex(), side, v, true); },
+                [&vm, side, ledIndex](double v) {
+                    vm.updatePrimaryColorSetting(ledIndex(), side, double(roundHalfAway(v)), true);
+                },
+                0, 4, 1, true);
+            s->setCentreTrack(true);
+            s->setObjectName(side == Side::right ? QStringLiteral("lampRight") : QStringLiteral("lampLeft"));
+            return s;
+        };
+        auto* right = lampSlider(Side::right);
+        auto* left = lampSlider(Side::left);
+        _bind([right, left](const CorvaneModel& m) {
+            const auto* levels = lampLevels(m);
+            right->setValue(levels ? (*levels)[1] : 2);
+            left->setValue(levels ? (*levels)[0] : 2);
+        });
+        auto* row = new QWidget;
+        auto* l = new QHBoxLayout(row);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        right->setParent(row);
+        l->addWidget(right, 1);
+        l->addSpacing(int(std::lround(SizeExtension::wMax(16))));
+        const double pictureWidth = SizeExtension::wMax(100);
+        QWidget* picture = Assets::images.a803Neckspeaker.image(pictureWidth, pictureWidth * 0.75);
+        picture->setParent(row);
+        picture->setObjectName(QStringLiteral("neckspeakerPicture"));
+        l->addWidget(picture, 0, Qt::AlignVCenter);
+        l->addSpacing(int(std::lround(SizeExtension::wMax(16))));
+        left->setParent(row);
+        l->addWidget(left, 1);
+        _addRow(_panel(t.settingsIndicatorLamp(), t.settingsIndicatorLampDescription(), nullptr, indented(row, 30, 20),
+                       &_lampOpen, [&vm] { vm.getPrimaryColor(); }),
+                QStringLiteral("panel.indicatorLamp"));
+    }
+}
+
+void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
+    auto& vm = _vm;
+    const CorvaneModel& record = *_record;
+
+    // Audio delay: one slider per input.
+    {
+        auto* summary = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignRight | Qt::AlignVCenter);
+        summary->setObjectName(QStringLiteral("value"));
+        auto* body = new QWidget;
+        auto* rows = new QVBoxLayout(body);
+        rows->setContentsMargins(0, 0, 0, 0);
+        std::vector<std::function<void(const CorvaneModel&)>> updates;
+        struct Input {
+            const char* label;
+            double CorvaneModel::*field;
+            void (QorControlViewModel::*update)(double, bool, const QString&);
+        };
+        for (const Input& in : {Input{"USB", &CorvaneModel::usbAudioDelay, &QorControlViewModel::updateUsbAudioDelay},
+                                Input{"HDMI", &CorvaneModel::hdmiAudioDelay, &QorControlViewModel::updateHdmiAudioDelay},
+                                Input{"TV", &CorvaneModel::tvAudioDelay, &QorControlViewModel::updateTvAudioDelay}}) {
+            auto* line = new QWidget(body);
+            auto* l = new QHBoxLayout(line);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->setSpacing(0);
+            auto* name = plainLabel(QString::fromLatin1(in.label), MyTextStyles::displayPhoneEditLabel(), line);
+            name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->addWidget(name, 1);
+            l->addSpacing(24);
+            const auto update = in.update;
+            auto* slider = new MySlider(
+                record.*in.field, [&vm, update](double v) { (vm.*update)(v, true, QString()); },
+                [&vm, update](double v) { (vm.*update)(double(roundHalfAway(v / 10) * 10), true, QString()); }, 0, 150,
+                10, true, line);
+            slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
+            l->addWidget(slider, 5);
+            l->addSpacing(24);
+            auto* value = valueLabel(Qt::AlignRight | Qt::AlignVCenter);
+            value->setParent(line);
+            value->setFixedWidth(int(std::lround(SizeExtension::wMax(55))));
+            l->addWidget(value);
+            rows->addWidget(line);
+            const auto field = in.field;
+            _bind([slider, value, field](const CorvaneModel& m) {
+                slider->setValue(m.*field);
+                value->setText(audioDelayText(m.*field));
+            });
+        }
+        _bind([summary](const CorvaneModel& m) {
+            summary->setText(audioDelaySummary(m.usbAudioDelay, m.hdmiAudioDelay, m.tvAudioDelay));
+        });
+        _addRow(_panel(t.settingsAudioDelay(), t.settingsAudioDelayDescription(), summary, indented(body, 30, 16),
+                       &_audioDelayOpen),
+                QStringLiteral("panel.audioDelay"));
+    }
+
+    _addRow(settingsDivider(), QStringLiteral("divider"));
+    _addRow(settingsSectionTitle(t.settingsConnect()), QStringLiteral("section.connect"));
+    _addRow(_switchRow(t.settingsBtAutoConnect(), t.settingsBtAutoConnectDescription(),
+                       [](const CorvaneModel& m) { return m.btAutoConnect; },
+                       [&vm](bool v) { vm.updateBtAutoConnect(v, true); }),
+            QStringLiteral("switch.btAutoConnect"));
+
+    // Preferred voice chat: always built closed; a choice neither closes it nor changes the pane.
+    {
+        const bool phone = isPhoneScreen;
+        auto* current = valueLabel();
+        QWidget* title = labelWithInfo(t.settingsPreferredChat(), t.settingsPreferredChatDescription());
+        QWidget* headerValue = current;
+        if (phone) {
+            // The choice stands on its own line below the label.
+            auto* stack = new QWidget;
+            auto* v = new QVBoxLayout(stack);
+            v->setContentsMargins(0, 0, 0, 0);
+            title->setParent(stack);
+            v->addWidget(title);
+            current->setParent(stack);
+            v->addWidget(current);
+            title = stack;
+            headerValue = nullptr;
+        }
+        auto* body = new QWidget;
+        auto* rows = new QVBoxLayout(body);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (ChatSelector choice : {ChatSelector::usbChat, ChatSelector::bluetooth}) {
+            auto* line = new TapArea([&vm, choice] { vm.updateChatInputSelector(choice, true); }, body);
+            line->setObjectName(choice == ChatSelector::usbChat ? QStringLiteral("chat.usbChat")
+                                                                 : QStringLiteral("chat.bluetooth"));
+            line->setMinimumHeight(48);
+            auto* l = new QHBoxLayout(line);
+            l->setContentsMargins(0, 0, 16, 0);
+            auto* name = plainLabel(chatSelectorText(choice), MyTextStyles::displayPhoneEditLabel(), line);
+            name->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(name, 1);
+            const double w = SizeExtension::wMax(24);
+            auto* marks = new QWidget(line);
+            marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* ml = new QHBoxLayout(marks);
+            ml->setContentsMargins(0, 0, 0, 0);
+            QWidget* on = Assets::images.a082001RadioButtonSelect.image(w, w, myColorPrimary());
+            on->setObjectName(QStringLiteral("selectedMark"));
+            QWidget* off = Assets::images.a083001RadioButtonUnselect.image(w, w);
+            off->setObjectName(QStringLiteral("unselectedMark"));
+            for (QWidget* m : {on, off}) {
+                m->setParent(marks);
+                ml->addWidget(m);
+            }
+            l->addWidget(marks);
+            rows->addWidget(line);
+            _bind([on, off, choice](const CorvaneModel& m) {
+                on->setVisible(m.chatSelectorSetting == choice);
+                off->setVisible(m.chatSelectorSetting != choice);
+            });
+        }
+        _bind([current](const CorvaneModel& m) { current->setText(chatSelectorText(m.chatSelectorSetting)); });
+        auto* panel = new SettingsExpansionPanel(title, headerValue, indented(body, 30, 0), false,
+                                                 [this](bool) { _setPaneInit(); });
+        panel->setValueAlwaysShown(true);
+        _addRow(panel, QStringLiteral("panel.preferredChat"));
+    }
+
+    _addRow(settingsDivider(), QStringLiteral("divider"));
+    _addRow(settingsSectionTitle(QStringLiteral("HDMI")), QStringLiteral("section.hdmi"));
+    _addRow(_switchRow(QStringLiteral("HDMI Control"), t.settingsHdmiControlDescription(),
+                       [](const CorvaneModel& m) { return m.cecOnOff; },
+                       [&vm](bool v) { vm.updateCecOnOff(v, true); }),
+            QStringLiteral("switch.hdmiControl"));
+}
+
+void SettingScreen::_addHelpRows(const CorvaneModel& record, const AppLocalizations& t) {
+    struct Pane {
+        const char* name;
+        QString title;
+        const char* route;
+        SettingSubDisplay pane;
+    };
+    std::vector<Pane> panes{{"nav.helpWebsite", t.settingsHelpWebsite(), "/home/help_website", SettingSubDisplay::helpWebsite}};
+    if (isConnected(record))
+        panes.push_back({"nav.productInfo", t.settingsProductInformation(), "/home/product_info", SettingSubDisplay::productInfo});
+    panes.push_back({"nav.aboutApp", t.settingsAboutThisApp(), "/home/about_app", SettingSubDisplay::aboutApp});
+    for (const Pane& p : panes) {
+        const QString route = QString::fromLatin1(p.route);
+        const SettingSubDisplay pane = p.pane;
+        auto* row = new SettingsNavigationRow(p.title, [this, route, pane] {
+            if (isPhoneScreen) _push(route);
+            else settingSubDisplayProvider().set(pane);
+        });
+        _addRow(row, QString::fromLatin1(p.name));
+        _bind([row, pane](const CorvaneModel&) {
+            row->setSelected(!isPhoneScreen && settingSubDisplayProvider().value() == pane, selectionColor());
+        });
+    }
+}
+
+QStringList SettingScreen::rowNames() const {
+    QStringList names;
+    if (!_content) return names;
+    auto* l = _content->layout();
+    for (int i = 0; i < l->count(); ++i)
+        if (QWidget* w = l->itemAt(i)->widget()) names << w->objectName();
+    return names;
+}
+
+QWidget* SettingScreen::row(const QString& name) const {
+    if (!_content) return nullptr;
+    auto* l = _content->layout();
+    for (int i = 0; i < l->count(); ++i)
+        if (QWidget* w = l->itemAt(i)->widget(); w && w->objectName() == name) return w;
+    return nullptr;
+}

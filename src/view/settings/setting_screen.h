@@ -1,0 +1,89 @@
+#pragma once
+// The settings list of both layouts: the new-firmware banner, the "Action" rows, the selected speaker's
+// remaining settings (only while it is connected, each behind its feature gate), the TK-VRM40's connection
+// and HDMI rows, and the "Help" rows. Device settings change only through the control view-model, and only
+// on a user's gesture: a record change moves the controls and sends nothing.
+//
+// The list is rebuilt when its set of rows changes (connection, model, feature gates, open panels, layout,
+// language, theme colour); any other record change updates the controls in place, so a slider keeps its
+// gesture while the record it moves is published.
+#include <functional>
+#include <vector>
+
+#include <QPointer>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "model/corvane_model.h"
+#include "platform/scheduler.h"
+
+class AppLocalizations;
+class QorControlViewModel;
+
+class SettingScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr Millis lampReReadDelay{1000};
+
+    explicit SettingScreen(QWidget* parent = nullptr);
+    ~SettingScreen() override;
+
+    // The object names of the list's rows, top to bottom ("banner", "section.action", "nav.registerDevice",
+    // "switch.autoOff", "panel.autoOffDuration", "divider", ...).
+    QStringList rowNames() const;
+    // The row with that object name, or null.
+    QWidget* row(const QString& name) const;
+
+    bool audioDelayOpen() const { return _audioDelayOpen; }
+    bool autoOffDurationOpen() const { return _autoOffDurationOpen; }
+    bool notificationVolumeOpen() const { return _notificationVolumeOpen; }
+    bool lampOpen() const { return _lampOpen; }
+    // How often the list was rebuilt (not counting in-place updates).
+    int buildCount() const { return _buildCount; }
+
+    // Value texts. Rounding is half away from zero.
+    static QString autoOffDurationText(double minutes, const AppLocalizations& texts);
+    static QString notificationVolumeText(double level);
+    static QString audioDelaySummary(double usb, double hdmi, double tv);
+    static QString audioDelayText(double ms);
+    static QString chatSelectorText(ChatSelector selector);
+    // Connected in this list's sense: neck speaker linked and transmitter ready.
+    static bool isConnected(const CorvaneModel& record);
+
+private:
+    void _onRecord(const CorvaneModelPtr& next);
+    void _listen(const CorvaneModelPtr& previous, const CorvaneModelPtr& next);
+    QString _shapeKey(const CorvaneModel& record) const;
+    void _rebuildIfNeeded();
+    void _build();
+    void _refresh();
+    void _setPaneInit();
+    void _push(const QString& route);
+    void _addRow(QWidget* row, const QString& name);
+    void _bind(std::function<void(const CorvaneModel&)> update);
+
+    // Rows.
+    void _addNavigationRows(const AppLocalizations& t);
+    void _addSystemRows(const CorvaneModel& record, const AppLocalizations& t);
+    void _addVrm40Rows(const AppLocalizations& t);
+    void _addHelpRows(const CorvaneModel& record, const AppLocalizations& t);
+    QWidget* _switchRow(const QString& label, const QString& description, std::function<bool(const CorvaneModel&)> field,
+                        std::function<void(bool)> change);
+    QWidget* _panel(const QString& label, const QString& description, QWidget* value, QWidget* body, bool* openFlag,
+                    std::function<void()> onOpen = {});
+
+    QorControlViewModel& _vm;
+    QVBoxLayout* _column;
+    QPointer<QWidget> _content;
+    std::vector<std::function<void(const CorvaneModel&)>> _updaters;
+    CorvaneModelPtr _record;   // the record the list shows now
+    CorvaneModelPtr _built;    // the record of the last build or update
+    QString _builtKey;
+    TimerHandle _reRead;
+    bool _audioDelayOpen = false;
+    bool _autoOffDurationOpen = false;
+    bool _notificationVolumeOpen = false;
+    bool _lampOpen = false;
+    int _buildCount = 0;
+};

@@ -1,0 +1,198 @@
+#include "view/settings/settings_main_screen.h"
+
+#include <cmath>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "view/settings/help_website.h"
+#include "view/settings/product_info.h"
+#include "view/settings/select_device.h"
+#include "view/settings/setting_screen.h"
+#include "view/settings/settings_slots.h"
+#include "view/settings/settings_widgets.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace tablet {
+namespace {
+class VerticalDivider : public QWidget {
+public:
+    explicit VerticalDivider(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("settingsDivider"));
+        setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xFF707070));
+    }
+};
+
+QWidget* hint() {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("settingsHint"));
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(20, 0, 0, 0);
+    auto* text = plainLabel(AppLocalizations::of().settingsSelectFromMenu(), MyTextStyles::displayMedium(), box);
+    text->setWordWrap(true);
+    l->addWidget(text, 1);
+    return box;
+}
+}  // namespace
+
+SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SettingsMainScreen"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(QStringLiteral("settingsScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(_scroll);
+
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The header: the title and the drop-down together in the middle, 25 above and below.
+    _header = new QWidget(page);
+    _header->setObjectName(QStringLiteral("settingsHeader"));
+    auto* hl = new QVBoxLayout(_header);
+    hl->setContentsMargins(0, 25, 0, 25);
+    _headerRow = new QWidget(_header);
+    auto* row = new QHBoxLayout(_headerRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    _title = plainLabel(AppLocalizations::of().settingsTitle(), MyTextStyles::titleMedium(), _headerRow);
+    _title->setObjectName(QStringLiteral("settingsTitle"));
+    row->addWidget(_title);
+    row->addSpacing(int(std::lround(SizeExtension::wMax(10))));
+    row->addStretch(1);
+    hl->addWidget(_headerRow);
+    column->addWidget(_header);
+
+    auto* body = new QWidget(page);
+    auto* bl = new QHBoxLayout(body);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->setSpacing(0);
+    _listColumn = new QWidget(body);
+    _listColumn->setObjectName(QStringLiteral("settingsListColumn"));
+    auto* ll = new QVBoxLayout(_listColumn);
+    ll->setContentsMargins(0, 0, 0, 0);
+    _list = new SettingScreen(_listColumn);
+    _list->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
+    ll->addWidget(_list, 0, Qt::AlignRight | Qt::AlignTop);
+    auto* left = new QWidget(body);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(_listColumn, 0, Qt::AlignTop);
+    leftLayout->addStretch(1);
+    bl->addWidget(left, 1);
+    const int margin = int(std::lround(SizeExtension::wMax(10)));
+    bl->addSpacing(margin);
+    _divider = new VerticalDivider(body);
+    bl->addWidget(_divider, 0, Qt::AlignTop);
+    bl->addSpacing(margin);
+    auto* right = new QWidget(body);
+    _paneColumn = new QVBoxLayout(right);
+    _paneColumn->setContentsMargins(0, 0, 0, 0);
+    _paneColumn->setSpacing(0);
+    _paneSpace = new QWidget(right);
+    _paneSpace->setObjectName(QStringLiteral("paneSpace"));
+    _paneSpace->setFixedHeight(0);
+    _paneColumn->addWidget(_paneSpace);
+    _paneColumn->addStretch(1);
+    bl->addWidget(right, 1);
+    column->addWidget(body);
+    column->addStretch(1);
+    _scroll->setWidget(page);
+
+    // The divider is as high as the list, whatever changes the list's height.
+    _listColumn->installEventFilter(this);
+    _header->installEventFilter(this);
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int o) { onScroll(o); });
+
+    auto& sub = settingSubDisplayProvider();
+    sub.watch(this, [this](SettingSubDisplay d) {
+        if (d == SettingSubDisplay::aboutApp || d == SettingSubDisplay::helpWebsite || d == SettingSubDisplay::productInfo) {
+            const double o = _scroll->verticalScrollBar()->value();
+            _anchorOffset = o;
+            setPaneOffset(o > _headerHeight ? o - _headerHeight : 0);
+        }
+        showPane(d);
+    });
+    showPane(sub.value());
+    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { refreshHeader(); });
+    localeProvider().watch(this, [this](const QString&) {
+        static_cast<QLabel*>(_title)->setText(AppLocalizations::of().settingsTitle());
+        showPane(settingSubDisplayProvider().value());
+    });
+    refreshHeader();
+}
+
+void SettingsMainScreen::refreshHeader() {
+    const bool known = !corvaneListManager().list().empty();
+    if (known && !_dropdown) {
+        _dropdown = makeDeviceSelectDropdown(_headerRow);
+        auto* row = static_cast<QHBoxLayout*>(_headerRow->layout());
+        row->insertWidget(row->count() - 1, _dropdown);
+    }
+    if (_dropdown) _dropdown->setVisible(known);
+}
+
+void SettingsMainScreen::showPane(SettingSubDisplay d) {
+    if (_pane) {
+        _paneColumn->removeWidget(_pane);
+        _pane->hide();
+        _pane->deleteLater();
+    }
+    QWidget* pane = nullptr;
+    switch (d) {
+    case SettingSubDisplay::init: pane = hint(); break;
+    case SettingSubDisplay::selectDevice: pane = new SelectDevice; break;
+    case SettingSubDisplay::productInfo: pane = new ProductInfo; break;
+    case SettingSubDisplay::aboutApp: pane = makeAboutAppPane(nullptr); break;
+    case SettingSubDisplay::helpWebsite: pane = new HelpWebsite; break;
+    }
+    pane->setParent(_paneColumn->parentWidget());
+    pane->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
+    _paneColumn->insertWidget(1, pane, 0, Qt::AlignLeft | Qt::AlignTop);
+    _pane = pane;
+}
+
+void SettingsMainScreen::setPaneOffset(double offset) {
+    _paneOffset = offset;
+    _paneSpace->setFixedHeight(int(std::lround(offset)));
+}
+
+void SettingsMainScreen::onScroll(int offset) {
+    const double o = offset;
+    if (o >= _anchorOffset) return;  // scrolling down leaves the pane where it is
+    setPaneOffset(o > _headerHeight ? o - _headerHeight : 0);
+    _anchorOffset = o;
+}
+
+void SettingsMainScreen::measureHeader() { _headerHeight = _header->height(); }
+
+bool SettingsMainScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == _listColumn) _divider->setFixedHeight(_listColumn->height());
+        else if (watched == _header) measureHeader();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tablet

@@ -1,0 +1,234 @@
+// Product information: model numbers, the address row, version texts, the Main badge, the firmware status in
+// its order, the blink buttons, the re-check, "Update Firmware" from the pane and from the phone page, and the
+// phone page leaving when the device goes.
+#include "model/firmware/firmware_download_info.h"
+#include "view/settings/product_info.h"
+#include "view/settings/settings_fixture.h"
+#include "view_model/firmware_update_service.h"
+
+namespace {
+
+// Publishes newer neck-speaker firmware for every model.
+class NewerNeckspeaker : public PublishedFirmwareSource {
+public:
+    std::optional<FirmwareDownloadInfo> forModel(Model, Region) const override {
+        FirmwareDownloadInfo info;
+        info.rxmcu.version = QStringLiteral("900");
+        return info;
+    }
+};
+
+class ProductInfoTest : public SettingsFixture {
+protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        saved = firmwareVersionCheck();
+        firmwareVersionCheck().fetch = [this](std::function<void()> done) {
+            ++fetches;
+            pendingDone = std::move(done);
+        };
+        firmwareVersionCheck().isOnline = [this] { return online; };
+    }
+    void TearDown() override {
+        firmwareVersionCheck() = saved;
+        setPublishedFirmwareSource(nullptr);
+        firmwareUpdateServiceProvider().showScreen(FirmwareUpdateScreenType::top);
+        SettingsFixture::TearDown();
+    }
+    ProductInfo* show(QSize size = {1024, 1200}) { return host_(new ProductInfo, size); }
+    static QString text(QWidget* w, const char* name) {
+        flushDeletes();
+        auto* l = w->findChild<QLabel*>(name);
+        if (!l) {
+            auto* box = w->findChild<QWidget*>(name);
+            l = box ? box->findChild<QLabel*>(QStringLiteral("value")) : nullptr;
+        }
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+
+    FirmwareVersionCheck saved;
+    std::function<void()> pendingDone;
+    int fetches = 0;
+    bool online = true;
+};
+
+TEST_F(ProductInfoTest, ModelNumbersByEdition) {
+    struct Case {
+        Model model;
+        Region region;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{Model::tkvrm20, Region::common, "TK-VRM20"},
+                                           {Model::tkvrm40, Region::lumenfall, "TK-VRM40"},
+                                           {Model::tkvrm20x, Region::lumenfall, "TK-VRM20X-LM"},
+                                           {Model::tkvrm20x, Region::duskmire, "TK-VRM20X-DK"},
+                                           {Model::tkvrm20x, Region::common, "TK-VRM20X"}})
+        EXPECT_EQ(ProductInfo::modelNumber(c.model, c.region), c.text);
+    addDevice(QStringLiteral("LM"), Model::tkvrm20x, [](CorvaneModel& m) { m.region = Region::lumenfall; });
+    EXPECT_EQ(text(show(), "modelNumber"), "TK-VRM20X-LM");
+}
+
+TEST_F(ProductInfoTest, AddressRowVersionTextsAndTheMainBadge) {
+    addDevice(QStringLiteral("V20"), Model::tkvrm20, [](CorvaneModel& m) {
+        m.txNxpVersion = "214";
+        m.txDspVersion = "031";
+        m.txSkyworksVersion = "105";
+        m.txHdmiVersion = "0001";
+        m.rxMcuVersion = "";
+        m.rxIntelligoVersion = "";
+        m.rxSkyworksVersion = "";
+    });
+    auto* p = show();
+    EXPECT_FALSE(p->findChild<QWidget*>("bluetoothAddress")) << "no address reported";
+    EXPECT_EQ(text(p, "txVersion"), "TX-214-031-105");
+    EXPECT_EQ(text(p, "rxVersion1"), "RX---") << "unreported versions as stored";
+    EXPECT_TRUE(p->findChild<QWidget*>("mainBadge1"));
+    EXPECT_FALSE(p->findChild<QWidget*>("rxVersion2"));
+
+    addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) {
+        m.txBluetoothAddress = "00:1A:7D:DA:71:13";
+        m.txNxpVersion = "214";
+        m.txDspVersion = "031";
+        m.txSkyworksVersion = "105";
+        m.txHdmiVersion = "00010203";
+        m.txBluetoothVersion = "007";
+        m.secondNeckspeakerConnected = true;
+        m.isFirstNeckspeakerMain = false;
+        m.rx2ndMcuVersion = "112";
+        m.rx2ndIntelligoVersion = "01020304";
+        m.rx2ndSkyworksVersion = "104";
+    });
+    EXPECT_EQ(text(p, "bluetoothAddress"), "00:1A:7D:DA:71:13");
+    EXPECT_EQ(text(p, "txVersion"), "TX-214-031-105-00010203-007");
+    EXPECT_EQ(text(p, "rxVersion2"), "RX-112-01020304-104");
+    flushDeletes();
+    EXPECT_FALSE(p->findChild<QWidget*>("mainBadge1"));
+    EXPECT_TRUE(p->findChild<QWidget*>("mainBadge2")) << "the badge stands above the main one only";
+
+    // The address on a line of its own when the window is not tablet-sized.
+    SizeExtension::setWindowSize(QSizeF(414, 560));
+    p = show(QSize(414, 1200));
+    auto* row = p->findChild<QWidget*>("bluetoothAddress");
+    ASSERT_TRUE(row);
+    auto* value = row->findChild<QLabel*>("value");
+    EXPECT_GT(value->y(), 0) << "below the label";
+    SizeExtension::setWindowSize(QSizeF(1024, 768));
+}
+
+TEST_F(ProductInfoTest, FirmwareStatusInItsOrder) {
+    struct Case {
+        const char* what;
+        bool agreed;
+        bool online;
+        bool newer;
+        ProductInfo::Status status;
+        const char* text;
+    };
+    const std::vector<Case> cases{
+        {"not agreed, even with newer firmware", false, true, true, ProductInfo::Status::privacyNotAgreed,
+         "Obtain information by agreeing to the privacy policy"},
+        {"offline", true, false, true, ProductInfo::Status::offline, "Unable to connect to the internet"},
+        {"newer firmware", true, true, true, ProductInfo::Status::newFirmware, "New firmware is available."},
+        {"up to date", true, true, false, ProductInfo::Status::upToDate, "Firmware is up to date."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppSettingsRepository::instance().setPrivacyPolicyAgreement(c.agreed);
+        online = c.online;
+        addDevice(QStringLiteral("V40"), Model::tkvrm40, [&](CorvaneModel& m) { m.isNewFirmwareAvailable = c.newer; });
+        auto* p = show();
+        EXPECT_EQ(p->status(), c.status);
+        EXPECT_EQ(text(p, "status"), c.text);
+        EXPECT_EQ(bool(p->findChild<QWidget*>("checkLatest")), c.status == ProductInfo::Status::offline);
+        EXPECT_EQ(bool(p->findChild<QWidget*>("updateFirmware")), c.status == ProductInfo::Status::newFirmware);
+    }
+}
+
+TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeakersAgain) {
+    online = false;
+    addDevice(QStringLiteral("OTHER"), Model::tkvrm20, [](CorvaneModel& m) { m.rxMcuVersion = "100"; }, false);
+    addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.rxMcuVersion = "700"; });
+    auto* p = show();
+    click(p->findChild<QWidget*>("checkLatest"));
+    ASSERT_EQ(fetches, 1);
+    host.clear();
+    pendingDone();
+    EXPECT_EQ(host.texts(), QStringList{"Unable to obtain latest version information. Please check your internet connection "
+                                        "and try again."});
+    EXPECT_EQ(p->status(), ProductInfo::Status::offline);
+
+    // Online now, with newer neck-speaker firmware published: every registered device is compared again.
+    NewerNeckspeaker source;
+    setPublishedFirmwareSource(&source);
+    click(p->findChild<QWidget*>("checkLatest"));
+    online = true;
+    host.clear();
+    pendingDone();
+    EXPECT_TRUE(host.texts().isEmpty());
+    EXPECT_TRUE(corvaneListManager().get("OTHER")->isNewFirmwareAvailable);
+    EXPECT_TRUE(vm().state()->isNewFirmwareAvailable);
+    EXPECT_EQ(p->status(), ProductInfo::Status::newFirmware);
+}
+
+TEST_F(ProductInfoTest, AReCheckEndingAfterThePaneWentDoesNothing) {
+    online = false;
+    addDevice(QStringLiteral("V40"), Model::tkvrm40);
+    auto* p = show();
+    click(p->findChild<QWidget*>("checkLatest"));
+    nav.reset();  // the pane is gone
+    host.clear();
+    pendingDone();
+    EXPECT_TRUE(host.texts().isEmpty());
+}
+
+TEST_F(ProductInfoTest, BlinkButtonsSendTheirIndexAndNameTheNeckSpeaker) {
+    auto d = addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.secondNeckspeakerConnected = true; });
+    auto* p = show();
+    click(p->findChild<QWidget*>("blink2"));
+    ASSERT_EQ(d.count(EnmCommand::blinkLedRequest), 1);
+    EXPECT_EQ(d.last(EnmCommand::blinkLedRequest), std::vector<uint8_t>{1});
+    EXPECT_EQ(host.texts(), QStringList{"The wireless neck speaker whose light is blinking is Wireless neck speaker 2."});
+    EXPECT_EQ(host.shown.back().durationS, 5);
+    localeProvider().update(QStringLiteral("ja"));
+    host.clear();
+    click(p->findChild<QWidget*>("blink1"));
+    EXPECT_EQ(host.texts(), QStringList{QStringLiteral("ランプが点滅しているワイヤレスネックスピーカーがワイヤレスネックスピーカー1です。")});
+}
+
+TEST_F(ProductInfoTest, UpdateFirmwareFromThePaneAndFromThePhonePage) {
+    addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.isNewFirmwareAvailable = true; });
+    auto* p = show();
+    click(p->findChild<QWidget*>("updateFirmware"));
+    EXPECT_EQ(navigationProvider().value(), NavigationSection::firmwareUpdate);
+    EXPECT_EQ(firmwareUpdateServiceProvider().value().updateScreen, FirmwareUpdateScreenType::download);
+    EXPECT_EQ(nav->depth(), 1) << "the pane stays on the home route";
+
+    navigationProvider().set(NavigationSection::settings);
+    firmwareUpdateServiceProvider().showScreen(FirmwareUpdateScreenType::top);
+    host_(new QWidget);
+    nav->pushNamed(QStringLiteral("/home/product_info"));
+    ASSERT_EQ(topPage(), "ProductInfoScreen");
+    auto* page = static_cast<ProductInfoScreen*>(nav->currentRoute()->page());
+    click(page->pane()->findChild<QWidget*>("updateFirmware"));
+    EXPECT_EQ(navigationProvider().value(), NavigationSection::firmwareUpdate);
+    EXPECT_EQ(firmwareUpdateServiceProvider().value().updateScreen, FirmwareUpdateScreenType::download);
+    EXPECT_EQ(nav->depth(), 1) << "back to the home page";
+}
+
+TEST_F(ProductInfoTest, ThePhonePageLeavesWhenTheDeviceGoesThePaneShowsTheHint) {
+    addDevice(QStringLiteral("V40"), Model::tkvrm40);
+    auto* p = show();
+    EXPECT_TRUE(p->showsInformation());
+    host_(new QWidget);
+    nav->pushNamed(QStringLiteral("/home/product_info"));
+    ASSERT_EQ(topPage(), "ProductInfoScreen");
+    auto* pane = host_(new ProductInfo);
+    nav->pushNamed(QStringLiteral("/home/product_info"));
+    deviceChanges([](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::disconnected; });
+    clock->runPending();
+    EXPECT_EQ(nav->depth(), 1);
+    EXPECT_FALSE(pane->showsInformation());
+    EXPECT_EQ(text(pane, "hint"), "Please select from the menu on the left");
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The desktop settings area (pane offsets, header, divider), the device selection in both forms and the help
+// links, through the process-wide view-model and registry.
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "view/settings/help_website.h"
+#include "view/settings/select_device.h"
+#include "view/settings/setting_screen.h"
+#include "view/settings/settings_fixture.h"
+#include "view/settings/settings_main_screen.h"
+#include "view/settings/settings_screen_base.h"
+#include "view/settings/settings_widgets.h"
+
+namespace {
+
+class SettingsAreaTest : public SettingsFixture {
+protected:
+    tablet::SettingsMainScreen* show(QSize size = {1024, 500}) { return host_(new tablet::SettingsMainScreen, size); }
+    static void scrollTo(tablet::SettingsMainScreen* s, int o) { s->scrollArea()->verticalScrollBar()->setValue(o); }
+    static int offset(tablet::SettingsMainScreen* s) { return s->scrollArea()->verticalScrollBar()->value(); }
+};
+
+TEST_F(SettingsAreaTest, PaneOffsetsFollowTheAnchorRule) {
+    addDevice(QStringLiteral("VRM40"), Model::tkvrm40);
+    auto* s = show();
+    const double h = s->headerHeight();
+    ASSERT_GT(h, 50);
+    ASSERT_GT(s->scrollArea()->verticalScrollBar()->maximum(), 400) << "the list is longer than the window";
+
+    // Before any of the three panes was opened, scrolling never moves the pane.
+    scrollTo(s, 300);
+    scrollTo(s, 100);
+    EXPECT_EQ(s->paneOffset(), 0);
+
+    scrollTo(s, 0);
+    settingSubDisplayProvider().set(SettingSubDisplay::aboutApp);
+    EXPECT_EQ(s->paneOffset(), 0) << "at the top";
+
+    scrollTo(s, 300);
+    settingSubDisplayProvider().set(SettingSubDisplay::productInfo);
+    EXPECT_EQ(s->paneOffset(), 300 - h) << "below the header: at the visible top";
+    EXPECT_EQ(s->anchorOffset(), 300);
+    scrollTo(s, 380);
+    EXPECT_EQ(s->paneOffset(), 300 - h) << "scrolling down keeps it";
+    scrollTo(s, 250);
+    EXPECT_EQ(s->paneOffset(), 250 - h) << "scrolling back up above the anchor follows";
+    scrollTo(s, int(h) - 10);
+    EXPECT_EQ(s->paneOffset(), 0);
+
+    scrollTo(s, 200);
+    settingSubDisplayProvider().set(SettingSubDisplay::helpWebsite);
+    const double helpOffset = s->paneOffset();
+    EXPECT_EQ(helpOffset, 200 - h);
+    scrollTo(s, 350);
+    settingSubDisplayProvider().set(SettingSubDisplay::selectDevice);
+    EXPECT_EQ(s->paneOffset(), helpOffset) << "device selection keeps the offset";
+    EXPECT_EQ(s->pane()->objectName(), "SelectDevice");
+    settingSubDisplayProvider().set(SettingSubDisplay::init);
+    EXPECT_EQ(s->paneOffset(), helpOffset);
+    EXPECT_EQ(s->pane()->objectName(), "settingsHint");
+}
+
+TEST_F(SettingsAreaTest, PanesByChoiceAndADropDownOnlyWithKnownDevices) {
+    auto* s = show();
+    EXPECT_FALSE(s->dropdown()) << "no known device: the title alone";
+    const std::pair<SettingSubDisplay, const char*> panes[] = {
+        {SettingSubDisplay::init, "settingsHint"},           {SettingSubDisplay::selectDevice, "SelectDevice"},
+        {SettingSubDisplay::productInfo, "ProductInfo"},     {SettingSubDisplay::aboutApp, "AboutApp"},
+        {SettingSubDisplay::helpWebsite, "HelpWebsite"},
+    };
+    for (const auto& [pane, name] : panes) {
+        settingSubDisplayProvider().set(pane);
+        EXPECT_EQ(s->pane()->objectName(), name);
+    }
+    addDevice(QStringLiteral("VRM20"), Model::tkvrm20);
+    ASSERT_TRUE(s->dropdown());
+    EXPECT_TRUE(s->dropdown()->isVisible());
+}
+
+TEST_F(SettingsAreaTest, TheDividerTakesTheListsHeight) {
+    addDevice(QStringLiteral("VRM20"), Model::tkvrm20);
+    addDevice(QStringLiteral("VRM40"), Model::tkvrm40, {}, false);
+    auto* s = show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->divider()->height(), s->listColumn()->height());
+    const int vrm20 = s->divider()->height();
+    vm().selectCorvane(QStringLiteral("VRM40"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(s->divider()->height(), vrm20);
+    EXPECT_EQ(s->divider()->height(), s->listColumn()->height());
+    localeProvider().update(QStringLiteral("ja"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->divider()->height(), s->listColumn()->height()) << "also after a language change";
+}
+
+TEST_F(SettingsAreaTest, PhoneHeaderKeepsTheBatteryStripAndShowsTheDropDownOnlyWithKnownDevices) {
+    auto* page = host_(SettingsScreenBase::buildPhoneSettingsScreen(), QSize(414, 896));
+    auto* strip = page->findChild<QWidget*>("batteryStrip");
+    auto* battery = page->findChild<QWidget*>("batteryIcon");
+    auto* dropdown = page->findChild<QWidget*>("dropdownBox");
+    ASSERT_TRUE(strip && battery && dropdown);
+    EXPECT_GT(strip->height(), 0);
+    EXPECT_FALSE(battery->isVisible());
+    EXPECT_FALSE(dropdown->isVisible());
+    const int listTop = page->findChild<SettingScreen*>()->mapTo(page, QPoint()).y();
+    addDevice(QStringLiteral("VRM20"), Model::tkvrm20);
+    EXPECT_TRUE(battery->isVisible());
+    EXPECT_TRUE(dropdown->isVisible());
+    deviceChanges([](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::connected; });
+    EXPECT_FALSE(battery->isVisible());
+    EXPECT_EQ(strip->height(), int(std::lround(SizeExtension::wMax(32))));
+    EXPECT_GE(page->findChild<SettingScreen*>()->mapTo(page, QPoint()).y(), listTop);
+}
+
+// ---------------------------------------------------------------- device selection
+
+class SelectDeviceTest : public SettingsFixture {};
+
+TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
+    struct Row {
+        QorConnectionState state;
+        const char* page;
+        const char* pane;
+    };
+    const Row rows[] = {{QorConnectionState::disconnected, "linkOff", "linkOff"},
+                        {QorConnectionState::controlTaken, "linkOff", "link"},
+                        {QorConnectionState::connected, "link", "link"},
+                        {QorConnectionState::ready, "link", "link"}};
+    int i = 0;
+    for (const Row& r : rows) addRecord(QStringLiteral("D%1").arg(i++), [&](CorvaneModel& m) { m.transmitterConnectionState = r.state; });
+    for (auto form : {SelectDeviceList::Form::page, SelectDeviceList::Form::pane}) {
+        SelectDeviceList list(form);
+        EXPECT_EQ(list.rowCount(), 5) << "n devices, then the closing text";
+        for (int k = 0; k < 4; ++k) {
+            auto* icon = list.deviceRow(k)->findChild<IconGlyph*>();
+            EXPECT_EQ(icon->objectName(), form == SelectDeviceList::Form::page ? rows[k].page : rows[k].pane) << k;
+        }
+        EXPECT_EQ(bool(list.closingRow()->findChild<QWidget*>("registerDeviceButton")), form == SelectDeviceList::Form::page);
+    }
+    corvaneListManager() = CorvaneListManager(&secure);
+    SelectDeviceList none(SelectDeviceList::Form::page);
+    EXPECT_EQ(none.rowCount(), 1);
+    auto* text = none.closingRow()->findChild<QLabel*>();
+    EXPECT_EQ(text->text(), "To add a device to be operated, add the device using the Register device menu.");
+}
+
+TEST_F(SelectDeviceTest, APhoneTapSelectsAndClosesAndThePaneStays) {
+    addDevice(QStringLiteral("A"), Model::tkvrm20);
+    addDevice(QStringLiteral("B"), Model::tkvrm40, {}, false);
+    // The phone page over the settings page.
+    host_(new QWidget);
+    nav->pushNamed(QStringLiteral("/home/select_device"));
+    ASSERT_EQ(topPage(), "SelectDeviceScreen");
+    auto* page = static_cast<SelectDeviceScreen*>(nav->currentRoute()->page());
+    click(page->list()->deviceRow(1));
+    EXPECT_EQ(vm().state()->uuid, "B");
+    EXPECT_EQ(nav->depth(), 1);
+
+    nav->pushNamed(QStringLiteral("/home/select_device"));
+    page = static_cast<SelectDeviceScreen*>(nav->currentRoute()->page());
+    click(page->list()->deviceRow(1));  // the current device too
+    EXPECT_EQ(vm().state()->uuid, "B");
+    EXPECT_EQ(nav->depth(), 1);
+
+    auto* pane = host_(new SelectDevice);
+    click(pane->list()->deviceRow(0));
+    EXPECT_EQ(vm().state()->uuid, "A");
+    EXPECT_EQ(topPage(), "SelectDevice");
+    QColor fill = static_cast<TapArea*>(pane->list()->deviceRow(0))->fill();
+    EXPECT_TRUE(fill.isValid());
+    EXPECT_EQ(fill.alpha(), 128);
+    EXPECT_FALSE(static_cast<TapArea*>(pane->list()->deviceRow(1))->fill().isValid());
+}
+
+TEST_F(SelectDeviceTest, RegisterDeviceReplacesThePageAndKeepsTheSelection) {
+    addDevice(QStringLiteral("A"), Model::tkvrm20);
+    addDevice(QStringLiteral("B"), Model::tkvrm40, {}, false);
+    host_(new QWidget);
+    nav->pushNamed(QStringLiteral("/home/select_device"));
+    auto* page = static_cast<SelectDeviceScreen*>(nav->currentRoute()->page());
+    click(page->list()->closingRow()->findChild<QWidget*>("registerDeviceButton"));
+    EXPECT_EQ(topPage(), "AddDeviceTopScreen");
+    EXPECT_EQ(nav->depth(), 2) << "in place of the device list";
+    EXPECT_EQ(vm().state()->uuid, "A");
+}
+
+// ---------------------------------------------------------------- help
+
+class HelpWebsiteTest : public SettingsFixture {};
+
+TEST_F(HelpWebsiteTest, LinksByModelLanguageAndAnEmptyRegistry) {
+    const QString base = QStringLiteral("https://") + QUrl(supportPageUrl(QStringLiteral("/"))).host();
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* language;
+        const char* manual;
+        const char* firmware;
+    };
+    const std::vector<Case> cases{
+        {"no registered device", [] {}, "ja", "/corvane/products/TK-VRM40/support.html", "/support/audio/download/vrm20/tkvrm40.html"},
+        {"disconnected TK-VRM20", [this] { addRecord("V20", [](CorvaneModel& m) { m.model = Model::tkvrm20; }); vm().selectCorvane("V20"); },
+         "ja", "/corvane/products/TK-VRM20/support.html", "/support/audio/download/vrm20/index.html"},
+        {"TK-VRM20 in English", [this] { addRecord("V20", [](CorvaneModel& m) { m.model = Model::tkvrm20; }); vm().selectCorvane("V20"); },
+         "en", "/support/global/cs/audio/oi/tk_vrm20/index.html", "/support/global/cs/audio/download/vrm20/index.html"},
+        {"TK-VRM20X Duskmire", [this] { addDevice("DK", Model::tkvrm20x, [](CorvaneModel& m) { m.region = Region::duskmire; }); },
+         "ja", "/corvane/products/TK-VRM20X/support.html", "/support/audio/download/vrm20/tkvrm20x.html"},
+        {"TK-VRM40 in English", [this] { addDevice("V40", Model::tkvrm40); },
+         "en", "/support/global/cs/audio/oi/tk_vrm40/index.html", "/support/global/cs/audio/download/vrm20/tkvrm40.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        corvaneListManager() = CorvaneListManager(&secure);
+        vm().holder().set(std::make_shared<CorvaneModel>());
+        c.setUp();
+        localeProvider().update(QString::fromLatin1(c.language));
+        auto* pane = host_(new HelpWebsite);
+        browserOpener().clearOpenedUrls();
+        for (int i = 1; i <= 5; ++i) click(pane->findChild<QWidget*>(QStringLiteral("link%1").arg(i)));
+        const bool ja = QString::fromLatin1(c.language) == "ja";
+        const QStringList expected{
+            base + c.manual,
+            base + (ja ? "/support/software/qor/instruction/index.html" : "/support/global/cs/audio/download/qor/instruction/index.html"),
+            base + (ja ? "/support/software/qor/faq/index.html" : "/support/global/cs/audio/download/qor/faq/index.html"),
+            base + (ja ? "/support/software/qor/index.html" : "/support/global/cs/audio/download/qor/index.html"),
+            base + c.firmware};
+        QStringList opened;
+        for (const QUrl& u : browserOpener().openedUrls()) opened << u.toString();
+        EXPECT_EQ(opened, expected);
+        EXPECT_EQ(pane->links()[0].title, ja ? QStringLiteral("取扱説明書") : QStringLiteral("Operating Instructions"));
+    }
+}
+
+TEST_F(HelpWebsiteTest, ThePhonePageStaysWhenTheDeviceGoes) {
+    addDevice(QStringLiteral("V40"), Model::tkvrm40);
+    host_(new QWidget);
+    nav->pushNamed(QStringLiteral("/home/help_website"));
+    ASSERT_EQ(topPage(), "HelpWebsiteScreen");
+    deviceChanges([](CorvaneModel& m) { m.neckspeakerConnected = false; });
+    clock->runPending();
+    EXPECT_EQ(topPage(), "HelpWebsiteScreen");
+}
+
+}  // namespace
