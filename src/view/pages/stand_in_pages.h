@@ -1,10 +1,9 @@
 #pragma once
-// The screens behind the routes, as stand-ins until their own pages are built. Each names itself; the
-// consent pages store the agreement and move on, the home pages start discovery, and the pages that others
+// The screens behind the routes, as stand-ins until their own pages are built. Each names itself; the home
+// pages start discovery, and the pages that others
 // rely on for side effects (device-bound leaving) already have them.
 #include <functional>
 
-#include <QCheckBox>
 #include <QPointer>
 
 #include "view/pages/stand_in_page.h"
@@ -19,7 +18,6 @@ class MessageBarHostWidget;
         explicit Name(QWidget* parent = nullptr) : StandInPage(QStringLiteral(#Name), parent) {} \
     };
 
-CORVANE_STAND_IN(AboutAppScreen)
 CORVANE_STAND_IN(SelectDeviceScreen)
 CORVANE_STAND_IN(HelpWebsiteScreen)
 #undef CORVANE_STAND_IN
@@ -28,35 +26,6 @@ CORVANE_STAND_IN(HelpWebsiteScreen)
 class ProductInfoScreen : public StandInPage, public MyConsumerState {
 public:
     explicit ProductInfoScreen(QWidget* parent = nullptr);
-};
-
-// The licence agreement. Under the route name "/eula" it is the consent step: agreeing stores this version
-// as the agreed one and moves on to the privacy policy. Elsewhere it is for reading only.
-class EulaScreen : public StandInPage {
-public:
-    explicit EulaScreen(QWidget* parent = nullptr);
-    bool isConsentStep() const;
-    ElevatedButton* agreeButton() const { return _agree; }
-    void agree();
-
-protected:
-    void showEvent(QShowEvent*) override;
-
-private:
-    ElevatedButton* _agree;
-};
-
-// The privacy policy. Its box starts from the stored answer (ticked when none); the answer is stored on
-// "Next". Under the route name "/privacy_policy" (the consent step) it then replaces itself by "/home".
-class PrivacyPolicyScreen : public StandInPage {
-public:
-    explicit PrivacyPolicyScreen(QWidget* parent = nullptr);
-    bool isConsentStep() const;
-    QCheckBox* agreeBox() const { return _box; }
-    void next();
-
-private:
-    QCheckBox* _box;
 };
 
 // The home pages (desktop and phone layouts): discovery starts when one first opens; every build makes the
