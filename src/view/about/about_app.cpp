@@ -238,6 +238,7 @@ void AboutApp::rebuild() {
 
     _column = new CentredColumn(content, [] { return SizeExtension::wMax(500); }, this);
     layout()->addWidget(_column);
+    _column->show();
 }
 
 void AboutApp::setLanguagePanelExpanded(bool expanded) {

@@ -19,7 +19,7 @@ QWidget* message(const QString& text, QMargins margins) {
     return box;
 }
 
-ElevatedButton* okButton() {
+ElevatedButton* makeOkButton() {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
     b->setObjectName(QStringLiteral("okButton"));
     b->setText(AppLocalizations::of().dialogOk());
@@ -28,7 +28,7 @@ ElevatedButton* okButton() {
     return b;
 }
 
-ElevatedButton* cancelButton() {
+ElevatedButton* makeCancelButton() {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::negative());
     b->setObjectName(QStringLiteral("cancelButton"));
     b->setText(AppLocalizations::of().aboutCancel());
@@ -40,8 +40,8 @@ ElevatedButton* cancelButton() {
 
 InitAppDialog::InitAppDialog(QWidget* parent)
     : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), MyTextStyles::displayPhoneEditLabel(), false),
-               message(AppLocalizations::of().aboutInitAppMessage(), QMargins(16, 16, 16, 16)), okButton(),
-               cancelButton(), parent) {
+               message(AppLocalizations::of().aboutInitAppMessage(), QMargins(16, 16, 16, 16)), makeOkButton(),
+               makeCancelButton(), parent) {
     setObjectName(QStringLiteral("InitAppDialog"));
     _ok = static_cast<ElevatedButton*>(leftElement());
     _cancel = static_cast<ElevatedButton*>(rightElement());
@@ -51,7 +51,7 @@ InitAppDialog::InitAppDialog(QWidget* parent)
 
 EndAppDialog::EndAppDialog(QWidget* parent)
     : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), MyTextStyles::displayPhoneEditLabel(), false),
-               message(AppLocalizations::of().aboutEndAppMessage(), QMargins(30, 20, 30, 20)), okButton(), nullptr,
+               message(AppLocalizations::of().aboutEndAppMessage(), QMargins(30, 20, 30, 20)), makeOkButton(), nullptr,
                parent) {
     setObjectName(QStringLiteral("EndAppDialog"));
     _ok = static_cast<ElevatedButton*>(leftElement());

@@ -331,6 +331,7 @@ void DiagnosticScreen::rebuildInfo() {
         _download = b;
     }
     _infoSlot->layout()->addWidget(box);
+    box->show();
     _info = box;
 }
 
@@ -514,5 +515,6 @@ void DiagnosticScreen::rebuildFirmware() {
                                    }, body));
     }
     _firmwareSlot->layout()->addWidget(body);
+    body->show();
     _firmwareBody = body;
 }

@@ -450,6 +450,7 @@ void LicensePage::loaded() {
         auto* row = new PackageRow(name, int(_data.packageLicenseBindings.value(name).size()), lateral && i == selected, _list);
         connect(row, &QPushButton::clicked, this, [this, i] { openPackage(i); });
         _listColumn->insertWidget(2 + i, row);
+        row->show();
         _rows.emplace_back(row);
     }
     if (_data.packages.isEmpty()) return;
@@ -466,7 +467,7 @@ QWidget* LicensePage::packageRow(int index) const {
 
 LicenseDetails* LicensePage::visibleDetails() const {
     if (!_details) return nullptr;
-    if (_mode == LayoutMode::nested) return _inner && _inner->currentWidget() == _details ? _details.data() : nullptr;
+    if (_mode == LayoutMode::nested) return _inner && _inner->currentIndex() > 0 ? _details.data() : nullptr;
     return _details.data();
 }
 
@@ -486,6 +487,7 @@ void LicensePage::openPackage(int index) {
                     const int at = _listColumn->indexOf(row);
                     connect(fresh, &QPushButton::clicked, this, [this, i] { openPackage(int(i)); });
                     _listColumn->insertWidget(at, fresh);
+                    fresh->show();
                     row->deleteLater();
                     row->hide();
                     _rows[i] = fresh;
@@ -516,7 +518,7 @@ void LicensePage::showDetails(const QString& package, bool animate) {
         // The detail page stands for the details in the inner navigator.
         _inner->addWidget(page);
         _inner->setCurrentWidget(page);
-        _details->setProperty("page", QVariant::fromValue<QObject*>(page));
+        page->show();
         return;
     }
     delete _detailsCard;

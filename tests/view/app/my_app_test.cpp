@@ -237,7 +237,7 @@ TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
     EXPECT_TRUE(pp->agreeBox()->isChecked());  // nothing stored: ticked
     pp->agreeBox()->setChecked(false);
     EXPECT_EQ(settings.getPrivacyPolicyAgreement(), false);
-    EXPECT_EQ(nav->depth(), 2);
+    EXPECT_EQ(nav->depth(), 3);  // the page stays open
 
     // The consent steps.
     nav->popUntil("/home");
