@@ -19,11 +19,12 @@ VERSION=$(sed -n 's/^project(corvane_engine VERSION \([0-9.]*\).*/\1/p' CMakeLis
 BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.txt")
 AGREED="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=en\n"
 
-# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT]
+# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT] [STEPS]
 # Runs inside scripts/test-env.sh (private user folders, a D-Bus session with an unlocked keyring), on an
-# Xvfb screen of the window's size, so the capture of the screen is the window.
+# Xvfb screen of the window's size, so the capture of the screen is the window. STEPS are xdotool commands
+# ("click X Y", "wait S") played after the wait, before the capture.
 shot() {
-  local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768}
+  local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768} steps=${6:-}
   if [ "$size" != 1024x768 ]; then
     [ -n "$prefs" ] || prefs="[General]\n"
     prefs="${prefs}windowWidth=${size%x*}\nwindowHeight=${size#*x}\n"
@@ -34,8 +35,14 @@ shot() {
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $5x24" bash -c "
       \"$0\"/tools/hidsim/run-hidsim.sh \"$1\" & app=\$!
       sleep $2
+      printf \"%s\n\" \"$6\" | tr \";\" \"\n\" | while read -r verb x y; do
+        case \"\$verb\" in
+          click) xdotool mousemove \"\$x\" \"\$y\" click 1; sleep 0.8 ;;
+          wait) sleep \"\$x\" ;;
+        esac
+      done
       import -window root \"$3\"
-      kill \$app; wait \$app 2>/dev/null || true"' "$ROOT" "$BUILD" "$wait" "$ROOT/$OUT/$name.png" "$prefs" "$size"
+      kill \$app; wait \$app 2>/dev/null || true"' "$ROOT" "$BUILD" "$wait" "$ROOT/$OUT/$name.png" "$prefs" "$size" "$steps"
   echo "$OUT/$name.png"
 }
 

@@ -264,17 +264,20 @@ void LicenseDetails::produceNext() {
     bold.setFontWeight(QFont::Bold);
     for (const LicenseParagraph& p : paragraphs) {
         QTextBlockFormat f;
+        // Breaks inside a paragraph stay inside its block (a plain line break would start a new paragraph).
+        QString text = p.text;
+        text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
         if (p.indent == LicenseParagraph::centeredIndent) {
             f.setAlignment(Qt::AlignHCenter);
             f.setTopMargin(16);
             cursor.insertBlock(f, bold);
-            cursor.insertText(p.text, bold);
+            cursor.insertText(text, bold);
         } else {
             f.setAlignment(Qt::AlignLeft);
             f.setTopMargin(8);
             f.setLeftMargin(16.0 * std::max(0, p.indent));
             cursor.insertBlock(f, normal);
-            cursor.insertText(p.text, normal);
+            cursor.insertText(text, normal);
         }
         ++_paragraphs;
     }

@@ -156,6 +156,8 @@ void PrivacyPolicyScreen::restyle() {
         icon->setIconSize(SizeExtension::wMax(16));
         icon->setColor(myColorPrimary());
     }
+    // A push button does not size itself by its layout: take the text's and the symbol's size.
+    _browser->setMinimumSize(_browser->layout()->sizeHint());
     MyTextStyles::displayMediumClip().applyTo(_box);
     _box->setFixedWidth(px(SizeExtension::wMax(300)));
     MyTextStyles::displayMediumClip().applyTo(_noteNetwork);
