@@ -52,3 +52,19 @@ shot title_bar_home 4 "" "$AGREED"
 shot theme_normal 12 "tk-vrm20x" "$AGREED"
 shot theme_lumenfall 12 "tk-vrm20x-lumenfall" "$AGREED"
 shot phone_layout 4 "" "$AGREED" 600x900
+
+# The consent steps, the licence page, the about page and its reset dialog (legal pages). The clicks follow the
+# first start: "Agree and start using" at the bottom; from the home page's buttons the about page, the licence
+# agreement and its "Display License".
+FIRST_JA="[General]\nlanguage=ja\n"
+AGREED_JA="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=ja\nlmModelConnected=true\n"
+AGREED_LM="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=en\nlmModelConnected=true\n"
+shot eula_ja 4 "" "$FIRST_JA"
+shot privacy_policy 4 "" "" 1024x768 "click 512 726;wait 1"
+shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "click 512 726;wait 1"
+shot privacy_policy_settings 4 "" "$AGREED" 1024x768 "click 664 238;wait 1"
+shot licenses 4 "" "$AGREED" 1024x768 "click 358 238;wait 1;click 200 531;wait 2"
+shot licenses_ja 4 "" "$AGREED_JA" 1024x768 "click 358 238;wait 1;click 200 531;wait 2"
+shot about_app 4 "" "$AGREED_LM" 1024x768 "click 358 150;wait 1"
+shot about_app_ja 4 "" "$AGREED_JA" 1024x768 "click 358 150;wait 1;click 512 228;wait 1"
+shot init_app_ja 4 "" "$AGREED_JA" 1024x768 "click 358 150;wait 1;click 512 564;wait 1"

@@ -1,6 +1,9 @@
 // The diagnostic page over the selected record: rows and the copied texts, the log download's dialog and
 // overlay, the lamp flags and the picker, and the firmware panel's records.
 #include <QLabel>
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
 #include <QTest>
 #include <map>
 
@@ -223,4 +226,55 @@ TEST_F(DiagnosticScreenTest, FirmwarePanelShowsTheEditionsRecordsAndTheNeckSpeak
     EXPECT_TRUE(qorControlViewModelProvider().state()->isNewFirmwareAvailableButtonVisible);
     EXPECT_TRUE(qorControlViewModelProvider().state()->isNewFirmwareAvailable);
     EXPECT_TRUE(privacyPolicyAgreementNotifier().value());
+}
+
+// The whole page with both panels open, in both languages; with CORVANE_GALLERY_DIR set (scripts/gallery.sh)
+// saved there as diagnostic-<language>.png. The page's texts in the service panels stay Japanese.
+TEST_F(DiagnosticScreenTest, RendersWithBothPanelsOpenInBothLanguages) {
+    CorvaneModel m = device(Model::tkvrm40);
+    m.txBluetoothAddress = "00:1A:7D:DA:71:13";
+    m.secondNeckspeakerConnected = true;
+    m.rx2ndMcuVersion = "112";
+    m.rx2ndIntelligoVersion = "0102";
+    m.rx2ndSkyworksVersion = "104";
+    select(m);
+    FirmwareDownloadInfo info;
+    info.txnxp.version = "216";
+    info.txdsp.version = "032";
+    info.txskyworks.version = "106";
+    info.txhdmi.version = "0103";
+    info.txbluetooth.version = "008";
+    info.rxmcu.version = "113";
+    info.rxintelligo.version = "0103";
+    info.rxskyworks.version = "105";
+    records[{Model::tkvrm40, Region::common}] = info;
+    const QString outDir = QString::fromLocal8Bit(qgetenv("CORVANE_GALLERY_DIR"));
+    for (const char* lang : {"en", "ja"}) {
+        localeProvider().set(lang);
+        QWidget home;
+        home.setStyleSheet("background: #191919;");
+        auto* page = new DiagnosticScreen(false, &home);
+        home.resize(1024, 768);
+        page->resize(1024, 768);
+        home.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+        page->setLampPanelOpen(true);
+        page->setFirmwarePanelOpen(true);
+        clock->runPending();
+        QApplication::processEvents();
+        auto* area = page->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        QWidget* content = area->widget();
+        content->resize(content->width(), content->sizeHint().height());
+        QImage img(content->size(), QImage::Format_ARGB32);
+        img.fill(QColor(0xFF191919));
+        content->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(page->findChild<QLabel*>("serverAddress")->text().endsWith("/vovizoz/CORVANE"), true);
+        if (!outDir.isEmpty()) {
+            QDir().mkpath(outDir);
+            EXPECT_TRUE(img.save(QDir(outDir).filePath(QStringLiteral("diagnostic-%1.png").arg(lang))));
+        }
+    }
+    localeProvider().set("en");
 }
