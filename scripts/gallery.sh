@@ -11,11 +11,15 @@ if [ -f "$BUILD/CMakeCache.txt" ]; then
 else
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_guidance_gallery
+ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_guidance_gallery \
+  test_view_diagnostic_diagnostic_screen
 mkdir -p "$OUT"
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_common_gallery" --gtest_brief=1
 # The desktop guidance pages (adding a device, pairing a second neck speaker) in both languages.
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_guidance_guidance_gallery" --gtest_brief=1
+# The diagnostic page with both service panels open, in both languages (diagnostic-en.png, diagnostic-ja.png).
+CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_diagnostic_diagnostic_screen" \
+  --gtest_brief=1 --gtest_filter='*RendersWithBothPanelsOpen*'
 
 {
   echo "# Gallery of the common controls"
@@ -36,6 +40,14 @@ CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_v
   for f in "$OUT"/guidance-*.png; do
     n=$(basename "$f" .png)
     echo "![$n]($n.png)"
+    echo
+  done
+  echo "# Diagnostic page"
+  echo
+  echo "Both service panels open (lamp colour picker, firmware switches), English and Japanese."
+  echo
+  for lang in en ja; do
+    echo "![diagnostic-$lang](diagnostic-$lang.png)"
     echo
   done
 } > "$OUT/gallery.md"

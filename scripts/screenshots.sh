@@ -104,3 +104,8 @@ PY
 }
 notice_shot app_version_notice en
 notice_shot app_version_notice_ja ja
+# The consent steps of a first start ("Agree and start using" at the bottom of the licence agreement).
+FIRST_JA="[General]\nlanguage=ja\n"
+shot eula_ja 4 "" "$FIRST_JA"
+shot privacy_policy 4 "" "" 1024x768 "xdotool mousemove 512 726 click 1; sleep 1"
+shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "xdotool mousemove 512 726 click 1; sleep 1"

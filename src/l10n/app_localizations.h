@@ -33,6 +33,7 @@ public:
 #include "l10n/texts_control.h"
 #include "l10n/texts_app_version.h"
 #include "l10n/texts_settings.h"
+#include "l10n/texts_legal.h"
 #undef CORVANE_TEXT
 };
 
@@ -50,6 +51,7 @@ public:
 #include "l10n/texts_control.h"
 #include "l10n/texts_app_version.h"
 #include "l10n/texts_settings.h"
+#include "l10n/texts_legal.h"
 #undef CORVANE_TEXT
 };
 
@@ -67,6 +69,7 @@ public:
 #include "l10n/texts_control.h"
 #include "l10n/texts_app_version.h"
 #include "l10n/texts_settings.h"
+#include "l10n/texts_legal.h"
 #undef CORVANE_TEXT
 };
 

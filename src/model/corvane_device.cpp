@@ -398,6 +398,7 @@ void CorvaneDevice::setPowerOnSpeakSelName(bool on) {
 
 bool CorvaneDevice::getDiagnosticInfoRequest(const QString& filePath, bool newCreate) {
     if (newCreate) {
+        _diagnosticDownloadEnded = false;
         diagnosticFile = filePath;
         QFile file(filePath);
         if (file.exists() && !file.remove()) {

@@ -138,6 +138,10 @@ public:
     void setVolumeBalanceRequest(int value);
     // With newCreate the file at filePath is recreated empty first; false when that fails (nothing sent).
     bool getDiagnosticInfoRequest(const QString& filePath = QString(), bool newCreate = false);
+    // Ends a diagnostic-log download that stalled: later blocks are still stored, but no further block is
+    // asked for. A new download (newCreate) starts afresh.
+    void endDiagnosticDownload() { _diagnosticDownloadEnded = true; }
+    bool diagnosticDownloadEnded() const { return _diagnosticDownloadEnded; }
     void setBtAutoConnectRequest(bool on);
     void skyworksPairingRequest(int value);
     // 25-byte payload: target, 3 version bytes, padding length, image length (32-bit big-endian), 16-byte digest.
@@ -166,6 +170,7 @@ public:
     FirmwareUpdateHandler& firmwareUpdateHandler() { return *_firmwareUpdateHandler; }
 
 private:
+    bool _diagnosticDownloadEnded = false;
     void _sendRequestWithResponse(EnmCommand command, const Payload& payload, EnmCommand response);
     void _handleResponseCommands(const Frame& frame);
     void _handleNotificationCommands(const Frame& frame);

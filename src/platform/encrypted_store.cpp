@@ -19,6 +19,7 @@
 #include "platform/app_info.h"
 #include "platform/corvane_error.h"
 #include "platform/logger.h"
+#include "platform/reset_latch.h"
 
 namespace {
 // File layout: magic and format version, nonce, sealed JSON object (the header is authenticated too).
@@ -304,6 +305,10 @@ std::optional<QString> SodiumEncryptedStore::read(const QString& key) {
 }
 
 void SodiumEncryptedStore::write(const QString& key, const QString& value) {
+    if (resetLatchEngaged()) {
+        logger().info(QStringLiteral("Encrypted store: \"%1\" not written, the application is being reset").arg(key));
+        return;
+    }
     open();
     QHash<QString, QString> next = _values;
     next.insert(key, value);
@@ -315,6 +320,24 @@ void SodiumEncryptedStore::deleteAll() {
     QFile file(filePath());
     if (file.exists() && !file.remove()) throw CorvaneError("Encrypted store could not be deleted");
     _values.clear();
+    // Nothing of the list may stay behind: the copies set aside as unreadable and the key file go too (a
+    // key in the keyring opens nothing once the file is gone).
+    const QFileInfo data(filePath());
+    const QFileInfo key(keyFilePath());
+    QDir folder(_options.folder);
+    const QStringList leftovers =
+        folder.entryList({data.fileName() + QStringLiteral(".unreadable-*"), key.fileName() + QStringLiteral(".unreadable-*")},
+                         QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers)
+        if (!folder.remove(name)) logger().warning(QStringLiteral("Encrypted store: %1 could not be deleted").arg(name));
+    if (key.exists() && !QFile::remove(key.filePath())) throw CorvaneError("Encrypted store key could not be deleted");
+    if (_keySource == KeySource::keyFile) {
+        sodium_memzero(_key.data(), _key.size());
+        _haveKey = false;
+        _keySource = KeySource::none;
+    }
+    _opened = false;
+    _setAside.clear();
 }
 
 // ---- InMemoryEncryptedStore
@@ -328,6 +351,7 @@ std::optional<QString> InMemoryEncryptedStore::read(const QString& key) {
 
 void InMemoryEncryptedStore::write(const QString& key, const QString& value) {
     if (failWrites) throw CorvaneError("Encrypted store could not be written");
+    if (resetLatchEngaged()) return;
     values.insert(key, value);
     ++writeCount;
 }

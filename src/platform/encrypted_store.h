@@ -11,9 +11,10 @@ public:
     virtual ~EncryptedStore() = default;
     // The text under key, or nothing when there is none.
     virtual std::optional<QString> read(const QString& key) = 0;
-    // Stores value under key, replacing the previous value; throws when it could not be written.
+    // Stores value under key, replacing the previous value; throws when it could not be written. Does nothing
+    // while the reset latch is engaged (platform/reset_latch.h).
     virtual void write(const QString& key, const QString& value) = 0;
-    // Removes every key.
+    // Removes every key (for the file store also the set-aside unreadable copies and the key file).
     virtual void deleteAll() = 0;
 };
 

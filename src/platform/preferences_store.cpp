@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/logger.h"
+#include "platform/reset_latch.h"
 
 // ---- typed reads
 // Values are read through their text form, so a value read back from the INI file (where every value is
@@ -40,6 +41,12 @@ std::optional<double> VariantPreferencesStore::getDouble(const QString& key) con
     const double v = text->toDouble(&ok);
     if (ok) return v;
     return std::nullopt;
+}
+
+bool VariantPreferencesStore::writable(const QString& key) {
+    if (!resetLatchEngaged()) return true;
+    logger().info(QStringLiteral("Preferences: \"%1\" not written, the application is being reset").arg(key));
+    return false;
 }
 
 // ---- QSettingsPreferencesStore
@@ -87,6 +94,7 @@ void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {
 }
 
 void QSettingsPreferencesStore::remove(const QString& key) {
+    if (!writable(key)) return;
     _values.remove(key);
     _settings->remove(key);
     scheduleFlush();

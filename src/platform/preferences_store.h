@@ -42,15 +42,23 @@ public:
     std::optional<bool> getBool(const QString& key) const override;
     std::optional<int> getInt(const QString& key) const override;
     std::optional<double> getDouble(const QString& key) const override;
-    void setString(const QString& key, const QString& value) override { put(key, QVariant(value)); }
-    void setBool(const QString& key, bool value) override { put(key, QVariant(value)); }
-    void setInt(const QString& key, int value) override { put(key, QVariant(value)); }
-    void setDouble(const QString& key, double value) override { put(key, QVariant(value)); }
+    // While the reset latch is engaged (platform/reset_latch.h) writes and removals are refused.
+    void setString(const QString& key, const QString& value) override { guardedPut(key, QVariant(value)); }
+    void setBool(const QString& key, bool value) override { guardedPut(key, QVariant(value)); }
+    void setInt(const QString& key, int value) override { guardedPut(key, QVariant(value)); }
+    void setDouble(const QString& key, double value) override { guardedPut(key, QVariant(value)); }
     bool contains(const QString& key) const override { return _values.contains(key); }
 
 protected:
     virtual void put(const QString& key, const QVariant& value) = 0;
+    // False (and logged) while the reset latch is engaged.
+    static bool writable(const QString& key);
     QHash<QString, QVariant> _values;
+
+private:
+    void guardedPut(const QString& key, const QVariant& value) {
+        if (writable(key)) put(key, value);
+    }
 };
 
 // INI file in the user's config folder ("Halvetra/CORVANE Engine.ini"), or at a given path (tests).
@@ -84,7 +92,9 @@ private:
 // Memory only; for tests and for the case where no settings file can be used.
 class InMemoryPreferencesStore : public VariantPreferencesStore {
 public:
-    void remove(const QString& key) override { _values.remove(key); }
+    void remove(const QString& key) override {
+        if (writable(key)) _values.remove(key);
+    }
     void clear() override { _values.clear(); }
     void sync() override { ++_syncCount; }
     int syncCount() const { return _syncCount; }

@@ -423,7 +423,11 @@ void QorControlViewModel::blinkLed(int n) {
 
 void QorControlViewModel::getDiagnosticInfoRequest(const QString& filePath) {
     _guard("getDiagnosticInfoRequest", [&] {
-        if (auto d = state()->corvaneDevice) d->getDiagnosticInfoRequest(filePath, true);
+        if (auto d = state()->corvaneDevice) {
+            _logDevice = d;
+            d->getDiagnosticInfoRequest(filePath, true);
+            _restartLogStallTimer();
+        }
     });
 }
 
@@ -729,9 +733,22 @@ void QorControlViewModel::onSetChatSelectorResponseReceived(const QString& uuid,
     updateCurrentChatSelector(current, uuid);
 }
 
+// The device may stop answering in the middle of a log download: the overlay would then block the window for
+// good. A stall lifts it, ends the download (a late block is still stored but asks for nothing) and is logged.
+void QorControlViewModel::_restartLogStallTimer() {
+    _logStall.cancel();
+    _logStall = scheduler().singleShot(_logStallTime, &_timerContext, [this] {
+        logger().warning(QStringLiteral("Diagnostic log download stalled; ended"));
+        if (auto d = _logDevice.lock()) d->endDiagnosticDownload();
+        _holders.loading.update(false);
+    });
+}
+
 void QorControlViewModel::onNotifyLogDownloading(int progress) {
     _guard("onNotifyLogDownloading", [&] {
         _holders.loadingProgress.update(progress);
+        if (progress < 100) _restartLogStallTimer();
+        else _logStall.cancel();
         if (progress >= 100) {
             _holders.loading.update(false);
             UIFeedbackService::showSnackBarDiagnosticSaved(homeContext(), _feedback);

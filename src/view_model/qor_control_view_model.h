@@ -56,6 +56,10 @@ struct QorControlViewModelDependencies {
 class QorControlViewModel : public CorvaneProtocolListener {
 public:
     static constexpr Millis connectionCheckDelay{3000};
+    // A diagnostic-log download with no block for this long has stalled (longer than the 3-s response check).
+    static constexpr Millis defaultLogStallTime{10000};
+    void setLogStallTime(Millis t) { _logStallTime = t; }
+    Millis logStallTime() const { return _logStallTime; }
 
     using Dependencies = QorControlViewModelDependencies;
 
@@ -220,6 +224,10 @@ private:
     std::map<QString, ConnectionUnderChecking> _connectionUnderCheckingMaps;
     quint64 _nextCheckGeneration = 0;
     QObject _timerContext;
+    Millis _logStallTime = defaultLogStallTime;
+    TimerHandle _logStall;
+    std::weak_ptr<CorvaneDevice> _logDevice;
+    void _restartLogStallTimer();
 };
 
 // The one view-model of the run, made at the first read; the firmware update service is made right after it,

@@ -252,7 +252,7 @@ void ResponseCommandHandler::handleGetDiagnosticInfoResponse(std::span<const uin
         logger().error(QStringLiteral("Diagnostic block could not be stored; download stopped"));
         return;
     }
-    if (progress < 100) _device.getDiagnosticInfoRequest();
+    if (progress < 100 && !_device.diagnosticDownloadEnded()) _device.getDiagnosticInfoRequest();
     corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyLogDownloading(progress); });
 }
 

@@ -48,6 +48,10 @@ void checkEulaVersion(StartupSteps& steps) {
 
 void setFirmwareDownloadStarter(std::function<void()> starter) { firmwareDownloadStarter() = std::move(starter); }
 
+void startFirmwareVersionDownload() {
+    if (auto& s = firmwareDownloadStarter()) Scheduler::runGuarded(s, "firmware download");
+}
+
 void StartupSteps::preferencesInit() { PreferencesService::init(); }
 void StartupSteps::initWindowManager() { ::initWindowManager(); }
 QString StartupSteps::platformVersion() { return AppInfo::version(); }

@@ -32,3 +32,5 @@ void initWindowManager();
 
 // Who starts the firmware version files' download (installed by the firmware side; nothing when absent).
 void setFirmwareDownloadStarter(std::function<void()> starter);
+// Starts that download without waiting (the privacy agreement given on a page); nothing when none is installed.
+void startFirmwareVersionDownload();

@@ -3,6 +3,7 @@
 #include "view/control/control_screen.h"
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
+#include "view/diagnostic/diagnostic_screen.h"
 #include "view/pages/stand_in_pages.h"
 #include "view/settings/settings_main_screen.h"
 

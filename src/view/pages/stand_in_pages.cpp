@@ -6,11 +6,9 @@
 #include "l10n/app_localizations.h"
 #include "model/managers/corvane_manager.h"
 #include "platform/logger.h"
-#include "repositories/app_settings_repository.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
-#include "view/app/app_version.h"
 #include "view/app/navigator.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/theme/wall_paper.h"
@@ -18,63 +16,6 @@
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/size_extension.h"
-
-namespace {
-ElevatedButton* positiveButton(const QString& text, QWidget* parent) {
-    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), parent);
-    b->setText(text);
-    b->setTextStyle(MyTextStyles::displayDialogOk());
-    b->setFixedSize(int(SizeExtension::wMax(160)), int(SizeExtension::wMax(38)));
-    return b;
-}
-}  // namespace
-
-EulaScreen::EulaScreen(QWidget* parent) : StandInPage(QStringLiteral("EulaScreen"), parent) {
-    _agree = positiveButton(AppLocalizations::of().shellAgree(), body());
-    _agree->setObjectName(QStringLiteral("agreeButton"));
-    body()->layout()->addWidget(_agree);
-    connect(_agree, &QPushButton::clicked, this, [this] { agree(); });
-}
-
-bool EulaScreen::isConsentStep() const {
-    const Route* r = Navigator::routeOf(this);
-    return r && r->name() == QStringLiteral("/eula");
-}
-
-void EulaScreen::showEvent(QShowEvent* e) {
-    StandInPage::showEvent(e);
-    _agree->setVisible(isConsentStep());
-}
-
-void EulaScreen::agree() {
-    if (!isConsentStep()) return;
-    AppSettingsRepository::instance().setEulaAgreedVersion(appVersion);
-    Navigator::of(this)->pushReplacementNamed(QStringLiteral("/privacy_policy"));
-}
-
-PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent) : StandInPage(QStringLiteral("PrivacyPolicyScreen"), parent) {
-    _box = new QCheckBox(AppLocalizations::of().shellPrivacyPolicyAgreeBox(), body());
-    _box->setObjectName(QStringLiteral("agreeBox"));
-    _box->setChecked(AppSettingsRepository::instance().getPrivacyPolicyAgreement().value_or(true));
-    MyTextStyles::displayMediumClip().applyTo(_box);
-    body()->layout()->addWidget(_box);
-    auto* next = positiveButton(AppLocalizations::of().shellNext(), body());
-    next->setObjectName(QStringLiteral("nextButton"));
-    body()->layout()->addWidget(next);
-    connect(next, &QPushButton::clicked, this, [this] { this->next(); });
-}
-
-bool PrivacyPolicyScreen::isConsentStep() const {
-    const Route* r = Navigator::routeOf(this);
-    return r && r->name() == QStringLiteral("/privacy_policy");
-}
-
-void PrivacyPolicyScreen::next() {
-    privacyPolicyAgreementNotifier().update(_box->isChecked());
-    auto* nav = Navigator::of(this);
-    if (isConsentStep()) nav->pushReplacementNamed(QStringLiteral("/home"));
-    else nav->pop();
-}
 
 std::function<void()>& discoveryStarter() {
     // The control view-model (and with it the firmware service) registers its listeners first.

@@ -1,10 +1,8 @@
 #pragma once
-// The screens behind the routes, as stand-ins until their own pages are built. Each names itself; the
-// consent pages store the agreement and move on, the home pages start discovery, and the pages that others
-// rely on for side effects (device-bound leaving) already have them.
+// The screens behind the routes, as stand-ins until their own pages are built. Each names itself; the phone
+// home page starts discovery like the desktop one.
 #include <functional>
 
-#include <QCheckBox>
 #include <QPointer>
 
 #include "view/pages/stand_in_page.h"
@@ -19,51 +17,9 @@ class MessageBarHostWidget;
         explicit Name(QWidget* parent = nullptr) : StandInPage(QStringLiteral(#Name), parent) {} \
     };
 
-CORVANE_STAND_IN(AboutAppScreen)
-// The about pane of the desktop settings area.
-CORVANE_STAND_IN(AboutApp)
 // Sections of the home pages, until their own pages exist (made in home_sections.cpp).
 CORVANE_STAND_IN(FirmwareUpdateScreen)
 #undef CORVANE_STAND_IN
-
-class DiagnosticScreen : public StandInPage {
-public:
-    explicit DiagnosticScreen(bool isPhone, QWidget* parent = nullptr)
-        : StandInPage(QStringLiteral("DiagnosticScreen"), parent), _isPhone(isPhone) {}
-    bool isPhone() const { return _isPhone; }
-
-private:
-    bool _isPhone;
-};
-
-// The licence agreement. Under the route name "/eula" it is the consent step: agreeing stores this version
-// as the agreed one and moves on to the privacy policy. Elsewhere it is for reading only.
-class EulaScreen : public StandInPage {
-public:
-    explicit EulaScreen(QWidget* parent = nullptr);
-    bool isConsentStep() const;
-    ElevatedButton* agreeButton() const { return _agree; }
-    void agree();
-
-protected:
-    void showEvent(QShowEvent*) override;
-
-private:
-    ElevatedButton* _agree;
-};
-
-// The privacy policy. Its box starts from the stored answer (ticked when none); the answer is stored on
-// "Next". Under the route name "/privacy_policy" (the consent step) it then replaces itself by "/home".
-class PrivacyPolicyScreen : public StandInPage {
-public:
-    explicit PrivacyPolicyScreen(QWidget* parent = nullptr);
-    bool isConsentStep() const;
-    QCheckBox* agreeBox() const { return _box; }
-    void next();
-
-private:
-    QCheckBox* _box;
-};
 
 // The phone home page: discovery starts when it first opens; every build makes the page the view-model's
 // home context (its message bars show here) and lays the device's wallpaper under it.

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "view/pages/stand_in_pages.h"
+#include "view/about/about_app.h"
 #include "view/settings/settings_widgets.h"
 #include "view_model/qor_control_view_model.h"
 

@@ -12,6 +12,8 @@
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/guidance/pairing_guidance_screens.h"
+#include "view/legal/eula_screen.h"
+#include "view/legal/privacy_policy_screen.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/theme/elevated_button.h"
 #include "view_model/qor_control_view_model.h"
@@ -229,14 +231,13 @@ TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
     EXPECT_FALSE(settings.getEulaAgreedVersion().has_value());
     EXPECT_EQ(nav->depth(), 2);
 
-    nav->pushNamed("/home/privacy_policy");  // reading mode: stores the answer, goes back
+    nav->pushNamed("/home/privacy_policy");  // settings mode: the box stores the answer at once
     auto* pp = dynamic_cast<PrivacyPolicyScreen*>(nav->currentRoute()->page());
     ASSERT_NE(pp, nullptr);
     EXPECT_TRUE(pp->agreeBox()->isChecked());  // nothing stored: ticked
     pp->agreeBox()->setChecked(false);
-    pp->next();
     EXPECT_EQ(settings.getPrivacyPolicyAgreement(), false);
-    EXPECT_EQ(nav->depth(), 2);
+    EXPECT_EQ(nav->depth(), 3);  // the page stays open
 
     // The consent steps.
     nav->popUntil("/home");
@@ -249,8 +250,7 @@ TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
     pp = dynamic_cast<PrivacyPolicyScreen*>(nav->currentRoute()->page());
     ASSERT_NE(pp, nullptr);
     EXPECT_FALSE(pp->agreeBox()->isChecked());  // starts from the stored answer
-    pp->agreeBox()->setChecked(true);
-    pp->next();
+    pp->agree();
     EXPECT_EQ(settings.getPrivacyPolicyAgreement(), true);
     EXPECT_TRUE(privacyPolicyAgreementNotifier().value());
     EXPECT_EQ(nav->currentRoute()->name(), "/home");
@@ -266,12 +266,12 @@ TEST_F(MyAppTest, FirstStartGoesFromTheSplashThroughBothConsentStepsToHome) {
     ASSERT_EQ(nav->currentRoute()->name(), "/eula");
     dynamic_cast<EulaScreen*>(nav->currentRoute()->page())->agreeButton()->click();
     ASSERT_EQ(nav->currentRoute()->name(), "/privacy_policy");
-    nav->currentRoute()->page()->findChild<ElevatedButton*>("nextButton")->click();
+    nav->currentRoute()->page()->findChild<ElevatedButton*>("agreeButton")->click();
     EXPECT_EQ(nav->currentRoute()->name(), "/home");
     EXPECT_EQ(top(nav), "HomeTablet");
     EXPECT_EQ(nav->depth(), 1);
     EXPECT_EQ(AppSettingsRepository::instance().getEulaAgreedVersion(), QString("2.0.0(7)"));
-    EXPECT_EQ(AppSettingsRepository::instance().getPrivacyPolicyAgreement(), true);  // the box starts ticked
+    EXPECT_EQ(AppSettingsRepository::instance().getPrivacyPolicyAgreement(), true);
     EXPECT_EQ(discoveryStarts, 1);
 }
 

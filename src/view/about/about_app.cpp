@@ -1,0 +1,321 @@
+#include "view/about/about_app.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "gen/assets.gen.h"
+#include "l10n/app_localizations.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/app_info.h"
+#include "platform/logger.h"
+#include "platform/reset_latch.h"
+#include "state/global_state_manager.h"
+#include "state/preferences_service.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/about/init_app_dialog.h"
+#include "view/app/app_version.h"
+#include "view/app/navigator.h"
+#include "view/app/window_service.h"
+#include "view/common/animated_blink.h"
+#include "view/common/chevron_right_icon.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/common/my_app_bar.h"
+#include "view/common/my_switch_list_tile.h"
+#include "view/common/my_tooltip.h"
+#include "view/legal/legal_widgets.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+
+namespace {
+constexpr int rowHeight = 56;
+constexpr int panelIndent = 30;
+constexpr int standardSnackBarS = 4;
+
+// A widget that runs a callback on a click (press and release inside it).
+class Tappable : public QWidget {
+public:
+    explicit Tappable(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), _onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { _pressed = e->button() == Qt::LeftButton; }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const bool tap = _pressed && rect().contains(e->position().toPoint());
+        _pressed = false;
+        if (tap && _onTap) Scheduler::runGuarded(_onTap, "about row");
+    }
+
+private:
+    std::function<void()> _onTap;
+    bool _pressed = false;
+};
+
+QLabel* label(const QString& text, QWidget* parent) {
+    return plainTextLabel(text, MyTextStyles::displayPhoneEditLabel(), true, parent);
+}
+
+QHBoxLayout* rowLayout(QWidget* row) {
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(16, 0, 16, 0);
+    l->setSpacing(12);
+    row->setMinimumHeight(rowHeight);
+    return l;
+}
+
+// The label of a switch row: the text and the information icon with the row's description.
+QWidget* switchTitle(const QString& text, const QString& description) {
+    auto* box = new QWidget;
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    auto* t = label(text, box);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(t);
+    l->addWidget(new MyTooltipInfoIcon(description, box), 0, Qt::AlignVCenter);
+    l->addStretch(1);
+    return box;
+}
+
+MySwitchListTile* switchRow(const QString& name, const QString& text, const QString& description, bool value,
+                            std::function<void(bool)> onChanged, QWidget* parent) {
+    auto* tile = new MySwitchListTile(switchTitle(text, description), value, std::move(onChanged), parent);
+    tile->setObjectName(name);
+    // The information icon keeps its hint; a tap on it still reaches the row.
+    tile->title()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    return tile;
+}
+
+QString languageName(const QString& code) {
+    const auto& t = AppLocalizations::of();
+    return code == QStringLiteral("ja") ? t.aboutLanguageJapanese() : t.aboutLanguageEnglish();
+}
+}  // namespace
+
+std::function<void(int)>& AboutApp::exiter() {
+    static std::function<void(int)> exit = [](int code) { exitApplication(code); };
+    return exit;
+}
+
+AboutApp::AboutApp(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AboutApp"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+    // The holders the rows show; each change rebuilds the rows (the tap count stays).
+    auto again = [this](auto&&...) { rebuild(); };
+    localeProvider().watch(this, again);
+    myColorPrimaryProvider().watch(this, again);
+    lumenfallModelConnectedNotifier().watch(this, again);
+    pombitAppearanceNotifier().watch(this, again);
+    pombitAnimationNotifier().watch(this, again);
+    pombitMenuHighlightProvider().watch(this, again);
+    speakerSettingNoticeProvider().watch(this, again);
+}
+
+void AboutApp::rebuild() {
+    // A rebuild may come from a tap on one of the rows being replaced: take them out now, delete them later.
+    if (_column) {
+        _column->hide();
+        _column->setParent(nullptr);
+        _column->deleteLater();
+        _column = nullptr;
+    }
+    const auto& t = AppLocalizations::of();
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("aboutRows"));
+    _rows = new QVBoxLayout(content);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+
+    // 1 and 2: information rows; the name's value takes the diagnostic gesture.
+    auto infoRow = [&](const QString& name, const QString& text, QWidget* value) {
+        auto* row = new QWidget(content);
+        row->setObjectName(name);
+        auto* l = rowLayout(row);
+        l->addWidget(label(text, row));
+        l->addWidget(value, 1, Qt::AlignRight | Qt::AlignVCenter);
+        _rows->addWidget(row);
+    };
+    auto* nameValue = new Tappable([this] { tapAppName(); });
+    nameValue->setObjectName(QStringLiteral("appNameValue"));
+    auto* nameLayout = new QHBoxLayout(nameValue);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    auto* nameText = label(AppInfo::applicationName(), nameValue);
+    nameText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    nameText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameLayout->addWidget(nameText);
+    infoRow(QStringLiteral("appNameRow"), t.aboutAppName(), nameValue);
+    auto* version = label(appVersion, nullptr);
+    version->setObjectName(QStringLiteral("appVersionValue"));
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    infoRow(QStringLiteral("appVersionRow"), t.aboutAppVersion(), version);
+
+    // 3: the language panel.
+    const QString current = canonicalLanguageCode(localeProvider().value());
+    auto* header = new Tappable([this] { setLanguagePanelExpanded(!_languageExpanded); }, content);
+    header->setObjectName(QStringLiteral("languageHeader"));
+    {
+        auto* l = rowLayout(header);
+        auto* name = label(t.aboutLanguage(), header);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(name);
+        auto* value = label(languageName(current == QStringLiteral("ja") ? current : QStringLiteral("en")), header);
+        value->setObjectName(QStringLiteral("languageCurrent"));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(value, 1);
+        auto* arrow = new IconGlyph(_languageExpanded ? char16_t(0xE5CE) : char16_t(0xE5CF), SizeExtension::wMax(24),
+                                    QColor(0xE6FFFFFF), header);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(arrow);
+    }
+    _rows->addWidget(header);
+    if (_languageExpanded) {
+        for (const QString code : {QStringLiteral("ja"), QStringLiteral("en")}) {
+            auto* row = new Tappable([this, code] { chooseLanguage(code); }, content);
+            row->setObjectName(QStringLiteral("language_") + code);
+            auto* l = rowLayout(row);
+            l->setContentsMargins(16 + panelIndent, 0, 16, 0);
+            auto* name = label(languageName(code), row);
+            name->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(name, 1);
+            const bool selected = code == current;
+            QWidget* mark = selected
+                                ? Assets::images.a082001RadioButtonSelect.image(SizeExtension::wMax(24), SizeExtension::wMax(24), myColorPrimary())
+                                : Assets::images.a083001RadioButtonUnselect.image(SizeExtension::wMax(24), SizeExtension::wMax(24));
+            mark->setObjectName(selected ? QStringLiteral("radioSelected") : QStringLiteral("radioUnselected"));
+            mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(mark);
+            _rows->addWidget(row);
+        }
+    }
+
+    // 4: the notice switch (shown on every desktop system).
+    _rows->addWidget(switchRow(QStringLiteral("noticeRow"), t.aboutNotice(), t.aboutNoticeDescription(),
+                               speakerSettingNoticeProvider().value(), [this](bool v) { setNotice(v); }, content));
+
+    // 5 and 6: the mascot switches, once a Lumenfall edition was connected.
+    if (lumenfallModelConnectedNotifier().value()) {
+        const bool highlight = pombitMenuHighlightProvider().value();
+        auto* show = switchRow(QStringLiteral("pombitAppearanceRow"), t.aboutShowPombit(), t.aboutShowPombitDescription(),
+                               pombitAppearanceNotifier().value(), [](bool v) { pombitAppearanceNotifier().update(v); }, nullptr);
+        auto* blinkShow = new AnimatedBlink(show, highlight, Millis(500), content);
+        blinkShow->setObjectName(QStringLiteral("pombitAppearanceBlink"));
+        _rows->addWidget(blinkShow);
+        auto* anim = switchRow(QStringLiteral("pombitAnimationRow"), t.aboutPombitAnimation(), t.aboutPombitAnimationDescription(),
+                               pombitAnimationNotifier().value(), [](bool v) { pombitAnimationNotifier().update(v); }, nullptr);
+        auto* blinkAnim = new AnimatedBlink(anim, highlight, Millis(500), content);
+        blinkAnim->setObjectName(QStringLiteral("pombitAnimationBlink"));
+        _rows->addWidget(blinkAnim);
+    }
+
+    // 7 to 9: navigation rows.
+    auto navRow = [&](const QString& name, const QString& text, std::function<void()> onTap) {
+        auto* row = new Tappable(std::move(onTap), content);
+        row->setObjectName(name);
+        auto* l = rowLayout(row);
+        auto* title = label(text, row);
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(title, 1);
+        auto* chevron = new ChevronRightIcon(row);
+        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(chevron);
+        _rows->addWidget(row);
+    };
+    navRow(QStringLiteral("eulaRow"), t.legalUserLicenseInformation(),
+           [this] { if (auto* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/home/eula")); });
+    navRow(QStringLiteral("privacyPolicyRow"), t.legalPrivacyPolicy(),
+           [this] { if (auto* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/home/privacy_policy")); });
+    navRow(QStringLiteral("initAppRow"), t.aboutInitApp(), [this] { startInitApp(); });
+    _rows->addStretch(1);
+
+    _column = new CentredColumn(content, [] { return SizeExtension::wMax(500); }, this);
+    layout()->addWidget(_column);
+    _column->show();
+}
+
+void AboutApp::setLanguagePanelExpanded(bool expanded) {
+    _languageExpanded = expanded;
+    rebuild();
+}
+
+void AboutApp::chooseLanguage(const QString& locale) {
+    // The same language again is stored again and changes nothing visible.
+    localeProvider().update(locale);
+}
+
+void AboutApp::setNotice(bool on) {
+    speakerSettingNoticeProvider().update(on);
+    // On: the notice may come again in this run; off: it counts as shown.
+    globalState().speakerSettingDialogShown = !on;
+}
+
+void AboutApp::tapAppName() {
+    if (_taps == 0) {
+        _tapWindow.cancel();
+        _tapWindow = scheduler().singleShot(diagnosticTapWindow, this, [this] { endTapWindow(); });
+    }
+    ++_taps;
+}
+
+void AboutApp::endTapWindow() {
+    if (_taps == diagnosticTapCount) {
+        diagnosticProvider().update();
+        // The desktop layout shows the new navigation entry instead of a message.
+        if (isPhoneScreen)
+            if (auto* host = MessageBarHostWidget::of(this)) {
+                host->hideCurrentMessageBar();
+                host->showMessageBar({AppLocalizations::of().aboutDiagnosticActivated(), standardSnackBarS, {}, {}});
+            }
+    }
+    _taps = 0;
+}
+
+void AboutApp::startInitApp() {
+    auto* nav = Navigator::of(this);
+    if (!nav || _resetting) return;
+    QPointer<AboutApp> self(this);
+    nav->showDialog([] { return new InitAppDialog; }, [self](const QVariant& result) {
+        if (!self || result != QVariant(true)) return;  // anything but OK changes nothing
+        self->finishReset();
+    });
+}
+
+void AboutApp::finishReset() {
+    _resetting = true;
+    // From here on only the clearing below reaches the stores: a registry save still due (a device that
+    // authenticates meanwhile) or the window size would otherwise write data back before the end.
+    engageResetLatch();
+    Scheduler::runGuarded([] { PreferencesService::clearAll(); }, "clearing the preferences");
+    Scheduler::runGuarded([] { corvaneListManager().clear(); }, "clearing the device list");
+    logger().info(QStringLiteral("Application reset: preferences and device list cleared"));
+    auto* nav = Navigator::of(this);
+    if (!nav || !isVisible()) {
+        exiter()(0);
+        return;
+    }
+    nav->showDialog([] { return new EndAppDialog; }, [](const QVariant&) { exiter()(0); });
+}
+
+// ---- AboutAppScreen
+
+AboutAppScreen::AboutAppScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("AboutAppScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new MyAppBar(new ScreenTitle(AppLocalizations::of().aboutThisApp()), {}, true, this));
+    _content = new AboutApp;
+    column->addWidget(plainScrollArea(_content, this), 1);
+}
+
+void AboutAppScreen::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), myColorMainBackgroundBase());
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The about content: the application's name and version, the language, the notice switch, the mascot
+// switches (once a Lumenfall edition was seen), the licence agreement and privacy policy, and "Init App",
+// which resets the application and ends it. Taps on the name's value, exactly diagnosticTapCount of them
+// within one diagnosticTapWindow, switch diagnostic mode on. Shown as the desktop settings area's pane and,
+// in the phone layout, inside AboutAppScreen.
+#include <functional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/scheduler.h"
+
+class QVBoxLayout;
+
+class AboutApp : public QWidget {
+    Q_OBJECT
+public:
+    // The diagnostic gesture.
+    static constexpr Millis diagnosticTapWindow{3000};
+    static constexpr int diagnosticTapCount = 7;
+
+    explicit AboutApp(QWidget* parent = nullptr);
+
+    // Ends the process after a reset (exitApplication unless a test replaced it).
+    static std::function<void(int)>& exiter();
+
+    int tapCount() const { return _taps; }
+    bool languagePanelExpanded() const { return _languageExpanded; }
+    // A tap on the application name's value.
+    void tapAppName();
+    // The language panel's header and rows.
+    void setLanguagePanelExpanded(bool expanded);
+    void chooseLanguage(const QString& locale);
+    void setNotice(bool on);
+    // The reset flow: confirmation, clearing, the end dialog, the end of the process.
+    void startInitApp();
+
+private:
+    void rebuild();
+    void endTapWindow();
+    void finishReset();
+
+    QVBoxLayout* _rows = nullptr;
+    QWidget* _column = nullptr;
+    int _taps = 0;
+    TimerHandle _tapWindow;
+    bool _languageExpanded = false;
+    bool _resetting = false;
+};
+
+// The phone layout's page of "/home/about_app": a title bar with a back arrow over a scrolling AboutApp.
+class AboutAppScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit AboutAppScreen(QWidget* parent = nullptr);
+    AboutApp* content() const { return _content; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    AboutApp* _content;
+};

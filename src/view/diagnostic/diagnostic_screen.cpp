@@ -1,0 +1,520 @@
+#include "view/diagnostic/diagnostic_screen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "platform/app_info.h"
+#include "platform/clipboard.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/app_version.h"
+#include "view/common/file_dialog.h"
+#include "view/common/icon_glyph.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/common/my_switch_list_tile.h"
+#include "view/diagnostic/color_picker.h"
+#include "view/diagnostic/diagnostic_firmware_records.h"
+#include "view/legal/legal_widgets.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+constexpr int panelIndent = 30;
+constexpr int copiedSnackBarS = 5;
+const QString notConnected = QStringLiteral("Not Connected");
+const QString serverFolder = QStringLiteral("/vovizoz/CORVANE");
+// The host of the version files.
+const QString versionHost = QStringLiteral("versions.halvetra.example");
+constexpr char16_t downloadIcon = 0xF090;  // "download"
+constexpr char16_t expandMore = 0xE5CF;
+constexpr char16_t expandLess = 0xE5CE;
+
+int px(double v) { return int(std::lround(v)); }
+TextStyle rowStyle() { return MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(14)); }
+
+// Removes a rebuilt part at once from the page and deletes it later (it may hold the widget being tapped).
+void retire(QWidget* w) {
+    if (!w) return;
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+class Header : public QWidget {
+public:
+    Header(const QString& title, bool open, std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(48);
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 8, 0);
+        auto* t = plainTextLabel(title, rowStyle(), true, this);
+        l->addWidget(t, 1);
+        _arrow = new IconGlyph(open ? expandLess : expandMore, 24, QColor(0xE6FFFFFF), this);
+        l->addWidget(_arrow);
+    }
+    void setOpen(bool open) {
+        delete _arrow;
+        rebuildArrow(open);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (rect().contains(e->position().toPoint()) && _onTap) Scheduler::runGuarded(_onTap, "diagnostic panel");
+    }
+
+private:
+    void rebuildArrow(bool open) {
+        _arrow = new IconGlyph(open ? expandLess : expandMore, 24, QColor(0xE6FFFFFF), this);
+        layout()->addWidget(_arrow);
+    }
+    std::function<void()> _onTap;
+    QWidget* _arrow;
+};
+
+QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(8, 2, 8, 2);
+    auto* a = plainTextLabel(label, rowStyle(), false, row);
+    auto* b = plainTextLabel(value, rowStyle(), false, row);
+    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    b->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(a);
+    l->addWidget(b, 1);
+    row->setMinimumHeight(px(SizeExtension::wMax(14)) + 12);
+    return row;
+}
+
+QPushButton* textButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 8px; }"));
+    auto* l = new QHBoxLayout(b);
+    l->setContentsMargins(8, 6, 8, 6);
+    auto* t = plainTextLabel(text, MyTextStyles::displayCopyToClipboard(), true, b);
+    t->setAlignment(Qt::AlignCenter);
+    t->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(t);
+    b->setMinimumHeight(t->sizeHint().height() + 12);
+    return b;
+}
+
+MySwitchListTile* serviceSwitch(const QString& text, bool value, std::function<void(bool)> onChanged, QWidget* parent) {
+    auto* t = plainTextLabel(text, rowStyle(), true, nullptr);
+    auto* tile = new MySwitchListTile(t, value, std::move(onChanged), parent);
+    tile->setObjectName(text.trimmed());
+    return tile;
+}
+
+QString transmitterPublished(const FirmwareDownloadInfo& r, bool vrm40) {
+    QString s = QStringLiteral("TX-") + r.txnxp.version + QLatin1Char('-') + r.txdsp.version + QLatin1Char('-') + r.txskyworks.version;
+    if (vrm40) s += QLatin1Char('-') + r.txhdmi.version + QLatin1Char('-') + r.txbluetooth.version;
+    return s;
+}
+
+QString neckspeakerPublished(const FirmwareDownloadInfo& r) {
+    return QStringLiteral("RX-") + r.rxmcu.version + QLatin1Char('-') + r.rxintelligo.version + QLatin1Char('-') + r.rxskyworks.version;
+}
+
+// The five published-version records, by model and edition.
+const std::pair<Model, Region> allRecords[] = {{Model::tkvrm20, Region::common},
+                                                {Model::tkvrm20x, Region::common},
+                                                {Model::tkvrm20x, Region::lumenfall},
+                                                {Model::tkvrm20x, Region::duskmire},
+                                                {Model::tkvrm40, Region::common}};
+}  // namespace
+
+// ---- texts
+
+QString DiagnosticScreen::osName() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#else
+    return QStringLiteral("linux");
+#endif
+}
+
+QString DiagnosticScreen::osVersion() { return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelVersion() + QStringLiteral(")"); }
+
+QString DiagnosticScreen::modelNumber(const CorvaneModel& m) {
+    switch (m.model) {
+        case Model::tkvrm20: return QStringLiteral("TK-VRM20");
+        case Model::tkvrm40: return QStringLiteral("TK-VRM40");
+        case Model::tkvrm20x:
+            if (m.region == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM");
+            if (m.region == Region::duskmire) return QStringLiteral("TK-VRM20X-DK");
+            return QStringLiteral("TK-VRM20X");
+    }
+    return {};
+}
+
+QString DiagnosticScreen::transmitterText(const CorvaneModel& m) {
+    if (m.transmitterConnectionState == QorConnectionState::disconnected) return notConnected;
+    QString s = QStringLiteral("TX-") + m.txNxpVersion + QLatin1Char('-') + m.txDspVersion + QLatin1Char('-') + m.txSkyworksVersion;
+    if (m.model == Model::tkvrm40) s += QLatin1Char('-') + m.txHdmiVersion + QLatin1Char('-') + m.txBluetoothVersion;
+    return s;
+}
+
+std::vector<std::pair<QString, QString>> DiagnosticScreen::informationRows(const CorvaneModel& m) {
+    const auto& t = AppLocalizations::of();
+    return {
+        {t.aboutAppVersion(), appVersion},
+        {QStringLiteral("OS"), osName()},
+        {QStringLiteral("OS Version"), osVersion()},
+        {QString(), QString()},
+        {t.diagModelNumber(), modelNumber(m)},
+        {t.diagBluetoothAddress(), m.txBluetoothAddress},
+        {t.diagTransmitter(), transmitterText(m)},
+        {t.diagNeckSpeaker1(), m.firstNeckspeakerConnected
+                                   ? QStringLiteral("RX-") + m.rxMcuVersion + QLatin1Char('-') + m.rxIntelligoVersion + QLatin1Char('-') + m.rxSkyworksVersion
+                                   : notConnected},
+        {t.diagNeckSpeaker2(), m.secondNeckspeakerConnected
+                                   ? QStringLiteral("RX-") + m.rx2ndMcuVersion + QLatin1Char('-') + m.rx2ndIntelligoVersion + QLatin1Char('-') + m.rx2ndSkyworksVersion
+                                   : notConnected},
+        {QString(), QString()},
+    };
+}
+
+QString DiagnosticScreen::versionText(const CorvaneModel& m) {
+    QString text;
+    for (const auto& [label, value] : informationRows(m)) {
+        if (label.isEmpty()) text += QLatin1Char('\n');
+        else text += label + QStringLiteral(" : ") + value + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString DiagnosticScreen::hexOf(const CorvaneColor& c) {
+    auto channel = [](double v) { return QStringLiteral("%1").arg(int(std::clamp(v, 0.0, 1.0) * 255), 2, 16, QLatin1Char('0')); };
+    return (channel(c.red) + channel(c.green) + channel(c.blue)).toUpper();
+}
+
+QString DiagnosticScreen::defaultLogFileName(const QDateTime& now) {
+    return QStringLiteral("vrm40_log") + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
+}
+
+// ---- page
+
+DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidget(parent), _phone(isPhoneLayout) {
+    setObjectName(QStringLiteral("DiagnosticScreen"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    _column = new QVBoxLayout(content);
+    _column->setContentsMargins(8, 25, 8, 0);
+    _column->setSpacing(0);
+
+    _infoSlot = new QWidget(content);
+    new QVBoxLayout(_infoSlot);
+    _infoSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    _column->addWidget(_infoSlot);
+    _column->addSpacing(32);
+
+    // The lamp colour panel; its body lives as long as the page, so a drag in the picker survives rebuilds.
+    _lampHeader = new Header(QStringLiteral("ネックスピーカー LED色調整"), false, [this] { setLampPanelOpen(!_lampOpen); }, content);
+    _lampHeader->setObjectName(QStringLiteral("lampPanelHeader"));
+    _column->addWidget(_lampHeader);
+    _lampBody = new QWidget(content);
+    _lampBody->setObjectName(QStringLiteral("lampPanelBody"));
+    auto* lamp = new QVBoxLayout(_lampBody);
+    lamp->setContentsMargins(panelIndent, 0, 0, 8);
+    auto lampRow = [&](const QString& text, QLabel*& hex, std::function<void(bool)> onChanged) {
+        auto* title = new QWidget;
+        auto* l = new QHBoxLayout(title);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(plainTextLabel(text, rowStyle(), false, title));
+        hex = plainTextLabel(QString(), rowStyle(), false, title);
+        hex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->addWidget(hex, 1);
+        auto* tile = new MySwitchListTile(title, true, std::move(onChanged), _lampBody);
+        tile->setObjectName(text);
+        lamp->addWidget(tile);
+        return tile;
+    };
+    _leftRow = lampRow(QStringLiteral("ネックスピーカー 左LED"), _leftHex, [this](bool v) { setLeftLamp(v); });
+    _rightRow = lampRow(QStringLiteral("ネックスピーカー 右LED"), _rightHex, [this](bool v) { setRightLamp(v); });
+    _picker = new ColorPicker(_pickerColor, _lampBody);
+    connect(_picker, &ColorPicker::colorChanged, this, [this](const QColor& c) { pickColor(c); });
+    lamp->addWidget(_picker, 0, Qt::AlignLeft);
+    _lampBody->hide();
+    _column->addWidget(_lampBody);
+
+    _firmwareHeader = new Header(QStringLiteral("ファームウェア ダウンロード"), false, [this] { setFirmwarePanelOpen(!_firmwareOpen); }, content);
+    _firmwareHeader->setObjectName(QStringLiteral("firmwarePanelHeader"));
+    _column->addWidget(_firmwareHeader);
+    _firmwareSlot = new QWidget(content);
+    new QVBoxLayout(_firmwareSlot);
+    _firmwareSlot->layout()->setContentsMargins(panelIndent, 0, 0, 0);
+    _column->addWidget(_firmwareSlot);
+    _column->addSpacing(50);
+    _column->addStretch(1);
+
+    QWidget* shown = content;
+    if (!_phone) shown = new CentredColumn(content, [] { return SizeExtension::wMax(400); });
+    outer->addWidget(plainScrollArea(shown, this));
+
+    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
+    localeProvider().watch(this, [this](const QString&) { refresh(); });
+    refresh();
+}
+
+CorvaneModelPtr DiagnosticScreen::record() const {
+    auto r = qorControlViewModelProvider().state();
+    return r ? r : std::make_shared<const CorvaneModel>();
+}
+
+void DiagnosticScreen::refresh() {
+    rebuildInfo();
+    const auto r = record();
+    _leftRow->setValue(_left);
+    _rightRow->setValue(_right);
+    _leftHex->setText(hexOf(r->leftPrimaryColor));
+    _rightHex->setText(hexOf(r->rightPrimaryColor));
+    if (_firmwareOpen) rebuildFirmware();
+    followRecordColour();
+}
+
+void DiagnosticScreen::rebuildInfo() {
+    retire(_info);
+    const auto r = record();
+    const auto& t = AppLocalizations::of();
+    auto* box = new QWidget(_infoSlot);
+    box->setObjectName(QStringLiteral("diagnosticInfo"));
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    const auto rows = informationRows(*r);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // The Bluetooth Address row is shown for the TK-VRM40 only (the copied text always has it).
+        if (i == 5 && r->model != Model::tkvrm40) continue;
+        auto* row = infoRow(rows[i].first, rows[i].second, box);
+        row->setObjectName(QStringLiteral("infoRow%1").arg(i + 1));
+        l->addWidget(row);
+    }
+    auto* copyVersion = textButton(QStringLiteral("copyVersionInfo"), t.diagCopyVersionInfo(), box);
+    connect(copyVersion, &QPushButton::clicked, this, [this] { copyVersionInfo(); });
+    l->addWidget(copyVersion);
+    auto* copyDebug = textButton(QStringLiteral("copyDebugInfo"), t.diagCopyDebugInfo(), box);
+    connect(copyDebug, &QPushButton::clicked, this, [this] { copyDebugInfo(); });
+    l->addWidget(copyDebug);
+    if (r->model == Model::tkvrm40) {
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), box);
+        b->setObjectName(QStringLiteral("downloadLog"));
+        auto* face = new QHBoxLayout(b);
+        face->setContentsMargins(12, 0, 12, 0);
+        face->addStretch(1);
+        auto* text = plainTextLabel(t.diagDownloadDeviceLog(), MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black), false, b);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        face->addWidget(text);
+        auto* icon = new IconGlyph(downloadIcon, SizeExtension::wMax(20), Qt::black, b);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        face->addWidget(icon);
+        face->addStretch(1);
+        b->setFixedHeight(px(SizeExtension::wMax(32)));
+        b->setEnabled(r->transmitterConnectionState == QorConnectionState::ready);
+        connect(b, &QPushButton::clicked, this, [this] { downloadLog(); });
+        l->addWidget(b);
+        _download = b;
+    }
+    _infoSlot->layout()->addWidget(box);
+    box->show();
+    _info = box;
+}
+
+void DiagnosticScreen::copyVersionInfo() {
+    clipboard().setText(versionText(*record()));
+    if (auto* host = MessageBarHostWidget::of(this); host && isVisible()) {
+        host->hideCurrentMessageBar();
+        host->showMessageBar({AppLocalizations::of().diagVersionInfoCopied(), copiedSnackBarS, {}, {}});
+    }
+}
+
+void DiagnosticScreen::copyDebugInfo() {
+    const auto r = record();
+    clipboard().setText(versionText(*r) + QLatin1Char('\n') + r->toString() + QLatin1Char('\n'));
+    if (auto* host = MessageBarHostWidget::of(this); host && isVisible()) {
+        host->hideCurrentMessageBar();
+        host->showMessageBar({AppLocalizations::of().diagDebugInfoCopied(), copiedSnackBarS, {}, {}});
+    }
+}
+
+void DiagnosticScreen::downloadLog() {
+    loadingProgressProvider().update(0);
+    loadingProvider().update(true);
+    const QString name = defaultLogFileName(QDateTime::currentDateTime());
+    const QString suggested = QDir(AppInfo::documentsFolder()).filePath(name);
+    // Qt's dialog asks before it replaces an existing file; the chosen file is then recreated empty.
+    const QString path = fileDialog().getSaveFileName(this, QStringLiteral("Save your file"), suggested, QString());
+    if (path.isEmpty()) {
+        loadingProvider().update(false);
+        return;
+    }
+    qorControlViewModelProvider().getDiagnosticInfoRequest(path);
+}
+
+void DiagnosticScreen::setLampPanelOpen(bool open) {
+    _lampOpen = open;
+    static_cast<Header*>(_lampHeader)->setOpen(open);
+    _lampBody->setVisible(open);
+    if (open) qorControlViewModelProvider().getPrimaryColor();
+}
+
+void DiagnosticScreen::setFirmwarePanelOpen(bool open) {
+    _firmwareOpen = open;
+    static_cast<Header*>(_firmwareHeader)->setOpen(open);
+    if (open) rebuildFirmware();
+    else {
+        retire(_firmwareBody);
+        _firmwareBody = nullptr;
+    }
+}
+
+void DiagnosticScreen::setLeftLamp(bool on) {
+    _left = on;
+    if (!_left && !_right) {
+        // One side always stays selected: the other comes back with its own colour in the picker.
+        _right = true;
+        _pickerColor = record()->rightPrimaryColor.toQColor();
+        _picker->setColor(_pickerColor);
+    }
+    refresh();
+}
+
+void DiagnosticScreen::setRightLamp(bool on) {
+    _right = on;
+    if (!_left && !_right) {
+        _left = true;
+        _pickerColor = record()->leftPrimaryColor.toQColor();
+        _picker->setColor(_pickerColor);
+    }
+    refresh();
+}
+
+void DiagnosticScreen::pickColor(const QColor& c) {
+    _pickerColor = c;
+    const auto r = record();
+    const CorvaneColor chosen = CorvaneColor::fromQColor(c);
+    const CorvaneColor left = _left ? chosen : r->leftPrimaryColor;
+    const CorvaneColor right = _right ? chosen : r->rightPrimaryColor;
+    qorControlViewModelProvider().updatePrimaryColor(left, right, r->ledIndex, true);
+}
+
+void DiagnosticScreen::followRecordColour() {
+    // The picker follows the device's colour (the answer to the colour request too), without sending it back.
+    const auto r = record();
+    const QColor target = (_right && !_left ? r->rightPrimaryColor : r->leftPrimaryColor).toQColor();
+    if (target.rgb() == _pickerColor.rgb()) return;
+    _pickerColor = target;
+    _picker->setColor(target);
+}
+
+void DiagnosticScreen::rebuildFirmware() {
+    retire(_firmwareBody);
+    const auto r = record();
+    auto* body = new QWidget(_firmwareSlot);
+    body->setObjectName(QStringLiteral("firmwarePanelBody"));
+    auto* l = new QVBoxLayout(body);
+    l->setContentsMargins(0, 0, 0, 8);
+    l->setSpacing(0);
+    l->addWidget(infoRow(QStringLiteral("ダウンロードサーバー"), QString(), body));
+    auto* address = plainTextLabel(QStringLiteral("https://") + versionHost + serverFolder, rowStyle(), true, body);
+    address->setObjectName(QStringLiteral("serverAddress"));
+    address->setAlignment(Qt::AlignRight);
+    l->addWidget(address);
+    l->addWidget(infoRow(QStringLiteral("公開ファームウェアバージョン"), QString(), body));
+
+    struct Rows {
+        QString tx, rx;
+        std::pair<Model, Region> txRecord, rxRecord;
+    };
+    Rows rows;
+    switch (r->model) {
+        case Model::tkvrm40:
+            rows = {QStringLiteral("TK-VRM40 送信機"), QStringLiteral("TK-VRM40 ネックスピーカー"), {Model::tkvrm40, Region::common}, {Model::tkvrm40, Region::common}};
+            break;
+        case Model::tkvrm20:
+            rows = {QStringLiteral("TK-VRM20 送信機"), QStringLiteral("TK-VRM20 ネックスピーカー"), {Model::tkvrm20, Region::common}, {Model::tkvrm20, Region::common}};
+            break;
+        case Model::tkvrm20x:
+            if (r->region == Region::lumenfall) rows.tx = QStringLiteral("TK-VRM20XLM 送信機");
+            else if (r->region == Region::duskmire) rows.tx = QStringLiteral("TK-VRM20XDK 送信機");
+            else rows.tx = QStringLiteral("TK-VRM20X 送信機");
+            rows.rx = QStringLiteral("TK-VRMX0X ネックスピーカー");
+            rows.txRecord = {Model::tkvrm20x, r->region};
+            rows.rxRecord = {Model::tkvrm20x, Region::common};
+            break;
+    }
+    const QString noData = QStringLiteral("(no data)");
+    const auto txRecord = diagnosticFirmware::record(rows.txRecord.first, rows.txRecord.second);
+    const auto rxRecord = diagnosticFirmware::record(rows.rxRecord.first, rows.rxRecord.second);
+    auto* txRow = infoRow(rows.tx, txRecord ? transmitterPublished(*txRecord, r->model == Model::tkvrm40) : noData, body);
+    txRow->setObjectName(QStringLiteral("publishedTransmitter"));
+    l->addWidget(txRow);
+    auto* rxRow = infoRow(rows.rx, rxRecord ? neckspeakerPublished(*rxRecord) : noData, body);
+    rxRow->setObjectName(QStringLiteral("publishedNeckspeaker"));
+    l->addWidget(rxRow);
+
+    // The banner switch.
+    l->addWidget(serviceSwitch(QStringLiteral("ファームダウンロードボタン強制表示\n(プライバシーポリシーも強制ON)"),
+                               r->isNewFirmwareAvailableButtonVisible, [this](bool v) {
+                                   auto& vm = qorControlViewModelProvider();
+                                   vm.updateNewFirmwareAvailable(v);
+                                   vm.updateNewFirmwareAvailableButtonVisible(v);
+                                   // Without the agreement the banner is not shown.
+                                   if (v) privacyPolicyAgreementNotifier().update(true);
+                                   if (_firmwareOpen) rebuildFirmware();
+                               }, body));
+
+    // Transmitter chips: the device's own record only.
+    l->addWidget(plainTextLabel(QStringLiteral("送信機 強制ファームウェア更新(個別)\n    モデル毎に設定(") + enumToString(r->model) + QStringLiteral(")"),
+                                rowStyle(), true, body));
+    const Model model = r->model;
+    const Region region = r->region;
+    const auto own = diagnosticFirmware::record(model, region);
+    struct Chip {
+        const char* name;
+        UpdateTarget FirmwareDownloadInfo::*target;
+    };
+    std::vector<Chip> txChips{{"NXP", &FirmwareDownloadInfo::txnxp}, {"DSP", &FirmwareDownloadInfo::txdsp}, {"SkyWorks", &FirmwareDownloadInfo::txskyworks}};
+    if (model == Model::tkvrm40) {
+        txChips.push_back({"HDMI", &FirmwareDownloadInfo::txhdmi});
+        txChips.push_back({"Bluetooth", &FirmwareDownloadInfo::txbluetooth});
+    }
+    for (const Chip& chip : txChips) {
+        auto member = chip.target;
+        l->addWidget(serviceSwitch(QStringLiteral("     ") + QLatin1String(chip.name), own && ((*own).*member).forceUpdate,
+                                   [this, model, region, member](bool v) {
+                                       diagnosticFirmware::change(model, region, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
+                                       if (_firmwareOpen) rebuildFirmware();
+                                   }, body));
+    }
+    // Neck-speaker chips: the same flag in every record that is present.
+    l->addWidget(plainTextLabel(QStringLiteral("ネックスピーカー 強制ファームウェア更新(モデル共通)"), rowStyle(), true, body));
+    const std::vector<Chip> rxChips{{"MCU", &FirmwareDownloadInfo::rxmcu}, {"Intelligo", &FirmwareDownloadInfo::rxintelligo}, {"SkyWorks", &FirmwareDownloadInfo::rxskyworks}};
+    for (const Chip& chip : rxChips) {
+        auto member = chip.target;
+        l->addWidget(serviceSwitch(QStringLiteral("     ") + QLatin1String(chip.name), own && ((*own).*member).forceUpdate,
+                                   [this, member](bool v) {
+                                       for (const auto& [m, g] : allRecords)
+                                           diagnosticFirmware::change(m, g, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
+                                       if (_firmwareOpen) rebuildFirmware();
+                                   }, body));
+    }
+    _firmwareSlot->layout()->addWidget(body);
+    body->show();
+    _firmwareBody = body;
+}

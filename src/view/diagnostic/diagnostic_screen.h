@@ -1,0 +1,81 @@
+#pragma once
+// The diagnostic page, a section of the home pages while diagnostic mode is on: the application's, the
+// system's and the selected speaker system's versions (copied to the clipboard on request, with or without
+// the whole device record), the TK-VRM40's internal log saved to a file, and two service panels: a free lamp
+// colour picker and firmware switches that force the new-firmware banner or the update of single chips.
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "model/corvane_model.h"
+
+class ColorPicker;
+class MySwitchListTile;
+class QLabel;
+class QVBoxLayout;
+
+class DiagnosticScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit DiagnosticScreen(bool isPhoneLayout = false, QWidget* parent = nullptr);
+
+    static constexpr QRgb initialPickerColor = 0xFF443A49;
+    static QString osName();
+    static QString osVersion();
+    static QString modelNumber(const CorvaneModel& m);
+    static QString transmitterText(const CorvaneModel& m);
+    // Label and value of the ten information rows, in order (labels of the current language).
+    static std::vector<std::pair<QString, QString>> informationRows(const CorvaneModel& m);
+    // The text both copy actions use: "label : value" per row, a line break for a row without a label.
+    static QString versionText(const CorvaneModel& m);
+    // RRGGBB in upper case, each channel × 255 truncated.
+    static QString hexOf(const CorvaneColor& c);
+    // "vrm40_log" + local time yyyyMMddHHmmss + ".txt".
+    static QString defaultLogFileName(const QDateTime& now);
+
+    void copyVersionInfo();
+    void copyDebugInfo();
+    void downloadLog();
+    void setLampPanelOpen(bool open);
+    void setFirmwarePanelOpen(bool open);
+    void setLeftLamp(bool on);
+    void setRightLamp(bool on);
+    void pickColor(const QColor& c);
+
+    bool leftLamp() const { return _left; }
+    bool rightLamp() const { return _right; }
+    QColor pickerColor() const { return _pickerColor; }
+    ColorPicker* picker() const { return _picker; }
+    QWidget* downloadButton() const { return _download; }
+    QWidget* firmwarePanelBody() const { return _firmwareBody; }
+
+private:
+    void refresh();
+    void rebuildInfo();
+    void rebuildFirmware();
+    void followRecordColour();
+    CorvaneModelPtr record() const;
+
+    bool _phone;
+    QColor _pickerColor{QColor::fromRgba(initialPickerColor)};
+    bool _left = true;
+    bool _right = true;
+    bool _lampOpen = false;
+    bool _firmwareOpen = false;
+    QVBoxLayout* _column = nullptr;
+    QPointer<QWidget> _info;
+    QWidget* _infoSlot = nullptr;
+    QPointer<QWidget> _download;
+    QWidget* _lampHeader = nullptr;
+    QWidget* _firmwareHeader = nullptr;
+    QWidget* _lampBody = nullptr;
+    MySwitchListTile* _leftRow = nullptr;
+    MySwitchListTile* _rightRow = nullptr;
+    QLabel* _leftHex = nullptr;
+    QLabel* _rightHex = nullptr;
+    ColorPicker* _picker = nullptr;
+    QWidget* _firmwareSlot = nullptr;
+    QPointer<QWidget> _firmwareBody;
+};

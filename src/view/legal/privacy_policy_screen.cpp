@@ -1,0 +1,220 @@
+#include "view/legal/privacy_policy_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "platform/browser_opener.h"
+#include "repositories/app_settings_repository.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/initialize_app.h"
+#include "view/app/navigator.h"
+#include "view/common/icon_glyph.h"
+#include "view/common/my_app_bar.h"
+#include "view/legal/legal_widgets.h"
+#include "view/legal/privacy_policy_address.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/util/size_extension.h"
+
+namespace {
+constexpr QRgb background = 0xFF191919;
+constexpr char16_t openInNew = 0xE89E;
+constexpr int gap = 30;
+
+int px(double v) { return int(std::lround(v)); }
+}  // namespace
+
+// ---- PolicyCheckBox
+
+QSize PolicyCheckBox::sizeHint() const {
+    const QFontMetrics m(font());
+    return {px(SizeExtension::wMax(300)), std::max(m.height(), 24) + 8};
+}
+
+void PolicyCheckBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double side = 18;
+    const QRectF box(3, (height() - side) / 2.0, side, side);
+    if (isChecked()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(myColorPrimary());
+        p.drawRoundedRect(box, 2, 2);
+        QPen tick(Qt::black, 2.2);
+        tick.setCapStyle(Qt::SquareCap);
+        p.setPen(tick);
+        QPainterPath path;
+        path.moveTo(box.left() + side * 0.22, box.top() + side * 0.52);
+        path.lineTo(box.left() + side * 0.42, box.top() + side * 0.72);
+        path.lineTo(box.left() + side * 0.80, box.top() + side * 0.30);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    } else {
+        p.setPen(QPen(QColor(0xFFFFFFFF), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    const QRectF textBox(box.right() + 14, 0, width() - box.right() - 14, height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+}
+
+// ---- PrivacyPolicyScreen
+
+PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent)
+    : QWidget(parent), _agreed(AppSettingsRepository::instance().getPrivacyPolicyAgreement().value_or(true)) {
+    setObjectName(QStringLiteral("PrivacyPolicyScreen"));
+    const auto& t = AppLocalizations::of();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    _appBar = new MyAppBar(new ScreenTitle(t.legalPrivacyPolicy()), {}, true, this);
+    outer->addWidget(_appBar);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 0, 16, 0);
+    column->setSpacing(0);
+    _heading = plainTextLabel(t.legalPrivacyPolicy(), MyTextStyles::titleMedium(), false, content);
+    _heading->setObjectName(QStringLiteral("privacyHeading"));
+    _heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(_heading);
+    column->addStretch(1);
+    _intro = plainTextLabel(t.legalPrivacyPolicyIntro(), MyTextStyles::displayMediumClip(), true, content);
+    column->addWidget(_intro);
+    column->addSpacing(gap);
+
+    _browser = new QPushButton(content);
+    _browser->setObjectName(QStringLiteral("browserButton"));
+    _browser->setFlat(true);
+    _browser->setCursor(Qt::PointingHandCursor);
+    _browser->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
+    auto* browserRow = new QHBoxLayout(_browser);
+    browserRow->setContentsMargins(8, 6, 8, 6);
+    browserRow->setSpacing(4);
+    _browserText = plainTextLabel(t.legalDisplayPrivacyPolicyInBrowser(), MyTextStyles::displayPrivacyPolicyUrl(), true, _browser);
+    _browserText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    browserRow->addWidget(_browserText, 1);
+    _browserIcon = new IconGlyph(openInNew, SizeExtension::wMax(16), myColorPrimary(), _browser);
+    _browserIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    browserRow->addWidget(_browserIcon, 0, Qt::AlignVCenter);
+    column->addWidget(_browser, 0, Qt::AlignLeft);
+    connect(_browser, &QPushButton::clicked, this, [this] { openPolicyInBrowser(); });
+
+    _boxRow = new QWidget(content);
+    auto* boxLayout = new QVBoxLayout(_boxRow);
+    boxLayout->setContentsMargins(0, gap, 0, 0);
+    _box = new PolicyCheckBox(t.legalAgreeToPrivacyPolicy(), _boxRow);
+    _box->setObjectName(QStringLiteral("agreeBox"));
+    _box->setCursor(Qt::PointingHandCursor);
+    _box->setChecked(_agreed);
+    boxLayout->addWidget(_box, 0, Qt::AlignLeft);
+    column->addWidget(_boxRow);
+    connect(_box, &QCheckBox::toggled, this, [this](bool on) { boxToggled(on); });
+
+    column->addSpacing(gap);
+    _noteNetwork = plainTextLabel(t.legalPrivacyNoteNetwork(), MyTextStyles::displayMediumClip(), true, content);
+    column->addWidget(_noteNetwork);
+    _noteLater = plainTextLabel(t.legalPrivacyNoteChangeLater(), MyTextStyles::displayMediumClip(), true, content);
+    column->addWidget(_noteLater);
+    column->addStretch(2);
+
+    _buttons = new QWidget(content);
+    auto* buttons = new QHBoxLayout(_buttons);
+    buttons->setContentsMargins(0, 0, 0, 46);
+    buttons->setSpacing(16);
+    _disagreeButton = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), _buttons);
+    _disagreeButton->setObjectName(QStringLiteral("disagreeButton"));
+    _disagreeButton->setText(t.legalDisagree());
+    _agreeButton = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), _buttons);
+    _agreeButton->setObjectName(QStringLiteral("agreeButton"));
+    _agreeButton->setText(t.legalAgree());
+    buttons->addWidget(_disagreeButton, 1);
+    buttons->addWidget(_agreeButton, 1);
+    column->addWidget(_buttons);
+    connect(_agreeButton, &QPushButton::clicked, this, [this] { agree(); });
+    connect(_disagreeButton, &QPushButton::clicked, this, [this] { disagree(); });
+
+    outer->addWidget(new CentredColumn(content, [] { return SizeExtension::wMax(500); }, this), 1);
+    SizeExtension::onRescale(this, [this] { restyle(); });
+    applyMode();
+}
+
+void PrivacyPolicyScreen::restyle() {
+    _heading->setFixedHeight(px(SizeExtension::wMax(64)));
+    MyTextStyles::titleMedium().applyTo(_heading);
+    MyTextStyles::displayMediumClip().applyTo(_intro);
+    MyTextStyles::displayPrivacyPolicyUrl().applyTo(_browserText);
+    if (auto* icon = qobject_cast<IconGlyph*>(_browserIcon)) {
+        icon->setIconSize(SizeExtension::wMax(16));
+        icon->setColor(myColorPrimary());
+    }
+    // A push button does not size itself by its layout: take the text's and the symbol's size.
+    _browser->setMinimumSize(_browser->layout()->sizeHint());
+    MyTextStyles::displayMediumClip().applyTo(_box);
+    _box->setFixedWidth(px(SizeExtension::wMax(300)));
+    MyTextStyles::displayMediumClip().applyTo(_noteNetwork);
+    MyTextStyles::displayMediumClip().applyTo(_noteLater);
+    for (ElevatedButton* b : {_agreeButton, _disagreeButton}) {
+        b->setButtonStyle(MyElevatedButtonStyles::positiveSub(myColorPrimary()));
+        b->setTextStyle(MyTextStyles::displaySettingAddDevice());
+        b->setFixedHeight(px(SizeExtension::wMax(52)));
+    }
+}
+
+bool PrivacyPolicyScreen::isConsentStep() const {
+    const Route* r = Navigator::routeOf(this);
+    return r && r->name() == QStringLiteral("/privacy_policy");
+}
+
+void PrivacyPolicyScreen::applyMode() {
+    const bool consent = isConsentStep();
+    _appBar->setVisible(!consent);
+    _heading->setVisible(consent);
+    _boxRow->setVisible(!consent);
+    _noteLater->setVisible(consent);
+    _buttons->setVisible(consent);
+}
+
+void PrivacyPolicyScreen::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    applyMode();
+}
+
+void PrivacyPolicyScreen::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), QColor::fromRgba(background));
+}
+
+void PrivacyPolicyScreen::agree() {
+    _agreed = true;
+    privacyPolicyAgreementNotifier().update(true);
+    startFirmwareVersionDownload();
+    if (isConsentStep())
+        if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home"));
+}
+
+void PrivacyPolicyScreen::disagree() {
+    _agreed = false;
+    privacyPolicyAgreementNotifier().update(false);
+    if (isConsentStep())
+        if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home"));
+}
+
+void PrivacyPolicyScreen::boxToggled(bool on) {
+    // The box belongs to the settings mode; the consent step answers with its buttons.
+    if (isConsentStep() || on == _agreed) return;
+    _agreed = on;
+    privacyPolicyAgreementNotifier().update(on);
+    if (on) startFirmwareVersionDownload();
+}
+
+void PrivacyPolicyScreen::openPolicyInBrowser() {
+    browserOpener().openUrl(PrivacyPolicyAddress::forLanguage(AppLocalizations::of().localeName()));
+}

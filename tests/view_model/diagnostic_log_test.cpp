@@ -1,0 +1,102 @@
+// The diagnostic-log download through the view-model and a virtual transmitter: blocks in order, the last
+// block ends it with the 10-s message, and a transmitter that stops answering no longer leaves the overlay up.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "view_model/view_model_fixture.h"
+
+namespace {
+const QString kA = QStringLiteral("UUID-A");
+
+struct Blocks {
+    std::vector<std::pair<int, QByteArray>> replies;  // progress and data of the next replies; none: silence
+    size_t next = 0;
+    std::optional<VirtualDevice::Request> unanswered;
+};
+
+class DiagnosticLogTest : public ViewModelFixture {
+protected:
+    void SetUp() override {
+        addRecord(kA);
+        makeViewModel();
+        dev = attachDevice(kA);
+        select(kA);
+        // Replies fan out through the process-wide device manager.
+        corvaneManager().addListener(vm.get());
+        dev->setHandler(0x5A, [this](VirtualDevice& v, const VirtualDevice::Request& r) {
+            if (blocks.next >= blocks.replies.size()) {
+                blocks.unanswered = r;
+                return;
+            }
+            const auto& [progress, data] = blocks.replies[blocks.next++];
+            std::vector<uint8_t> payload{0, uint8_t(progress)};
+            payload.insert(payload.end(), data.begin(), data.end());
+            v.reply(r, payload);
+        });
+        path = dir.filePath("log.txt");
+        holders.loading.update(true);
+    }
+    void TearDown() override { corvaneManager().removeListener(vm.get()); }
+    QByteArray file() const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    std::shared_ptr<VirtualDevice> dev;
+    Blocks blocks;
+    QTemporaryDir dir;
+    QString path;
+};
+}  // namespace
+
+TEST_F(DiagnosticLogTest, BlocksReachTheFileInOrderAndTheLastEndsTheOverlayWithTheMessage) {
+    blocks.replies = {{40, "first "}, {99, "second "}, {100, "last"}};
+    vm->getDiagnosticInfoRequest(path);
+    for (int i = 0; i < 10; ++i) advance(2);
+    EXPECT_EQ(file(), QByteArray("first second last"));
+    EXPECT_EQ(dev->count(0x5A), 3);  // 99 asks again, 100 does not
+    EXPECT_FALSE(holders.loading.value());
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, "Log download completed.");
+    EXPECT_EQ(host.shown[0].durationS, 10);
+    advance(20000);  // the stall timer was cancelled by the last block
+    EXPECT_EQ(dev->count(0x5A), 3);
+}
+
+TEST_F(DiagnosticLogTest, AStallLiftsTheOverlayTenSecondsAfterTheLastBlockAndALateBlockAsksNothing) {
+    blocks.replies = {{30, "one "}, {60, "two "}};
+    vm->getDiagnosticInfoRequest(path);
+    for (int i = 0; i < 5; ++i) advance(2);
+    ASSERT_TRUE(blocks.unanswered.has_value());
+    EXPECT_EQ(file(), QByteArray("one two "));
+    advance(QorControlViewModel::defaultLogStallTime.count() - 50);
+    EXPECT_TRUE(holders.loading.value());
+    advance(100);
+    EXPECT_FALSE(holders.loading.value());
+    EXPECT_TRUE(host.shown.empty());  // no message of its own
+
+    const int asked = dev->count(0x5A);
+    std::vector<uint8_t> late{0, 80, 'x'};
+    dev->reply(*blocks.unanswered, late);
+    for (int i = 0; i < 5; ++i) advance(2);
+    // The partial file stays; a block this late is no longer awaited by the session and asks for nothing.
+    EXPECT_EQ(file(), QByteArray("one two "));
+    EXPECT_EQ(dev->count(0x5A), asked);
+    EXPECT_FALSE(holders.loading.value());
+}
+
+TEST_F(DiagnosticLogTest, ALengthBytePastTheFrameAppendsNothingBeyondTheFrame) {
+    vm->getDiagnosticInfoRequest(path);  // no block answered: the handler keeps quiet
+    advance(2);
+    std::vector<uint8_t> frame(64, 0);
+    frame[2] = 250;  // claims far more than a 64-byte report holds
+    frame[3] = 0x5B;
+    frame[5] = 100;
+    frame[6] = 'z';
+    frame[7] = 'z';
+    dev->sendRaw(frame);
+    for (int i = 0; i < 5; ++i) advance(2);
+    const QByteArray written = file();
+    EXPECT_LE(written.size(), 64 - 6);
+    if (!written.isEmpty()) EXPECT_TRUE(written.startsWith("zz"));
+}
