@@ -134,7 +134,13 @@ ControlScreen::ControlScreen(QWidget* parent) : QWidget(parent) {
     column->addWidget(_header);
     column->addSpacing(25);
     buildConnectedContent(page);
-    column->addWidget(_connected, 0, Qt::AlignHCenter);
+    // Centred, as wide as the page allows up to its own width.
+    auto* centred = new QHBoxLayout;
+    centred->setSpacing(0);
+    centred->addStretch(1);
+    centred->addWidget(_connected, 1000);
+    centred->addStretch(1);
+    column->addLayout(centred);
     _disconnected = new DisconnectedScreen(true, page);
     column->addWidget(_disconnected);
     column->addStretch(1);

@@ -113,4 +113,5 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     delete _frame;
     _frame = new MyDialog(_title, content, nullptr, _ok, this);
     layout()->addWidget(_frame);
+    _frame->show();
 }

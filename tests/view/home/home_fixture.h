@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "view/app/shell_fixture.h"
 #include "view/control/known_devices.h"
 #include "view/home/home_tablet.h"
+#include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
 class HomeFixture : public ShellTest {
@@ -42,6 +44,9 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         setEncryptedStore(&secure());
+        // The long-lived listeners exist before any device event, as in the application.
+        vm();
+        firmwareUpdateServiceProvider();
         UsbBusResetState::instance().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
@@ -77,6 +82,7 @@ protected:
     }
 
     // A virtual transmitter on the bus, found, authenticated and ready (about 4.5 s of fake time).
+    // The device becomes the selected one.
     std::shared_ptr<VirtualTransmitter> connect(VirtualTransmitter::Profile profile, const QString& serial = {}) {
         const QString path = QStringLiteral("/dev/hidraw-home-%1").arg(nextPath++);
         auto dev = VirtualTransmitter::create(profile, path, serial);
@@ -84,6 +90,14 @@ protected:
         paths << path;
         if (!monitor->started()) monitor->start();
         run(4500);
+        QString uuid = serial;
+        if (uuid.isEmpty()) {
+            using P = VirtualTransmitter::Profile;
+            uuid = profile == P::vrm20 ? QStringLiteral("UUID-Halvetra TK-VRM20") : QStringLiteral("UUID-Halvetra TK-VRM20X");
+        }
+        vm().selectCorvane(uuid);
+        EXPECT_EQ(vm().state()->uuid, uuid);
+        EXPECT_TRUE(vm().state()->corvaneDevice != nullptr);
         return dev;
     }
 
@@ -118,6 +132,9 @@ protected:
     QWindow* window() const { return app->windowHandle(); }
     // A click at the centre of w, sent through the window.
     void click(QWidget* w) {
+        // Scrolled into view first when it lies in a scrolling page.
+        for (QWidget* a = w->parentWidget(); a; a = a->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(a)) area->ensureWidgetVisible(w);
         const QPoint at = w->mapTo(app.get(), w->rect().center());
         QTest::mouseClick(window(), Qt::LeftButton, {}, at);
     }
