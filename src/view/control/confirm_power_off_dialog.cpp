@@ -1,5 +1,6 @@
 #include "view/control/confirm_power_off_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLabel>
@@ -23,7 +24,10 @@ ConfirmPowerOffDialog::ConfirmPowerOffDialog(QWidget* parent) : QWidget(parent),
     auto* ml = new QVBoxLayout(message);
     ml->setContentsMargins(20, 20, 20, 20);
     auto* text = dialogLabel(t.controlPowerOffMessage(), MyTextStyles::displayMediumClip(), true);
-    text->setMaximumWidth(int(std::round(SizeExtension::wMax(400))));
+    // As wide as the text, at most 400 scaled.
+    const int most = int(std::round(SizeExtension::wMax(400)));
+    text->setFixedWidth(std::min(most, text->fontMetrics().horizontalAdvance(text->text()) + 2));
+    text->setMinimumHeight(text->heightForWidth(text->width()));
     ml->addWidget(text);
     _ok = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
     _ok->setObjectName(QStringLiteral("okButton"));

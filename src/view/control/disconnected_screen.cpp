@@ -162,7 +162,14 @@ void DisconnectedScreen::addList(const QStringList& items, double width, const Q
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    if (!lead.isEmpty()) col->addWidget(textLabel(lead, style, box));
+    const int boxWidth = box->width();
+    // Wrapped lines take the height their text needs at the list's width.
+    auto wrapped = [&](const QString& text, int width) {
+        auto* l = textLabel(text, style, box);
+        l->setMinimumHeight(l->heightForWidth(width));
+        return l;
+    };
+    if (!lead.isEmpty()) col->addWidget(wrapped(lead, boxWidth));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(2);
@@ -170,8 +177,9 @@ void DisconnectedScreen::addList(const QStringList& items, double width, const Q
     for (int i = 0; i < items.size(); ++i) {
         auto* bullet = textLabel(QStringLiteral("・"), style, box);
         bullet->setWordWrap(false);
+        bullet->setFixedWidth(bullet->sizeHint().width());
         grid->addWidget(bullet, i, 0, Qt::AlignTop);
-        grid->addWidget(textLabel(items[i], style, box), i, 1);
+        grid->addWidget(wrapped(items[i], boxWidth - bullet->width() - 2), i, 1);
     }
     grid->setColumnStretch(1, 1);
     col->addLayout(grid);
