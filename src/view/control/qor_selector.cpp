@@ -83,8 +83,9 @@ void QorSelector::place() {
     const double w = width() - 2 * inset();
     const double seg = w / 4.0;
     for (int i = 0; i < 4; ++i) {
-        const int x0 = int(std::round(inset() + i * seg + (i > 0 ? 0.5 : 0)));
-        const int x1 = int(std::round(inset() + (i + 1) * seg - (i < 3 ? 0.5 : 0)));
+        // One pixel between neighbours, where the separator line shows.
+        const int x0 = int(std::round(inset() + i * seg)) + (i > 0 ? 1 : 0);
+        const int x1 = int(std::round(inset() + (i + 1) * seg));
         _buttons[size_t(i)]->setGeometry(x0, 0, x1 - x0, int(std::round(strip())));
     }
     const int y = int(std::round(strip() + 5));

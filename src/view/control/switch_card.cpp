@@ -1,5 +1,6 @@
 #include "view/control/switch_card.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -59,8 +60,26 @@ SwitchCard::SwitchCard(QString title, bool value, std::function<void(bool)> onCh
 
 MyTooltipInfoIcon* SwitchCard::infoIcon() const { return _info->message().isEmpty() ? nullptr : _info; }
 
+void SwitchCard::resizeEvent(QResizeEvent* e) {
+    ControlCard::resizeEvent(e);
+    fitTitle();
+}
+
+void SwitchCard::fitTitle() {
+    if (_isTablet) return;
+    TextStyle style = MyTextStyles::displayMedium();
+    const int room = width() - 2 * innerMargin - (_info->isHidden() ? 0 : _info->sizeHint().width() + 4);
+    double size = style.fontSize;
+    while (size > 8 && QFontMetrics(style.withSize(size).font()).horizontalAdvance(_title->text()) > room) size -= 0.5;
+    style.fontSize = std::max(8.0, size);
+    style.applyTo(_title);
+}
+
 void SwitchCard::setValue(bool value) { _switch->setValue(value); }
-void SwitchCard::setTitle(const QString& title) { _title->setText(title); }
+void SwitchCard::setTitle(const QString& title) {
+    _title->setText(title);
+    fitTitle();
+}
 void SwitchCard::setTooltipText(const QString& text) {
     _info->setMessage(text);
     _info->setVisible(!text.isEmpty());

@@ -29,7 +29,13 @@ public:
     static double tabletHeight();
     static double phoneHeight();
 
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
 private:
+    // Phone layout: the title on one line, its font shrunk (down to size 8) until it fits.
+    void fitTitle();
+
     bool _isTablet;
     QLabel* _title;
     MySwitch* _switch;

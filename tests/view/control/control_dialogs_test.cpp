@@ -133,6 +133,22 @@ TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
     EXPECT_EQ(app->navigator()->depth(), 1);
 }
 
+TEST_F(ControlDialogsTest, FirstFrameStepDoesNothingOnceThePageIsGone) {
+    app = std::make_unique<MyApp>(QString());
+    putRecord("gone", {});
+    speakerSettingNoticeProvider().update(true);
+    const int depth = app->navigator()->depth();
+    delete new tablet::ControlScreen;
+    clock->runPending();
+    EXPECT_EQ(app->navigator()->depth(), depth);
+    EXPECT_FALSE(globalState().speakerSettingDialogShown);
+    // A page that is still there shows the advice after its first frame.
+    auto page = std::make_unique<tablet::ControlScreen>();
+    clock->runPending();
+    EXPECT_EQ(app->navigator()->depth(), depth + 1);
+    EXPECT_TRUE(globalState().speakerSettingDialogShown);
+}
+
 TEST_F(ControlDialogsTest, SpeakerAdvicePictures) {
     using D = WindowsSpeakerSettingGuidanceDialog;
     EXPECT_EQ(D::picturePath(Model::tkvrm40, "ja"), "images/067_001_windows_setting_vrm40ja.png");
