@@ -58,15 +58,15 @@ void LabeledSliderCard::setLabels(const std::vector<ValueLabel>& labels, double 
     _visible = std::move(visible);
     if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
     const TextStyle style = MyTextStyles::displayMedium();
-    for (const auto& spec : labels) {
-        auto* l = plainLabel(spec.text, this);
+    for (const auto& label : labels) {
+        auto* l = plainLabel(label.text, this);
         style.applyTo(l);
-        l->setAlignment(spec.alignment | Qt::AlignVCenter);
+        l->setAlignment(label.alignment | Qt::AlignVCenter);
         QSizePolicy sp = l->sizePolicy();
         sp.setHorizontalPolicy(QSizePolicy::Ignored);
         sp.setRetainSizeWhenHidden(true);
         l->setSizePolicy(sp);
-        _labelRow->addWidget(l, spec.stretch);
+        _labelRow->addWidget(l, label.stretch);
         _labels.push_back(l);
     }
     if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
