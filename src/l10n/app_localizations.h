@@ -28,6 +28,7 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_app_version.h"
 #include "l10n/texts_guidance.h"
 #undef CORVANE_TEXT
 };
@@ -41,6 +42,7 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_app_version.h"
 #include "l10n/texts_guidance.h"
 #undef CORVANE_TEXT
 };
@@ -54,6 +56,7 @@ public:
 #include "l10n/texts_shell.h"
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
+#include "l10n/texts_app_version.h"
 #include "l10n/texts_guidance.h"
 #undef CORVANE_TEXT
 };
