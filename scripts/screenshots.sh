@@ -45,3 +45,29 @@ shot title_bar_home 4 "" "$AGREED"
 shot theme_normal 12 "tk-vrm20x" "$AGREED"
 shot theme_lumenfall 12 "tk-vrm20x-lumenfall" "$AGREED"
 shot phone_layout 4 "" "$AGREED" 600x900
+
+# The application version notice: a loopback HTTPS server (openssl, with the tests' certificate) offers a newer
+# version, signed with the built-in salt; the binary is pointed at it and trusts the tests' CA.
+notice_shot() {
+  command -v openssl >/dev/null || { echo "screenshots.sh: openssl is missing" >&2; return 1; }
+  local dir port=18443 srv
+  dir=$(mktemp -d)
+  pem() { sed -n "/$1 = R\"PEM(/,/)PEM\"/p" tests/support/test_tls.cpp | sed '1d;$d'; }
+  pem caCert > "$dir/ca.pem"; pem serverCert > "$dir/server.pem"; pem serverKey > "$dir/server.key"
+  local salt msg sum
+  salt=$(sed -n 's/.*kDefaultSalt\[\] = "\(.*\)";/\1/p' src/platform/network_settings.cpp)
+  msg="Pairing a second neck speaker is now faster."
+  sum=$(printf '%s' "${salt}99.0${msg}" | md5sum | cut -d' ' -f1)  # message_jp is empty
+  mkdir -p "$dir/www/vovizoz/CORVANE"
+  printf '{"version":"99.0","message_jp":"","message_en":"%s","checksum":"%s"}' "$msg" "$sum" \
+    > "$dir/www/vovizoz/CORVANE/qor_windows_version.json"
+  (cd "$dir/www" && exec openssl s_server -quiet -WWW -accept "127.0.0.1:$port" -cert "$dir/server.pem" \
+    -key "$dir/server.key") & srv=$!
+  sleep 0.5
+  CORVANE_VERSION_HOST="127.0.0.1:$port" CORVANE_SUPPORT_HOST="127.0.0.1:$port" CORVANE_EXTRA_CA_FILE="$dir/ca.pem" \
+    shot app_version_notice 14 "" "$AGREED"
+  kill "$srv" 2>/dev/null || true
+  wait "$srv" 2>/dev/null || true
+  rm -rf "$dir"
+}
+notice_shot

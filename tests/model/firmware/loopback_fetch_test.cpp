@@ -3,7 +3,9 @@
 // untrusted certificate).
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "model/firmware/firmware_download_info.h"
@@ -12,6 +14,7 @@
 #include "platform/network_settings.h"
 #include "support/firmware_fixtures.h"
 #include "support/loopback_https_server.h"
+#include "support/test_tls.h"
 #include "support/version_file_fixtures.h"
 
 namespace {
@@ -174,6 +177,29 @@ TEST(LoopbackTls, UntrustedCertificateRefused) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
     EXPECT_TRUE(got.failed());
     EXPECT_TRUE(trusted.requests.isEmpty());
+}
+
+TEST(LoopbackTls, ExtraCaFileOfTheSettingsIsTrusted) {
+    LoopbackHttpsServer server;
+    server.route("/ok", {.body = "fine"});
+    QTemporaryDir dir;
+    QFile ca(dir.filePath("ca.pem"));
+    ASSERT_TRUE(ca.open(QIODevice::WriteOnly));
+    ca.write(testtls::caCert);
+    ca.close();
+    networkSettings().setExtraCaFile(ca.fileName());
+    QtHttpClient client;  // reads the extra CA file when made
+    networkSettings().reset();
+    bool finished = false;
+    HttpResponse got;
+    client.get(server.url("/ok"), Millis(2000), nullptr, [&](const HttpResponse& r) {
+        finished = true;
+        got = r;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 10000));
+    EXPECT_FALSE(got.failed()) << got.error.toStdString();
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "fine");
 }
 
 }  // namespace
