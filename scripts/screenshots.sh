@@ -46,28 +46,41 @@ shot theme_normal 12 "tk-vrm20x" "$AGREED"
 shot theme_lumenfall 12 "tk-vrm20x-lumenfall" "$AGREED"
 shot phone_layout 4 "" "$AGREED" 600x900
 
-# The application version notice: a loopback HTTPS server (openssl, with the tests' certificate) offers a newer
-# version, signed with the built-in salt; the binary is pointed at it and trusts the tests' CA.
+# The application version notice: a loopback HTTPS server (python3, with the tests' certificate) offers a
+# newer version signed with the built-in salt; the binary is pointed at it and trusts the tests' CA.
 notice_shot() {
-  command -v openssl >/dev/null || { echo "screenshots.sh: openssl is missing" >&2; return 1; }
+  local name=$1 lang=$2
+  command -v python3 >/dev/null || { echo "screenshots.sh: python3 is missing" >&2; return 1; }
   local dir port=18443 srv
   dir=$(mktemp -d)
   pem() { sed -n "/$1 = R\"PEM(/,/)PEM\"/p" tests/support/test_tls.cpp | sed '1d;$d'; }
   pem caCert > "$dir/ca.pem"; pem serverCert > "$dir/server.pem"; pem serverKey > "$dir/server.key"
-  local salt msg sum
+  local salt
   salt=$(sed -n 's/.*kDefaultSalt\[\] = "\(.*\)";/\1/p' src/platform/network_settings.cpp)
-  msg="Pairing a second neck speaker is now faster."
-  sum=$(printf '%s' "${salt}99.0${msg}" | md5sum | cut -d' ' -f1)  # message_jp is empty
   mkdir -p "$dir/www/vovizoz/CORVANE"
-  printf '{"version":"99.0","message_jp":"","message_en":"%s","checksum":"%s"}' "$msg" "$sum" \
-    > "$dir/www/vovizoz/CORVANE/qor_windows_version.json"
-  (cd "$dir/www" && exec openssl s_server -quiet -WWW -accept "127.0.0.1:$port" -cert "$dir/server.pem" \
-    -key "$dir/server.key") & srv=$!
-  sleep 0.5
+  SALT="$salt" python3 - "$dir/www/vovizoz/CORVANE/qor_windows_version.json" <<'PY'
+import hashlib, json, os, sys
+version, jp, en = "99.0", "2台目のネックスピーカーとのペアリングが速くなりました。", "Pairing a second neck speaker is now faster."
+text = os.environ["SALT"] + version + jp + en
+digest = hashlib.md5(bytes(ord(c) & 0xFF for c in text)).hexdigest()
+json.dump({"version": version, "message_jp": jp, "message_en": en, "checksum": digest}, open(sys.argv[1], "w"), ensure_ascii=False)
+PY
+  python3 - "$dir" "$port" <<'PY' & srv=$!
+import functools, http.server, ssl, sys
+d, port = sys.argv[1], int(sys.argv[2])
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=d + "/www")
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(d + "/server.pem", d + "/server.key")
+server.socket = ctx.wrap_socket(server.socket, server_side=True)
+server.serve_forever()
+PY
+  sleep 1
   CORVANE_VERSION_HOST="127.0.0.1:$port" CORVANE_SUPPORT_HOST="127.0.0.1:$port" CORVANE_EXTRA_CA_FILE="$dir/ca.pem" \
-    shot app_version_notice 14 "" "$AGREED"
+    shot "$name" 14 "" "${AGREED/language=en/language=$lang}"
   kill "$srv" 2>/dev/null || true
   wait "$srv" 2>/dev/null || true
   rm -rf "$dir"
 }
-notice_shot
+notice_shot app_version_notice en
+notice_shot app_version_notice_ja ja
