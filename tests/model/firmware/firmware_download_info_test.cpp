@@ -12,7 +12,7 @@ namespace {
 
 using T = TargetType;
 
-class SaltedTest : public ::testing::Test {
+class VersionFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         networkSettings().reset();
@@ -39,7 +39,7 @@ TEST(FirmwareDigest, KnownVectorAndLow8Bits) {
     EXPECT_EQ(FirmwareDownloadInfo::low8Bits(QStringLiteral("新版あり")), QByteArray("\xb0\x48\x42\x8a"));
 }
 
-TEST_F(SaltedTest, ValidityTable) {
+TEST_F(VersionFileTest, ValidityTable) {
     auto fields = vfix::sampleFields("tk-vrm20x-lm");
     vfix::Fields noHdmi = vfix::sampleFields("tk-vrm20");  // no "txhdmi" and "txbluetooth" keys at all
     vfix::Fields upper = fields;
@@ -165,17 +165,17 @@ TEST(FirmwareDownloadInfoText, DiagnosticTexts) {
 }
 
 // Fetch runs over the fake client; answers come on the fake scheduler's next turns.
-class FetchRunTest : public SaltedTest {
+class FetchRunTest : public VersionFileTest {
 protected:
     void SetUp() override {
-        SaltedTest::SetUp();
+        VersionFileTest::SetUp();
         setScheduler(&fs);
         networkSettings().setVersionHost("versions.test");
         networkSettings().setSupportHost("support.test");
     }
     void TearDown() override {
         setScheduler(nullptr);
-        SaltedTest::TearDown();
+        VersionFileTest::TearDown();
     }
     static QString file(const char* name) {
         return QStringLiteral("https://versions.test/vovizoz/CORVANE/") + QLatin1String(name) + "_version.json";
