@@ -22,7 +22,7 @@ QByteArray payload(int n, char seed) {
 
 }  // namespace
 
-QByteArray image(const ImageSpec& s) {
+QByteArray image(const ImageFields& s) {
     QByteArray b(32, 0);
     b[0] = char(s.type);
     for (int i = 0; i < 3 && i < s.version.size(); ++i) b[1 + i] = s.version[i];
@@ -37,7 +37,7 @@ QByteArray image(const ImageSpec& s) {
     return b;
 }
 
-QByteArray file(const FileSpec& s) {
+QByteArray file(const FileFields& s) {
     const int h = s.headerLength ? s.headerLength : (s.fileVersion == 1 ? 32 : 64);
     const int slots = s.slotCount ? s.slotCount : (s.fileVersion == 2 ? 8 : 6);
     QByteArray b(h, 0);
@@ -60,7 +60,7 @@ QByteArray file(const FileSpec& s) {
 }
 
 QByteArray validVrm40() {
-    FileSpec f;
+    FileFields f;
     f.fileVersion = 2;
     f.systemVersion = 12;
     f.slots = {
@@ -79,7 +79,7 @@ QByteArray validVrm40() {
 QByteArray emptyVrm20() { return file({.fileVersion = 1}); }
 
 QByteArray vrm20Sample() {
-    FileSpec f;
+    FileFields f;
     f.fileVersion = 1;
     f.systemVersion = 3;
     f.slots = {{}, {}, image({.type = 2, .version = "462", .payload = payload(4, 1), .padding = 4, .md5Seed = 0xA0}), {}, {},
@@ -88,7 +88,7 @@ QByteArray vrm20Sample() {
 }
 
 QByteArray vrm20xSample() {
-    FileSpec f;
+    FileFields f;
     f.fileVersion = 4;
     f.forced = true;
     f.systemVersion = 255;

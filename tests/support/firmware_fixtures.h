@@ -11,7 +11,7 @@
 
 namespace fwfix {
 
-struct ImageSpec {
+struct ImageFields {
     int type = 0;                         // image byte 0
     QByteArray version = "104";           // bytes 1..3
     std::uint32_t extendedVersion = 0;    // bytes 24..27
@@ -23,9 +23,9 @@ struct ImageSpec {
 };
 
 // One slot: the 32-byte image header, payload and padding.
-QByteArray image(const ImageSpec& spec);
+QByteArray image(const ImageFields& fields);
 
-struct FileSpec {
+struct FileFields {
     int fileVersion = 3;                  // 1..5 (any byte for the malformed ones)
     int magic = 0x50;
     bool forced = false;
@@ -38,7 +38,7 @@ struct FileSpec {
 };
 
 // The header followed by the slots back to back.
-QByteArray file(const FileSpec& spec);
+QByteArray file(const FileFields& fields);
 
 // Named fixtures.
 QByteArray validVrm40();        // eight images, 300 bytes of padding on DSP, hex versions on HDMI and Intelligo

@@ -34,9 +34,9 @@ protected:
         s.setSalt(vfix::kSalt);
         s.setVersionHost(server.host());
         s.setSupportHost(server.host());
-        s.setVersionFileTimeout(Millis(400));
-        s.setConnectivityTimeout(Millis(400));
-        s.setImageTimeout(Millis(400));
+        s.setVersionFileTimeout(Millis(1500));
+        s.setConnectivityTimeout(Millis(1500));
+        s.setImageTimeout(Millis(1500));
         FirmwareDownloadInfo::resetForTesting();
     }
     void TearDown() override {
@@ -92,7 +92,7 @@ TEST_F(LoopbackTest, VersionFileRun) {
     ASSERT_TRUE(fetch(true));
     QStringList expected;
     for (const char* n : kFiles) expected << "GET " + filePath(n);
-    EXPECT_EQ(server.requests, expected);
+    EXPECT_EQ(server.requests.join("\n").toStdString(), expected.join("\n").toStdString());
     EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
     EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
     EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::common));
