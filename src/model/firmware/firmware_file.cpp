@@ -8,6 +8,7 @@
 #include "platform/http_client.h"
 #include "platform/logger.h"
 #include "platform/network_settings.h"
+#include "platform/scheduler.h"
 
 namespace {
 
@@ -120,6 +121,16 @@ FirmwareFile FirmwareFile::parse(const QByteArray& body) {
 
 void FirmwareFile::download(const QUrl& url, QObject* context, DownloadCallback done) {
     logger().info(QStringLiteral("Firmware download: ") + HttpClient::loggable(url));
+    // Whatever client is installed, an image is only ever fetched over https.
+    if (url.scheme() != QLatin1String("https")) {
+        QPointer<QObject> guard(context);
+        const bool hadContext = context != nullptr;
+        scheduler().nextTurn(nullptr, [guard, hadContext, done = std::move(done)] {
+            if (hadContext && !guard) return;
+            done(std::nullopt, QStringLiteral("Only https addresses are fetched"));
+        });
+        return;
+    }
     httpClient().get(url, networkSettings().imageTimeout(), context, [done = std::move(done)](const HttpResponse& r) {
         if (r.failed()) {
             done(std::nullopt, r.error);

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include "model/firmware/firmware_file.h"
+#include "platform/network_settings.h"
+#include "platform/scheduler.h"
+#include "support/fake_http_client.h"
 #include "support/firmware_fixtures.h"
 
 namespace {
@@ -267,6 +270,55 @@ TEST(FirmwareFileHeader, ChecksumOverTheWholeHeaderIncludingUnusedBytes) {
     EXPECT_TRUE(FirmwareFile::parse(v).headerValid());
     v[31] = char(v[31] + 1);
     EXPECT_FALSE(FirmwareFile::parse(v).headerValid());
+}
+
+TEST(FirmwareFileDownload, AnswersOfTheServerAndAddressesNeverRequested) {
+    ScopedFakeScheduler clock;
+    FakeHttpClient http;
+    const QString base = QStringLiteral("https://fw.example.test/vovizoz/CORVANE/");
+    http.answer(base + "ok.bin", {200, fwfix::validVrm40(), {}});
+    http.answer(base + "cut.bin", {200, fwfix::truncatedVrm20x(), {}});
+    http.answer(base + "gone.bin", {0, {}, "Request failed: HostNotFoundError"});
+    struct Case {
+        QString url;
+        bool read;
+        const char* error;
+    };
+    const Case cases[] = {
+        {base + "ok.bin", true, ""},
+        {base + "missing.bin", false, "Download Fail"},
+        {base + "cut.bin", false, "Data read error. 132, 131"},
+        {base + "gone.bin", false, "Request failed: HostNotFoundError"},
+        {"http://fw.example.test/vovizoz/CORVANE/ok.bin", false, "Only https addresses are fetched"},
+        {"file:///tmp/ok.bin", false, "Only https addresses are fetched"},
+    };
+    for (const auto& c : cases) {
+        http.requests.clear();
+        int calls = 0;
+        std::optional<FirmwareFile> got;
+        QString error;
+        FirmwareFile::download(QUrl(c.url), nullptr, [&](const std::optional<FirmwareFile>& f, const QString& e) {
+            ++calls;
+            got = f;
+            error = e;
+        });
+        EXPECT_EQ(calls, 0) << "answered on a later turn";
+        clock->runPending();
+        EXPECT_EQ(calls, 1) << c.url.toStdString();
+        EXPECT_EQ(got.has_value(), c.read) << c.url.toStdString();
+        EXPECT_EQ(error, QLatin1String(c.error)) << c.url.toStdString();
+        EXPECT_EQ(http.requests.size(), c.url.startsWith("https:") ? 1 : 0) << c.url.toStdString();
+        if (!http.timeouts.empty()) {
+            EXPECT_EQ(http.timeouts.back(), networkSettings().imageTimeout());
+        }
+    }
+    // No answer for a context that is gone.
+    auto* context = new QObject;
+    int calls = 0;
+    FirmwareFile::download(QUrl(base + "ok.bin"), context, [&](const std::optional<FirmwareFile>&, const QString&) { ++calls; });
+    delete context;
+    clock->runPending();
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
