@@ -19,7 +19,7 @@ TEST(FirmwareUpdateService, RegistersAndLocksNavigationForGood) {
     } steps[] = {{S::transmitter, false}, {S::download, false}, {S::top, false}, {S::updating, true},
                  {S::top, true},          {S::upToDate, true},  {S::error, true}, {S::top, true}};
     for (const auto& s : steps) {
-        service.showScreen(s.screen);
+        service.setScreen(s.screen);
         EXPECT_EQ(service.value().updateScreen, s.screen);
         EXPECT_EQ(service.value().navigationLocked, s.locked) << toString(s.screen).toStdString();
     }
