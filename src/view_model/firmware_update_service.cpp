@@ -73,7 +73,10 @@ FirmwareUpdateService::FirmwareUpdateService(Dependencies deps)
     (_deps.manager ? *_deps.manager : corvaneManager()).addListener(this);
 }
 
-FirmwareUpdateService::~FirmwareUpdateService() = default;
+FirmwareUpdateService::~FirmwareUpdateService() {
+    // The process-wide service outlives every event; a service made for a test leaves the list it joined.
+    (_deps.manager ? *_deps.manager : corvaneManager()).removeListener(this);
+}
 
 CorvaneListManager& FirmwareUpdateService::_registry() const {
     return _deps.registry ? *_deps.registry : corvaneListManager();

@@ -43,7 +43,7 @@ public:
         Downloader download;                           // empty: FirmwareFile::download
     };
 
-    // Registers with manager (the process-wide one when null) and never leaves its list.
+    // Registers with manager (the process-wide one when null); leaves its list only when destroyed.
     explicit FirmwareUpdateService(CorvaneManager* manager = nullptr);
     explicit FirmwareUpdateService(Dependencies deps);
     ~FirmwareUpdateService() override;

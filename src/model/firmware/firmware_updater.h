@@ -72,6 +72,7 @@ public:
     // A run is active (also after a failed one: a failed updater is discarded by its owner).
     bool running() const { return _progressInfo.has_value(); }
     const std::optional<UpdateProgressInfoBuilder>& progressInfo() const { return _progressInfo; }
+    const std::vector<TargetType>& orders() const { return _orders; }
     int currentTarget() const { return _currentTarget; }
     int resultCode() const { return _resultCode; }
 
