@@ -16,6 +16,11 @@ const QString kBleDummyUuid = QStringLiteral("BLE0001");
 const QString kUsbDummyUuid = QStringLiteral("USB001Dummy");
 constexpr int kMcuWithoutNewFirmware = 462;
 
+FirmwareUpdateService::FileChooser& defaultFileChooser() {
+    static FirmwareUpdateService::FileChooser chooser;
+    return chooser;
+}
+
 QString orderText(const std::vector<TargetType>& order) {
     QString out = QStringLiteral("[");
     for (size_t i = 0; i < order.size(); ++i) {
@@ -72,6 +77,8 @@ FirmwareUpdateService::FirmwareUpdateService(Dependencies deps)
     : _deps(std::move(deps)), _state([] { return std::make_shared<const FirmwareUpdateState>(); }) {
     (_deps.manager ? *_deps.manager : corvaneManager()).addListener(this);
 }
+
+void FirmwareUpdateService::setDefaultFileChooser(FileChooser chooser) { defaultFileChooser() = std::move(chooser); }
 
 FirmwareUpdateService::~FirmwareUpdateService() {
     // The process-wide service outlives every event; a service made for a test leaves the list it joined.
@@ -263,7 +270,8 @@ void FirmwareUpdateService::evaluateFirmwareData() {
 }
 
 void FirmwareUpdateService::onPressedSelectFile() {
-    const QString path = _deps.chooseFile ? _deps.chooseFile(QStringLiteral("bin")) : QString();
+    const FileChooser& choose = _deps.chooseFile ? _deps.chooseFile : defaultFileChooser();
+    const QString path = choose ? choose(QStringLiteral("bin")) : QString();
     if (path.isEmpty()) return;
     updatePath(path);
     try {
@@ -359,8 +367,10 @@ bool FirmwareUpdateService::onPressedUpdateStart(QorDeviceType deviceType, bool 
     }
     // The page first, so that a run failing at once still ends on the error page.
     setScreen(FirmwareUpdateScreenType::updating);
-    _updater = std::make_shared<FirmwareUpdater>(*_firmwareFile, order, false);
-    _updater->updateAsync(device, CancellationToken{}, *this, [this](UpdateAsyncResult result) {
+    // Held here as well: a page reacting to the result may start anew and replace _updater meanwhile.
+    const auto updater = std::make_shared<FirmwareUpdater>(*_firmwareFile, order, false);
+    _updater = updater;
+    updater->updateAsync(device, CancellationToken{}, *this, [this](UpdateAsyncResult result) {
         logger().info(QStringLiteral("firmware update result: ") + toString(result));
         if (result != UpdateAsyncResult::updateResultSuccess) setScreen(FirmwareUpdateScreenType::error);
     });

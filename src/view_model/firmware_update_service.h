@@ -52,8 +52,11 @@ public:
     StateHolder<FirmwareUpdateStatePtr>& state() { return _state; }
     const FirmwareUpdateState& value() { return *_state.value(); }
 
-    // The file dialog of the application (installed at start-up; tests pass their own).
+    // The file dialog of this service; without one, the application's (setDefaultFileChooser).
     void setFileChooser(FileChooser chooser) { _deps.chooseFile = std::move(chooser); }
+    // The application's file dialog, installed at start-up without creating the service (which must join the
+    // device manager's listeners after the control view-model).
+    static void setDefaultFileChooser(FileChooser chooser);
 
     // ---- field setters
     void updatePath(const QString& path);
