@@ -74,7 +74,7 @@ FirmwareUpdateService::FirmwareUpdateService(CorvaneManager* manager)
     : FirmwareUpdateService(Dependencies{manager, nullptr, nullptr, {}, {}, {}}) {}
 
 FirmwareUpdateService::FirmwareUpdateService(Dependencies deps)
-    : _deps(std::move(deps)), _state([] { return std::make_shared<const FirmwareUpdateState>(); }) {
+    : _deps(std::move(deps)), _state([] { return FirmwareUpdateState{}; }) {
     (_deps.manager ? *_deps.manager : corvaneManager()).addListener(this);
 }
 
@@ -94,8 +94,8 @@ UsbHidReceiverRepository& FirmwareUpdateService::_receivers() const {
 }
 
 void FirmwareUpdateService::_change(const std::function<void(FirmwareUpdateState&)>& edit) {
-    auto next = std::make_shared<FirmwareUpdateState>(*_state.value());
-    edit(*next);
+    FirmwareUpdateState next = _state.value();
+    edit(next);
     _state.set(std::move(next));
 }
 

@@ -23,8 +23,6 @@ class CorvaneManager;
 class CorvaneListManager;
 class UsbHidReceiverRepository;
 
-using FirmwareUpdateStatePtr = std::shared_ptr<const FirmwareUpdateState>;
-
 class FirmwareUpdateService : public CorvaneProtocolListener, public FirmwareUpdateProgressSink {
 public:
     // The open-file dialog for one file of that extension: the chosen path, or empty when cancelled.
@@ -48,9 +46,9 @@ public:
     explicit FirmwareUpdateService(Dependencies deps);
     ~FirmwareUpdateService() override;
 
-    // Every change publishes a new record, also one equal to the last.
-    StateHolder<FirmwareUpdateStatePtr>& state() { return _state; }
-    const FirmwareUpdateState& value() { return *_state.value(); }
+    // Every change publishes a new record (a record equal to the last is not published again).
+    StateHolder<FirmwareUpdateState>& state() { return _state; }
+    const FirmwareUpdateState& value() { return _state.value(); }
 
     // The file dialog of this service; without one, the application's (setDefaultFileChooser).
     void setFileChooser(FileChooser chooser) { _deps.chooseFile = std::move(chooser); }
@@ -123,7 +121,7 @@ private:
     CorvaneModelPtr _findTarget(bool compareEdition) const;
 
     Dependencies _deps;
-    StateHolder<FirmwareUpdateStatePtr> _state;
+    StateHolder<FirmwareUpdateState> _state;
     std::optional<FirmwareFile> _firmwareFile;
     std::shared_ptr<FirmwareUpdater> _updater;
     QObject _context;

@@ -60,7 +60,7 @@ protected:
             };
             deps.exitProcess = [this](int code) { exitCodes.push_back(code); };
             service = std::make_unique<FirmwareUpdateService>(deps);
-            service->state().watch(nullptr, [this](const FirmwareUpdateStatePtr& s) { published.push_back(*s); });
+            service->state().watch(nullptr, [this](const FirmwareUpdateState& s) { published.push_back(s); });
         }
         return *service;
     }
@@ -184,16 +184,21 @@ TEST_F(FirmwareServiceTest, SetScreenLocksNavigationBeforeThePageAndForGood) {
         EXPECT_EQ(st().navigationLocked, step.locked) << toString(step.screen).toStdString();
     }
     // A reader following every record sees the lock before the updating page.
+    CorvaneManager manager;
+    FirmwareUpdateService fresh(&manager);
+    std::vector<FirmwareUpdateState> seen;
+    fresh.state().watch(nullptr, [&](const FirmwareUpdateState& v) { seen.push_back(v); });
+    fresh.setScreen(S::updating);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].navigationLocked);
+    EXPECT_EQ(seen[0].updateScreen, S::top);
+    EXPECT_EQ(seen[1].updateScreen, S::updating);
     published.clear();
-    s.setScreen(S::updating);
-    ASSERT_EQ(published.size(), 2u);
-    EXPECT_TRUE(published[0].navigationLocked);
-    EXPECT_EQ(published[0].updateScreen, S::top);
-    EXPECT_EQ(published[1].updateScreen, S::updating);
-    // The same page again is published again.
-    s.setScreen(S::transmitter);
-    s.setScreen(S::transmitter);
-    EXPECT_EQ(published.size(), 4u);
+    // Once locked, the error page publishes only its page; the same page again publishes nothing.
+    s.setScreen(S::error);
+    EXPECT_EQ(published.size(), 1u);
+    s.setScreen(S::error);
+    EXPECT_EQ(published.size(), 1u);
 }
 
 TEST_F(FirmwareServiceTest, FileSelectionKeepsTheLastGoodFile) {
@@ -530,13 +535,13 @@ TEST_F(FirmwareServiceTest, FailedRunsEndOnTheErrorPageWithNavigationLocked) {
     EXPECT_TRUE(st().navigationLocked);
 
     // A run that fails at once (its device closes as it starts) still ends on the error page, after the
-    // updating page.
+    // updating page (the lock is already set).
     published.clear();
     rig.fw->script.statusResult = 1;
     ASSERT_TRUE(s.onPressedUpdateStart(QorDeviceType::transmitter));
     rig.session->close();
     clock->runPending();
-    EXPECT_EQ(screens(), (std::vector<S>{S::top, S::updating, S::error}));
+    EXPECT_EQ(screens(), (std::vector<S>{S::updating, S::error}));
 }
 
 TEST_F(FirmwareServiceTest, DeviceEventsMoveTheConnectPages) {
@@ -550,7 +555,6 @@ TEST_F(FirmwareServiceTest, DeviceEventsMoveTheConnectPages) {
     s.onConnected(QorDeviceType::transmitter, "T");
     EXPECT_EQ(st().transmitterConnectionState, C::connected);
     EXPECT_EQ(published.back().updateScreen, S::transmitter);
-    EXPECT_EQ(published.size(), 2u);  // the state, then the same page again
     s.onConnected(QorDeviceType::neckspeaker, "N");
     EXPECT_EQ(st().neckspeakerConnectionState, C::connected);
 
@@ -644,4 +648,15 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
     }
     UsbHidCallbacks::onConnected = nullptr;
     UsbHidCallbacks::onDisconnected = nullptr;
+}
+
+TEST(FirmwareUpdateServiceListener, JoinsTheDeviceManagersListenersUntilDestroyed) {
+    CorvaneManager manager;
+    {
+        FirmwareUpdateService service(&manager);
+        ASSERT_EQ(manager.listeners().size(), 1u);
+        EXPECT_EQ(manager.listeners()[0], static_cast<CorvaneProtocolListener*>(&service));
+        EXPECT_EQ(service.value(), FirmwareUpdateState{});
+    }
+    EXPECT_TRUE(manager.listeners().empty());
 }
