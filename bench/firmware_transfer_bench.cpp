@@ -57,9 +57,33 @@ int main(int argc, char** argv) {
     runEventLoopFor(500);  // the connection sequence settles
     tx->clearRecord();
 
-    // The UI thread's stalls: lateness of a periodic timer while the transfer runs.
     QElapsedTimer clock;
     clock.start();
+
+    // The machine's own figures for comparison: a bare 1-ms periodic timer with the same 5-ms probe, no transfer.
+    double bareRate = 0;
+    qint64 bareStall = 0;
+    {
+        int ticks = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        qint64 last = -1;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (last >= 0) bareStall = std::max(bareStall, now - last - kProbeMs * 1000000LL);
+            last = now;
+        });
+        const qint64 t0 = clock.nsecsElapsed();
+        tick.start(1);
+        probe.start(kProbeMs);
+        runEventLoopFor(3000);
+        bareRate = ticks / (static_cast<double>(clock.nsecsElapsed() - t0) / 1e6);
+    }
+
+    // The UI thread's stalls: lateness of a periodic timer while the transfer runs.
     qint64 lastProbe = -1;
     qint64 worstLateness = 0;
     bool running = true;
@@ -113,6 +137,8 @@ int main(int argc, char** argv) {
                 wholeMs, rate, rate * 100);
     std::printf("  longest UI stall during the transfer (lateness of a %d-ms timer): %.3f ms\n", kProbeMs,
                 static_cast<double>(worstLateness) / 1e6);
+    std::printf("  this machine without a transfer: a bare 1-ms timer fires %.3f times per ms, longest stall %.3f ms\n",
+                bareRate, static_cast<double>(bareStall) / 1e6);
     const bool rateOk = blocks == kBlocks && rate >= 0.95;
     const bool stallOk = worstLateness < 16LL * 1000000;
     const bool resultOk = result == UpdateAsyncResult::updateResultSuccess;

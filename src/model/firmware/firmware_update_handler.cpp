@@ -45,18 +45,39 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const u
     _sendBlocks(target, length, _device.firmwareDataProvider(target, length));
 }
 
-// Writes the block, asks for the next one at once, then pauses 1 ms before writing it. Stops when the provider
-// has nothing more, a write fails, or the transfer is no longer running after the pause.
+// Writes the block and asks for the next one at once; then writes one block per tick of a 1-ms periodic timer,
+// so the stream keeps one block per millisecond however long each write takes (the ticks stay on their grid;
+// a late tick is not made up by a burst). Stops when the provider has nothing more, a write fails, or the
+// transfer is no longer running at a tick.
 void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block) {
     if (!block) return;
     if (!_device.setCommandSendFirmwareData(target, *block)) return;
     auto next = _device.firmwareDataProvider ? _device.firmwareDataProvider(target, length) : std::nullopt;
     if (!next) return;
+    auto stream = std::make_shared<Stream>();
+    stream->pending = std::move(next);
     // Paced on the event loop; the session is the context, so a destroyed session stops it.
-    scheduler().singleShot(Millis(pacingMillis), &_device, [this, target, length, next = std::move(next)]() mutable {
-        if (!_device.firmwareUpdating()) return;
-        _sendBlocks(target, length, std::move(next));
+    std::weak_ptr<Stream> weak = stream;
+    stream->timer = scheduler().periodic(Millis(pacingMillis), &_device, [this, target, length, weak] {
+        const auto s = weak.lock();
+        if (!s) return;
+        auto stop = [&] {
+            s->pending.reset();
+            s->timer.cancel();
+            std::erase(_streams, s);
+        };
+        if (!_device.firmwareUpdating() || !s->pending || !_device.setCommandSendFirmwareData(target, *s->pending)) {
+            stop();
+            return;
+        }
+        s->pending = _device.firmwareDataProvider ? _device.firmwareDataProvider(target, length) : std::nullopt;
+        if (!s->pending) stop();
     });
+    _streams.push_back(std::move(stream));
+}
+
+FirmwareUpdateHandler::~FirmwareUpdateHandler() {
+    for (const auto& s : _streams) s->timer.cancel();
 }
 
 void FirmwareUpdateHandler::handleUpdateStatus(std::span<const uint8_t> frame) {
