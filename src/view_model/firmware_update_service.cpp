@@ -30,43 +30,10 @@ QString orderText(const std::vector<TargetType>& order) {
     return out + QLatin1Char(']');
 }
 
-// A version text as a number: hexadecimal for the HDMI and Intelligo chips, decimal otherwise; none for an
-// empty or unparsable text.
-std::optional<qulonglong> versionNumber(TargetType target, const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    const int base = hasHexVersion(target) ? 16 : 10;
-    for (QChar c : text)
-        if (!(base == 16 ? c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))
-                         : (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-            return std::nullopt;
-    bool ok = false;
-    const qulonglong v = text.toULongLong(&ok, base);
-    return ok ? std::optional<qulonglong>(v) : std::nullopt;
-}
-
-// The version of an image against a device's current version text; an empty or unparsable text on either
-// side is not newer.
+// The version of an image against a device's current version text, by the firmware files' one rule
+// (hexadecimal for HDMI and Intelligo, decimal otherwise; an empty or unparsable text is not newer).
 bool versionNewer(TargetType target, const QString& offered, const QString& current) {
-    const auto a = versionNumber(target, offered);
-    const auto b = versionNumber(target, current);
-    return a && b && *a > *b;
-}
-
-// The server's force flag of that target for the model and edition.
-bool serverForceFlag(Model model, Region region, TargetType target) {
-    const auto info = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(model, region);
-    if (!info) return false;
-    switch (target) {
-        case TargetType::txnxp: return info->txnxp.forceUpdate;
-        case TargetType::txskyworks: return info->txskyworks.forceUpdate;
-        case TargetType::rxmcu: return info->rxmcu.forceUpdate;
-        case TargetType::rxskyworks: return info->rxskyworks.forceUpdate;
-        case TargetType::rxintelligo: return info->rxintelligo.forceUpdate;
-        case TargetType::txdsp: return info->txdsp.forceUpdate;
-        case TargetType::txhdmi: return info->txhdmi.forceUpdate;
-        case TargetType::txbluetooth: return info->txbluetooth.forceUpdate;
-    }
-    return false;
+    return FirmwareDownloadInfo::isNewerVersion(target, offered, current);
 }
 }  // namespace
 
@@ -316,7 +283,7 @@ void FirmwareUpdateService::prepareOrder(std::vector<TargetType>& list, TargetTy
     if (!image) return;
     const auto& record = value().corvaneModel;
     const bool forcedByServer =
-        record && serverForceFlag(record->model, record->region, target);
+        record && FirmwareDownloadInfo::getUpdateForceFlag(record->model, record->region, target);
     if (_firmwareFile->forced() || forcedByServer) {
         list.push_back(target);
         logger().info(toString(target) + QStringLiteral(": forced"));

@@ -322,3 +322,17 @@ TEST_F(FirmwareUpdaterTest, BothKindsRebootTheNeckspeakerFirstAndTheTransmitterA
     EXPECT_EQ(result(), R::updateResultSuccess);
     EXPECT_EQ(sink.calls.filter("done"), (QStringList{"rx done", "tx done"}));
 }
+
+// The first outcome of an image stands: a status that arrives in the same read as a sequence error, or a late
+// frame of an image already decided, does not turn it into a success.
+TEST_F(FirmwareUpdaterTest, TheFirstOutcomeOfAnImageStands) {
+    rig.open();
+    rig.fw->script.requestData = false;
+    start(fwtx::oneImageFile(1000), {TargetType::txdsp});
+    rig.pump(5);
+    rig.fw->requestData(2, 250, true);  // another target: sequence error
+    rig.fw->sendStatus(kDsp, 1);        // read in the same poll
+    rig.pump(5);
+    EXPECT_EQ(result(), R::updateResultFailedSequenceError);
+    EXPECT_EQ(rig.device->count(0x63), 0);
+}
