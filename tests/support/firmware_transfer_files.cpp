@@ -26,7 +26,7 @@ QByteArray slot(int type, const QByteArray& version, int payloadLength, int padd
 FirmwareFile parse(const QByteArray& bytes) { return FirmwareFile::parse(bytes); }
 
 QByteArray vrm40File(bool forced) {
-    fwfix::FileSpec f;
+    fwfix::FileFields f;
     f.fileVersion = 2;
     f.forced = forced;
     f.slots = {
@@ -43,14 +43,14 @@ QByteArray vrm40File(bool forced) {
 }
 
 QByteArray neckspeakerFile() {
-    fwfix::FileSpec f;
+    fwfix::FileFields f;
     f.fileVersion = 1;
     f.slots = {{}, {}, slot(2, "463", 80, 0, 0, 9), slot(3, "120", 60, 0, 0, 10), slot(4, "999", 45, 5, 0x3A, 11), {}};
     return fwfix::file(f);
 }
 
 QByteArray oneImageFile(int payload, int padding, bool forced) {
-    fwfix::FileSpec f;
+    fwfix::FileFields f;
     f.fileVersion = 1;
     f.forced = forced;
     f.slots = {{}, {}, {}, {}, {}, slot(5, "102", payload, padding)};

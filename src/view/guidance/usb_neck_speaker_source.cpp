@@ -6,9 +6,8 @@ namespace {
 class FirmwareStateSource : public UsbNeckSpeakerSource {
 public:
     UsbNeckSpeaker current() override {
-        // The firmware update state does not follow the neck speaker on USB yet.
-        (void)firmwareUpdateServiceProvider().value();
-        return {};
+        const auto& s = firmwareUpdateServiceProvider().value();
+        return {s.neckspeakerConnectionState, s.corvaneModel};
     }
     void watch(QObject* owner, std::function<void()> onChange) override {
         firmwareUpdateServiceProvider().state().watch(owner, [onChange](const FirmwareUpdateState&) { onChange(); });
