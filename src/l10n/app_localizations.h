@@ -32,7 +32,6 @@ public:
 #include "l10n/texts_guidance.h"
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
-#include "l10n/texts_app_version.h"
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
 #undef CORVANE_TEXT
@@ -51,7 +50,6 @@ public:
 #include "l10n/texts_guidance.h"
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
-#include "l10n/texts_app_version.h"
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
 #undef CORVANE_TEXT
@@ -70,7 +68,6 @@ public:
 #include "l10n/texts_guidance.h"
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
-#include "l10n/texts_app_version.h"
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
 #undef CORVANE_TEXT
