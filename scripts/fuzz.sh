@@ -15,7 +15,11 @@ for t in $targets; do
   corpus="$BUILD/corpus/$t"
   mkdir -p "$corpus"
   echo "== $t (${SECONDS_PER_TARGET}s)"
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=0" "$BUILD/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" \
+  # ASan keeps freed blocks in a quarantine of 256 MB by default, which at thousands of inputs a second fills
+  # within a minute and is most of the resident memory (the live heap stays flat); a smaller one still catches a
+  # use after free within an input and keeps long runs flat.
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=0:quarantine_size_mb=${FUZZ_QUARANTINE_MB:-32}" \
+    "$BUILD/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" \
     -max_len=4096 -print_final_stats=1 "$@" "$corpus" || status=1
 done
 exit $status

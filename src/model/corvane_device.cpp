@@ -55,7 +55,8 @@ void CorvaneDevice::_startReceive(bool transmitter) {
         else rxSequencer(frame);
     });
     driver->busy = [this] { return busy(); };
-    hidPoller().add(driver);
+    // Without a readiness descriptor the shared poller reads the handle.
+    if (!driver->eventDriven()) hidPoller().add(driver);
 }
 
 void CorvaneDevice::startTxSequencer() { _startReceive(true); }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include <poll.h>
+
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include "platform/logger.h"
@@ -80,6 +83,27 @@ TimerHandle QtScheduler::periodic(Millis interval, QObject* context, Task task) 
     return startQtTimer(interval, context, std::move(task), true);
 }
 
+TimerHandle QtScheduler::watchReadable(int fd, QObject* context, Task task) {
+    auto state = std::make_shared<TimerHandle::State>();
+    auto* notifier = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read);
+    QPointer<QSocketNotifier> guard(notifier);
+    // Disabled before deletion so the event loop stops watching the descriptor at once.
+    auto release = [guard] {
+        if (!guard) return;
+        guard->setEnabled(false);
+        guard->deleteLater();
+    };
+    if (context) QObject::connect(context, &QObject::destroyed, notifier, [state, release] {
+        state->active = false;
+        release();
+    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [state, task] {
+        if (state->active) Scheduler::runGuarded(task, "readiness task");
+    });
+    state->stop = release;
+    return TimerHandle(state);
+}
+
 Millis QtScheduler::now() const {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
@@ -99,6 +123,15 @@ struct FakeScheduler::Entry {
     bool hasContext;
     Task task;
     std::shared_ptr<TimerHandle::State> state;
+};
+
+struct FakeScheduler::Watch {
+    int fd;
+    QPointer<QObject> context;
+    bool hasContext;
+    Task task;
+    std::shared_ptr<TimerHandle::State> state;
+    bool alive() const { return state->active && (!hasContext || context); }
 };
 
 FakeScheduler::FakeScheduler() = default;
@@ -121,9 +154,41 @@ TimerHandle FakeScheduler::periodic(Millis interval, QObject* context, Task task
     return TimerHandle(state);
 }
 
+TimerHandle FakeScheduler::watchReadable(int fd, QObject* context, Task task) {
+    auto state = std::make_shared<TimerHandle::State>();
+    _watches.push_back(std::make_shared<Watch>(Watch{fd, context, context != nullptr, std::move(task), state}));
+    return TimerHandle(state);
+}
+
+int FakeScheduler::deliverReadable() {
+    std::erase_if(_watches, [](const std::shared_ptr<Watch>& w) { return !w->alive(); });
+    if (_watches.empty()) return 0;
+    std::vector<pollfd> fds;
+    fds.reserve(_watches.size());
+    for (const auto& w : _watches) fds.push_back(pollfd{w->fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 0) <= 0) return 0;
+    // Tasks may add or cancel watches: run from a snapshot, each only while it is still alive.
+    const auto snapshot = _watches;
+    int ran = 0;
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) || !snapshot[i]->alive()) continue;
+        const Task task = snapshot[i]->task;
+        runGuarded(task, "readiness task");
+        ++ran;
+    }
+    return ran;
+}
+
+int FakeScheduler::watchCount() const {
+    return static_cast<int>(
+        std::count_if(_watches.begin(), _watches.end(), [](const std::shared_ptr<Watch>& w) { return w->alive(); }));
+}
+
 void FakeScheduler::advance(Millis by) {
     const Millis target = _now + std::max(by, Millis(0));
     for (;;) {
+        // Ready input first, so what its handling schedules for now runs in this same pass.
+        deliverReadable();
         // drop dead entries
         _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
                                       [](const std::shared_ptr<Entry>& e) {

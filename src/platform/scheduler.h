@@ -1,7 +1,7 @@
 #pragma once
 // Timers for all logic on the GUI thread: one-shot, periodic and "next turn", bound to a context object
-// (a task whose context is gone does not run). The real scheduler uses QTimer; FakeScheduler is a manual
-// clock for tests. Tasks never throw into the event loop: a failure is logged and the loop goes on.
+// (a task whose context is gone does not run), and readiness watches on file descriptors. The real scheduler
+// uses QTimer and QSocketNotifier; FakeScheduler is a manual clock for tests. Tasks never throw into the event loop: a failure is logged and the loop goes on.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -34,6 +34,9 @@ public:
     virtual TimerHandle singleShot(Millis delay, QObject* context, Task task) = 0;
     // Runs task every interval until cancelled or the context is destroyed.
     virtual TimerHandle periodic(Millis interval, QObject* context, Task task) = 0;
+    // Runs task whenever fd is readable (data, end of file, hang-up or error) until cancelled or the context is
+    // destroyed. Cancel before the descriptor is closed.
+    virtual TimerHandle watchReadable(int fd, QObject* context, Task task) = 0;
     // Monotonic time since an arbitrary start.
     virtual Millis now() const = 0;
 
@@ -47,21 +50,27 @@ class QtScheduler : public Scheduler {
 public:
     TimerHandle singleShot(Millis delay, QObject* context, Task task) override;
     TimerHandle periodic(Millis interval, QObject* context, Task task) override;
+    TimerHandle watchReadable(int fd, QObject* context, Task task) override;
     Millis now() const override;
 };
 
-// Manual clock: nothing runs until advance() or runPending() is called.
+// Manual clock: nothing runs until advance() or runPending() is called. Watched descriptors are looked at
+// (without waiting) before every task that falls due and once more at the end, so input that is ready is
+// handled "at once" in clock terms.
 class FakeScheduler : public Scheduler {
 public:
     FakeScheduler();
     ~FakeScheduler() override;
     TimerHandle singleShot(Millis delay, QObject* context, Task task) override;
     TimerHandle periodic(Millis interval, QObject* context, Task task) override;
+    TimerHandle watchReadable(int fd, QObject* context, Task task) override;
     Millis now() const override { return _now; }
 
     // Moves the clock forward, running every task that falls due, in time order (ties in scheduling order),
     // including tasks scheduled while advancing.
     void advance(Millis by);
+    // Number of readiness watches (active, context alive).
+    int watchCount() const;
     // Runs the tasks due now (delay 0) without moving the clock.
     void runPending() { advance(Millis(0)); }
     // Number of tasks waiting (active, context alive).
@@ -69,7 +78,11 @@ public:
 
 private:
     struct Entry;
+    struct Watch;
+    // Runs the task of every watched descriptor that is ready now; returns how many ran.
+    int deliverReadable();
     std::vector<std::shared_ptr<Entry>> _entries;
+    std::vector<std::shared_ptr<Watch>> _watches;
     Millis _now{0};
     quint64 _seq = 0;
 };

@@ -1,6 +1,36 @@
 #include "support/fake_hid_backend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
 FakeHidBackend::~FakeHidBackend() = default;
+
+namespace {
+// One byte on the readiness pipe; a full pipe is readable already, and the byte itself carries nothing.
+void signalInput(int fd) {
+    if (fd < 0) return;
+    [[maybe_unused]] const auto n = ::write(fd, "i", 1);
+}
+}  // namespace
+
+bool FakeHidBackend::defaultOfferReadiness() {
+    const char* mode = std::getenv("CORVANE_FAKE_HID_INPUT");
+    return !(mode && std::strcmp(mode, "poll") == 0);
+}
+
+void FakeHidBackend::Handle::closeWriter() {
+    if (writeFd >= 0) ::close(writeFd);
+    writeFd = -1;
+}
+
+FakeHidBackend::Handle::~Handle() {
+    if (auto d = device.lock(); d && observer) d->removeObserver(observer);
+    closeWriter();
+    if (readFd >= 0) ::close(readFd);
+}
 
 std::shared_ptr<VirtualDevice> FakeHidBackend::addDevice(std::shared_ptr<VirtualDevice> device) {
     _devices[device->identity().path] = device;
@@ -70,9 +100,39 @@ HidHandle FakeHidBackend::open(const QString& path) {
     if (!dev || !dev->plugged() || _openFails.count(path)) return nullptr;
     auto h = std::make_unique<Handle>();
     h->device = dev;
+    h->path = path;
+    int fds[2];
+    if (offerReadiness && ::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        h->readFd = fds[0];
+        h->writeFd = fds[1];
+        Handle* raw = h.get();
+        h->observer = dev->addObserver({[raw] { signalInput(raw->writeFd); }, [raw] { raw->closeWriter(); }});
+        if (dev->pendingReads() > 0) signalInput(h->writeFd);
+    }
     auto* key = reinterpret_cast<HidHandle>(h.get());
     _open[key] = std::move(h);
     return key;
+}
+
+int FakeHidBackend::readinessDescriptor(HidHandle handle, QString* whyNot) {
+    auto* h = find(handle);
+    if ((!h || h->readFd < 0) && whyNot)
+        *whyNot = h ? QStringLiteral("the fake back end offers none") : QStringLiteral("invalid handle");
+    return h ? h->readFd : -1;
+}
+
+void FakeHidBackend::breakReadiness(const QString& path, bool error) {
+    for (auto& [key, h] : _open) {
+        if (h->path != path || h->readFd < 0) continue;
+        h->closeWriter();
+        if (!error) continue;
+        // Put a descriptor in its place that polls readable and fails every read (a directory).
+        const int dir = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::dup3(dir, h->readFd, O_CLOEXEC);
+            ::close(dir);
+        }
+    }
 }
 
 FakeHidBackend::Handle* FakeHidBackend::find(HidHandle h) {

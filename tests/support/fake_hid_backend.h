@@ -1,6 +1,8 @@
 #pragma once
 // A HidBackend over virtual devices: lists the plugged ones, opens them by path, and counts open handles so
-// tests can see that nothing leaks.
+// tests can see that nothing leaks. Every open handle has a readiness descriptor (a pipe written whenever its
+// device queues input, its writing end closed when the device is unplugged), so sessions read on readiness;
+// with offerReadiness false (or CORVANE_FAKE_HID_INPUT=poll in the environment) there is none and they poll.
 #include <map>
 #include <memory>
 #include <set>
@@ -30,10 +32,17 @@ public:
     int read(HidHandle handle, uint8_t* buffer, size_t length, int timeoutMs = 0) override;
     int write(HidHandle handle, const uint8_t* data, size_t length) override;
     QString lastError(HidHandle handle) override;
+    int readinessDescriptor(HidHandle handle, QString* whyNot = nullptr) override;
     void close(HidHandle handle) override;
     void exit() override { ++exitCalls; }
 
     int openHandles() const { return static_cast<int>(_open.size()); }
+    // Whether handles opened from now on get a readiness descriptor.
+    bool offerReadiness = defaultOfferReadiness();
+    static bool defaultOfferReadiness();
+    // The readiness descriptor of every open handle of path hangs up (writing end closed) or, with error, fails
+    // every read from now on.
+    void breakReadiness(const QString& path, bool error);
     int openCalls = 0;
     int closeCalls = 0;
     int exitCalls = 0;
@@ -42,8 +51,14 @@ public:
 private:
     struct Handle {
         std::weak_ptr<VirtualDevice> device;
+        QString path;
         QString lastError;
         bool nonblocking = false;
+        int readFd = -1;
+        int writeFd = -1;
+        int observer = 0;
+        void closeWriter();
+        ~Handle();
     };
     Handle* find(HidHandle h);
 

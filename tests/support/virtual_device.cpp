@@ -13,6 +13,25 @@ constexpr int kFirmwareData = 0x63;
 
 VirtualDevice::VirtualDevice(Identity identity) : _identity(std::move(identity)) {}
 
+void VirtualDevice::unplug() {
+    _plugged = false;
+    const auto observers = _observers;  // an observer may remove itself
+    for (const auto& [id, o] : observers)
+        if (o.unplugged) o.unplugged();
+}
+
+int VirtualDevice::addObserver(Observer observer) {
+    const int id = _nextObserver++;
+    _observers[id] = std::move(observer);
+    return id;
+}
+
+void VirtualDevice::notifyInput() {
+    const auto observers = _observers;
+    for (const auto& [id, o] : observers)
+        if (o.inputQueued) o.inputQueued();
+}
+
 void VirtualDevice::replug() {
     _plugged = true;
     _input.clear();
@@ -52,7 +71,7 @@ int VirtualDevice::hostWrite(const uint8_t* data, size_t length) {
         }
     }
     if (!r.keyOk) ++_keyErrors;
-    _requests.push_back(r);
+    if (_recording) _requests.push_back(r);
     if (!r.wellFormed) return static_cast<int>(length);
     if (auto it = _handlers.find(r.code); it != _handlers.end()) {
         const Handler h = it->second;  // a handler may replace itself
@@ -97,11 +116,12 @@ Frame VirtualDevice::inputReport(int code, const std::vector<uint8_t>& payload) 
 void VirtualDevice::push(Frame bytes) {
     if (_chunkSize == 0 || bytes.size() <= _chunkSize) {
         _input.push_back(std::move(bytes));
-        return;
+    } else {
+        for (size_t i = 0; i < bytes.size(); i += _chunkSize)
+            _input.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), i + _chunkSize)));
     }
-    for (size_t i = 0; i < bytes.size(); i += _chunkSize)
-        _input.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(i),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), i + _chunkSize)));
+    notifyInput();
 }
 
 void VirtualDevice::sendFrame(int code, const std::vector<uint8_t>& payload) {
@@ -112,7 +132,10 @@ void VirtualDevice::sendFrame(int code, const std::vector<uint8_t>& payload) {
     push(inputReport(code, payload));
 }
 
-void VirtualDevice::sendRaw(std::vector<uint8_t> bytes) { _input.push_back(std::move(bytes)); }
+void VirtualDevice::sendRaw(std::vector<uint8_t> bytes) {
+    _input.push_back(std::move(bytes));
+    notifyInput();
+}
 
 std::vector<VirtualDevice::Request> VirtualDevice::requestsWithCode(int code) const {
     std::vector<Request> out;

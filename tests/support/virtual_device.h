@@ -51,13 +51,22 @@ public:
     // Next queued input data (whole report, or a chunk of it); 0 when nothing is queued, -1 when unplugged.
     int hostRead(uint8_t* buffer, size_t length);
     bool plugged() const { return _plugged; }
-    void unplug() { _plugged = false; }
+    void unplug();
     // Plugged again: input queue and session state start afresh.
     void replug();
     // The next `count` writes fail (-1 for all of them from now on; 0 to stop failing).
     void failWrites(int count) { _failWrites = count; }
     // Splits every queued report into reads of at most `size` bytes (0: one read per report).
     void setReadChunkSize(size_t size) { _chunkSize = size; }
+    // Told whenever input is queued and when the device is unplugged (a host's readiness signal).
+    struct Observer {
+        std::function<void()> inputQueued;
+        std::function<void()> unplugged;
+    };
+    int addObserver(Observer observer);
+    void removeObserver(int id) { _observers.erase(id); }
+    // Requests are recorded (requests(), count(), ...) unless switched off, e.g. for long runs.
+    void setRecording(bool on) { _recording = on; }
 
     // ---- device behaviour
     // Handles requests of one code (replaces the default answer).
@@ -98,6 +107,7 @@ protected:
 
 private:
     void push(Frame bytes);
+    void notifyInput();
 
     Identity _identity;
     bool _plugged = true;
@@ -112,4 +122,7 @@ private:
     std::map<int, int> _drops;
     std::deque<Frame> _input;
     std::vector<Request> _requests;
+    bool _recording = true;
+    std::map<int, Observer> _observers;
+    int _nextObserver = 1;
 };

@@ -1,6 +1,7 @@
 // The virtual bus behind the hidapi shim: the device list, the control commands, unplug / replug / bus reset
 // as the host's handles see them, and the control channel.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,12 @@ struct Bus {
 };
 
 std::vector<uint8_t> report(int code, std::vector<uint8_t> payload) { return VirtualDevice::inputReport(code, payload); }
+
+// poll() flags of a descriptor right now.
+short revents(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 ? p.revents : 0;
+}
 
 }  // namespace
 
@@ -325,4 +332,57 @@ TEST(HidSimulatorControl, PlainFileIsFollowedAsItGrows) {
     QString error;
     EXPECT_FALSE(bus.sim.openControl(dir.filePath("missing/dir/control"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(HidSimulatorBus, ReadinessDescriptorSignalsInputAndHangsUpWhenTheDeviceLeaves) {
+    Bus bus;
+    const QString path = bus.sim.devices()[0].device->identity().path;
+    EXPECT_EQ(bus.sim.openReadiness(QStringLiteral("/dev/hidsim9")), -1);
+    const int fd = bus.sim.openReadiness(path);
+    ASSERT_GE(fd, 0);
+    const int other = bus.sim.openReadiness(bus.sim.devices()[1].device->identity().path);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(revents(fd), 0) << "quiet: nothing to wake for";
+
+    // Every queued report makes it readable; the other device's descriptor stays quiet.
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("volume 12")));
+    EXPECT_TRUE(revents(fd) & POLLIN);
+    EXPECT_EQ(revents(other), 0);
+    char buf[64];
+    EXPECT_GT(::read(fd, buf, sizeof buf), 0);
+    EXPECT_EQ(revents(fd), 0);
+    // A descriptor opened while input is waiting is readable at once.
+    const int late = bus.sim.openReadiness(path);
+    EXPECT_TRUE(revents(late) & POLLIN);
+    ::close(late);
+
+    // Unplugged: end of file; a replug does not revive it, a new open gets a live one.
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("unplug")));
+    EXPECT_TRUE(revents(fd) & (POLLIN | POLLHUP));
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+    EXPECT_EQ(::read(fd, buf, sizeof buf), 0);
+    EXPECT_EQ(bus.sim.openReadiness(path), -1) << "not listed";
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("replug")));
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("notify 0x42 1")));
+    EXPECT_EQ(::read(fd, buf, sizeof buf), 0);
+    const int again = bus.sim.openReadiness(path);
+    ASSERT_GE(again, 0);
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("notify 0x42 2")));
+    EXPECT_TRUE(revents(again) & POLLIN);
+    ::close(fd);
+    ::close(again);
+    // A writer whose reader was closed is dropped at the next signal, without SIGPIPE.
+    ::close(other);
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("@1 volume 3")));
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("@0 volume 3")));
+    EXPECT_EQ(bus.sim.readinessCount(), 0);
+}
+
+TEST(HidSimulatorBus, NextStepDueTellsTheControlThreadWhenToLook) {
+    Bus bus;
+    EXPECT_EQ(bus.sim.nextStepDue(), -1);
+    bus.nowMs = 1000;
+    ASSERT_TRUE(bus.sim.execute(QStringLiteral("bus-reset 500")));
+    EXPECT_EQ(bus.sim.nextStepDue(), 1000 + HidSimulator::busResetLeaveMs);
 }

@@ -3,6 +3,8 @@
 // its own device list, and passes when the child passes.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,7 +20,9 @@
 
 #include "model/corvane_device.h"
 #include "model/discovery/recording_listener.h"
+#include "model/drivers/hid_poller.h"
 #include "model/drivers/hidapi_backend.h"
+#include "model/drivers/qor_hid_driver.h"
 #include "model/managers/usb_hid_manager.h"
 #include "model/monitors/usb_hid_device_repository.h"
 #include "model/protocol/protocol_constants.h"
@@ -71,7 +75,8 @@ void run(Millis total, Millis step = Millis(10)) {
     for (Millis t{0}; t < total; t += step) clock.advance(step);
 }
 
-// Writes command lines to the shim's control FIFO.
+// Writes command lines to the shim's control FIFO and returns once the shim has run them: its control thread
+// has read them all (nothing left in the FIFO) and let go of the lock (a hidapi call gets it).
 void control(const char* lines) {
     const char* path = std::getenv("CORVANE_HIDSIM_CONTROL");
     ASSERT_TRUE(path);
@@ -79,7 +84,11 @@ void control(const char* lines) {
     ASSERT_GE(fd, 0) << std::strerror(errno);
     const auto n = static_cast<ssize_t>(std::strlen(lines));
     EXPECT_EQ(::write(fd, lines, static_cast<size_t>(n)), n);
+    int unread = 0;
+    for (int i = 0; i < 5000 && ::ioctl(fd, FIONREAD, &unread) == 0 && unread > 0; ++i) ::usleep(200);
+    EXPECT_EQ(unread, 0);
     ::close(fd);
+    hid_error(nullptr);
 }
 
 class ModelsListener : public RecordingListener {
@@ -307,4 +316,57 @@ TEST(HidsimPreloaded, HidapiFunctionsBehaveLikeTheLibrary) {
     EXPECT_EQ(backend.enumerate().size(), 2u);
     backend.close(h);
     backend.exit();
+}
+
+TEST(HidsimPreloaded, SessionsReadOnReadinessAndControlCommandsArriveWithoutAnyCall) {
+    QTemporaryDir dir;
+    if (!shimActive()) {
+        runPreloaded({{"CORVANE_HIDSIM", "tk-vrm20x,neck-usb"}, {"CORVANE_HIDSIM_CONTROL", dir.filePath("control")}});
+        return;
+    }
+    // The shim answers open() of a simulated path with its readiness descriptor.
+    const int fd = ::open("/dev/hidsim0", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+    // The control thread runs the command although the program makes no hidapi call meanwhile.
+    control("notify 0x45 1\n");
+    EXPECT_EQ(::poll(&p, 1, 5000), 1);
+    EXPECT_TRUE(p.revents & POLLIN);
+    ::close(fd);
+    EXPECT_EQ(::open("/dev/hidsim7", O_RDONLY | O_NONBLOCK), -1);
+    EXPECT_EQ(errno, ENOENT);
+
+    childClock();
+    ModelsListener rec;
+    ScopedListener registration(&rec);
+    corvaneManager().start();
+    run(Millis(2000));
+    const auto s = session(kLumenfall);  // the common edition has the same uuid
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->initialized());
+    ASSERT_TRUE(s->hidDriver()->eventDriven());
+    ASSERT_TRUE(receiverRepository().corvaneDevice);
+    EXPECT_TRUE(receiverRepository().corvaneDevice->hidDriver()->eventDriven());
+    EXPECT_EQ(hidPoller().driverCount(), 0) << "nothing is polled";
+
+    // A change made on the device reaches the listener as soon as the loop looks, with no poll tick due.
+    rec.events.clear();
+    control("volume 17\n");
+    for (int i = 0; i < 500 && rec.count("volume ") == 0; ++i) {
+        ::usleep(1000);
+        childClock().runPending();
+    }
+    EXPECT_EQ(rec.events.value(0), "volume " + kLumenfall + " 17");
+
+    // Unplugged: the readiness descriptor hangs up and ends the session's stream before the next enumeration.
+    control("unplug\n");
+    auto ended = [&] { return s->hidDriver() && s->hidDriver()->receiveFailed(); };
+    for (int i = 0; i < 500 && !ended(); ++i) {
+        ::usleep(1000);
+        childClock().runPending();
+    }
+    EXPECT_TRUE(ended());
+    run(Millis(1100));
+    EXPECT_EQ(rec.count("disconnected transmitter " + kLumenfall), 1);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ HidSimulator::HidSimulator(Clock clock) : _clock(clock ? std::move(clock) : Cloc
 
 HidSimulator::~HidSimulator() {
     if (_controlFd >= 0) ::close(_controlFd);
+    for (const Reader& r : _readers) ::close(r.fd);
 }
 
 HidSimulator::Device* HidSimulator::device(int index) {
@@ -101,6 +103,7 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
         d.transmitter = t.get();
         d.device = std::move(t);
     }
+    d.device->addObserver({[this, index] { signalReaders(index); }, [this, index] { hangUpReaders(index); }});
     _devices.push_back(std::move(d));
     return true;
 }
@@ -159,12 +162,63 @@ int HidSimulator::write(int handle, const uint8_t* data, size_t length) {
 
 void HidSimulator::close(int handle) { _handles.erase(handle); }
 
+int HidSimulator::openReadiness(const QString& path, QString* error) {
+    const int index = findListed(path);
+    if (index < 0) {
+        fail(error, QStringLiteral("No such device: %1").arg(path));
+        errno = ENOENT;
+        return -1;
+    }
+    // A socket pair: the writer sends without SIGPIPE, and closing it gives the reader end-of-file (hang-up).
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sv) != 0) {
+        fail(error, QStringLiteral("socketpair: %1").arg(qt_error_string(errno)));
+        return -1;
+    }
+    ::shutdown(sv[0], SHUT_WR);
+    _readers.push_back(Reader{index, _devices[static_cast<size_t>(index)].generation, sv[1]});
+    if (_devices[static_cast<size_t>(index)].device->pendingReads() > 0) signalReaders(index);
+    return sv[0];
+}
+
+void HidSimulator::signalReaders(int index) {
+    const uint64_t generation = _devices[static_cast<size_t>(index)].generation;
+    for (auto it = _readers.begin(); it != _readers.end();) {
+        if (it->device == index && it->generation == generation &&
+            ::send(it->fd, "i", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            // The reading end was closed by the host.
+            ::close(it->fd);
+            it = _readers.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+void HidSimulator::hangUpReaders(int index) {
+    for (auto it = _readers.begin(); it != _readers.end();) {
+        if (it->device != index) {
+            ++it;
+            continue;
+        }
+        ::close(it->fd);
+        it = _readers.erase(it);
+    }
+}
+
+int64_t HidSimulator::nextStepDue() const {
+    int64_t due = -1;
+    for (const TimedStep& s : _steps)
+        if (due < 0 || s.due < due) due = s.due;
+    return due;
+}
+
 void HidSimulator::unplug(int index) {
     Device& d = _devices[static_cast<size_t>(index)];
     if (!d.listed) return;
     d.listed = false;
     ++d.generation;
-    d.device->unplug();
+    d.device->unplug();  // hangs up its readiness descriptors
 }
 
 void HidSimulator::replug(int index) {
@@ -208,6 +262,7 @@ bool HidSimulator::openControl(const QString& path, QString* error) {
     if (fd < 0) return fail(error, QStringLiteral("cannot open the control channel %1: %2").arg(path, qt_error_string(errno)));
     if (_controlFd >= 0) ::close(_controlFd);
     _controlFd = fd;
+    _controlIsFifo = S_ISFIFO(st.st_mode);
     _controlBuffer.clear();
     return true;
 }

@@ -3,8 +3,11 @@
 // control channel through which a person or a test script makes the devices act (volume turned on the device,
 // link change, low battery, unplug, replug, bus reset, any raw notification).
 //
-// Everything runs on the caller's thread: the shim calls poll() from inside its hidapi functions, so control
-// commands and timed steps take effect between the application's own reads and writes, never concurrently.
+// The simulator is not thread-safe: the shim calls it under one lock, from inside its hidapi functions and
+// from its control thread, so control commands and timed steps take effect between the application's own
+// reads and writes, never concurrently. Each open of a device's path for reading (openReadiness) gets a
+// readiness descriptor, as a second open of a hidraw node would: it turns readable whenever the device queues
+// input and hangs up when the device leaves the bus.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +67,10 @@ public:
     int write(int handle, const uint8_t* data, size_t length);
     void close(int handle);
     int openHandles() const { return static_cast<int>(_handles.size()); }
+    // A readiness descriptor for the listed device at path (the caller owns it; non-blocking, close-on-exec),
+    // or -1 with the reason.
+    int openReadiness(const QString& path, QString* error = nullptr);
+    int readinessCount() const { return static_cast<int>(_readers.size()); }
 
     // ---- control
     // Reads commands from path (a FIFO, created when missing, or a file that is appended to). False with the
@@ -71,6 +78,12 @@ public:
     bool openControl(const QString& path, QString* error = nullptr);
     // Runs the commands that arrived on the control channel and the timed steps that are due.
     void poll();
+    // The control channel's descriptor (-1 when none) and whether it is a FIFO (a plain file is always readable
+    // and must be looked at from time to time instead of waited on).
+    int controlDescriptor() const { return _controlFd; }
+    bool controlIsFifo() const { return _controlIsFifo; }
+    // When the earliest timed step is due (now() scale), or -1 when none is waiting.
+    int64_t nextStepDue() const;
     // Runs one command line (see docs/hidsim.md). Empty lines and "#" comments do nothing.
     bool execute(const QString& line, QString* error = nullptr);
     // Every command error goes here (the shim prints them on stderr).
@@ -87,6 +100,11 @@ private:
         int64_t due = 0;
         std::function<void()> run;
     };
+    struct Reader {
+        int device = -1;
+        uint64_t generation = 0;
+        int fd = -1;  // the writing end; the reading end went to the caller
+    };
 
     bool addOne(const QString& entry, QString* error);
     void unplug(int index);
@@ -96,6 +114,8 @@ private:
     void leaveBus(int index, uint64_t generation, int64_t due, int64_t deadline, int goneMs);
     void runDueSteps();
     void readControl();
+    void signalReaders(int index);
+    void hangUpReaders(int index);
 
     Clock _clock;
     std::vector<Device> _devices;
@@ -103,5 +123,7 @@ private:
     int _nextHandle = 1;
     std::vector<TimedStep> _steps;
     int _controlFd = -1;
+    bool _controlIsFifo = false;
     QByteArray _controlBuffer;
+    std::vector<Reader> _readers;
 };

@@ -2,8 +2,17 @@
 // LD_PRELOAD in front of the real hidapi, so the unchanged application talks to simulated transmitters.
 //   CORVANE_HIDSIM          the devices, a comma list (default "tk-vrm20x"); see docs/hidsim.md
 //   CORVANE_HIDSIM_CONTROL  a FIFO (created when missing) or file from which control commands are read
-// The control channel is read from inside the hidapi calls, on the application's own thread.
+// The control channel is read by a thread of the shim that waits on it (and on the next timed step), and by
+// every hidapi call, all under one lock. open() of a simulated device's path returns a readiness descriptor, as a
+// second open of a hidraw node would, so a program can wait for input instead of polling.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdarg>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +43,9 @@ struct Shim {
     HidSimulator sim;
     std::wstring globalError;
     std::set<hid_device*> open;
+    // The control thread's next planned wakeup (sim.now() scale, -1: only on control input) and its wake pipe.
+    int64_t threadWakeAt = -1;
+    int wake[2] = {-1, -1};
 
     Shim() {
         sim.onError = [](const QString& text) { std::fprintf(stderr, "hidsim: %s\n", text.toLocal8Bit().constData()); };
@@ -43,6 +55,39 @@ struct Shim {
             sim.onError(QStringLiteral("CORVANE_HIDSIM: %1; no devices are simulated").arg(error));
         if (const char* control = std::getenv("CORVANE_HIDSIM_CONTROL"); control && *control) {
             if (!sim.openControl(QString::fromLocal8Bit(control), &error)) sim.onError(error);
+            else if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) std::thread([this] { watchControl(); }).detach();
+        }
+    }
+
+    // Under the lock, after the simulator ran: wakes the control thread when a step now falls due before it
+    // planned to look again (a command read on the application's thread may have added one).
+    void nudge() {
+        const int64_t due = sim.nextStepDue();
+        if (wake[1] < 0 || due < 0 || (threadWakeAt >= 0 && threadWakeAt <= due)) return;
+        [[maybe_unused]] const auto n = ::write(wake[1], "w", 1);
+    }
+
+    // Runs control commands as they arrive and timed steps when they fall due; sleeps otherwise.
+    void watchControl() {
+        char scratch[64];
+        for (;;) {
+            int timeoutMs = -1;
+            pollfd fds[2] = {{wake[0], POLLIN, 0}, {-1, POLLIN, 0}};
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                while (::read(wake[0], scratch, sizeof scratch) > 0) {
+                }
+                sim.poll();
+                if (sim.controlIsFifo()) fds[1].fd = sim.controlDescriptor();
+                else timeoutMs = 100;  // a plain file is followed as it grows
+                const int64_t due = sim.nextStepDue();
+                if (due >= 0) {
+                    const int wait = static_cast<int>(std::clamp<int64_t>(due - sim.now(), 1, 1000));
+                    timeoutMs = timeoutMs < 0 ? wait : std::min(timeoutMs, wait);
+                }
+                threadWakeAt = timeoutMs < 0 ? -1 : sim.now() + timeoutMs;
+            }
+            ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
         }
     }
 };
@@ -53,12 +98,14 @@ Shim& shim() {
     return *s;
 }
 
-// Runs f under the lock after the control channel and the due steps were handled.
+// Runs f under the lock after the control channel and the due steps were handled (the control thread does the
+// same whenever a command arrives or a step falls due, so nothing waits for the application's next call).
 template <typename F>
 auto locked(F&& f) {
     Shim& s = shim();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.sim.poll();
+    s.nudge();
     return f(s);
 }
 
@@ -126,9 +173,70 @@ int unsupported(Shim& s, hid_device* dev, const wchar_t* what) {
     return -1;
 }
 
+bool simulatedPath(const char* path) { return path && std::strncmp(path, "/dev/hidsim", 11) == 0; }
+
+// A readiness descriptor for a simulated device's path; -1 with errno for a path that is not listed.
+int openReadiness(const char* path) {
+    return locked([&](Shim& s) { return s.sim.openReadiness(QString::fromUtf8(path)); });
+}
+
+using OpenFn = int (*)(const char*, int, ...);
+using OpenAtFn = int (*)(int, const char*, int, ...);
+
+template <typename Fn>
+Fn next(const char* name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+int forwardOpen(const char* name, const char* path, int flags, mode_t mode) {
+    const auto real = next<OpenFn>(name);
+    if (!real) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return real(path, flags, mode);
+}
+
+mode_t modeArg(int flags, va_list ap) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(ap, int)) : 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+// open() of /dev/hidsim<n> gives the device's readiness descriptor; every other path goes to the C library.
+__attribute__((visibility("default"))) int open(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeArg(flags, ap);
+    va_end(ap);
+    if (simulatedPath(path)) return openReadiness(path);
+    return forwardOpen("open", path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int open64(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeArg(flags, ap);
+    va_end(ap);
+    if (simulatedPath(path)) return openReadiness(path);
+    return forwardOpen("open64", path, flags, mode);
+}
+
+__attribute__((visibility("default"))) int openat(int dirfd, const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = modeArg(flags, ap);
+    va_end(ap);
+    if (simulatedPath(path)) return openReadiness(path);
+    const auto real = next<OpenAtFn>("openat");
+    if (!real) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return real(dirfd, path, flags, mode);
+}
 
 // Lets a process find out that the simulator answers its hidapi calls (dlsym).
 __attribute__((visibility("default"))) const char* corvane_hidsim_active(void) { return "corvane hidsim"; }
@@ -193,6 +301,7 @@ HID_API_EXPORT hid_device* hid_open(unsigned short vendor_id, unsigned short pro
         Shim& s = shim();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.sim.poll();
+        s.nudge();
         const QString serial = serial_number ? QString::fromWCharArray(serial_number) : QString();
         for (int index : s.sim.enumerate(vendor_id, product_id)) {
             const auto& id = s.sim.devices()[static_cast<size_t>(index)].device->identity();

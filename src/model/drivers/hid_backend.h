@@ -1,7 +1,7 @@
 #pragma once
-// The seam to USB HID: enumerate, open by path, non-blocking switch, read, write, last error, close, exit.
-// HidapiBackend calls hidapi; tests plug virtual devices in through the same interface. All calls are made on
-// the GUI thread.
+// The seam to USB HID: enumerate, open by path, non-blocking switch, read, write, last error, close, exit, and
+// per open handle an optional readiness descriptor. HidapiBackend calls hidapi; tests plug virtual devices in
+// through the same interface. All calls are made on the GUI thread.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +39,14 @@ public:
     virtual int write(HidHandle handle, const uint8_t* data, size_t length) = 0;
     // The last error text of the handle (or of the library when handle is null); may be empty.
     virtual QString lastError(HidHandle handle) = 0;
+    // A non-blocking descriptor that turns readable whenever input is waiting on the handle (and on hang-up or
+    // error); its own bytes are only a signal, to be drained and dropped. Owned by the backend, valid until
+    // close(handle). -1 when there is none (whyNot, if given, says why): the handle must then be polled.
+    virtual int readinessDescriptor(HidHandle handle, QString* whyNot = nullptr) {
+        (void)handle;
+        if (whyNot) *whyNot = QStringLiteral("not offered by this HID back end");
+        return -1;
+    }
     virtual void close(HidHandle handle) = 0;
     virtual void exit() = 0;
 };

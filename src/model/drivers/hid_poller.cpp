@@ -24,6 +24,8 @@ void HidPoller::add(const std::shared_ptr<QorHidDriver>& driver) {
 }
 
 void HidPoller::wake() {
+    // Drivers on readiness never come here; with none to poll there is nothing to speed up.
+    if (_drivers.empty()) return;
     Scheduler& s = scheduler();
     if (_timerScheduler == &s && _timer.isActive() && _interval == fastInterval) return;
     _timer.cancel();

@@ -1,5 +1,6 @@
 #pragma once
-// One poll timer for every open HID handle, on the GUI thread (hidapi is not thread-safe per device). Each
+// One poll timer for the open HID handles that have no readiness descriptor, on the GUI thread (hidapi is not
+// thread-safe per device). Each
 // tick drains every handle until its read returns 0. The tick runs every 1 ms while a driver is busy (a reply
 // awaited, a transfer running) or frames keep arriving, and backs off step by step to 100 ms when quiet.
 #include <memory>

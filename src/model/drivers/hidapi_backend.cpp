@@ -1,5 +1,11 @@
 #include "model/drivers/hidapi_backend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <hidapi.h>
 
 #include "platform/logger.h"
@@ -47,7 +53,32 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate(uint16_t vendorId, uint16_t 
 
 HidHandle HidapiBackend::open(const QString& path) {
     ensureInit();
-    return reinterpret_cast<HidHandle>(hid_open_path(path.toUtf8().constData()));
+    const QByteArray p = path.toUtf8();
+    auto handle = reinterpret_cast<HidHandle>(hid_open_path(p.constData()));
+    if (handle) {
+        Opened o;
+        o.path = p;
+        _opened[handle] = std::move(o);
+    }
+    return handle;
+}
+
+int HidapiBackend::readinessDescriptor(HidHandle handle, QString* whyNot) {
+    auto it = _opened.find(handle);
+    if (it == _opened.end()) {
+        if (whyNot) *whyNot = QStringLiteral("the handle is not open");
+        return -1;
+    }
+    Opened& o = it->second;
+    if (!o.tried) {
+        o.tried = true;
+        o.readiness = ::open(o.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (o.readiness < 0)
+            o.whyNot = QStringLiteral("cannot open %1 for reading: %2")
+                           .arg(QString::fromUtf8(o.path), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (o.readiness < 0 && whyNot) *whyNot = o.whyNot;
+    return o.readiness;
 }
 
 bool HidapiBackend::setNonblocking(HidHandle handle, bool nonblocking) {
@@ -67,7 +98,12 @@ int HidapiBackend::write(HidHandle handle, const uint8_t* data, size_t length) {
 QString HidapiBackend::lastError(HidHandle handle) { return fromWide(hid_error(handle ? dev(handle) : nullptr)); }
 
 void HidapiBackend::close(HidHandle handle) {
-    if (handle) hid_close(dev(handle));
+    if (!handle) return;
+    if (auto it = _opened.find(handle); it != _opened.end()) {
+        if (it->second.readiness >= 0) ::close(it->second.readiness);
+        _opened.erase(it);
+    }
+    hid_close(dev(handle));
 }
 
 void HidapiBackend::exit() {

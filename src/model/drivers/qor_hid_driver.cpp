@@ -1,6 +1,11 @@
 #include "model/drivers/qor_hid_driver.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 #include "model/drivers/hid_poller.h"
@@ -67,12 +72,83 @@ void QorHidDriver::startSequence(FrameHandler handler) {
     _handler = std::move(handler);
     _receiving = true;
     _assembler.clear();
+    stopWatching();
+    if (!_device.handle || _receiveFailed) return;
+    QString whyNot;
+    const int fd = backend().readinessDescriptor(_device.handle, &whyNot);
+    if (fd < 0) {
+        logger().info(QStringLiteral("input of %1: polled (%2)").arg(_device.info.path, whyNot));
+        return;
+    }
+    _readinessFd = fd;
+    _watch = scheduler().watchReadable(fd, &_context, [this] { onReadable(); });
+    logger().info(QStringLiteral("input of %1: read on readiness").arg(_device.info.path));
+    // Input that was waiting before the watch began would not make the descriptor readable again.
+    _again = scheduler().nextTurn(&_context, [this] { drainHandle(); });
+}
+
+void QorHidDriver::stopWatching() {
+    _watch.cancel();
+    _watch = TimerHandle();
+    _again.cancel();
+    _again = TimerHandle();
+    _readinessFd = -1;
 }
 
 void QorHidDriver::endReceive(const QString& why) {
     logger().info(QStringLiteral("receive loop ended (disconnected): %1").arg(why));
     _receiving = false;
     _receiveFailed = true;
+    stopWatching();
+}
+
+bool QorHidDriver::drainReadiness(QString* why) {
+    // Its bytes are copies of the reports (hidraw) or bare signals (simulators): only the wakeup matters.
+    uint8_t scratch[kReadBufferSize];
+    for (int i = 0; i < 1024; ++i) {
+        const ssize_t n = ::read(_readinessFd, scratch, sizeof scratch);
+        if (n > 0) continue;
+        if (n == 0) {
+            *why = QStringLiteral("readiness descriptor hung up");
+            return false;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        *why = QStringLiteral("readiness descriptor failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // A vanished device may flag hang-up or error without anything left to read.
+    pollfd p{_readinessFd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
+        *why = QStringLiteral("readiness descriptor reported %1")
+                   .arg(p.revents & POLLNVAL ? QStringLiteral("an invalid descriptor")
+                                             : p.revents & POLLERR ? QStringLiteral("an error")
+                                                                   : QStringLiteral("a hang-up"));
+        return false;
+    }
+    return true;
+}
+
+void QorHidDriver::onReadable() {
+    // A frame handler may drop the session and with it the last owner of this driver.
+    const auto self = weak_from_this().lock();
+    if (!_receiving || _receiveFailed || _readinessFd < 0) {
+        stopWatching();
+        return;
+    }
+    QString why;
+    const bool alive = drainReadiness(&why);
+    // The handle first, so nothing already received is lost; a dead device fails this read anyway.
+    drainHandle();
+    if (!alive && !_receiveFailed) endReceive(why);
+}
+
+void QorHidDriver::drainHandle() {
+    const auto self = weak_from_this().lock();
+    if (!_receiving || _receiveFailed) return;
+    pollOnce();
+    if (_readBoundReached && _receiving && !_receiveFailed && _readinessFd >= 0 && !_again.isActive())
+        _again = scheduler().nextTurn(&_context, [this] { drainHandle(); });
 }
 
 int QorHidDriver::pollOnce() {
@@ -85,10 +161,15 @@ int QorHidDriver::pollOnce() {
     constexpr int kMaxReadsPerPoll = 256;
     uint8_t buffer[kReadBufferSize];
     int delivered = 0;
+    _readBoundReached = true;
     for (int i = 0; i < kMaxReadsPerPoll && _receiving && _device.handle; ++i) {
         const int n = backend().read(_device.handle, buffer, sizeof buffer, 0);
-        if (n == 0) break;
+        if (n == 0) {
+            _readBoundReached = false;
+            break;
+        }
         if (n < 0) {
+            _readBoundReached = false;
             endReceive(backend().lastError(_device.handle));
             break;
         }
@@ -112,6 +193,8 @@ int QorHidDriver::pollOnce() {
 void QorHidDriver::close() {
     _receiving = false;
     _handler = nullptr;
+    // The watch goes before the descriptor, which the backend closes with the handle.
+    stopWatching();
     if (_device.handle) {
         backend().close(_device.handle);
         _device.handle = nullptr;

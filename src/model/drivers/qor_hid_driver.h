@@ -1,16 +1,20 @@
 #pragma once
 // Transport of one open HID device (transmitter or USB-attached neck speaker): writes frames as output
-// reports behind the report id 0x81 and delivers every 64-byte input frame to its handler. Reads are driven
-// by the shared HidPoller; a failed read ends the receive stream for good.
+// reports behind the report id 0x81 and delivers every 64-byte input frame to its handler. Input is read when
+// the backend's readiness descriptor turns readable (a readiness watch on the scheduler); without one the
+// owner hands the driver to the shared HidPoller. A failed read, or an error or hang-up on the readiness
+// descriptor, ends the receive stream for good.
 #include <functional>
 #include <memory>
 
+#include <QObject>
 #include <QString>
 
 #include "model/drivers/frame_assembler.h"
 #include "model/drivers/hid_backend.h"
 #include "model/drivers/qor_driver.h"
 #include "model/protocol/frame.h"
+#include "platform/scheduler.h"
 
 // The HID device as discovery listed and opened it.
 struct QorHidDevice {
@@ -24,7 +28,7 @@ QString getUuidForDevice(const HidDeviceInfo& device);
 // Product string for transmitters, product string + "(RX)" for the neck speaker, else "Demo".
 QString getProductName(const HidDeviceInfo& device);
 
-class QorHidDriver : public QorDriver {
+class QorHidDriver : public QorDriver, public std::enable_shared_from_this<QorHidDriver> {
 public:
     using FrameHandler = std::function<void(const Frame&)>;
 
@@ -38,10 +42,13 @@ public:
 
     // Writes 0x81 + frame as one output report; false (logged) when not open or the write failed.
     bool send(const Frame& frame);
-    // Starts delivering frames to handler; the owner registers the driver with the poller, which drives the reads.
+    // Starts delivering frames to handler: on the readiness descriptor when the backend offers one, else the
+    // owner registers the driver with the poller (see eventDriven). The choice is logged at info level.
     void startSequence(FrameHandler handler);
-    // Drains the handle: reads until nothing is waiting (0) or a read fails. Returns the number of frames
-    // delivered. Called by the poller.
+    // True while input is read on readiness; false means the poller must drive the reads.
+    bool eventDriven() const { return _watch.isActive(); }
+    // Drains the handle: reads until nothing is waiting (0) or a read fails (at most a bounded number of reads).
+    // Returns the number of frames delivered. Called by the poller, and on readiness.
     int pollOnce();
     // Stops delivery and closes the handle (idempotent).
     void close();
@@ -58,10 +65,23 @@ public:
 private:
     HidBackend& backend() const;
     void endReceive(const QString& why);
+    void stopWatching();
+    // The readiness descriptor turned readable: drain it, then the handle.
+    void onReadable();
+    // Reads the readiness descriptor until it is empty; false (with why) on end of file, error or hang-up.
+    bool drainReadiness(QString* why);
+    // Drains the handle; when the read bound was reached, continues on the next turn (nothing else would wake
+    // the driver for input that is already waiting).
+    void drainHandle();
 
     QorHidDevice _device;
     FrameAssembler _assembler;
     FrameHandler _handler;
     bool _receiving = false;
     bool _receiveFailed = false;
+    bool _readBoundReached = false;
+    int _readinessFd = -1;
+    TimerHandle _watch;
+    TimerHandle _again;
+    QObject _context;
 };

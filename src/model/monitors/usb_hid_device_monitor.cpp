@@ -164,7 +164,13 @@ void UsbHidDeviceMonitor::_handleReceiverSlot(const std::vector<HidDeviceInfo>& 
     slot.hidDevice = device;
     logger().info(QStringLiteral("Neck speaker connected: %1").arg(describe(device)));
     const QString uuid = getUuidForDevice(device);
-    report(UsbHidCallbacks::onConnected, QorDeviceType::neckspeaker, uuid);
+    try {
+        report(UsbHidCallbacks::onConnected, QorDeviceType::neckspeaker, uuid);
+    } catch (...) {
+        // As for a transmitter: neither opened nor kept, so the next pass finds it again.
+        slot.clear();
+        throw;
+    }
     HidHandle handle = _open(device);
     if (!handle) {
         // Handled like a transmitter: reported gone, nothing kept, tried again by the next pass.

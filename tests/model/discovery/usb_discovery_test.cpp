@@ -221,6 +221,27 @@ TEST_F(UsbDiscovery, AFailingListenerEndsThatPassOnly) {
     EXPECT_TRUE(session()->initialized());
 }
 
+TEST_F(UsbDiscovery, AFailingListenerDoesNotStrandTheUsbNeckSpeaker) {
+    struct Failing : CorvaneProtocolListener {
+        int left = 1;
+        void onConnected(QorDeviceType t, const QString&) override {
+            if (t == QorDeviceType::neckspeaker && left-- > 0) throw CorvaneError("listener failed");
+        }
+    } failing;
+    ScopedListener reg(&failing);
+    backend.addDevice(VirtualUsbNeckspeaker::create("/dev/hidraw5"));
+    monitor->start();
+    // As for a transmitter: neither opened nor kept by the failed pass, opened by the next one.
+    EXPECT_EQ(backend.openCalls, 0);
+    EXPECT_FALSE(receivers.hidDevice);
+    run(Millis(1500));
+    EXPECT_EQ(backend.openCalls, 1);
+    ASSERT_TRUE(receivers.corvaneDevice);
+    EXPECT_EQ(receivers.hidDevice->path, "/dev/hidraw5");
+    EXPECT_EQ(rec.count("connected neckspeaker"), 2);
+    EXPECT_EQ(rec.count("rxversion /dev/hidraw5"), 1);
+}
+
 TEST_F(UsbDiscovery, BusResetEndedByTheTransmittersReturn) {
     auto dev = addTransmitter(Profile::vrm40, "/dev/hidraw1", "SN-1");
     monitor->start();

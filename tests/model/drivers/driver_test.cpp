@@ -1,5 +1,11 @@
-// HID transport: frame assembly, device naming, report writing, the receive stream and the poll timer.
+// HID transport: frame assembly, device naming, report writing, the receive stream on readiness and on the
+// poll timer.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "model/drivers/frame_assembler.h"
 #include "model/drivers/hid_poller.h"
@@ -140,10 +146,15 @@ TEST_F(DriverTest, CloseReleasesTheHandle) {
 }
 
 TEST_F(DriverTest, PollerBacksOffWhenQuietAndWakesFast) {
+    // The poller's own behaviour: a driver without a readiness descriptor.
+    driver->close();
+    hid.offerReadiness = false;
+    driver = std::make_shared<QorHidDriver>(hid.openDevice(QStringLiteral("/dev/hidraw1")), true);
     HidPoller poller;
     bool busy = false;
     driver->busy = [&] { return busy; };
     driver->startSequence([](const Frame&) {});
+    ASSERT_FALSE(driver->eventDriven());
     poller.add(driver);
     // Quiet: 1, 2, 4, ... up to 100 ms between ticks.
     std::vector<int> intervals;
@@ -172,4 +183,138 @@ TEST_F(DriverTest, PollerBacksOffWhenQuietAndWakesFast) {
     driver->close();
     sched->advance(Millis(200));
     EXPECT_EQ(poller.driverCount(), 0);
+}
+
+// ---- input on readiness
+
+class ReadinessTest : public DriverTest {
+protected:
+    ReadinessTest() { hid.offerReadiness = true; }
+    void SetUp() override {
+        driver->close();
+        driver = std::make_shared<QorHidDriver>(hid.openDevice(path), true);
+        driver->startSequence([this](const Frame& f) { got.push_back(f); });
+        ASSERT_TRUE(driver->eventDriven());
+        sched->runPending();  // the first look at the handle
+    }
+    const QString path = QStringLiteral("/dev/hidraw1");
+    std::vector<Frame> got;
+};
+
+TEST_F(ReadinessTest, QuietDeviceIsNeverReadAndInputIsHandledAtOnce) {
+    const int reads = hid.readCalls;
+    sched->advance(Millis(60000));
+    EXPECT_EQ(hid.readCalls, reads) << "no reads while nothing arrives";
+    EXPECT_EQ(sched->pendingCount(), 0) << "no timer either";
+
+    dev->setReadChunkSize(20);
+    dev->sendFrame(0x42, {33});
+    dev->sendFrame(0x47, {4});
+    sched->runPending();  // no time passes
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0][3], 0x42);
+    EXPECT_EQ(got[0][4], 33);
+    EXPECT_EQ(got[1][4], 4);
+}
+
+TEST_F(ReadinessTest, ManyReportsAtOnceAreAllDeliveredOverSeveralTurns) {
+    for (int i = 0; i < 700; ++i) dev->sendFrame(0x42, {static_cast<uint8_t>(i)});
+    sched->runPending();
+    ASSERT_EQ(got.size(), 700u);
+    EXPECT_EQ(got.back()[4], static_cast<uint8_t>(699));
+    EXPECT_EQ(dev->pendingReads(), 0u);
+}
+
+TEST_F(ReadinessTest, HangUpErrorOrUnplugEndsTheStreamForGood) {
+    enum class How { hangUp, error, unplug };
+    for (How how : {How::hangUp, How::error, How::unplug}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        if (how != How::hangUp) {
+            dev->replug();
+            SetUp();
+        }
+        got.clear();
+        // What was received before the end is still delivered, unless the device itself is gone.
+        dev->sendFrame(0x42, {1});
+        if (how == How::hangUp) hid.breakReadiness(path, false);
+        if (how == How::error) hid.breakReadiness(path, true);
+        if (how == How::unplug) dev->unplug();
+        sched->runPending();
+        EXPECT_EQ(got.size(), how == How::unplug ? 0u : 1u);
+        EXPECT_TRUE(driver->receiveFailed());
+        EXPECT_FALSE(driver->eventDriven());
+        EXPECT_EQ(sched->watchCount(), 0);
+        const int reads = hid.readCalls;
+        dev->replug();
+        dev->sendFrame(0x42, {2});
+        sched->advance(Millis(1000));
+        EXPECT_EQ(hid.readCalls, reads);
+        EXPECT_EQ(got.size(), how == How::unplug ? 0u : 1u);
+    }
+}
+
+TEST_F(ReadinessTest, HandlerThatDropsTheLastOwnerStopsReadingSafely) {
+    int calls = 0;
+    driver->startSequence([&](const Frame&) {
+        ++calls;
+        driver->close();  // the session closes and drops its transport, as CorvaneDevice::close does
+        driver.reset();
+    });
+    dev->sendFrame(0x42, {1});
+    dev->sendFrame(0x42, {2});
+    sched->runPending();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(driver);
+    EXPECT_EQ(hid.openHandles(), 0);
+    EXPECT_EQ(sched->watchCount(), 0);
+}
+
+TEST_F(ReadinessTest, CloseStopsTheWatchBeforeTheDescriptorGoes) {
+    driver->close();
+    EXPECT_EQ(sched->watchCount(), 0);
+    EXPECT_EQ(hid.openHandles(), 0);
+    dev->sendFrame(0x42, {1});
+    sched->runPending();
+    EXPECT_TRUE(got.empty());
+}
+
+TEST(ReadinessFallback, WithoutADescriptorTheDriverIsPolled) {
+    ScopedFakeScheduler sched;
+    FakeHidBackend hid;
+    hid.offerReadiness = false;
+    auto dev = hid.addDevice({QStringLiteral("/dev/hidraw2"), kCorvaneVendorId, kTransmitterLegacyProductId, {}, {},
+                              QString::fromLatin1(kProductNameVrm20)});
+    QorHidDriver driver(hid.openDevice(QStringLiteral("/dev/hidraw2")), true);
+    driver.startSequence([](const Frame&) {});
+    EXPECT_FALSE(driver.eventDriven());
+    EXPECT_EQ(sched->watchCount(), 0);
+    QString why;
+    EXPECT_EQ(hid.readinessDescriptor(driver.device().handle, &why), -1);
+    EXPECT_FALSE(why.isEmpty());
+}
+
+// The application's scheduler: a QSocketNotifier wakes the driver from the event loop itself.
+TEST(ReadinessOnTheEventLoop, InputWakesTheLoopAndQuietCostsNoReads) {
+    FakeHidBackend hid;
+    hid.offerReadiness = true;
+    auto dev = hid.addDevice({QStringLiteral("/dev/hidraw4"), kCorvaneVendorId, kTransmitterLegacyProductId, {}, {},
+                              QString::fromLatin1(kProductNameVrm20)});
+    auto driver = std::make_shared<QorHidDriver>(hid.openDevice(QStringLiteral("/dev/hidraw4")), true);
+    std::vector<Frame> got;
+    QEventLoop loop;
+    driver->startSequence([&](const Frame& f) {
+        got.push_back(f);
+        loop.quit();
+    });
+    ASSERT_TRUE(driver->eventDriven());
+    QCoreApplication::processEvents();
+    const int reads = hid.readCalls;
+    QTimer::singleShot(200, &loop, [&] { dev->sendFrame(0x42, {9}); });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][4], 9);
+    // One wakeup for the report: the handle is read until empty (a frame, then nothing).
+    EXPECT_LE(hid.readCalls - reads, 2);
+    driver->close();
 }

@@ -28,7 +28,7 @@ TEST_F(SessionTest, OnlyTheLatestSupervisedRequestIsWatched) {
     EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
     // The forgotten code does not keep the poller at 1 ms once its time-out has passed.
     EXPECT_FALSE(session->busy());
-    EXPECT_EQ(hidPoller().interval(), HidPoller::slowInterval);
+    if (!session->hidDriver()->eventDriven()) EXPECT_EQ(hidPoller().interval(), HidPoller::slowInterval);
 
     // The same request twice: its code is queued once; the second reply is unsolicited.
     dev->clearHandler(0x22);
@@ -137,9 +137,17 @@ TEST_F(SessionTest, FirmwareFramesReachTheHandlerOnlyWhileUpdating) {
     ASSERT_EQ(dev->count(0x63), 1);
     EXPECT_EQ(dev->requestsWithCode(0x63)[0].payload.size(), 18u);
     // Blocks one after another on 0x65, 1 ms apart, until the provider has no more.
+    // The request is read at once on readiness, at the next tick when polled; then one block per millisecond.
     dev->sendFrame(0x65, {2, 8});
+    for (int i = 0; i < 5 && dev->count(0x63) < 2; ++i) {
+        sched->runPending();
+        if (dev->count(0x63) < 2) pump(1);
+    }
+    ASSERT_EQ(dev->count(0x63), 2);
+    sched->runPending();
+    EXPECT_EQ(dev->count(0x63), 2) << "the next block waits its millisecond";
     pump(1);
-    EXPECT_EQ(dev->count(0x63), 2);
+    EXPECT_EQ(dev->count(0x63), 3);
     sched->advance(Millis(10));
     EXPECT_EQ(dev->count(0x63), 3);
     EXPECT_EQ(asked.back(), (std::pair<int, int>{2, 8}));

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Idle cost of the real application under tools/hidsim: its CPU share and wakeups over a span, read from /proc
+# (all threads: CPU time from schedstat, wakeups as voluntary context switches).
+#   scripts/idle-cost.sh [BUILD_DIR]        default build/release (built when the binary or the shim is missing)
+# Environment: CORVANE_HIDSIM (default tk-vrm40; empty = no device), SETTLE_S (10), SPAN_S (30).
+# Runs under Xvfb inside scripts/test-env.sh (private folders, a D-Bus session), past the consent screens.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/release}
+export CORVANE_HIDSIM=${CORVANE_HIDSIM-tk-vrm40}
+SETTLE_S=${SETTLE_S:-10}
+SPAN_S=${SPAN_S:-30}
+
+if [ -z "${CORVANE_IDLE_INNER:-}" ]; then
+  if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ]; then
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
+    cmake --build "$BUILD" --target corvane-engine corvane_hidsim
+  fi
+  export CORVANE_IDLE_INNER=1
+  exec bash scripts/test-env.sh bash "$0" "$@"
+fi
+
+unset QT_QPA_PLATFORM
+mkdir -p "$XDG_CONFIG_HOME/Halvetra"
+version=$(sed -n 's/^project(corvane_engine VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+printf '[General]\neulaAgreedVersion="%s(1)"\nprivacyPolicyAgreement=false\nlanguage=en\n' "$version" \
+  > "$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"
+log="$XDG_RUNTIME_DIR/corvane.log"
+pidfile="$XDG_RUNTIME_DIR/corvane.pid"
+CORVANE_LOG=info xvfb-run -a -s "-screen 0 1280x900x24" \
+  sh -c 'echo $$ > "$0"; exec tools/hidsim/run-hidsim.sh "$1"' "$pidfile" "$BUILD" >"$log" 2>&1 &
+runner=$!
+trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; wait "$runner" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s "$pidfile" ] && break; sleep 0.1; done
+pid=$(cat "$pidfile")
+
+# Per thread: "tid cpu-ns voluntary-switches" (threads that end within the span, such as idle pool workers,
+# drop out of both sums).
+sample() {
+  local t run
+  for t in /proc/"$pid"/task/*; do
+    read -r run _ < "$t/schedstat" 2>/dev/null || continue
+    echo "${t##*/} $run $(awk '/^voluntary_ctxt_switches/ { print $2 }' "$t/status" 2>/dev/null)"
+  done
+}
+
+sleep "$SETTLE_S"
+kill -0 "$pid" 2>/dev/null || { echo "idle-cost.sh: the application ended early:" >&2; cat "$log" >&2; exit 1; }
+sample > "$XDG_RUNTIME_DIR/s0"
+sleep "$SPAN_S"
+sample > "$XDG_RUNTIME_DIR/s1"
+threads=$(wc -l < "$XDG_RUNTIME_DIR/s1")
+read -r c v m w < <(awk -v main="$pid" 'NR == FNR { cpu[$1] = $2; vol[$1] = $3; next }
+  ($1 in cpu) { c += $2 - cpu[$1]; v += $3 - vol[$1]; if ($1 == main) { m = $2 - cpu[$1]; w = $3 - vol[$1] } }
+  END { print c + 0, v + 0, m + 0, w + 0 }' "$XDG_RUNTIME_DIR/s0" "$XDG_RUNTIME_DIR/s1")
+
+devices=${CORVANE_HIDSIM:-none}
+awk -v c="$c" -v v="$v" -v m="$m" -v w="$w" -v s="$SPAN_S" \
+    -v st="$SETTLE_S" -v d="$devices" -v n="$threads" 'BEGIN {
+  printf "idle cost over %d s after a %d-s settle, devices: %s (%d threads)\n", s, st, d, n
+  printf "  whole process: %.4f %% of a core (%.1f ms CPU), %.2f wakeups a second (%d)\n", c / (s * 1e7), c / 1e6, v / s, v
+  printf "  main thread:   %.4f %% of a core (%.1f ms CPU), %.2f wakeups a second (%d)\n", m / (s * 1e7), m / 1e6, w / s, w
+}'
+echo "  input paths chosen:"
+grep -o 'input of [^ ]*: [a-z ]*' "$log" | sort | uniq -c | sed 's/^/   /' || echo "    (none logged)"
