@@ -15,10 +15,11 @@ for t in $targets; do
   corpus="$BUILD/corpus/$t"
   mkdir -p "$corpus"
   echo "== $t (${SECONDS_PER_TARGET}s)"
-  # ASan keeps freed blocks in a quarantine of 256 MB by default, which at thousands of inputs a second fills
-  # within a minute and is most of the resident memory (the live heap stays flat); a smaller one still catches a
-  # use after free within an input and keeps long runs flat.
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=0:quarantine_size_mb=${FUZZ_QUARANTINE_MB:-32}" \
+  # ASan keeps freed blocks in a quarantine of 256 MB by default; an input frees thousands of small blocks, each
+  # held with its redzones, so the default fills within a minute and is nearly all of the resident memory (the
+  # live heap stays flat at about 24 MB). A few MB still hold every block an input frees, so a use after free
+  # within an input is caught, and long runs stay flat.
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=0:quarantine_size_mb=${FUZZ_QUARANTINE_MB:-4}" \
     "$BUILD/fuzz/$t" -max_total_time="$SECONDS_PER_TARGET" \
     -max_len=4096 -print_final_stats=1 "$@" "$corpus" || status=1
 done
