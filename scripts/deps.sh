@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts
   fonts-noto-cjk fonts-material-design-icons-iconfont fonts-courier-prime
+  # installing and packaging: icon rendering, desktop entry and AppStream checks, dpkg-shlibdeps
+  librsvg2-bin desktop-file-utils appstream dpkg-dev
   # headless display, audio and keyring for the tests and screenshots
   xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
 )

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(AppInfo::organizationName());
     QCoreApplication::setApplicationName(AppInfo::applicationName());
     QCoreApplication::setApplicationVersion(AppInfo::version());
+    // The installed desktop entry's name, so the desktop shows the window under its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.halvetra.CorvaneEngine"));
     installFontSubstitutions();
     // Settings written in the last moments still reach the disk when the process ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {

@@ -1,0 +1,82 @@
+# Installs CORVANE Engine as a Linux desktop application (GNUInstallDirs): the executable, its desktop entry,
+# the icon in the hicolor theme (our SVG and PNGs rendered from it at build time), the AppStream metainfo and
+# the udev rule that gives the seat's user the devices' hidraw nodes. CPack makes a Debian package of it whose
+# library dependencies come from dpkg-shlibdeps.
+include(GNUInstallDirs)
+
+set(CORVANE_APP_ID "com.halvetra.CorvaneEngine")
+set(CORVANE_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING "Where the udev rule goes (relative: under the prefix)")
+set(CORVANE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
+
+install(TARGETS corvane-engine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-corvane.rules DESTINATION ${CORVANE_UDEV_RULES_DIR})
+
+# The metainfo carries the version and the date of the release (SOURCE_DATE_EPOCH when set, for reproducible
+# packages).
+string(TIMESTAMP CORVANE_RELEASE_DATE "%Y-%m-%d" UTC)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.metainfo.xml
+  ${CMAKE_BINARY_DIR}/packaging/${CORVANE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${CORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Icons: the drawing itself as the scalable one, and a PNG per usual size.
+set(_icon_svg ${CMAKE_SOURCE_DIR}/packaging/icons/${CORVANE_APP_ID}.svg)
+install(FILES ${_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  set(_icon_pngs)
+  foreach(size ${CORVANE_ICON_SIZES})
+    set(_png ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}/${CORVANE_APP_ID}.png)
+    add_custom_command(OUTPUT ${_png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}
+      COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${_png} ${_icon_svg}
+      DEPENDS ${_icon_svg}
+      COMMENT "Rendering the ${size}x${size} application icon" VERBATIM)
+    list(APPEND _icon_pngs ${_png})
+    install(FILES ${_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(corvane_icons ALL DEPENDS ${_icon_pngs})
+else()
+  message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icon is installed")
+endif()
+
+# ---- Debian package: cpack -G DEB (scripts/package.sh)
+set(CPACK_PACKAGE_NAME "corvane-engine")
+set(CPACK_PACKAGE_VENDOR "Halvetra")
+set(CPACK_PACKAGE_CONTACT "Halvetra" CACHE STRING "Maintainer of the Debian package")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion application of the Corvane wireless neck speakers")
+# The long description (CPack puts the summary in front as the synopsis and indents every line).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "CORVANE Engine finds the USB transmitter of a Halvetra Corvane neck speaker\n"
+  "(or a neck speaker attached by USB), shows and changes its settings, keeps a\n"
+  "list of the speaker systems it has met, updates their firmware and guides\n"
+  "their setup. English and Japanese.")
+string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "sound")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What dpkg-shlibdeps cannot see: the fonts the theme names (looked up at run time) and the media back end.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio, qt6-wayland, gnome-keyring")
+# Reloads udev so the rule applies to a transmitter that is already plugged in.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/debian/postinst
+  ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
+
+# The test that installs into a temporary DESTDIR needs the installed files built first.
+if(TARGET test_tools_install_tree)
+  add_dependencies(test_tools_install_tree corvane-engine)
+  if(TARGET corvane_icons)
+    add_dependencies(test_tools_install_tree corvane_icons)
+  endif()
+  target_compile_definitions(test_tools_install_tree PRIVATE
+    CORVANE_CMAKE_COMMAND="${CMAKE_COMMAND}" CORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endif()

@@ -1,0 +1,97 @@
+// `cmake --install` into a temporary DESTDIR puts the program, its desktop entry, the icons, the AppStream
+// metainfo and the udev rule where the desktop and udev look for them, and the desktop and AppStream
+// validators accept the installed files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+const QString kAppId = QStringLiteral("com.halvetra.CorvaneEngine");
+
+// Runs a program; returns its exit code (-1 when it could not run) and its merged output.
+int run(const QString& program, const QStringList& args, QString* output, const QProcessEnvironment& env = {}) {
+    QProcess p;
+    if (!env.isEmpty()) p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(30000) || !p.waitForFinished(240000)) return -1;
+    *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+}  // namespace
+
+TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
+    QTemporaryDir dest;
+    ASSERT_TRUE(dest.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), dest.path());
+    QString out;
+    ASSERT_EQ(run(QStringLiteral(CORVANE_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"),
+                   QStringLiteral("/usr")},
+                  &out, env),
+              0)
+        << out.toStdString();
+    const QString root = dest.path() + QStringLiteral("/usr");
+
+    const QFileInfo binary(root + QStringLiteral("/bin/corvane-engine"));
+    EXPECT_TRUE(binary.isFile() && binary.isExecutable()) << binary.filePath().toStdString();
+
+    const QString desktop = root + QStringLiteral("/share/applications/") + kAppId + QStringLiteral(".desktop");
+    QFile entry(desktop);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << desktop.toStdString();
+    const QString text = QString::fromUtf8(entry.readAll());
+    for (const char* line : {"Name=CORVANE Engine", "Exec=corvane-engine", "Icon=com.halvetra.CorvaneEngine",
+                             "Categories=AudioVideo;Audio;Settings;HardwareSettings;", "GenericName[ja]=",
+                             "Comment[ja]=", "GenericName=", "Comment="})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+
+    // Every usual size is a PNG of that size; the drawing itself is the scalable one.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        SCOPED_TRACE(size);
+        const QImage icon(QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/%3.png").arg(root).arg(size).arg(kAppId));
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+    }
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/share/icons/hicolor/scalable/apps/") + kAppId +
+                                  QStringLiteral(".svg")));
+
+    const QString metainfo = root + QStringLiteral("/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml");
+    QFile meta(metainfo);
+    ASSERT_TRUE(meta.open(QIODevice::ReadOnly)) << metainfo.toStdString();
+    const QString metaText = QString::fromUtf8(meta.readAll());
+    EXPECT_TRUE(metaText.contains(QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(CORVANE_VERSION))));
+    EXPECT_FALSE(metaText.contains('@')) << "every placeholder was filled";
+
+    QFile rule(root + QStringLiteral("/lib/udev/rules.d/70-corvane.rules"));
+    ASSERT_TRUE(rule.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rule.readAll().contains("TAG+=\"uaccess\""));
+
+    // Nothing else: no libraries, headers or test programs.
+    QStringList files;
+    const QDir base(dest.path());
+    QStringList pending{dest.path()};
+    while (!pending.isEmpty()) {
+        QDir d(pending.takeFirst());
+        for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (f.isDir()) pending << f.filePath();
+            else files << base.relativeFilePath(f.filePath());
+        }
+    }
+    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1) << files.join(' ').toStdString();
+
+    // The validators of the desktop and of AppStream accept the installed files.
+    const QString dfv = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString asc = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    if (dfv.isEmpty() || asc.isEmpty()) GTEST_SKIP() << "desktop-file-utils or appstream missing (scripts/deps.sh)";
+    EXPECT_EQ(run(dfv, {desktop}, &out), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("error"))) << out.toStdString();
+    EXPECT_EQ(run(asc, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &out), 0) << out.toStdString();
+}
