@@ -54,10 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto dev = env.hid.addDevice({path, kCorvaneVendorId, pid, QStringLiteral("S"), {},
                                   QString::fromLatin1(mode & 4 ? kProductNameVrm40 : kProductNameVrm20)});
     dev->setAutoAcknowledge(false);
+    dev->setRecording(false);  // nothing reads the requests back; a transfer would keep thousands of them
     env.listener.armed = mode & 8;
     {
         auto session = createCorvaneDeviceFromHid(env.hid.openDevice(path), transmitter);
-        session->firmwareDataProvider = [](int, int n) -> std::optional<std::vector<uint8_t>> {
+        // A bounded image: enough blocks for the pacing to run, not one block every millisecond of the
+        // half-minute the clock moves on per input.
+        session->firmwareDataProvider = [blocks = 64](int, int n) mutable -> std::optional<std::vector<uint8_t>> {
+            if (blocks-- <= 0) return std::nullopt;
             return std::vector<uint8_t>(static_cast<size_t>(n), 0x5A);
         };
         session->firmwareStatusCallback = [](int, int) {};
