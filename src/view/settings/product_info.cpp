@@ -143,7 +143,7 @@ void ProductInfo::checkLatestFirmwareVersion() {
 
 void ProductInfo::updateFirmware() {
     auto& service = firmwareUpdateServiceProvider();
-    service.showScreen(FirmwareUpdateScreenType::download);
+    service.setScreen(FirmwareUpdateScreenType::download);
     navigationProvider().set(NavigationSection::firmwareUpdate);
     const Route* route = Navigator::routeOf(this);
     if (route && route->name() != QStringLiteral("/home"))

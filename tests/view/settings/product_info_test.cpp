@@ -32,7 +32,7 @@ protected:
     void TearDown() override {
         firmwareVersionCheck() = saved;
         setPublishedFirmwareSource(nullptr);
-        firmwareUpdateServiceProvider().showScreen(FirmwareUpdateScreenType::top);
+        firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
         SettingsFixture::TearDown();
     }
     ProductInfo* show(QSize size = {1024, 1200}) { return host_(new ProductInfo, size); }
@@ -204,7 +204,7 @@ TEST_F(ProductInfoTest, UpdateFirmwareFromThePaneAndFromThePhonePage) {
     EXPECT_EQ(nav->depth(), 1) << "the pane stays on the home route";
 
     navigationProvider().set(NavigationSection::settings);
-    firmwareUpdateServiceProvider().showScreen(FirmwareUpdateScreenType::top);
+    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
     host_(new QWidget);
     nav->pushNamed(QStringLiteral("/home/product_info"));
     ASSERT_EQ(topPage(), "ProductInfoScreen");
