@@ -19,14 +19,11 @@ VERSION=$(sed -n 's/^project(corvane_engine VERSION \([0-9.]*\).*/\1/p' CMakeLis
 BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.txt")
 AGREED="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=en\n"
 
-# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT] [CLICKS]
+# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT]
 # Runs inside scripts/test-env.sh (private user folders, a D-Bus session with an unlocked keyring), on an
-# Xvfb screen of the window's size, so the capture of the screen is the window. CLICKS, after the wait, are
-# "x,y" left clicks (1.5 s apart), "wheel:x,n" n wheel steps down at column x, and "sleep:N" pauses, separated
-# by spaces.
+# Xvfb screen of the window's size, so the capture of the screen is the window.
 shot() {
   local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768}
-  export SHOT_CLICKS=${6:-}
   if [ "$size" != 1024x768 ]; then
     [ -n "$prefs" ] || prefs="[General]\n"
     prefs="${prefs}windowWidth=${size%x*}\nwindowHeight=${size#*x}\n"
@@ -37,13 +34,6 @@ shot() {
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $5x24" bash -c "
       \"$0\"/tools/hidsim/run-hidsim.sh \"$1\" & app=\$!
       sleep $2
-      for c in \$SHOT_CLICKS; do
-        case \$c in
-          sleep:*) sleep \${c#sleep:} ;;
-          wheel:*) w=\${c#wheel:}; xdotool mousemove \${w%%,*} 400 click --repeat \${w#*,} 5; sleep 1.5 ;;
-          *) xdotool mousemove \${c%,*} \${c#*,} click 1; sleep 1.5 ;;
-        esac
-      done
       import -window root \"$3\"
       kill \$app; wait \$app 2>/dev/null || true"' "$ROOT" "$BUILD" "$wait" "$ROOT/$OUT/$name.png" "$prefs" "$size"
   echo "$OUT/$name.png"
@@ -55,13 +45,3 @@ shot title_bar_home 4 "" "$AGREED"
 shot theme_normal 12 "tk-vrm20x" "$AGREED"
 shot theme_lumenfall 12 "tk-vrm20x-lumenfall" "$AGREED"
 shot phone_layout 4 "" "$AGREED" 600x900
-
-# The settings pages of the phone layout, opened from the home page.
-SETTINGS_EN="${AGREED}speakerSettingNotice=false\n"
-SETTINGS_JA="${SETTINGS_EN/language=en/language=ja}"
-for lang in en ja; do
-  [ $lang = en ] && prefs=$SETTINGS_EN || prefs=$SETTINGS_JA
-  shot settings_phone_product_info_$lang 12 "tk-vrm40" "$prefs" 600x900 "300,194"
-  shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "300,238"
-  shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "300,282"
-done
