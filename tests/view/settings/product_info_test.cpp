@@ -82,6 +82,9 @@ TEST_F(ProductInfoTest, AddressRowVersionTextsAndTheMainBadge) {
     EXPECT_FALSE(p->findChild<QWidget*>("bluetoothAddress")) << "no address reported";
     EXPECT_EQ(text(p, "txVersion"), "TX-214-031-105");
     EXPECT_EQ(text(p, "rxVersion1"), "RX---") << "unreported versions as stored";
+    deviceChanges([](CorvaneModel& m) { m.rxMcuVersion = QStringLiteral("<i>1</i>"); });
+    EXPECT_EQ(text(p, "rxVersion1"), "RX-<i>1</i>--");
+    EXPECT_EQ(p->findChild<QLabel*>("rxVersion1")->textFormat(), Qt::PlainText);
     EXPECT_TRUE(p->findChild<QWidget*>("mainBadge1"));
     EXPECT_FALSE(p->findChild<QWidget*>("rxVersion2"));
 

@@ -137,6 +137,12 @@ TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
         }
         EXPECT_EQ(bool(list.closingRow()->findChild<QWidget*>("registerDeviceButton")), form == SelectDeviceList::Form::page);
     }
+    // Names are shown as they are, never as markup.
+    addRecord(QStringLiteral("MARKUP"), [](CorvaneModel& m) { m.name = QStringLiteral("<b>Desk</b> &amp;"); });
+    SelectDeviceList named(SelectDeviceList::Form::pane);
+    auto* name = named.deviceRow(4)->findChild<QLabel*>();
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->text(), "<b>Desk</b> &amp;");
     corvaneListManager() = CorvaneListManager(&secure);
     SelectDeviceList none(SelectDeviceList::Form::page);
     EXPECT_EQ(none.rowCount(), 1);
