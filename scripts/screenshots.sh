@@ -109,3 +109,25 @@ FIRST_JA="[General]\nlanguage=ja\n"
 shot eula_ja 4 "" "$FIRST_JA"
 shot privacy_policy 4 "" "" 1024x768 "xdotool mousemove 512 726 click 1; sleep 1"
 shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "xdotool mousemove 512 726 click 1; sleep 1"
+
+# The settings section of the desktop home page with each pane, for a TK-VRM20 and a TK-VRM40, in English and
+# Japanese; then the phone layout's settings pages. The rail's settings button is at (27, 115); the TK-VRM40's
+# list is scrolled to its end before its Help rows are clicked.
+click() { echo "xdotool mousemove $1 $2 click 1; sleep 1.5;"; }
+wheel() { echo "xdotool mousemove 300 400 click --repeat $1 5; sleep 1.5;"; }
+for lang in en ja; do
+  [ $lang = en ] && prefs=$QUIET || prefs=$QUIET_JA
+  shot settings_tk-vrm20_$lang 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115)"
+  shot settings_tk-vrm20_${lang}_select_device 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 238)"
+  shot settings_tk-vrm20_${lang}_help_website 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 562)"
+  shot settings_tk-vrm20_${lang}_product_info 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 618)"
+  shot settings_tk-vrm20_${lang}_about_app 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 674)"
+  shot settings_tk-vrm40_$lang 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(click 300 400) $(click 300 624)"
+  shot settings_tk-vrm40_${lang}_select_device 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(click 300 238)"
+  shot settings_tk-vrm40_${lang}_help_website 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 578)"
+  shot settings_tk-vrm40_${lang}_product_info 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 634)"
+  shot settings_tk-vrm40_${lang}_about_app 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 690)"
+  shot settings_phone_product_info_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 194)"
+  shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 238)"
+  shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 282)"
+done

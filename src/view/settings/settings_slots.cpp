@@ -1,35 +1,28 @@
 #include "view/settings/settings_slots.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 
 #include "view/about/about_app.h"
-#include "view/settings/settings_widgets.h"
+#include "view/control/control_card_slots.h"
+#include "view/control/device_select_dropdown_button_menu.h"
 #include "view_model/qor_control_view_model.h"
 
 QWidget* makeDeviceSelectDropdown(QWidget* parent) {
-    // Stand-in: the selected device's name, until the drop-down of the home area is here.
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("DeviceSelectDropdownButtonMenu"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* name = plainLabel(QString(), MyTextStyles::titleMedium(), box);
-    row->addWidget(name);
-    auto show = [name](const CorvaneModelPtr& m) { name->setText(m ? m->name : QString()); };
+    auto* dropdown = new DeviceSelectDropdownButtonMenu(parent);
     auto& vm = qorControlViewModelProvider();
-    show(vm.state());
-    vm.holder().watch(box, show);
-    return box;
+    auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
+    bind(vm.state());
+    vm.holder().watch(dropdown, bind);
+    return dropdown;
 }
 
 QWidget* makeNewFirmwareBannerSlot(QWidget* parent) {
-    auto* slot = new QWidget(parent);
-    slot->setObjectName(QStringLiteral("NewFirmwareUpdateAvailableButton"));
-    auto* l = new QHBoxLayout(slot);
+    // The banner of the control page, with 16 on its left and right.
+    auto* box = new QWidget(parent);
+    auto* l = new QHBoxLayout(box);
     l->setContentsMargins(16, 0, 16, 0);
-    slot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    slot->setMaximumHeight(0);
-    return slot;
+    l->addWidget(newFirmwareBannerSlot(box));
+    return box;
 }
 
 QWidget* makeAboutAppPane(QWidget* parent) { return new AboutApp(parent); }
