@@ -25,6 +25,8 @@ AGREED="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${B
 # ("click X Y", "wait S") played after the wait, before the capture.
 shot() {
   local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768} steps=${6:-}
+  # ONLY=REGEX makes only the shots whose names match.
+  if [ -n "${ONLY:-}" ] && ! [[ $name =~ $ONLY ]]; then return 0; fi
   if [ "$size" != 1024x768 ]; then
     [ -n "$prefs" ] || prefs="[General]\n"
     prefs="${prefs}windowWidth=${size%x*}\nwindowHeight=${size#*x}\n"
@@ -59,12 +61,12 @@ shot phone_layout 4 "" "$AGREED" 600x900
 FIRST_JA="[General]\nlanguage=ja\n"
 AGREED_JA="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=ja\nlmModelConnected=true\n"
 AGREED_LM="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=en\nlmModelConnected=true\n"
-shot eula_ja 4 "" "$FIRST_JA"
-shot privacy_policy 4 "" "" 1024x768 "click 512 726;wait 1"
-shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "click 512 726;wait 1"
-shot privacy_policy_settings 4 "" "$AGREED" 1024x768 "click 664 238;wait 1"
-shot licenses 4 "" "$AGREED" 1024x768 "click 358 238;wait 1;click 200 531;wait 2"
-shot licenses_ja 4 "" "$AGREED_JA" 1024x768 "click 358 238;wait 1;click 200 531;wait 2"
-shot about_app 4 "" "$AGREED_LM" 1024x768 "click 358 150;wait 1"
-shot about_app_ja 4 "" "$AGREED_JA" 1024x768 "click 358 150;wait 1;click 512 228;wait 1"
-shot init_app_ja 4 "" "$AGREED_JA" 1024x768 "click 358 150;wait 1;click 512 564;wait 1"
+shot eula_ja 7 "" "$FIRST_JA"
+shot privacy_policy 7 "" "" 1024x768 "click 512 726;wait 1"
+shot privacy_policy_ja 7 "" "$FIRST_JA" 1024x768 "click 512 726;wait 1"
+shot privacy_policy_settings 7 "" "$AGREED" 1024x768 "click 664 238;wait 1"
+shot licenses 7 "" "$AGREED" 1024x768 "click 358 238;wait 1;click 200 531;wait 2"
+shot licenses_ja 7 "" "$AGREED_JA" 1024x768 "click 358 238;wait 1;click 200 531;wait 2"
+shot about_app 7 "" "$AGREED_LM" 1024x768 "click 358 150;wait 1"
+shot about_app_ja 7 "" "$AGREED_JA" 1024x768 "click 358 150;wait 1;click 512 228;wait 1"
+shot init_app_ja 7 "" "$AGREED_JA" 1024x768 "click 358 150;wait 1;click 512 564;wait 1"
