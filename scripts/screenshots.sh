@@ -44,7 +44,7 @@ shot() {
 }
 
 shot splash 2.2 "" ""
-shot eula 4 "" ""
+shot eula 7 "" ""
 shot title_bar_home 4 "" "$AGREED"
 shot theme_normal 12 "tk-vrm20x" "$AGREED"
 shot theme_lumenfall 12 "tk-vrm20x-lumenfall" "$AGREED"

@@ -178,7 +178,7 @@ void AboutApp::rebuild() {
     }
     _rows->addWidget(header);
     if (_languageExpanded) {
-        for (const QString code : {QStringLiteral("ja"), QStringLiteral("en")}) {
+        for (const QString& code : {QStringLiteral("ja"), QStringLiteral("en")}) {
             auto* row = new Tappable([this, code] { chooseLanguage(code); }, content);
             row->setObjectName(QStringLiteral("language_") + code);
             auto* l = rowLayout(row);

@@ -85,7 +85,7 @@ QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(8, 2, 8, 2);
     auto* a = plainTextLabel(label, rowStyle(), false, row);
-    auto* b = plainTextLabel(value, rowStyle(), false, row);
+    auto* b = plainTextLabel(value, rowStyle(), true, row);
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->addWidget(a);
@@ -147,7 +147,7 @@ QString DiagnosticScreen::osName() {
 #endif
 }
 
-QString DiagnosticScreen::osVersion() { return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::kernelVersion() + QStringLiteral(")"); }
+QString DiagnosticScreen::osVersion() { return QSysInfo::prettyProductName(); }
 
 QString DiagnosticScreen::modelNumber(const CorvaneModel& m) {
     switch (m.model) {
@@ -319,6 +319,7 @@ void DiagnosticScreen::rebuildInfo() {
         face->addStretch(1);
         auto* text = plainTextLabel(t.diagDownloadDeviceLog(), MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black), false, b);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setStyleSheet(QStringLiteral("background: transparent;"));
         face->addWidget(text);
         auto* icon = new IconGlyph(downloadIcon, SizeExtension::wMax(20), Qt::black, b);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);

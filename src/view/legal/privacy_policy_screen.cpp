@@ -99,7 +99,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent)
     auto* browserRow = new QHBoxLayout(_browser);
     browserRow->setContentsMargins(8, 6, 8, 6);
     browserRow->setSpacing(4);
-    _browserText = plainTextLabel(t.legalDisplayPrivacyPolicyInBrowser(), MyTextStyles::displayPrivacyPolicyUrl(), true, _browser);
+    _browserText = plainTextLabel(t.legalDisplayPrivacyPolicyInBrowser(), MyTextStyles::displayPrivacyPolicyUrl(), false, _browser);
     _browserText->setAttribute(Qt::WA_TransparentForMouseEvents);
     browserRow->addWidget(_browserText, 1);
     _browserIcon = new IconGlyph(openInNew, SizeExtension::wMax(16), myColorPrimary(), _browser);

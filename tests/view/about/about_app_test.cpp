@@ -150,7 +150,9 @@ TEST_F(AboutAppTest, ExactlyTheTapCountInOneWindowSwitchesDiagnosticModeOn) {
         EXPECT_EQ(diagnosticProvider().value(), c.on);
         EXPECT_EQ(about->tapCount(), 0);
         EXPECT_EQ(host->hasBar(), c.on && c.phone);
-        if (host->hasBar()) EXPECT_EQ(host->currentText(), "Diagnostic functionality has been activated.");
+        if (host->hasBar()) {
+            EXPECT_EQ(host->currentText(), "Diagnostic functionality has been activated.");
+        }
         isPhoneScreen = false;
     }
 }

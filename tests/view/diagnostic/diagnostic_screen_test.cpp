@@ -252,7 +252,6 @@ TEST_F(DiagnosticScreenTest, RendersWithBothPanelsOpenInBothLanguages) {
     for (const char* lang : {"en", "ja"}) {
         localeProvider().set(lang);
         QWidget home;
-        home.setStyleSheet("background: #191919;");
         auto* page = new DiagnosticScreen(false, &home);
         home.resize(1024, 768);
         page->resize(1024, 768);

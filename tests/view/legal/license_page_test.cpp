@@ -174,7 +174,9 @@ TEST(LicenseRegistry, EveryLibraryTheExecutableLinksHasAnEntryWithItsCopyright) 
         for (const auto& [pattern, package] : owners)
             if (QRegularExpression(pattern).match(lib).hasMatch()) owner = package;
         EXPECT_FALSE(owner.isEmpty()) << "no licence entry for " << lib.toStdString();
-        if (!owner.isEmpty()) EXPECT_TRUE(packages.contains(owner)) << lib.toStdString();
+        if (!owner.isEmpty()) {
+            EXPECT_TRUE(packages.contains(owner)) << lib.toStdString();
+        }
     }
     EXPECT_GT(needed, 5);
 }
