@@ -29,6 +29,7 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
 
@@ -42,6 +43,7 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
 
@@ -55,6 +57,7 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
 
