@@ -47,6 +47,7 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     cl->addWidget(_warning);
     cl->addSpacing(16);
 
+    setFocusProxy(_field);  // the navigator focuses the dialog: typing goes to the name
     _seenText = _field->text();
     _seenCursor = _field->cursorPosition();
     connect(_field, &QLineEdit::textChanged, this, [this] { onValueChanged(); });
@@ -69,6 +70,8 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_frame);
 }
+
+void EditCustomNameDialog::showEvent(QShowEvent*) { _field->setFocus(Qt::OtherFocusReason); }
 
 QSize EditCustomNameDialog::sizeHint() const { return _frame->sizeHint(); }
 

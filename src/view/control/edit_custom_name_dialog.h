@@ -34,6 +34,9 @@ public:
     MyDialog* frame() const { return _frame; }
     QSize sizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent*) override;
+
 private:
     void onValueChanged();
 

@@ -29,6 +29,7 @@ EqualizerSlider::EqualizerSlider(int band, bool combined, double length, double 
     _slider->setOrientation(Qt::Vertical);
     _slider->setThemeData(theme);
     _slider->setGeometry(rect());
+    _slider->installEventFilter(this);
     const CorvaneModelPtr record = vm().state();
     if (record) refresh(*record);
 }
@@ -54,18 +55,29 @@ void EqualizerSlider::refresh(const CorvaneModel& record) {
     }
 }
 
-void EqualizerSlider::mousePressEvent(QMouseEvent* e) {
-    // Only presses the slider let through (not a custom mode) arrive here.
-    _pressed = e->button() == Qt::LeftButton;
-    _pressedAt = scheduler().now();
-    e->accept();
+bool EqualizerSlider::eventFilter(QObject* watched, QEvent* event) {
+    // In a custom mode the slider handles its own gestures; otherwise its taps are this widget's.
+    if (watched != _slider || _custom) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        _pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        _pressedAt = scheduler().now();
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) onTapReleased(_slider->mapTo(this, e->position().toPoint()));
+        return true;
+    }
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
 }
 
-void EqualizerSlider::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
-
-void EqualizerSlider::mouseReleaseEvent(QMouseEvent* e) {
-    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) &&
-                     scheduler().now() - _pressedAt < longPress;
+void EqualizerSlider::onTapReleased(const QPoint& pos) {
+    const bool tap = _pressed && rect().contains(pos) && scheduler().now() - _pressedAt < longPress;
     _pressed = false;
     if (!tap) return;
     const CorvaneModelPtr record = vm().state();

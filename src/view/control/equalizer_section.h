@@ -33,11 +33,10 @@ public:
     MySlider* slider() const { return _slider; }
 
 protected:
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mouseDoubleClickEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void onTapReleased(const QPoint& pos);
     QorControlViewModel& vm() const;
     void report(double value);
 

@@ -11,7 +11,7 @@ class QorControlViewModel;
 class SoundModeCardTitleRow;
 class SoundModeReorderableList;
 class EqualizerDisplay;
-class SoundModeButtonWidget;
+#include "view/control/sound_mode_button_widget.h"
 #include "view/common/my_tooltip.h"
 
 class SoundModeCard : public QWidget {

@@ -34,6 +34,8 @@ protected:
         nav.pushNamed(QStringLiteral("/home"));
         nav.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+        nav.activateWindow();
+        (void)QTest::qWaitForWindowActive(&nav);
         clock->runPending();
     }
     void TearDown() override { Navigator::setTransitionsEnabled(true); }
