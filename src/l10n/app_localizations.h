@@ -29,6 +29,8 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
@@ -43,6 +45,8 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
@@ -57,6 +61,8 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };

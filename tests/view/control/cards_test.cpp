@@ -1,0 +1,74 @@
+// The slider and switch cards on their own: the number shows the rounded value while the thumb keeps the
+// raw one, the digits roll in 300 ms, binding never calls the callbacks, the information icon only with a
+// text, and value labels that keep their place while hidden.
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "platform/scheduler.h"
+#include "view/common/my_slider.h"
+#include "view/common/my_switch.h"
+#include "view/control/labeled_slider_card.h"
+#include "view/control/slider_card.h"
+#include "view/control/switch_card.h"
+#include "view/util/size_extension.h"
+
+namespace {
+
+TEST(SliderCard, RoundedNumberRawThumbAndNoCallbackOnBind) {
+    ScopedFakeScheduler clock;
+    SizeExtension::setWindowSize({1024, 768});
+    int calls = 0;
+    SliderCard card("Volume", 7, 0, 16, [&](double) { ++calls; }, [&](double) { ++calls; }, nullptr, true);
+    EXPECT_EQ(card.height(), int(std::round(SizeExtension::wMax(120))));
+    card.setValue(7.6);
+    EXPECT_EQ(card.number()->number(), 8);
+    EXPECT_EQ(card.slider()->value(), 7.6);
+    EXPECT_LT(card.number()->rollProgress(), 1.0);
+    clock->advance(Millis(300));
+    EXPECT_EQ(card.number()->rollProgress(), 1.0);
+    card.setValue(40);  // outside the range: the thumb in the middle, the number as it is
+    EXPECT_EQ(card.slider()->shownValue(), 8);
+    EXPECT_EQ(card.number()->number(), 40);
+    EXPECT_EQ(calls, 0);
+    SliderCard phone("Volume", 1, 0, 16, nullptr, nullptr, nullptr, false);
+    EXPECT_EQ(phone.height(), int(std::round(SizeExtension::wMax(68))));
+}
+
+TEST(SwitchCard, InfoIconOnlyWithATextInBothLayouts) {
+    ScopedFakeScheduler clock;
+    for (bool tablet : {true, false}) {
+        int flips = 0;
+        SwitchCard none("Virtual Surround", true, [&](bool) { ++flips; }, tablet, QString());
+        EXPECT_EQ(none.infoIcon(), nullptr);
+        SwitchCard with("Virtual Surround", true, [&](bool) { ++flips; }, tablet, "info");
+        ASSERT_NE(with.infoIcon(), nullptr);
+        with.setValue(false);
+        EXPECT_FALSE(with.switchControl()->value());
+        EXPECT_EQ(flips, 0);
+        EXPECT_EQ(with.height(), int(std::round(SizeExtension::wMax(tablet ? 120 : 80))));
+    }
+}
+
+TEST(LabeledSliderCard, HiddenLabelsKeepTheirPlace) {
+    ScopedFakeScheduler clock;
+    LabeledSliderCard card("Bass Level", 3, 1, 5, false, nullptr, nullptr);
+    card.setLabels({{"1", 1, Qt::AlignLeft}, {"2", 2, Qt::AlignHCenter}, {"3", 2, Qt::AlignHCenter},
+                    {"4", 2, Qt::AlignHCenter}, {"5", 1, Qt::AlignRight}},
+                   0, [](double v) -> std::optional<int> {
+                       const int i = int(std::round(v)) - 1;
+                       if (i < 0 || i > 4) return std::nullopt;
+                       return i;
+                   });
+    card.resize(400, 120);
+    card.show();
+    EXPECT_EQ(card.visibleLabelTexts(), QStringList{"3"});
+    const QRect before = card.labels()[4]->geometry();
+    card.setValue(9);
+    EXPECT_TRUE(card.visibleLabelTexts().isEmpty());
+    card.setValue(5);
+    EXPECT_EQ(card.visibleLabelTexts(), QStringList{"5"});
+    EXPECT_EQ(card.labels()[4]->geometry(), before);
+    EXPECT_TRUE(card.labels()[0]->sizePolicy().retainSizeWhenHidden());
+}
+
+}  // namespace
