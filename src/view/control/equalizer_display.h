@@ -21,6 +21,8 @@ public:
     const std::vector<EqualizerSlider*>& sliders() const { return _sliders; }
     EqualizerSlider* slider(int band) const;
     int sectionCount() const { return _sectionCount; }
+    // Rebuilds the sections in the current language.
+    void retext() { rebuild(_combined); }
 
 private:
     void sync(const CorvaneModelPtr& record);

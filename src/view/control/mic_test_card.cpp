@@ -11,6 +11,7 @@
 #include "model/device_feature_config.h"
 #include "model/managers/my_bluetooth_clasic_service.h"
 #include "services/mic_test/mic_test_service.h"
+#include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
 #include "view/control/mic_test_dialogs.h"
@@ -97,7 +98,12 @@ MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel,
     title->setTextFormat(Qt::PlainText);
     MyTextStyles::displayPhoneEditLabel().applyTo(title);
     titleRow->addWidget(title);
-    titleRow->addWidget(new MyTooltipInfoIcon(t.micTestInfo()));
+    auto* info = new MyTooltipInfoIcon(t.micTestInfo());
+    titleRow->addWidget(info);
+    localeProvider().watch(this, [title, info](const QString&) {
+        title->setText(AppLocalizations::of().micTestTitle());
+        info->setMessage(AppLocalizations::of().micTestInfo());
+    });
     titleRow->addStretch(1);
     column->addLayout(titleRow);
     column->addStretch(1);

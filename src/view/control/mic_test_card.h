@@ -13,8 +13,8 @@
 
 class QorControlViewModel;
 class MicTestService;
-class ElevatedButton;
-class MicTestProgressIndicator;
+#include "view/control/mic_test_widgets.h"
+#include "view/theme/elevated_button.h"
 
 class MicTestHandlers {
 public:

@@ -8,6 +8,7 @@
 
 #include "l10n/app_localizations.h"
 #include "model/sound_mode.h"
+#include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
 #include "view/control/equalizer_display.h"
@@ -80,6 +81,13 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     row->addWidget(right, 2, Qt::AlignTop);
 
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    localeProvider().watch(this, [this](const QString&) {
+        const AppLocalizations& tr = AppLocalizations::of();
+        _titleRow->setTexts(tr.soundModeTitle(), tr.soundModeShowFrontRearTogether());
+        _list->retext();
+        _eq->retext();
+        rebuildButtons(vm().state());
+    });
     sync(record);
 }
 

@@ -39,6 +39,11 @@ SoundModeCardTitleRow::SoundModeCardTitleRow(const QString& title, const QString
     row->addWidget(_switch);
 }
 
+void SoundModeCardTitleRow::setTexts(const QString& title, const QString& label) {
+    _title->setText(title);
+    _label->setText(label);
+}
+
 void SoundModeCardTitleRow::setValue(bool value) {
     _value = value;
     _switch->setValue(value);

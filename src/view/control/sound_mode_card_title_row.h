@@ -18,6 +18,7 @@ public:
                           QWidget* parent = nullptr);
 
     void setValue(bool value);
+    void setTexts(const QString& title, const QString& label);
     bool value() const { return _value; }
     MySwitch* toggle() const { return _switch; }
     QLabel* titleLabel() const { return _title; }

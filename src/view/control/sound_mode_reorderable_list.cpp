@@ -60,6 +60,11 @@ void SoundModeReorderableList::sync(const CorvaneModelPtr& record) {
     if (_list->dragging()) _shownIds.clear();  // taken when the drag ends; the next record rebuilds
 }
 
+void SoundModeReorderableList::retext() {
+    _shownIds.clear();
+    sync(vm().state());
+}
+
 void SoundModeReorderableList::onReorder(int oldIndex, int reportedIndex) {
     const CorvaneModelPtr record = vm().state();
     if (!record) return;

@@ -25,6 +25,8 @@ public:
     SoundModeItem* item(int index) const;
     // The drop reported by the list: (old index, gap before the move).
     void onReorder(int oldIndex, int reportedIndex);
+    // Rebuilds the rows in the current language.
+    void retext();
 
 private:
     void sync(const CorvaneModelPtr& record);

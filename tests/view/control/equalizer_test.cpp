@@ -76,7 +76,8 @@ TEST_F(EqualizerTest, PresetModeShowsTheNotCustomBar) {
     const auto p = lastPayload(EnmCommand::setPresetParameterRequest);
     EXPECT_EQ(p.at(0), 3) << "slot 2";
     EXPECT_EQ(p.back(), 3) << "based on mode 3";
-    const auto& eq = current()->getSoundMode(3)->eq;
+    const SoundModePtr mode3 = current()->getSoundMode(3);
+    const auto& eq = mode3->eq;
     EXPECT_EQ(current()->customEq[2]->values, std::vector<double>(eq.begin(), eq.end()));
 
     // Cancelled, nothing is copied.
