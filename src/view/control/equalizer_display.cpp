@@ -1,6 +1,11 @@
 #include "view/control/equalizer_display.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QVBoxLayout>
+
+#include "platform/scheduler.h"
 
 #include "l10n/app_localizations.h"
 #include "state/theme/app_theme.h"
@@ -12,6 +17,7 @@ EqualizerDisplay::EqualizerDisplay(QWidget* parentContext, QorControlViewModel* 
     : QWidget(parent), _parentContext(parentContext), _viewModel(viewModel) {
     setObjectName(QStringLiteral("EqualizerDisplay"));
     setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
@@ -27,6 +33,22 @@ EqualizerSlider* EqualizerDisplay::slider(int band) const {
     for (auto* s : _sliders)
         if (s->band() == band) return s;
     return nullptr;
+}
+
+void EqualizerDisplay::resizeEvent(QResizeEvent*) {
+    // The designed width: the image, or the slider row after its shift, whichever is wider.
+    const double natural = SizeExtension::wMax(15 + 30 + 12 * 46);
+    const double fit = std::clamp(width() / natural, 0.5, 1.0);
+    if (std::abs(fit - _fit) < 0.01 || _refitQueued) return;
+    _refitQueued = true;
+    QPointer<EqualizerDisplay> self(this);
+    scheduler().nextTurn(this, [self] {
+        if (!self) return;
+        self->_refitQueued = false;
+        const double natural = SizeExtension::wMax(15 + 30 + 12 * 46);
+        self->_fit = std::clamp(self->width() / natural, 0.5, 1.0);
+        self->rebuild(self->_combined);
+    });
 }
 
 void EqualizerDisplay::sync(const CorvaneModelPtr& record) {
@@ -53,11 +75,13 @@ void EqualizerDisplay::rebuild(bool combined) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto w = [](double v) { return SizeExtension::wMax(v); };
+    // Widths follow the room the card gives (its two thirds); heights keep their design lengths.
+    auto across = [this, w](double v) { return w(v) * _fit; };
     EqualizerSectionSpec spec;
-    spec.imageWidth = w(590);
-    spec.imageShiftLeft = w(15);
-    spec.leadingGap = w(30);
-    spec.sliderThickness = w(46);
+    spec.imageWidth = across(590);
+    spec.imageShiftLeft = across(15);
+    spec.leadingGap = across(30);
+    spec.sliderThickness = across(46);
     spec.theme = tabletEqSliderThemeData(myColorPrimary());
     if (combined) {
         spec.title = t.eqFrontRear();

@@ -23,6 +23,12 @@ public:
     int sectionCount() const { return _sectionCount; }
     // Rebuilds the sections in the current language.
     void retext() { rebuild(_combined); }
+    // The horizontal factor the sections are drawn at: 1, or less when the card is narrower than designed.
+    double fit() const { return _fit; }
+    QSize minimumSizeHint() const override { return QSize(0, QWidget::minimumSizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void sync(const CorvaneModelPtr& record);
@@ -36,4 +42,6 @@ private:
     bool _combined = true;
     bool _built = false;
     int _sectionCount = 0;
+    double _fit = 1;
+    bool _refitQueued = false;
 };

@@ -35,6 +35,7 @@ protected:
         if (_image.isNull()) return;
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!isEnabled()) p.setOpacity(0.38);  // a button that cannot be pressed is dimmed
         const double side = std::min({_side, double(width()), double(height())});
         QSizeF s = QSizeF(_image.size()).scaled(side, side, Qt::KeepAspectRatio);
         p.drawImage(QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), _image);

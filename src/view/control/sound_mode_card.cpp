@@ -52,6 +52,7 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     column->addLayout(row);
 
     auto* left = new QWidget;
+    left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 20);
     leftColumn->setSpacing(0);
@@ -74,10 +75,11 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     row->addWidget(_divider, 0, Qt::AlignTop);
 
     auto* right = new QWidget;
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 20);
     _eq = new EqualizerDisplay(_parentContext, _viewModel);
-    rightColumn->addWidget(_eq, 0, Qt::AlignHCenter | Qt::AlignTop);
+    rightColumn->addWidget(_eq, 0, Qt::AlignTop);
     row->addWidget(right, 2, Qt::AlignTop);
 
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
@@ -136,6 +138,10 @@ void SoundModeCard::openCustomRegistration() {
             if (slot && page) viewModel->copyToCustomEq(*slot);
         },
         &viewModel->holder());
+}
+
+QSize SoundModeCard::sizeHint() const {
+    return QSize(px(SizeExtension::wMax(969)), QWidget::sizeHint().height());
 }
 
 void SoundModeCard::paintEvent(QPaintEvent*) {

@@ -30,6 +30,8 @@ public:
 
     // The "Custom Registration" press: CustomDialog, then the copy into the chosen slot.
     void openCustomRegistration();
+    // As wide as the control page's column is designed (wMax(969)); the page narrows it when it must.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -27,6 +27,26 @@ constexpr Millis kTipWait{1000};
 
 int px(double v) { return int(std::lround(v)); }
 
+// A one-line name that ends in an ellipsis when the row is too narrow for it (always plain text).
+class ElidedLabel : public QLabel {
+public:
+    void setFullText(const QString& text) {
+        _full = text;
+        refit();
+    }
+    const QString& fullText() const { return _full; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        refit();
+    }
+
+private:
+    void refit() { QLabel::setText(fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, width()))); }
+    QString _full;
+};
+
 // An icon box wMax(24) wide, its image inert so the box takes the pointer.
 QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetImageWidget** out = nullptr) {
     const double side = SizeExtension::wMax(24);
@@ -54,10 +74,11 @@ SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, in
     row->setContentsMargins(24, 0, 16, 0);
     row->setSpacing(0);
 
-    _label = new QLabel;
+    auto* name = new ElidedLabel;
+    _label = name;
     _label->setTextFormat(Qt::PlainText);  // names come from the device and the user
     MyTextStyles::displayMedium().applyTo(_label);
-    _label->setText(label);
+    name->setFullText(label);
     _label->setAttribute(Qt::WA_TransparentForMouseEvents);
     _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _labelTip = new MyTooltip(QString(), _label, kTipWait);
@@ -99,7 +120,7 @@ SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, in
 
 QorControlViewModel& SoundModeItem::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
 
-QString SoundModeItem::label() const { return _label->text(); }
+QString SoundModeItem::label() const { return static_cast<ElidedLabel*>(_label)->fullText(); }
 QWidget* SoundModeItem::labelWidget() const { return _label; }
 
 void SoundModeItem::setMark(bool enabled) {
@@ -114,7 +135,7 @@ void SoundModeItem::setMark(bool enabled) {
 }
 
 void SoundModeItem::refresh(const CorvaneModel& record, const QString& label) {
-    _label->setText(label);
+    static_cast<ElidedLabel*>(_label)->setFullText(label);
     _highlighted = record.soundMode && record.soundMode->value == _modeId;
     const bool enabled = HomeLogic::isSoundModeEnabled(record, _modeId);
     if (enabled != _enabled || !_markImage) setMark(enabled);
