@@ -2,6 +2,7 @@
 # Regenerates docs/screenshots/*.png from the real binary under Xvfb, with the simulated devices of
 # tools/hidsim where a device is needed. Each shot starts from its own empty user folders.
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build/screenshots, a release build made here)
+#   CORVANE_SHOTS=REGEX scripts/screenshots.sh ...   only the shots whose name matches
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
@@ -26,6 +27,7 @@ AGREED="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${B
 # through xdotool (no double quotes inside).
 shot() {
   local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768} actions=${6:-true}
+  [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
   if [ "$size" != 1024x768 ]; then
     [ -n "$prefs" ] || prefs="[General]\n"
     prefs="${prefs}windowWidth=${size%x*}\nwindowHeight=${size#*x}\n"
@@ -131,3 +133,52 @@ for lang in en ja; do
   shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 238)"
   shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 282)"
 done
+
+# driven NAME DEVICES PREFERENCES STEPS [WIDTHxHEIGHT]
+# Like shot, but once the home page is up (12 s) runs STEPS, a bash snippet that drives the window with
+# xdotool (clk X Y, scroll N, keys TEXT...) and the devices with the hidsim control FIFO (dev COMMAND).
+driven() {
+  local name=$1 devices=$2 prefs=$3 steps=$4 size=${5:-1024x768}
+  [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
+  local script
+  script=$(mktemp)
+  cat > "$script" <<INNER
+set -e
+mkdir -p "\$XDG_CONFIG_HOME/Halvetra"
+printf "$prefs" > "\$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"
+export CORVANE_HIDSIM_CONTROL=\$XDG_RUNTIME_DIR/hidsim.fifo
+mkfifo "\$CORVANE_HIDSIM_CONTROL"
+exec 9<>"\$CORVANE_HIDSIM_CONTROL"
+"$ROOT"/tools/hidsim/run-hidsim.sh "$BUILD" & app=\$!
+sleep 12
+clk() { xdotool mousemove "\$1" "\$2" click 1; sleep 0.8; }
+scroll() { xdotool mousemove 512 600; for _ in \$(seq "\$1"); do xdotool click 5; sleep 0.1; done; sleep 0.8; }
+keys() { xdotool type --delay 5 "\$*"; sleep 0.5; }
+dev() { echo "\$*" >&9; sleep 0.8; }
+$steps
+import -window root "$ROOT/$OUT/$name.png"
+kill \$app; wait \$app 2>/dev/null || true
+INNER
+  CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh \
+    bash -c "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 ${size}x24' bash '$script'"
+  rm -f "$script"
+  echo "$OUT/$name.png"
+}
+
+NOTICE_OFF="${AGREED}speakerSettingNotice=false\n"
+AGREED_JA=${NOTICE_OFF/language=en/language=ja}
+# The sound-mode card and its equaliser, dialogs and the microphone test on a TK-VRM40 (Cinema, a preset mode, is
+# current; the presets' front and rear halves differ, so the display starts separate).
+SWITCH="clk 935 223"
+driven control_sound_mode "tk-vrm40" "$NOTICE_OFF" ""
+driven control_eq_not_custom_bar "tk-vrm40" "$NOTICE_OFF" "clk 479 291"
+driven control_eq_combine_question "tk-vrm40" "$NOTICE_OFF" "$SWITCH"
+driven control_eq_combined_custom "tk-vrm40" "$NOTICE_OFF" "$SWITCH; clk 445 461; dev sound-mode 6"
+driven control_eq_separate_custom "tk-vrm40" "$NOTICE_OFF" "dev sound-mode 7"
+driven control_rename_warning "tk-vrm40" "$NOTICE_OFF" "clk 273 456; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"
+driven control_mic_test_recording "tk-vrm40" "$NOTICE_OFF" "scroll 10; clk 854 695; sleep 3"
+driven control_sound_mode_ja "tk-vrm40" "$AGREED_JA" ""
+driven control_eq_combine_question_ja "tk-vrm40" "$AGREED_JA" "$SWITCH"
+driven control_eq_not_custom_bar_ja "tk-vrm40" "$AGREED_JA" "clk 479 291"
+driven control_mic_test_recording_ja "tk-vrm40" "$AGREED_JA" "scroll 10; clk 854 695; sleep 3"
+driven control_rename_warning_ja "tk-vrm40" "$AGREED_JA" "clk 273 456; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"

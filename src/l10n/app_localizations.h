@@ -34,6 +34,7 @@ public:
 #include "l10n/texts_control.h"
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
+#include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
 
@@ -52,6 +53,7 @@ public:
 #include "l10n/texts_control.h"
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
+#include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
 
@@ -70,6 +72,7 @@ public:
 #include "l10n/texts_control.h"
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
+#include "l10n/texts_soundmode.h"
 #undef CORVANE_TEXT
 };
 

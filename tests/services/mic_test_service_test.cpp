@@ -13,50 +13,9 @@
 #include "services/mic_test/audio_services.h"
 #include "services/mic_test/mic_test_service.h"
 #include "services/mic_test/wav_file_manager.h"
+#include "services/fake_audio_services.h"
 
 namespace {
-
-// Record service whose completions run at once or are held until the test releases them.
-struct FakeRecordService : AudioRecordService {
-    bool result = true;
-    bool holdStart = false;
-    std::function<void()> pendingStart;
-    std::vector<QString> startedWith;
-    int stops = 0;
-    bool holdStop = false;
-    std::function<void()> pendingStop;
-    void startRecording(const QString& name, std::function<void(bool)> done) override {
-        startedWith.push_back(name);
-        auto finish = [this, done] { done(result); };
-        if (holdStart) pendingStart = finish;
-        else finish();
-    }
-    void stopRecording(std::function<void()> done) override {
-        ++stops;
-        if (holdStop) pendingStop = done;
-        else done();
-    }
-    void dispose() override {}
-};
-
-struct FakePlayService : AudioPlayService {
-    int starts = 0;
-    int stops = 0;
-    bool holdStart = false;
-    std::function<void()> pendingStart;
-    std::function<void()> completed;
-    void startPlaying(std::function<void()> done) override {
-        ++starts;
-        if (holdStart) pendingStart = done;
-        else done();
-    }
-    void stopPlaying(std::function<void()> done) override {
-        ++stops;
-        done();
-    }
-    void listenPlayer(std::function<void()> cb) override { completed = cb; }
-    void dispose() override {}
-};
 
 CorvaneModel usbRecord(Model model) {
     CorvaneModel m;
@@ -239,52 +198,13 @@ TEST(MicTestState, TextFormAndEquality) {
 
 namespace {
 
-struct FakeRecorder : AudioRecorder {
-    bool permitted = true;
-    std::vector<AudioInputDevice> inputs;
-    std::optional<RecordConfig> started;
-    QString path;
-    bool writeFile = true;  // false: the recorder leaves no file
-    bool hasPermission() override { return permitted; }
-    bool isEncoderSupported(AudioEncoder) override { return true; }
-    std::vector<AudioInputDevice> listInputDevices() override { return inputs; }
-    bool start(const RecordConfig& c, const QString& p) override {
-        started = c;
-        path = p;
-        return true;
-    }
-    void stop() override {
-        if (!started || !writeFile) return;
-        WavFileWriter w;
-        w.open(path, WavFormat{});
-        const QByteArray samples(4000, '\x11');
-        w.write(samples);
-        w.close();
-    }
-    void dispose() override {}
-};
-
-struct FakePlayer : AudioPlayer {
-    QString path;
-    QByteArray bytesAtPlay;
-    Listener listener;
-    bool setFilePath(const QString& p) override {
-        path = p;
-        return true;
-    }
-    void play() override {
-        QFile f(path);
-        bytesAtPlay = !path.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void stop() override {}
-    void addListener(Listener l) override { listener = l; }
-    void dispose() override {}
-};
-
 struct FileFixture : ::testing::Test {
     QTemporaryDir dir;
+    QTemporaryDir appData;  // the application's own data folder
     WavFileManager files;
     QString path() const { return dir.path() + "/Brennick.wav"; }
+    QString fallbackPath() const { return appData.path() + "/data/Brennick.wav"; }
+    void init(WavFileManager& m) { m.init(dir.path(), appData.path() + "/data"); }
     void writeForeign() {
         QFile f(path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -301,7 +221,7 @@ struct FileFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(FileFixture, RecordServiceChoosesInputByLabel) {
-    files.init(dir.path());
+    init(files);
     struct Case {
         std::vector<QString> labels;
         const char* wanted;
@@ -337,7 +257,7 @@ TEST_F(FileFixture, RecordServiceChoosesInputByLabel) {
 }
 
 TEST_F(FileFixture, NoPermissionRefuses) {
-    files.init(dir.path());
+    init(files);
     auto recorder = std::make_unique<FakeRecorder>();
     recorder->permitted = false;
     recorder->inputs.push_back({"a", "Halvetra TK-VRM40 (Chat)"});
@@ -349,15 +269,43 @@ TEST_F(FileFixture, NoPermissionRefuses) {
 
 TEST_F(FileFixture, InitRemovesOnlyOurLeftover) {
     writeOurs();
-    files.init(dir.path());
+    init(files);
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(files.filePath(), path());
 
     writeForeign();
     WavFileManager other;
-    other.init(dir.path());
+    init(other);
     EXPECT_TRUE(QFile::exists(path())) << "a user's file of the same name is kept";
-    EXPECT_EQ(other.startRecord(), QString()) << "and not recorded over";
+    EXPECT_EQ(other.startRecord(), fallbackPath()) << "and not recorded over: the data folder takes the file";
+}
+
+TEST_F(FileFixture, ForeignFileInDocumentsRecordsIntoDataFolder) {
+    ScopedFakeScheduler clock;
+    writeForeign();
+    init(files);
+    auto recorder = std::make_unique<FakeRecorder>();
+    recorder->inputs.push_back({"mic", "Halvetra TK-VRM20 (Chat)"});
+    FakeRecorder* r = recorder.get();
+    auto player = std::make_unique<FakePlayer>();
+    FakePlayer* p = player.get();
+    MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::move(recorder), files),
+                           std::make_unique<WindowsMacAudioPlayService>(std::move(player), files));
+    std::optional<bool> ok;
+    service.startRecording(usbRecord(Model::tkvrm20), [&](bool v) { ok = v; });
+    ASSERT_EQ(ok, true) << "the test works although the documents folder holds the user's file";
+    EXPECT_EQ(r->path, fallbackPath());
+    clock->advance(Millis(2000));
+    service.stop();
+    ASSERT_TRUE(files.recordedBytes());
+    service.startPlayback();
+    EXPECT_EQ(p->path, fallbackPath());
+    EXPECT_EQ(p->bytesAtPlay, *files.recordedBytes());
+    p->listener(PlayerProcessingState::completed);
+    EXPECT_FALSE(QFile::exists(fallbackPath()));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("my own song")) << "the user's file is untouched";
 }
 
 TEST_F(FileFixture, BeforeInitThereIsNoPath) {
@@ -370,7 +318,7 @@ TEST_F(FileFixture, BeforeInitThereIsNoPath) {
 
 TEST_F(FileFixture, WholeTestLeavesNoFileBehind) {
     ScopedFakeScheduler clock;
-    files.init(dir.path());
+    init(files);
     auto recorder = std::make_unique<FakeRecorder>();
     recorder->inputs.push_back({"mic", "Halvetra TK-VRM20 (Chat)"});
     FakeRecorder* r = recorder.get();
@@ -411,13 +359,14 @@ TEST_F(FileFixture, WholeTestLeavesNoFileBehind) {
 }
 
 TEST_F(FileFixture, ForeignFileIsNeverReplacedByPlayback) {
-    files.init(dir.path());
+    init(files);
     writeOurs();
     files.stopRecord();
     ASSERT_TRUE(files.recordedBytes());
     writeForeign();
-    EXPECT_EQ(files.startPlayback(), QString());
+    EXPECT_EQ(files.startPlayback(), fallbackPath()) << "played from the data folder";
     files.stopPlayback();
+    EXPECT_FALSE(QFile::exists(fallbackPath()));
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("my own song"));

@@ -1,6 +1,8 @@
 #include "services/mic_test/wav_file_manager.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/app_info.h"
@@ -12,15 +14,37 @@ WavFileManager& WavFileManager::instance() {
     return manager;
 }
 
-void WavFileManager::init(const QString& folder) {
-    _filePath = (folder.isEmpty() ? AppInfo::documentsFolder() : folder) + QLatin1Char('/') + fileName;
+void WavFileManager::init(const QString& folder, const QString& fallbackFolder) {
+    _primaryPath = (folder.isEmpty() ? AppInfo::documentsFolder() : folder) + QLatin1Char('/') + fileName;
+    _fallbackPath = (fallbackFolder.isEmpty() ? AppInfo::appDataFolder() : fallbackFolder) + QLatin1Char('/') + fileName;
+    // Recordings left over from an earlier run, in either place.
+    _filePath = _fallbackPath;
+    removeOurFile();
+    _filePath = _primaryPath;
+    removeOurFile();
+    choosePath();
     logger().info(QStringLiteral("WavFileManager: recording file %1").arg(*_filePath));
-    stopPlayback();
 }
 
-bool WavFileManager::pathIsFree() const {
-    if (!_filePath || !QFile::exists(*_filePath)) return true;
-    return WavFile::isOurRecording(*_filePath);
+bool WavFileManager::isFree(const QString& path) { return !QFile::exists(path) || WavFile::isOurRecording(path); }
+
+bool WavFileManager::pathIsFree() const { return !_filePath || isFree(*_filePath); }
+
+bool WavFileManager::choosePath() {
+    if (!_filePath) return false;
+    if (isFree(_primaryPath)) {
+        _filePath = _primaryPath;
+        return true;
+    }
+    if (isFree(_fallbackPath)) {
+        if (*_filePath != _fallbackPath)
+            logger().warning(QStringLiteral("WavFileManager: %1 is not our recording; using %2")
+                                 .arg(_primaryPath, _fallbackPath));
+        QDir().mkpath(QFileInfo(_fallbackPath).absolutePath());
+        _filePath = _fallbackPath;
+        return true;
+    }
+    return false;
 }
 
 void WavFileManager::removeOurFile() const {
@@ -34,7 +58,7 @@ void WavFileManager::removeOurFile() const {
 
 QString WavFileManager::startRecord() {
     if (!_filePath) return {};
-    if (!pathIsFree()) {
+    if (!choosePath()) {
         logger().error(QStringLiteral("WavFileManager: %1 belongs to someone else; not recording").arg(*_filePath));
         return {};
     }
@@ -62,7 +86,7 @@ void WavFileManager::stopRecord() {
 
 QString WavFileManager::startPlayback() {
     if (!_filePath || !_recordedBytes) return {};
-    if (!pathIsFree()) {
+    if (!choosePath()) {
         logger().error(QStringLiteral("WavFileManager: %1 belongs to someone else; not replaced").arg(*_filePath));
         return {};
     }

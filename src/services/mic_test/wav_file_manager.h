@@ -1,7 +1,8 @@
 #pragma once
 // Keeper of the microphone-test recording: the file exists in the documents folder only while it is being
 // recorded or played; between those the take is held in memory. Only a file that this application wrote (it
-// carries our WAV marker) is ever deleted or replaced; a user's own file of the same name is left alone.
+// carries our WAV marker) is ever deleted or replaced; when a user's own file of the same name is in the
+// documents folder, it is left alone and the recording goes to the application's own data folder instead.
 #include <optional>
 
 #include <QByteArray>
@@ -15,15 +16,16 @@ public:
     static inline const QString fileName = QStringLiteral("Brennick.wav");
 
     // filePath := folder + "/" + fileName (the documents folder when folder is empty); removes a recording
-    // left over from an earlier run.
-    void init(const QString& folder = {});
-    // The path to record into; "" before init or while a file that is not ours occupies the path.
+    // left over from an earlier run. fallbackFolder (the application's data folder when empty) takes the
+    // file while a file that is not ours occupies the first path.
+    void init(const QString& folder = {}, const QString& fallbackFolder = {});
+    // The path to record into; "" before init or while files that are not ours occupy both places.
     QString startRecord();
     // Reads the finished recording into memory and removes the file. No file: the held take is cleared,
     // so the next playback cannot replay an older recording as if it were the new one.
     void stopRecord();
-    // Writes the held take to the path and returns it; "" when there is nothing to play or the path is
-    // occupied by a file that is not ours.
+    // Writes the held take to the path and returns it; "" when there is nothing to play or both places are
+    // occupied by files that are not ours.
     QString startPlayback();
     // Removes the playback file (ours only).
     void stopPlayback();
@@ -34,8 +36,13 @@ public:
 private:
     // True when nothing is at the path or the file there is our own recording.
     bool pathIsFree() const;
+    static bool isFree(const QString& path);
+    // Moves to the fallback place when the current one holds a file that is not ours; false when no place is free.
+    bool choosePath();
     void removeOurFile() const;
 
     std::optional<QString> _filePath;
+    QString _primaryPath;
+    QString _fallbackPath;
     std::optional<QByteArray> _recordedBytes;
 };

@@ -6,6 +6,9 @@
 
 #include "state/theme/app_theme.h"
 #include "view/control/control_card.h"
+#include "view/control/mic_test_card.h"
+#include "view/control/mic_test_rights_line.h"
+#include "view/control/sound_mode_card.h"
 #include "view/util/size_extension.h"
 
 CardSlotStandIn::CardSlotStandIn(const QString& name, int height, bool drawPlate, QWidget* parent)
@@ -28,10 +31,8 @@ QWidget* newFirmwareBannerSlot(QWidget* parent) {
     return new CardSlotStandIn(QStringLiteral("NewFirmwareUpdateAvailableButton"), 0, false, parent);
 }
 
-QWidget* soundModeCardSlot(QWidget* parent) {
-    return new CardSlotStandIn(QStringLiteral("SoundModeCard"), int(std::round(SizeExtension::wMax(420))), true, parent);
-}
+QWidget* soundModeCardSlot(QWidget* parent) { return new SoundModeCard(nullptr, nullptr, parent); }
 
-QWidget* micTestCardSlot(QWidget* parent) {
-    return new CardSlotStandIn(QStringLiteral("MicTestCard"), int(std::round(SizeExtension::wMax(120))), true, parent);
-}
+QWidget* micTestCardSlot(QWidget* parent) { return new MicTestCard(nullptr, nullptr, nullptr, parent); }
+
+QWidget* rightsLineSlot(QWidget* parent) { return new RightsLineSlot(nullptr, parent); }

@@ -5,6 +5,7 @@
 //   newFirmwareBannerSlot: the new-firmware banner above the selector (empty until it exists)
 //   soundModeCardSlot:     the full-width sound-mode card with the equaliser
 //   micTestCardSlot:       the microphone-test card at the end of the second row
+//   rightsLineSlot:        the Lumenfall edition's rights line under the controls (there only while it applies)
 // The cards bind to the selected device's record themselves (qorControlViewModelProvider()).
 #include <QString>
 #include <QWidget>
@@ -25,3 +26,4 @@ private:
 QWidget* newFirmwareBannerSlot(QWidget* parent);
 QWidget* soundModeCardSlot(QWidget* parent);
 QWidget* micTestCardSlot(QWidget* parent);
+QWidget* rightsLineSlot(QWidget* parent);

@@ -286,6 +286,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     _micTest = micTestCardSlot(_connected);
     row2->addWidget(shared(_micTest), 1);
     col->addLayout(row2);
+    col->addWidget(rightsLineSlot(_connected));
 }
 
 void ControlScreen::retext() {

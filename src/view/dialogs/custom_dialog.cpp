@@ -82,10 +82,11 @@ CustomDialog::CustomDialog(StateHolder<CorvaneModelPtr>* source, QWidget* parent
     onConnectionStateUpdated(_source);
 }
 
-void CustomDialog::show(QWidget* context, std::function<void(std::optional<int>)> onSlot) {
+void CustomDialog::show(QWidget* context, std::function<void(std::optional<int>)> onSlot,
+                        StateHolder<CorvaneModelPtr>* source) {
     Navigator* nav = Navigator::of(context);
     if (!nav) return;
-    nav->showDialog([] { return new CustomDialog(); },
+    nav->showDialog([source] { return new CustomDialog(source); },
                     [onSlot](const QVariant& result) {
                         if (onSlot) onSlot(slotFromResult(result));
                     },

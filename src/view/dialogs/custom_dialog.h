@@ -22,8 +22,9 @@ public:
     explicit CustomDialog(StateHolder<CorvaneModelPtr>* source = nullptr, QWidget* parent = nullptr);
 
     // Shows the dialog over context's navigator (a tap outside does not close it); onSlot gets the chosen
-    // slot, or nothing.
-    static void show(QWidget* context, std::function<void(std::optional<int>)> onSlot);
+    // slot, or nothing. source as for the constructor.
+    static void show(QWidget* context, std::function<void(std::optional<int>)> onSlot,
+                     StateHolder<CorvaneModelPtr>* source = nullptr);
     // The slot a route result stands for (nothing unless it is an int 0..2).
     static std::optional<int> slotFromResult(const QVariant& result);
 

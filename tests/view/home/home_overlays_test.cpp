@@ -60,7 +60,8 @@ TEST_F(HomeOverlaysTest, EitherOverlayTakesClicksKeysAndTheWheel) {
         QTest::keyClick(window(), Qt::Key_Tab);
         QTest::keyClick(window(), Qt::Key_Tab);
         QTest::keyClick(window(), Qt::Key_Space);
-        QWidget* taker = wheel(page->volumeCard());
+        // Over a control at the top of the page (the sound-mode card pushes the volume card below the fold).
+        QWidget* taker = wheel(page->selector());
         EXPECT_TRUE(taker == home->busResetOverlay() || taker == home->loadingOverlay());
         run(100);
         EXPECT_EQ(navigationProvider().value(), NavigationSection::control);

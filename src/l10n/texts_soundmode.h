@@ -1,0 +1,43 @@
+// --- Texts: sound modes, equaliser and microphone test of the control pages ---
+// Included several times by app_localizations.h (no include guard on purpose). One line per text:
+//   CORVANE_TEXT(name())  or  CORVANE_TEXT(name(const QString& value))
+// and both definitions in l10n/texts_soundmode.cpp.
+// Sound-mode card and list.
+CORVANE_TEXT(soundModeTitle())
+CORVANE_TEXT(soundModeShowFrontRearTogether())
+CORVANE_TEXT(soundModeCustomRegistration())
+CORVANE_TEXT(soundModeCustomRegistrationHint(const QString& modeName))
+CORVANE_TEXT(soundModeCustomTooltip(const QString& modeName, const QString& sourceName))
+CORVANE_TEXT(soundModeEnableTooltip())
+CORVANE_TEXT(soundModeOrderTooltip())
+CORVANE_TEXT(soundModeNextButtonTooltip())
+CORVANE_TEXT(soundModeEditButton())
+CORVANE_TEXT(soundModeEditButtonTooltip())
+// Rename dialog.
+CORVANE_TEXT(editCustomNameTitle())
+CORVANE_TEXT(editCustomNameTooLong())
+CORVANE_TEXT(editCustomNameRegister())
+CORVANE_TEXT(editCustomNameCancel())
+// Equaliser.
+CORVANE_TEXT(eqFrontRear())
+CORVANE_TEXT(eqFront())
+CORVANE_TEXT(eqRear())
+CORVANE_TEXT(eqEqualizer())
+CORVANE_TEXT(eqExpandTooltip())
+CORVANE_TEXT(eqNotCustomMode(const QString& modeName))
+CORVANE_TEXT(eqCombineTitle())
+CORVANE_TEXT(eqCombineMessage())
+CORVANE_TEXT(eqCombineCancel())
+// Microphone test.
+CORVANE_TEXT(micTestTitle())
+CORVANE_TEXT(micTestInfo())
+CORVANE_TEXT(micTestUnableToStartTitle())
+CORVANE_TEXT(micTestNoMicrophone())
+CORVANE_TEXT(micTestBluetoothToRecord())
+CORVANE_TEXT(micTestBluetoothToPlayback())
+CORVANE_TEXT(micTestSelectorChangeTitle())
+CORVANE_TEXT(micTestSelectorChangeMessage(const QString& selectorName))
+CORVANE_TEXT(micTestSelectorChangeCancel())
+CORVANE_TEXT(micTestBluetoothNotConnectedTitle())
+CORVANE_TEXT(micTestBluetoothNotConnectedText())
+CORVANE_TEXT(micTestPlaybackNotice(const QString& modelName))

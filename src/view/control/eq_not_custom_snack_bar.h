@@ -1,0 +1,10 @@
+#pragma once
+// The bar shown when an equaliser slider is touched while a preset (not custom) mode is current: the message
+// naming the mode and a "Custom Registration" button that opens CustomDialog and copies the current curve
+// into the chosen slot. It replaces the bar showing and runs out after 5 s; the button does not close it.
+#include <QString>
+
+class QWidget;
+class QorControlViewModel;
+
+void showNotCustomModeSnackBar(QWidget* context, const QString& modeName, QorControlViewModel& viewModel);

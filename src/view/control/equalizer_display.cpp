@@ -1,0 +1,112 @@
+#include "view/control/equalizer_display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QVBoxLayout>
+
+#include "platform/scheduler.h"
+
+#include "l10n/app_localizations.h"
+#include "state/theme/app_theme.h"
+#include "view/control/equalizer_section.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+EqualizerDisplay::EqualizerDisplay(QWidget* parentContext, QorControlViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("EqualizerDisplay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    myColorPrimaryProvider().watch(this, [this](const QColor&) {
+        if (_built) rebuild(_combined);
+    });
+    sync(vm().state());
+}
+
+QorControlViewModel& EqualizerDisplay::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+
+EqualizerSlider* EqualizerDisplay::slider(int band) const {
+    for (auto* s : _sliders)
+        if (s->band() == band) return s;
+    return nullptr;
+}
+
+void EqualizerDisplay::resizeEvent(QResizeEvent*) {
+    // The designed width: the image, or the slider row after its shift, whichever is wider.
+    const double natural = SizeExtension::wMax(15 + 30 + 12 * 46);
+    const double fit = std::clamp(width() / natural, 0.5, 1.0);
+    if (std::abs(fit - _fit) < 0.01 || _refitQueued) return;
+    _refitQueued = true;
+    QPointer<EqualizerDisplay> self(this);
+    scheduler().nextTurn(this, [self] {
+        if (!self) return;
+        self->_refitQueued = false;
+        const double natural = SizeExtension::wMax(15 + 30 + 12 * 46);
+        self->_fit = std::clamp(self->width() / natural, 0.5, 1.0);
+        self->rebuild(self->_combined);
+    });
+}
+
+void EqualizerDisplay::sync(const CorvaneModelPtr& record) {
+    const bool combined = record ? record->displayBothFrontRearEq : true;
+    if (!_built || combined != _combined) {
+        rebuild(combined);
+        return;
+    }
+    if (record)
+        for (auto* s : _sliders) s->refresh(*record);
+}
+
+void EqualizerDisplay::rebuild(bool combined) {
+    _combined = combined;
+    _built = true;
+    if (_content) {
+        _content->hide();
+        _content->deleteLater();
+    }
+    _sliders.clear();
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto w = [](double v) { return SizeExtension::wMax(v); };
+    // Widths follow the room the card gives (its two thirds); heights keep their design lengths.
+    auto across = [this, w](double v) { return w(v) * _fit; };
+    EqualizerSectionSpec spec;
+    spec.imageWidth = across(590);
+    spec.imageShiftLeft = across(15);
+    spec.leadingGap = across(30);
+    spec.sliderThickness = across(46);
+    spec.theme = tabletEqSliderThemeData(myColorPrimary());
+    if (combined) {
+        spec.title = t.eqFrontRear();
+        spec.combined = true;
+        spec.image = AssetGenImage("images/013_007_equalizer_background_area.png");
+        spec.imageHeight = w(348);
+        spec.sliderLength = w(320);
+        spec.topMargin = w(8);
+        column->addWidget(buildEqualizerSection(spec, _parentContext, _viewModel, _sliders));
+        _sectionCount = 1;
+    } else {
+        spec.combined = false;
+        spec.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
+        spec.imageHeight = w(160);
+        spec.sliderLength = w(130);
+        spec.topMargin = w(9);
+        spec.title = t.eqFront();
+        column->addWidget(buildEqualizerSection(spec, _parentContext, _viewModel, _sliders));
+        column->addSpacing(int(std::lround(w(8))));
+        spec.title = t.eqRear();
+        spec.firstBand = 12;
+        spec.lastBand = 23;
+        column->addWidget(buildEqualizerSection(spec, _parentContext, _viewModel, _sliders));
+        _sectionCount = 2;
+    }
+    _content = content;
+    layout()->addWidget(content);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Playback of the microphone test on the right input: the selector is first put on the source through which
+// the recording is heard (after a question), then playback starts at the first of at most 11 one-second
+// checks that finds the target in the record. The checks are not cancelled, but they are tied to the page:
+// once it is gone they do nothing. Also the playback hint and the rights-line test.
+#include <QString>
+
+#include "model/corvane_model.h"
+
+class QWidget;
+class QorControlViewModel;
+class MicTestService;
+
+class MicTestPlayback {
+public:
+    static constexpr int maxCounter = 10;
+
+    // viewModel, service: the process-wide ones when null.
+    static void ensureTargetSelectorAndPlay(QWidget* context, Selector target, QorControlViewModel* viewModel = nullptr,
+                                            MicTestService* service = nullptr);
+    static void _playbackOnTargetSelector(QWidget* context, Selector target, int counter = 0,
+                                          QorControlViewModel* viewModel = nullptr, MicTestService* service = nullptr);
+    // The 5-s hint to switch the output device, only with the selector on USB and the chat source on Bluetooth.
+    static void _showPlaybackNoticeIfNeeded(QWidget* context, const CorvaneModel& record,
+                                            QorControlViewModel* viewModel = nullptr);
+
+    // "TK-VRM20", "TK-VRM40", "TK-VRM20X-LM", "TK-VRM20X-DK", "TK-VRM20X".
+    static QString modelName(const CorvaneModel& record);
+    // "USB" for Selector::usb, else "Bluetooth".
+    static QString selectorName(Selector target);
+};
+
+// The rights line of the Lumenfall edition under the controls: a ready device with the Lumenfall theme.
+bool isRightsLineShown(const CorvaneModel& record);

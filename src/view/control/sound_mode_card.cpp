@@ -1,0 +1,153 @@
+#include "view/control/sound_mode_card.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/sound_mode.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/common/my_tooltip.h"
+#include "view/control/equalizer_display.h"
+#include "view/control/home_logic.h"
+#include "view/control/sound_mode_button_widget.h"
+#include "view/control/sound_mode_card_title_row.h"
+#include "view/control/sound_mode_reorderable_list.h"
+#include "view/dialogs/custom_dialog.h"
+#include "view/dialogs/my_dialog.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_text_styles.h"
+#include "view/theme/themed_buttons.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+int px(double v) { return int(std::lround(v)); }
+}
+
+SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext ? parentContext : this), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("SoundModeCard"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(0);
+
+    const CorvaneModelPtr record = vm().state();
+    _titleRow = new SoundModeCardTitleRow(
+        t.soundModeTitle(), t.soundModeShowFrontRearTogether(), record ? record->displayBothFrontRearEq : true,
+        [this](bool value, std::function<void()> done) {
+            HomeLogic::handleEqDisplayToggle(_parentContext, value, vm(), {}, false, std::move(done));
+        });
+    column->addWidget(_titleRow);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row);
+
+    auto* left = new QWidget;
+    left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 20);
+    leftColumn->setSpacing(0);
+    _list = new SoundModeReorderableList(_parentContext, 10, 20, _viewModel);
+    leftColumn->addWidget(_list);
+    _buttonRow = new QWidget;
+    auto* br = new QHBoxLayout(_buttonRow);
+    br->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(_buttonRow);
+    leftColumn->addStretch(1);
+    row->addWidget(left, 1, Qt::AlignTop);
+
+    _divider = new QWidget;
+    _divider->setObjectName(QStringLiteral("soundModeDivider"));
+    _divider->setFixedSize(1, px(SizeExtension::wMax(350)));
+    _divider->setAutoFillBackground(true);
+    QPalette pal = _divider->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(0xFF707070));
+    _divider->setPalette(pal);
+    row->addWidget(_divider, 0, Qt::AlignTop);
+
+    auto* right = new QWidget;
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 20);
+    _eq = new EqualizerDisplay(_parentContext, _viewModel);
+    rightColumn->addWidget(_eq, 0, Qt::AlignTop);
+    row->addWidget(right, 2, Qt::AlignTop);
+
+    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    localeProvider().watch(this, [this](const QString&) {
+        const AppLocalizations& tr = AppLocalizations::of();
+        _titleRow->setTexts(tr.soundModeTitle(), tr.soundModeShowFrontRearTogether());
+        _list->retext();
+        _eq->retext();
+        rebuildButtons(vm().state());
+    });
+    sync(record);
+}
+
+QorControlViewModel& SoundModeCard::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+
+void SoundModeCard::sync(const CorvaneModelPtr& record) {
+    if (record) _titleRow->setValue(record->displayBothFrontRearEq);
+    rebuildButtons(record);
+}
+
+void SoundModeCard::rebuildButtons(const CorvaneModelPtr& record) {
+    if (_buttons) {
+        _buttons->hide();
+        _buttons->deleteLater();
+    }
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* buttons = new QWidget;
+    auto* l = new QHBoxLayout(buttons);
+    l->setContentsMargins(16, 0, 8, 0);
+    l->setSpacing(8);
+    QWidget* custom = ThemedButtons::themedButton(t.soundModeCustomRegistration(), [this] { openCustomRegistration(); }, r);
+    custom->setObjectName(QStringLiteral("customRegistrationButton"));
+    if (auto* b = custom->findChild<ElevatedButton*>())
+        b->setTextStyle(ThemedButtons::getThemedTextStyle(r, MyTextStyles::displayMedium(),
+                                                          MyTextStyles::displayMediumInverted()));
+    auto* tip = new MyTooltip(t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)), custom,
+                              Millis(1000));
+    l->addWidget(tip, 1);
+    auto* next = new SoundModeButtonWidget(record, _viewModel);
+    l->addWidget(next);
+    _buttons = buttons;
+    _customButton = custom;
+    _customTip = tip;
+    _nextButton = next;
+    _buttonRow->layout()->addWidget(buttons);
+}
+
+void SoundModeCard::openCustomRegistration() {
+    QorControlViewModel* viewModel = &vm();
+    QPointer<QWidget> page = _parentContext;
+    CustomDialog::show(
+        _parentContext,
+        [viewModel, page](std::optional<int> slot) {
+            if (slot && page) viewModel->copyToCustomEq(*slot);
+        },
+        &viewModel->holder());
+}
+
+QSize SoundModeCard::sizeHint() const {
+    return QSize(px(SizeExtension::wMax(969)), QWidget::sizeHint().height());
+}
+
+void SoundModeCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(myColorCardBackground());
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}

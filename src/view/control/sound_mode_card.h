@@ -1,0 +1,55 @@
+#pragma once
+// The desktop control page's sound-mode card: the title row with the front/rear switch; below it, one third
+// wide, the reorderable sound-mode list with the "Custom Registration" button and the next-mode button;
+// a divider; and, two thirds wide, the equaliser display.
+#include <QPointer>
+#include <QWidget>
+
+#include "model/corvane_model.h"
+
+class QorControlViewModel;
+class SoundModeCardTitleRow;
+class SoundModeReorderableList;
+class EqualizerDisplay;
+#include "view/control/sound_mode_button_widget.h"
+#include "view/common/my_tooltip.h"
+
+class SoundModeCard : public QWidget {
+    Q_OBJECT
+public:
+    // parentContext: the page (dialogs and bars open on it). viewModel: the process-wide one when null.
+    explicit SoundModeCard(QWidget* parentContext, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+
+    SoundModeCardTitleRow* titleRow() const { return _titleRow; }
+    SoundModeReorderableList* soundModeList() const { return _list; }
+    EqualizerDisplay* equalizer() const { return _eq; }
+    QWidget* customRegistrationButton() const { return _customButton; }
+    MyTooltip* customRegistrationTooltip() const { return _customTip; }
+    SoundModeButtonWidget* nextModeButton() const { return _nextButton; }
+    QWidget* divider() const { return _divider; }
+
+    // The "Custom Registration" press: CustomDialog, then the copy into the chosen slot.
+    void openCustomRegistration();
+    // As wide as the control page's column is designed (wMax(969)); the page narrows it when it must.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void sync(const CorvaneModelPtr& record);
+    void rebuildButtons(const CorvaneModelPtr& record);
+    QorControlViewModel& vm() const;
+
+    QPointer<QWidget> _parentContext;
+    QorControlViewModel* _viewModel;
+    SoundModeCardTitleRow* _titleRow = nullptr;
+    SoundModeReorderableList* _list = nullptr;
+    EqualizerDisplay* _eq = nullptr;
+    QWidget* _buttonRow = nullptr;
+    QPointer<QWidget> _buttons;
+    QPointer<QWidget> _customButton;
+    QPointer<MyTooltip> _customTip;
+    QPointer<SoundModeButtonWidget> _nextButton;
+    QWidget* _divider = nullptr;
+};

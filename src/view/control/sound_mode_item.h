@@ -1,0 +1,77 @@
+#pragma once
+// One row of the sound-mode list: a band highlighted in the primary colour for the current mode, the mode's
+// name, for a custom mode the rename icon, the enabled mark and the drag handle. A tap on the row outside its
+// icons selects the mode (also a disabled one); a tap on the mark toggles the mode's enable flag; the rename
+// icon opens EditCustomNameDialog; the handle starts dragging the row in its ReorderableList.
+#include <QPointer>
+#include <QWidget>
+
+#include "model/corvane_model.h"
+
+class QLabel;
+class MyTooltip;
+class AssetImageWidget;
+class QorControlViewModel;
+class ReorderableList;
+
+class SoundModeItem : public QWidget {
+    Q_OBJECT
+public:
+    // viewModel: the control view-model (the process-wide one when null). list: where the handle drags.
+    SoundModeItem(const QString& label, bool isCustom, int modeId, int index, QWidget* parentContext,
+                  QorControlViewModel* viewModel = nullptr, ReorderableList* list = nullptr, QWidget* parent = nullptr);
+
+    // Row height: wMax(40) in the phone layout, wMax(32) on the desktop.
+    static int rowHeight();
+    static int bandHeight();
+
+    // Follows the record: highlight, enabled mark, label text, rename and tooltip.
+    void refresh(const CorvaneModel& record, const QString& label);
+
+    QString label() const;
+    bool isCustom() const { return _isCustom; }
+    int modeId() const { return _modeId; }
+    int index() const { return _index; }
+    bool highlighted() const { return _highlighted; }
+    bool markEnabled() const { return _enabled; }
+    // The custom preset slot this row renames, or -1 when it offers no rename.
+    int renameSlot() const { return _renameSlot; }
+
+    QWidget* labelWidget() const;
+    MyTooltip* labelTooltip() const { return _labelTip; }
+    QWidget* renameIcon() const { return _rename; }
+    QWidget* enableMark() const { return _mark; }
+    QWidget* dragHandle() const { return _handle; }
+    AssetImageWidget* markImage() const { return _markImage; }
+
+    // The actions behind the taps.
+    void select();
+    void toggleEnabled();
+    void openRename();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QorControlViewModel& vm() const;
+    void setMark(bool enabled);
+
+    bool _isCustom;
+    int _modeId;
+    int _index;
+    QPointer<QWidget> _parentContext;
+    QorControlViewModel* _viewModel;
+    QLabel* _label = nullptr;
+    MyTooltip* _labelTip = nullptr;
+    QWidget* _rename = nullptr;
+    QWidget* _mark = nullptr;
+    AssetImageWidget* _markImage = nullptr;
+    QWidget* _handle = nullptr;
+    bool _highlighted = false;
+    bool _enabled = false;
+    int _renameSlot = -1;
+    bool _pressed = false;
+};
