@@ -16,7 +16,7 @@ PACKAGES=(
   # fonts
   fonts-noto-cjk fonts-material-design-icons-iconfont fonts-courier-prime
   # headless display, audio and keyring for the tests and screenshots
-  xvfb xauth x11-utils imagemagick pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb xauth x11-utils imagemagick xdotool pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
 )
 
 missing=()

@@ -11,7 +11,7 @@ if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
   cmake --build "$BUILD" -j "$(nproc)" --target corvane-engine corvane_hidsim
 fi
-for tool in xvfb-run import; do
+for tool in xvfb-run import xdotool; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$OUT"
@@ -19,11 +19,13 @@ VERSION=$(sed -n 's/^project(corvane_engine VERSION \([0-9.]*\).*/\1/p' CMakeLis
 BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.txt")
 AGREED="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=en\n"
 
-# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT]
+# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT] [ACTIONS]
 # Runs inside scripts/test-env.sh (private user folders, a D-Bus session with an unlocked keyring), on an
-# Xvfb screen of the window's size, so the capture of the screen is the window.
+# Xvfb screen of the window's size, so the capture of the screen is the window. ACTIONS run after the wait
+# and before the capture: device-side events go to the hidsim control FIFO "$CTL" (docs/hidsim.md), clicks
+# through xdotool (no double quotes inside).
 shot() {
-  local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768}
+  local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768} actions=${6:-true}
   if [ "$size" != 1024x768 ]; then
     [ -n "$prefs" ] || prefs="[General]\n"
     prefs="${prefs}windowWidth=${size%x*}\nwindowHeight=${size#*x}\n"
@@ -31,11 +33,13 @@ shot() {
   CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh bash -c '
     mkdir -p "$XDG_CONFIG_HOME/Halvetra"
     if [ -n "$4" ]; then printf "$4" > "$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"; fi
+    export CTL="$XDG_CONFIG_HOME/hidsim.fifo" CORVANE_HIDSIM_CONTROL="$XDG_CONFIG_HOME/hidsim.fifo"
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $5x24" bash -c "
       \"$0\"/tools/hidsim/run-hidsim.sh \"$1\" & app=\$!
       sleep $2
+      $6
       import -window root \"$3\"
-      kill \$app; wait \$app 2>/dev/null || true"' "$ROOT" "$BUILD" "$wait" "$ROOT/$OUT/$name.png" "$prefs" "$size"
+      kill \$app; wait \$app 2>/dev/null || true"' "$ROOT" "$BUILD" "$wait" "$ROOT/$OUT/$name.png" "$prefs" "$size" "$actions"
   echo "$OUT/$name.png"
 }
 
@@ -45,3 +49,20 @@ shot title_bar_home 4 "" "$AGREED"
 shot theme_normal 12 "tk-vrm20x" "$AGREED"
 shot theme_lumenfall 12 "tk-vrm20x-lumenfall" "$AGREED"
 shot phone_layout 4 "" "$AGREED" 600x900
+
+# The desktop home page of each model and edition (the playback-device advice switched off), in English and
+# Japanese, the disconnected views, the bus-reset overlay and the two dialogs the binary reaches.
+QUIET="${AGREED}speakerSettingNotice=false\n"
+QUIET_JA="${QUIET/language=en/language=ja}"
+shot home_tk-vrm40 10 "tk-vrm40" "$QUIET"
+shot home_tk-vrm40_ja 10 "tk-vrm40" "$QUIET_JA"
+shot home_tk-vrm20x 10 "tk-vrm20x" "$QUIET"
+shot home_tk-vrm20 10 "tk-vrm20" "$QUIET"
+shot home_tk-vrm20x_lumenfall 12 "tk-vrm20x-lumenfall" "$QUIET"
+shot home_no_transmitter 5 "" "$QUIET"
+shot home_no_neckspeaker 7 "tk-vrm20x" "$QUIET" 1024x768 "echo link 0 > \$CTL; sleep 2"
+shot home_bus_reset 7 "tk-vrm40" "$QUIET" 1024x768 "echo bus-reset 8000 > \$CTL; sleep 2"
+shot dialog_playback_device 10 "tk-vrm40" "$AGREED"
+shot dialog_playback_device_ja 10 "tk-vrm20x" "${AGREED/language=en/language=ja}"
+# The power button at the right end of the control page's header.
+shot dialog_power_off 10 "tk-vrm40" "$QUIET" 1024x768 "xdotool mousemove 969 52 click 1; sleep 1"

@@ -29,6 +29,8 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #undef CORVANE_TEXT
 };
 
@@ -42,6 +44,8 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #undef CORVANE_TEXT
 };
 
@@ -55,6 +59,8 @@ public:
 #include "l10n/texts_controls.h"
 #include "l10n/texts_screens.h"
 #include "l10n/texts_guidance.h"
+#include "l10n/texts_home.h"
+#include "l10n/texts_control.h"
 #undef CORVANE_TEXT
 };
 

@@ -15,8 +15,9 @@ public:
 
     StateHolder<FirmwareUpdateState>& state() { return _state; }
     const FirmwareUpdateState& value() { return _state.value(); }
-    // Shows another page of the update screens; the updating and error pages lock navigation for the run.
-    void showScreen(FirmwareUpdateScreenType screen) { _state.set(_state.value().withScreen(screen)); }
+    // Shows another page of the update screens. The updating and error pages lock navigation for the run:
+    // the lock is published first, then the page, so a reader of every record sees the lock first.
+    void setScreen(FirmwareUpdateScreenType screen);
 
 private:
     StateHolder<FirmwareUpdateState> _state;

@@ -1,5 +1,8 @@
 #include "view_model/qor_control_view_model.h"
 
+#include "platform/corvane_error.h"
+#include "platform/platform_kind.h"
+
 #include <cmath>
 #include <limits>
 
@@ -821,4 +824,8 @@ QorControlViewModel& qorControlViewModelProvider() {
         return vm;
     }();
     return *viewModel;
+}
+
+void QorControlViewModel::bleReconnect() {
+    if (isDesktopPlatform()) throw CorvaneStateError("Bluetooth LE reconnection is not available on this platform");
 }

@@ -125,8 +125,9 @@ public:
     void skyworksPairing();
     void blinkLed(int n);
     void getDiagnosticInfoRequest(const QString& filePath);
-    // No Bluetooth LE transport on this platform: does nothing.
-    void bleReconnect() {}
+    // Reconnects the selected device's Bluetooth LE link; there is none on desktop platforms, where it fails
+    // at once (CorvaneStateError).
+    void bleReconnect();
 
     // --- read-only helpers on the published state ---
     double getEqValue(int band);

@@ -7,6 +7,7 @@
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/guidance/pairing_guidance_screens.h"
+#include "view/home/home_tablet.h"
 #include "view/pages/stand_in_pages.h"
 #include "view/splash/splash.h"
 #include "view/util/size_extension.h"

@@ -151,6 +151,4 @@ void HomePage::resizeEvent(QResizeEvent* e) {
     if (_wallPaper) _wallPaper->setGeometry(rect());
 }
 
-HomeTablet::HomeTablet(QWidget* parent) : HomePage(QStringLiteral("HomeTablet"), parent) {}
-
 Home::Home(QWidget* parent) : HomePage(QStringLiteral("Home"), parent) {}

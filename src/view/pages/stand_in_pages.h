@@ -22,7 +22,23 @@ class MessageBarHostWidget;
 CORVANE_STAND_IN(AboutAppScreen)
 CORVANE_STAND_IN(SelectDeviceScreen)
 CORVANE_STAND_IN(HelpWebsiteScreen)
+// Sections of the home pages and the Bluetooth gate, until their own pages exist (made in home_sections.cpp).
+namespace tablet {
+CORVANE_STAND_IN(SettingsMainScreen)
+}
+CORVANE_STAND_IN(FirmwareUpdateScreen)
+CORVANE_STAND_IN(BluetoothActivationScreen)
 #undef CORVANE_STAND_IN
+
+class DiagnosticScreen : public StandInPage {
+public:
+    explicit DiagnosticScreen(bool isPhone, QWidget* parent = nullptr)
+        : StandInPage(QStringLiteral("DiagnosticScreen"), parent), _isPhone(isPhone) {}
+    bool isPhone() const { return _isPhone; }
+
+private:
+    bool _isPhone;
+};
 
 // Leaves to "/home" when the device stops being ready.
 class ProductInfoScreen : public StandInPage, public MyConsumerState {
@@ -59,8 +75,8 @@ private:
     QCheckBox* _box;
 };
 
-// The home pages (desktop and phone layouts): discovery starts when one first opens; every build makes the
-// page the view-model's home context (its message bars show here) and lays the device's wallpaper under it.
+// The phone home page: discovery starts when it first opens; every build makes the page the view-model's
+// home context (its message bars show here) and lays the device's wallpaper under it.
 class HomePage : public StandInPage {
 public:
     HomePage(const QString& name, QWidget* parent);
@@ -72,11 +88,6 @@ protected:
 private:
     MessageBarHostWidget* _messageBars = nullptr;
     QPointer<QWidget> _wallPaper;
-};
-
-class HomeTablet : public HomePage {
-public:
-    explicit HomeTablet(QWidget* parent = nullptr);
 };
 
 class Home : public HomePage {

@@ -1,0 +1,60 @@
+// --- Texts: desktop control page, its cards, views and dialogs (control) ---
+// Included several times by app_localizations.h (no include guard on purpose). One line per text:
+//   CORVANE_TEXT(name())  or  CORVANE_TEXT(name(const QString& value))
+// and both definitions in l10n/texts_control.cpp.
+// Header.
+CORVANE_TEXT(controlAudioChannelTwo())
+CORVANE_TEXT(controlAudioChannelMulti())
+CORVANE_TEXT(controlAudioChannelTwoHint())
+CORVANE_TEXT(controlAudioChannelMultiHint())
+CORVANE_TEXT(controlPowerOffHint())
+// Cards.
+CORVANE_TEXT(controlVolume())
+CORVANE_TEXT(controlSpeakerBalance())
+CORVANE_TEXT(controlFront())
+CORVANE_TEXT(controlRear())
+CORVANE_TEXT(controlBassLevel())
+CORVANE_TEXT(controlChatVolume())
+CORVANE_TEXT(controlVolumeBalance())
+CORVANE_TEXT(controlVolumeBalanceInfo())
+CORVANE_TEXT(controlVolumeBalanceSound(const QString& value))
+CORVANE_TEXT(controlVolumeBalanceChat(const QString& value))
+CORVANE_TEXT(controlVirtualSurround())
+CORVANE_TEXT(controlVirtualSurroundInfo(const QString& modeWord))
+// Disconnected views.
+CORVANE_TEXT(controlTakenHeading())
+CORVANE_TEXT(controlTakenMessage())
+CORVANE_TEXT(controlReconnect())
+CORVANE_TEXT(controlChecking())
+CORVANE_TEXT(controlNoNeckspeakerHeading())
+CORVANE_TEXT(controlPleaseCheck())
+CORVANE_TEXT(controlNoNeckspeakerPowerOn())
+CORVANE_TEXT(controlNoNeckspeakerCloser())
+CORVANE_TEXT(controlNoNeckspeakerPair())
+CORVANE_TEXT(controlNoTransmitterDesktop())
+CORVANE_TEXT(controlNoTransmitterPhone())
+CORVANE_TEXT(controlAcAdapterVrm40Only())
+CORVANE_TEXT(controlAcAdapter())
+CORVANE_TEXT(controlConnectUsbCable())
+CORVANE_TEXT(controlApproachTransmitter())
+// Input selector.
+CORVANE_TEXT(controlChatSelector(const QString& source))
+CORVANE_TEXT(controlChatSourceNone())
+CORVANE_TEXT(controlChatSourceUsbChat())
+CORVANE_TEXT(controlChatSourceBluetooth())
+// Device drop-down.
+CORVANE_TEXT(controlRegisterDevice())
+// Power-off question.
+CORVANE_TEXT(controlPowerOffTitle())
+CORVANE_TEXT(controlPowerOffMessage())
+CORVANE_TEXT(controlCancel())
+// Window close during an update.
+CORVANE_TEXT(windowCloseTitle())
+CORVANE_TEXT(windowCloseMessage())
+CORVANE_TEXT(windowCloseReturn())
+CORVANE_TEXT(windowCloseExit())
+// Playback-device advice.
+CORVANE_TEXT(speakerSettingTitle(const QString& model))
+CORVANE_TEXT(speakerSettingExampleNote())
+CORVANE_TEXT(speakerSettingDoNotDisplay())
+CORVANE_TEXT(speakerSettingChangeLater())

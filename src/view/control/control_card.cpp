@@ -1,0 +1,15 @@
+#include "view/control/control_card.h"
+
+#include <QPainter>
+
+#include "state/theme/app_theme.h"
+
+ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {}
+
+void ControlCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(myColorCardBackground());
+    p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}

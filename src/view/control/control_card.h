@@ -1,0 +1,17 @@
+#pragma once
+// The plate of every card of the control pages: the card-background colour with rounded corners and an inner
+// margin; the card's own content goes into body().
+#include <QWidget>
+
+class QVBoxLayout;
+
+class ControlCard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double cornerRadius = 8;
+    static constexpr int innerMargin = 14;
+    explicit ControlCard(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

@@ -1,0 +1,37 @@
+#include "view/control/control_card_slots.h"
+
+#include <cmath>
+
+#include <QPainter>
+
+#include "state/theme/app_theme.h"
+#include "view/control/control_card.h"
+#include "view/util/size_extension.h"
+
+CardSlotStandIn::CardSlotStandIn(const QString& name, int height, bool drawPlate, QWidget* parent)
+    : QWidget(parent), _plate(drawPlate) {
+    setObjectName(name);
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CardSlotStandIn::paintEvent(QPaintEvent*) {
+    if (!_plate) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(myColorCardBackground());
+    p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
+}
+
+QWidget* newFirmwareBannerSlot(QWidget* parent) {
+    return new CardSlotStandIn(QStringLiteral("NewFirmwareUpdateAvailableButton"), 0, false, parent);
+}
+
+QWidget* soundModeCardSlot(QWidget* parent) {
+    return new CardSlotStandIn(QStringLiteral("SoundModeCard"), int(std::round(SizeExtension::wMax(420))), true, parent);
+}
+
+QWidget* micTestCardSlot(QWidget* parent) {
+    return new CardSlotStandIn(QStringLiteral("MicTestCard"), int(std::round(SizeExtension::wMax(120))), true, parent);
+}

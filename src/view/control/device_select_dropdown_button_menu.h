@@ -1,0 +1,48 @@
+#pragma once
+// The header drop-down of the known speaker systems: the button shows the selected device (a link symbol, or
+// the broken link while its transmitter is disconnected, and its name as plain text); its menu lists every
+// known device, read afresh when it opens, a divider and "Register device". Only the user's choice acts:
+// a device selects it (again, when it is already the selected one), "Register device" opens the add-device
+// guidance and leaves the shown entry as it was.
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+#include "model/corvane_model.h"
+
+class QAction;
+
+class DeviceSelectDropdownButtonMenu : public QPushButton {
+    Q_OBJECT
+public:
+    static constexpr QRgb menuBackground = 0xFF272727;
+    static constexpr QRgb iconColor = 0xE6FFFFFF;
+    static inline const QString addDeviceValue = QStringLiteral("add_device");
+
+    explicit DeviceSelectDropdownButtonMenu(QWidget* parent = nullptr);
+    ~DeviceSelectDropdownButtonMenu() override;
+
+    // The uuid of the entry shown as chosen; empty when none is.
+    QString shownUuid() const { return _shownUuid; }
+    QString shownName() const { return _shownName; }
+    // Builds the menu from the list as it is now (what a click does before it opens it).
+    QMenu* buildMenu();
+    QMenu* menu() const { return _menu; }
+    // The user chose the entry with this value.
+    void activated(const QString& value);
+    // Shows the selected record.
+    void bind(const CorvaneModel& selected);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void openMenu();
+
+    QString _shownUuid;
+    QString _shownName;
+    bool _shownDisconnected = false;
+    QPointer<QMenu> _menu;
+};

@@ -1,0 +1,130 @@
+#include "view/control/labeled_slider_card.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "view/common/my_slider.h"
+#include "view/common/my_tooltip.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+
+namespace {
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}
+}  // namespace
+
+double LabeledSliderCard::height() { return SizeExtension::wMax(120); }
+
+LabeledSliderCard::LabeledSliderCard(QString title, double value, double min, double max, bool centreTrack,
+                                     Callback onChanged, Callback onChangeEnd, QWidget* parent)
+    : ControlCard(parent), _value(value) {
+    setObjectName(QStringLiteral("LabeledSliderCard"));
+    setFixedHeight(int(std::round(height())));
+    _title = plainLabel(title, this);
+    MyTextStyles::displayPhoneEditLabel().applyTo(_title);
+    _slider = new MySlider(value, std::move(onChanged), std::move(onChangeEnd), min, max, 1, true, this);
+    _slider->setCentreTrack(centreTrack);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(innerMargin, innerMargin, innerMargin, 4);
+    column->setSpacing(0);
+    _titleRow = new QHBoxLayout;
+    _titleRow->setSpacing(4);
+    _titleRow->addWidget(_title);
+    _titleRow->addStretch(1);
+    column->addLayout(_titleRow);
+    column->addStretch(1);
+    _labelRow = new QHBoxLayout;
+    _labelRow->setContentsMargins(0, 0, 0, 0);
+    _labelRow->setSpacing(0);
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(0);
+    middle->addLayout(_labelRow);
+    middle->addWidget(_slider);
+    _sliderRow = new QHBoxLayout;
+    _sliderRow->setSpacing(0);
+    _sliderRow->addLayout(middle, 1);
+    column->addLayout(_sliderRow);
+}
+
+void LabeledSliderCard::setLabels(const std::vector<ValueLabel>& labels, double edgeGap, VisibleLabel visible) {
+    _visible = std::move(visible);
+    if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
+    const TextStyle style = MyTextStyles::displayMedium();
+    for (const auto& spec : labels) {
+        auto* l = plainLabel(spec.text, this);
+        style.applyTo(l);
+        l->setAlignment(spec.alignment | Qt::AlignVCenter);
+        QSizePolicy sp = l->sizePolicy();
+        sp.setHorizontalPolicy(QSizePolicy::Ignored);
+        sp.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(sp);
+        _labelRow->addWidget(l, spec.stretch);
+        _labels.push_back(l);
+    }
+    if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
+    bind();
+}
+
+void LabeledSliderCard::setEndTexts(EndTexts texts) {
+    _endTexts = std::move(texts);
+    const TextStyle style = MyTextStyles::displayMedium();
+    _leftEnd = plainLabel(QString(), this);
+    _rightEnd = plainLabel(QString(), this);
+    style.applyTo(_leftEnd);
+    style.applyTo(_rightEnd);
+    _leftEnd->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    _rightEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _labelRow->addWidget(_leftEnd, 1);
+    _labelRow->addWidget(_rightEnd, 1);
+    bind();
+}
+
+void LabeledSliderCard::setSideColumns(QWidget* left, QWidget* right) {
+    left->setParent(this);
+    right->setParent(this);
+    _sliderRow->insertWidget(0, left, 0, Qt::AlignVCenter);
+    _sliderRow->insertSpacing(1, 10);
+    _sliderRow->addSpacing(10);
+    _sliderRow->addWidget(right, 0, Qt::AlignVCenter);
+}
+
+void LabeledSliderCard::setInfoText(const QString& text) {
+    if (!_info) {
+        _info = new MyTooltipInfoIcon(text, this);
+        _titleRow->insertWidget(1, _info, 0, Qt::AlignVCenter);
+    }
+    _info->setMessage(text);
+}
+
+void LabeledSliderCard::setTitle(const QString& title) { _title->setText(title); }
+
+void LabeledSliderCard::setValue(double value) {
+    _value = value;
+    _slider->setValue(value);
+    bind();
+}
+
+void LabeledSliderCard::bind() {
+    const auto shown = _visible ? _visible(_value) : std::nullopt;
+    for (int i = 0; i < int(_labels.size()); ++i) _labels[size_t(i)]->setVisible(shown && *shown == i);
+    if (_endTexts && _leftEnd) {
+        const auto [left, right] = _endTexts(_value);
+        _leftEnd->setText(left);
+        _rightEnd->setText(right);
+    }
+}
+
+QStringList LabeledSliderCard::visibleLabelTexts() const {
+    QStringList out;
+    for (auto* l : _labels)
+        if (!l->isHidden()) out << l->text();
+    return out;
+}

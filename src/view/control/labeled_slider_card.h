@@ -1,0 +1,73 @@
+#pragma once
+// The control page's other slider cards (Speaker Balance, Bass Level, Chat Volume, Volume balance): a card
+// wMax(120) high with its title (and an information icon where it has one), a row of value labels and a
+// slider with step 1 and divisions. Of the labels only the one for the current rounded value is visible; the
+// others keep their place. setValue (a rebuild with the record's value) never calls the callbacks.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "view/control/control_card.h"
+
+class MySlider;
+class MyTooltipInfoIcon;
+class QHBoxLayout;
+class QLabel;
+
+struct ValueLabel {
+    QString text;
+    int stretch = 1;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+};
+
+class LabeledSliderCard : public ControlCard {
+    Q_OBJECT
+public:
+    using Callback = std::function<void(double)>;
+    using VisibleLabel = std::function<std::optional<int>(double value)>;
+    // The two end texts of a card that shows them instead of a label row; empty texts hide both.
+    using EndTexts = std::function<std::pair<QString, QString>(double value)>;
+
+    LabeledSliderCard(QString title, double value, double min, double max, bool centreTrack, Callback onChanged,
+                      Callback onChangeEnd, QWidget* parent = nullptr);
+
+    // A row of labels, with a gap of wMax(edgeGap) at both ends, and the rule of which one is visible.
+    void setLabels(const std::vector<ValueLabel>& labels, double edgeGap, VisibleLabel visible);
+    void setEndTexts(EndTexts texts);
+    // Columns left and right of the slider, 10 px from it.
+    void setSideColumns(QWidget* left, QWidget* right);
+    void setInfoText(const QString& text);
+    void setTitle(const QString& title);
+
+    void setValue(double value);
+    double value() const { return _value; }
+    MySlider* slider() const { return _slider; }
+    QLabel* titleLabel() const { return _title; }
+    const std::vector<QLabel*>& labels() const { return _labels; }
+    // Texts of the end labels (volume balance); empty when hidden.
+    QLabel* leftEndLabel() const { return _leftEnd; }
+    QLabel* rightEndLabel() const { return _rightEnd; }
+    MyTooltipInfoIcon* infoIcon() const { return _info; }
+    // The labels shown now (their texts, in order).
+    QStringList visibleLabelTexts() const;
+
+    static double height();
+
+private:
+    void bind();
+
+    double _value;
+    QLabel* _title;
+    MyTooltipInfoIcon* _info = nullptr;
+    MySlider* _slider;
+    QHBoxLayout* _titleRow;
+    QHBoxLayout* _labelRow;
+    QHBoxLayout* _sliderRow;
+    std::vector<QLabel*> _labels;
+    VisibleLabel _visible;
+    EndTexts _endTexts;
+    QLabel* _leftEnd = nullptr;
+    QLabel* _rightEnd = nullptr;
+};

@@ -1,0 +1,123 @@
+#include "view/control/slider_card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "view/common/my_slider.h"
+#include "view/control/control_values.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+
+RollingNumber::RollingNumber(int value, QWidget* parent) : QWidget(parent), _from(value), _to(value) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+double RollingNumber::rollProgress() const {
+    if (_from == _to) return 1.0;
+    const double t = double((scheduler().now() - _start).count()) / double(rollTime.count());
+    return std::clamp(t, 0.0, 1.0);
+}
+
+void RollingNumber::setNumber(int value) {
+    if (value == _to) return;
+    _from = _to;
+    _to = value;
+    _start = scheduler().now();
+    _ticker.cancel();
+    _ticker = scheduler().periodic(Millis(16), this, [this] {
+        update();
+        if (rollProgress() >= 1.0) {
+            _from = _to;
+            _ticker.cancel();
+        }
+    });
+    update();
+}
+
+void RollingNumber::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TextStyle style = MyTextStyles::displayMedium();
+    p.setFont(style.font());
+    p.setPen(style.color);
+    p.setClipRect(rect());
+    const double t = rollProgress();
+    if (t >= 1.0 || _from == _to) {
+        p.drawText(rect(), Qt::AlignCenter, QString::number(_to));
+        return;
+    }
+    // Up for a larger number, down for a smaller one.
+    const double dir = _to > _from ? -1.0 : 1.0;
+    const double h = height();
+    p.drawText(QRectF(rect()).translated(0, dir * h * t), Qt::AlignCenter, QString::number(_from));
+    p.drawText(QRectF(rect()).translated(0, -dir * h * (1.0 - t)), Qt::AlignCenter, QString::number(_to));
+}
+
+double SliderCard::tabletHeight() { return SizeExtension::wMax(120); }
+double SliderCard::phoneHeight() { return SizeExtension::wMax(68); }
+
+SliderCard::SliderCard(QString title, double value, double min, double max, Callback onChanged, Callback onChangeEnd,
+                       IconMaker icon, bool isTablet, QWidget* parent)
+    : ControlCard(parent), _value(value), _isTablet(isTablet), _makeIcon(std::move(icon)) {
+    setObjectName(QStringLiteral("SliderCard"));
+    setFixedHeight(int(std::round(isTablet ? tabletHeight() : phoneHeight())));
+    _title = new QLabel(this);
+    _title->setTextFormat(Qt::PlainText);
+    _title->setText(title);
+    (isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
+    _slider = new MySlider(value, std::move(onChanged), std::move(onChangeEnd), min, max, 1, false, this);
+    _number = new RollingNumber(roundHalfAway(value), this);
+    _number->setFixedSize(int(std::round(SizeExtension::wMax(32))), int(std::round(SizeExtension::wMax(32))));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(innerMargin, innerMargin, isTablet ? 0 : 0, isTablet ? innerMargin : 4);
+    column->setSpacing(0);
+    column->addWidget(_title, 0, Qt::AlignLeft | Qt::AlignTop);
+    _row = new QHBoxLayout;
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+    if (isTablet) {
+        // A third of the card empty above the row, the row in the other two thirds.
+        column->addStretch(1);
+        _row->addSpacing(0);
+        placeIcon();
+        _row->addSpacing(16);
+        _row->addWidget(_slider, 1);
+        _row->addWidget(_number);
+        _row->addSpacing(10);
+        column->addLayout(_row, 2);
+    } else {
+        column->addSpacing(int(std::round(SizeExtension::wMax(17))));
+        _row->addSpacing(16);
+        placeIcon();
+        _row->addSpacing(8);
+        _row->addWidget(_slider, 1);
+        _row->addWidget(_number);
+        _row->addSpacing(16);
+        column->addLayout(_row);
+    }
+}
+
+void SliderCard::placeIcon() {
+    const int shown = roundHalfAway(_value);
+    if (_icon && shown == _iconValue) return;
+    const int at = _icon ? _row->indexOf(_icon) : 1;
+    delete _icon;
+    _icon = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
+    _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _iconValue = shown;
+    _row->insertWidget(at, _icon, 0, Qt::AlignVCenter);
+}
+
+void SliderCard::setValue(double value) {
+    _value = value;
+    _slider->setValue(value);
+    _number->setNumber(roundHalfAway(value));
+    placeIcon();
+}
+
+void SliderCard::setTitle(const QString& title) { _title->setText(title); }

@@ -1,0 +1,185 @@
+#include "view/home/home_edition_panel.h"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "gen/assets.gen.h"
+#include "l10n/app_localizations.h"
+#include "model/device_feature_config.h"
+#include "view/common/my_tooltip.h"
+#include "view/pombit/pombit_animation_widget.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+int px(double scaled) { return int(std::round(SizeExtension::wMax(scaled))); }
+
+// The rounded plate under a set of theme buttons.
+class ButtonPlate : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 63), 1));
+        p.setBrush(QColor(0, 0, 0, 128));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = std::min(32.0, std::min(r.width(), r.height()) / 2);
+        p.drawRoundedRect(r, radius, radius);
+    }
+};
+
+// The two neck-speaker pictures of the Duskmire LED toggle, one of them visible.
+class LedToggle : public QAbstractButton {
+public:
+    explicit LedToggle(QWidget* parent) : QAbstractButton(parent) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override { return QSize(px(44), px(44)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+}  // namespace
+
+ThemeSelectIconButton::ThemeSelectIconButton(AppTheme theme, QColor color, QWidget* parent)
+    : QAbstractButton(parent), _theme(theme), _color(color) {
+    setObjectName(QStringLiteral("themeButton_") + toString(theme));
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+    // Taken also when already selected: the index is sent again.
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { qorControlViewModelProvider().updateLedIndex(int64_t(int(_theme) - 1), true); });
+}
+
+bool ThemeSelectIconButton::isSelectedFor(const CorvaneModel& record) const {
+    return int64_t(int(_theme)) == record.ledIndex + 1;
+}
+
+void ThemeSelectIconButton::bind(const CorvaneModel& record) {
+    const bool s = isSelectedFor(record);
+    if (s == _selected) return;
+    _selected = s;
+    update();
+}
+
+QSize ThemeSelectIconButton::sizeHint() const {
+    const int side = int(std::round(SizeExtension::wMax(14) + 2 * SizeExtension::wMax(5)));
+    return QSize(side, side);
+}
+
+void ThemeSelectIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outer = QRectF(rect());
+    if (_selected) {
+        QColor fill = _color;
+        fill.setAlpha(128);
+        QColor border = _color;
+        border.setAlpha(51);
+        const double bw = SizeExtension::wMax(1);
+        p.setPen(QPen(border, bw));
+        p.setBrush(fill);
+        p.drawEllipse(outer.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2));
+    }
+    const double ring = SizeExtension::wMax(5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_color);
+    p.drawEllipse(outer.adjusted(ring, ring, -ring, -ring));
+}
+
+bool HomeEditionPanel::hasEditionFeatures(const CorvaneModel& r) {
+    return DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::pombitDisplay) ||
+           DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::lumenfallTheme) ||
+           DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
+}
+
+HomeEditionPanel::HomeEditionPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HomeEditionPanel"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addStretch(1);
+    _mascot = new PombitAnimationWidget(this);
+    col->addWidget(_mascot, 0, Qt::AlignHCenter);
+    _gap = new QWidget(this);
+    _gap->setFixedHeight(px(48));
+    _gap->setAttribute(Qt::WA_TransparentForMouseEvents);
+    col->addWidget(_gap);
+
+    const auto& t = AppLocalizations::of();
+    auto* lumenfall = plate({{AppTheme::lm_0, QColor::fromRgba(0xFF2AD2C9)},
+                             {AppTheme::lm_1, QColor::fromRgba(0xFF5A9CF7)},
+                             {AppTheme::lm_2, QColor::fromRgba(0xFF9EF474)},
+                             {AppTheme::lm_3, QColor::fromRgba(0xFFEE8481)}},
+                            4, _lumenfall);
+    _lumenfallTip = new MyTooltip(t.homeLumenfallThemeHint(), lumenfall, Millis(1000), this);
+    _lumenfallTip->setObjectName(QStringLiteral("lumenfallThemeButtons"));
+    col->addWidget(_lumenfallTip, 0, Qt::AlignHCenter);
+
+    _ledToggle = new LedToggle(this);
+    _ledToggle->setObjectName(QStringLiteral("duskmireLedToggle"));
+    _ledToggle->setFixedSize(px(44), px(44));
+    const double w = SizeExtension::wMax(44);
+    _neck0 = Assets::images.a903001DkNeckspeaker.image(w, w, std::nullopt, BoxFit::contain, Qt::AlignCenter, _ledToggle);
+    _neck1 = Assets::images.a903002DkNeckspeaker.image(w, w, std::nullopt, BoxFit::contain, Qt::AlignCenter, _ledToggle);
+    _neck0->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _neck1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Both pictures lie on the toggle; only the one of the LED index is visible.
+    _neck0->setGeometry(0, 0, px(44), px(44));
+    _neck1->setGeometry(0, 0, px(44), px(44));
+    connect(_ledToggle, &QAbstractButton::clicked, this, [] {
+        auto& vm = qorControlViewModelProvider();
+        const CorvaneModelPtr r = vm.state();
+        vm.updateLedIndex(r && r->ledIndex == 0 ? 1 : 0, true);
+    });
+    col->addWidget(_ledToggle, 0, Qt::AlignHCenter);
+    auto* duskmire = plate({{AppTheme::lm_0, QColor::fromRgba(0xFF2AD2C9)}, {AppTheme::lm_1, QColor::fromRgba(0xFFD15A56)}},
+                           12, _duskmire);
+    _duskmireTip = new MyTooltip(t.homeDuskmireLedColorHint(), duskmire, Millis(1000), this);
+    _duskmireTip->setObjectName(QStringLiteral("duskmireColorButtons"));
+    col->addWidget(_duskmireTip, 0, Qt::AlignHCenter);
+}
+
+QWidget* HomeEditionPanel::plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,
+                                 std::vector<ThemeSelectIconButton*>& out) {
+    auto* p = new ButtonPlate;
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(px(gap));
+    for (const auto& [theme, colour] : pairs) {
+        auto* b = new ThemeSelectIconButton(theme, colour, p);
+        l->addWidget(b, 0, Qt::AlignHCenter);
+        out.push_back(b);
+    }
+    return p;
+}
+
+int HomeEditionPanel::ledTogglePicture() const {
+    if (!_neck0->isHidden()) return 0;
+    if (!_neck1->isHidden()) return 1;
+    return -1;
+}
+
+void HomeEditionPanel::bind(const CorvaneModel& r) {
+    const bool pombit = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::pombitDisplay);
+    const bool lumenfall = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::lumenfallTheme);
+    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
+    if (_mascot) _mascot->setVisible(pombit);
+    _lumenfallTip->setVisible(lumenfall);
+    _ledToggle->setVisible(duskmire);
+    _duskmireTip->setVisible(duskmire);
+    _neck0->setVisible(r.ledIndex == 0);
+    _neck1->setVisible(r.ledIndex == 1);
+    for (auto* b : _lumenfall) b->bind(r);
+    for (auto* b : _duskmire) b->bind(r);
+    _lumenfallTip->setMessage(AppLocalizations::of().homeLumenfallThemeHint());
+    _duskmireTip->setMessage(AppLocalizations::of().homeDuskmireLedColorHint());
+    adjustSize();
+}

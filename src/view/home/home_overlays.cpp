@@ -1,0 +1,119 @@
+#include "view/home/home_overlays.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QPainter>
+
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+
+BlockingOverlay::BlockingOverlay(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoMousePropagation);
+    hide();
+}
+
+void BlockingOverlay::setShown(bool shown) {
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (parentWidget()) setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    // The controls beneath lose the keyboard.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && parentWidget() && parentWidget()->isAncestorOf(focused) && focused != this) focused->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool BlockingOverlay::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        e->accept();
+        return true;
+    default:
+        return QWidget::event(e);
+    }
+}
+
+void BlockingOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(dimColor));
+}
+
+UsbBusResetOverlay::UsbBusResetOverlay(bool underUsbBusReset, QWidget* parent) : BlockingOverlay(parent) {
+    setObjectName(QStringLiteral("UsbBusResetOverlay"));
+    setUnderUsbBusReset(underUsbBusReset);
+}
+
+void UsbBusResetOverlay::setUnderUsbBusReset(bool on) {
+    _on = on;
+    setShown(on);
+    if (on && !_ticker.isActive()) {
+        _ticker = scheduler().periodic(Millis(16), this, [this] {
+            _angle = std::fmod(_angle + 6.0, 360.0);
+            update();
+        });
+    } else if (!on) {
+        _ticker.cancel();
+    }
+}
+
+void UsbBusResetOverlay::paintEvent(QPaintEvent* e) {
+    BlockingOverlay::paintEvent(e);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double d = 36, w = 4;
+    const QRectF r(width() / 2.0 - d / 2, height() / 2.0 - d / 2, d, d);
+    p.setPen(QPen(myColorPrimary(), w, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(r, int(-_angle * 16), 270 * 16);
+}
+
+LoadingOverlay::LoadingOverlay(QWidget* parent) : BlockingOverlay(parent) {
+    setObjectName(QStringLiteral("LoadingOverlay"));
+    loadingProvider().watch(this, [this](const bool&) { refresh(); });
+    loadingProgressProvider().watch(this, [this](const double&) { update(); });
+    myColorPrimaryProvider().watch(this, [this](const QColor&) { update(); });
+    refresh();
+}
+
+void LoadingOverlay::refresh() { setShown(loadingProvider().value()); }
+
+bool LoadingOverlay::barShown() const {
+    const double v = loadingProgressProvider().value();
+    return !std::isnan(v) && v >= 0;
+}
+
+QRectF LoadingOverlay::barRect() const {
+    if (!barShown()) return {};
+    return QRectF(0, std::round(height() / 2.0 - 1.5), width(), 3);
+}
+
+QRectF LoadingOverlay::filledRect() const {
+    if (!barShown()) return {};
+    const double f = std::clamp(loadingProgressProvider().value() / 100.0, 0.0, 1.0);
+    QRectF r = barRect();
+    r.setWidth(r.width() * f);
+    return r;
+}
+
+void LoadingOverlay::paintEvent(QPaintEvent* e) {
+    BlockingOverlay::paintEvent(e);
+    if (!barShown()) return;
+    QPainter p(this);
+    p.fillRect(barRect(), QColor(255, 255, 255, 128));
+    p.fillRect(filledRect(), myColorPrimaryProvider().value());
+}

@@ -1,0 +1,11 @@
+#include "view/home/home_sections.h"
+
+#include "view/control/control_screen.h"
+#include "view/pages/stand_in_pages.h"
+
+QWidget* makeControlSection() { return new tablet::ControlScreen; }
+QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen; }
+QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
+QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }
+QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }
+QWidget* makeBluetoothAddDevicePage() { return new BluetoothAddDeviceScreen; }

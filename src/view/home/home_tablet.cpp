@@ -1,0 +1,256 @@
+#include "view/home/home_tablet.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+
+#include "gen/assets.gen.h"
+#include "model/device_feature_config.h"
+#include "state/theme/app_theme.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/common/qor_widget.h"
+#include "view/control/painted_icon.h"
+#include "view/home/home_edition_panel.h"
+#include "view/home/home_overlays.h"
+#include "view/home/home_sections.h"
+#include "view/pages/stand_in_pages.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_elevated_button_styles.h"
+#include "view/theme/wall_paper.h"
+#include "view/util/my_consumer_state.h"
+#include "view/util/size_extension.h"
+#include "view_model/firmware_update_service.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+constexpr QRgb iconGrey = 0xFFE6E6E6;
+int px(double scaled) { return int(std::round(SizeExtension::wMax(scaled))); }
+
+bool lockedNow() { return firmwareUpdateServiceProvider().value().navigationLocked; }
+}  // namespace
+
+// ---- rail
+
+double NavigationRail::boxLimit(Model model) { return SizeExtension::wMax(model == Model::tkvrm40 ? 900 : 750); }
+
+NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NavigationRail"));
+    const std::array<const AssetGenImage*, 3> images{&Assets::images.a002001NavigationSoundNoSelected,
+                                                     &Assets::images.a004002NavigationSettingsNoSelected,
+                                                     &Assets::images.a006003NavigationFirmwareupdateNoSelected};
+    static const char* const names[] = {"navControl", "navSettings", "navFirmwareUpdate", "navDiagnostic"};
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::navigationNotSelected(), this);
+        b->setObjectName(QString::fromLatin1(names[i]));
+        b->setFixedSize(px(45), px(45));
+        b->setCursor(Qt::PointingHandCursor);
+        QWidget* icon;
+        if (i < 3) {
+            icon = images[size_t(i)]->image(SizeExtension::wMax(44), SizeExtension::wMax(44), QColor::fromRgba(iconGrey),
+                                            BoxFit::contain, Qt::AlignCenter, b);
+            icon->setGeometry(0, 0, px(45), px(45));
+        } else {
+            icon = new PaintedIcon(PaintedIconKind::hospitalCross, SizeExtension::wMax(25), QColor::fromRgba(iconGrey), b);
+            icon->move((px(45) - icon->width()) / 2, (px(45) - icon->height()) / 2);
+        }
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _icons[size_t(i)] = icon;
+        const auto section = NavigationSection(i);
+        connect(b, &QPushButton::clicked, this, [this, section] { press(section); });
+        _buttons[size_t(i)] = b;
+    }
+    _buttons[3]->hide();
+}
+
+void NavigationRail::press(NavigationSection s) {
+    // Also on the current section: the firmware update goes back to its first page either way.
+    navigationProvider().set(s);
+    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
+}
+
+void NavigationRail::bind(const CorvaneModel& record, NavigationSection current, bool locked, bool diagnostic) {
+    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(record, DeviceFeatureKind::duskmireTheme);
+    for (int i = 0; i < 4; ++i) {
+        auto* b = _buttons[size_t(i)];
+        const bool selected = NavigationSection(i) == current && !locked;
+        _selected[size_t(i)] = selected;
+        b->setButtonStyle(selected ? MyElevatedButtonStyles::navigationSelected(myColorPrimary(), myColorNavigationBorder())
+                                   : MyElevatedButtonStyles::navigationNotSelected());
+        b->setEnabled(!locked);
+        const bool dkFace = duskmire && selected;
+        b->setFaceImage(dkFace ? Assets::images.a902001DkButton001.pixmap() : QPixmap());
+        const QColor colour = dkFace ? QColor(Qt::black) : QColor::fromRgba(iconGrey);
+        if (auto* img = qobject_cast<AssetImageWidget*>(_icons[size_t(i)])) {
+            if (img->color() != colour) {
+                // The tint is fixed at creation: make the picture again in the new colour.
+                const QString path = img->assetPath();
+                delete img;
+                AssetGenImage asset = i == 0   ? Assets::images.a002001NavigationSoundNoSelected
+                                      : i == 1 ? Assets::images.a004002NavigationSettingsNoSelected
+                                               : Assets::images.a006003NavigationFirmwareupdateNoSelected;
+                Q_UNUSED(path);
+                auto* icon = asset.image(SizeExtension::wMax(44), SizeExtension::wMax(44), colour, BoxFit::contain,
+                                         Qt::AlignCenter, b);
+                icon->setGeometry(0, 0, px(45), px(45));
+                icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+                icon->show();
+                _icons[size_t(i)] = icon;
+            }
+        } else if (auto* glyph = qobject_cast<PaintedIcon*>(_icons[size_t(i)])) {
+            glyph->setColor(colour);
+        }
+    }
+    _buttons[3]->setVisible(diagnostic);
+    _ready = MyConsumerState::isReady(record);
+    _model = record.model;
+    const int level = int(record.batteryLevel);
+    if (!_ready) {
+        delete _battery;
+        _batteryLevel = -1;
+    } else if (!_battery || level != _batteryLevel) {
+        delete _battery;
+        _battery = QorWidget::batteryIconImage(level, this);
+        _battery->setObjectName(QStringLiteral("batteryIcon"));
+        _battery->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _battery->show();
+        _batteryLevel = level;
+    }
+    place();
+}
+
+void NavigationRail::resizeEvent(QResizeEvent*) { place(); }
+
+void NavigationRail::place() {
+    int y = 8;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = _buttons[size_t(i)];
+        if (b->isHidden()) continue;
+        b->move((width() - b->width()) / 2, y);
+        y += b->height() + 8;
+    }
+    if (_battery) {
+        const double box = std::min(double(height()), boxLimit(_model));
+        const int bottom = int(std::round(box - SizeExtension::wMax(20)));
+        _battery->move((width() - _battery->width()) / 2, bottom - _battery->height());
+    }
+}
+
+// ---- page
+
+HomeTablet::HomeTablet(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HomeTablet"));
+    startDiscoveryOnce();
+
+    _content = new QWidget(this);
+    auto* row = new QHBoxLayout(_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _rail = new NavigationRail(_content);
+    _rail->setFixedWidth(px(55));
+    row->addWidget(_rail);
+    _sections = new QStackedWidget(_content);
+    _pages = {makeControlSection(), makeSettingsSection(), makeFirmwareUpdateSection(), makeDiagnosticSection()};
+    for (auto* p : _pages) _sections->addWidget(p);
+    row->addWidget(_sections, 1);
+
+    _panel = new HomeEditionPanel(this);
+    _panel->hide();
+    _busReset = new UsbBusResetOverlay(false, this);
+    _loading = new LoadingOverlay(this);
+    _messageBars = new MessageBarHostWidget(this);
+
+    auto rebuild = [this] { build(); };
+    qorControlViewModelProvider().holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
+    navigationProvider().watch(this, [rebuild](const NavigationSection&) { rebuild(); });
+    firmwareUpdateServiceProvider().state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
+    bluetoothAdapterProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    bluetoothPairingGuidanceProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    diagnosticProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    myColorPrimaryProvider().watch(this, [rebuild](const QColor&) { rebuild(); });
+    build();
+}
+
+QWidget* HomeTablet::sectionPage(NavigationSection s) const { return _pages[size_t(s)]; }
+QWidget* HomeTablet::currentSectionPage() const { return _sections->currentWidget(); }
+HomeEditionPanel* HomeTablet::editionPanel() const { return _panel->isHidden() ? nullptr : _panel; }
+
+void HomeTablet::build() {
+    auto& vm = qorControlViewModelProvider();
+    vm.setHomeContext(_messageBars);
+    const CorvaneModelPtr r = vm.state();
+    const CorvaneModel blank;
+    const CorvaneModel& m = r ? *r : blank;
+    const NavigationSection section = navigationProvider().value();
+    const bool ready = MyConsumerState::isReady(m);
+    const bool locked = lockedNow();
+    _model = m.model;
+
+    // The Bluetooth gates take the whole page.
+    const int gate = !bluetoothAdapterProvider().value() ? 1 : (bluetoothPairingGuidanceProvider().value() ? 2 : 0);
+    if (gate != _gateKind) {
+        delete _gate;
+        _gateKind = gate;
+        if (gate) {
+            _gate = gate == 1 ? makeBluetoothActivationPage() : makeBluetoothAddDevicePage();
+            _gate->setParent(this);
+            _gate->show();
+        }
+    }
+    _content->setVisible(gate == 0);
+
+    // The wallpaper is made again only when it changes.
+    const auto config = WallPaper::configFor(m);
+    const QString key = config ? config->image : QString();
+    if (!_wallPaper || key != _wallPaperKey) {
+        delete _wallPaper;
+        _wallPaper = new WallPaper(r ? r : std::make_shared<const CorvaneModel>(), this);
+        _wallPaper->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _wallPaper->show();
+        _wallPaperKey = key;
+    }
+    _wallPaper->setVisible(gate == 0);
+
+    _sections->setCurrentIndex(int(section));
+    _rail->bind(m, section, locked, diagnosticProvider().value());
+    const bool panel = gate == 0 && ready && !locked && HomeEditionPanel::hasEditionFeatures(m);
+    if (panel) _panel->bind(m);
+    _panel->setVisible(panel);
+    _busReset->setUnderUsbBusReset(m.underUsbBusReset);
+    place();
+}
+
+void HomeTablet::place() {
+    const QRect all = rect();
+    if (_wallPaper) {
+        _wallPaper->setGeometry(all);
+        _wallPaper->lower();
+    }
+    _content->setGeometry(all);
+    if (_gate) _gate->setGeometry(all);
+    if (!_panel->isHidden()) {
+        // Over the rail from the top left: items at the lower end of the box, 80 free below them, never
+        // into the 160 kept empty at the top.
+        const double box = std::min(double(_rail->height() > 0 ? _rail->height() : height()), NavigationRail::boxLimit(_model));
+        const int bottom = int(std::round(box - SizeExtension::wMax(80)));
+        const int top = std::max(px(160), bottom - _panel->sizeHint().height());
+        _panel->setGeometry(0, top, px(55), std::max(0, bottom - top));
+        _panel->raise();
+    }
+    _busReset->setGeometry(all);
+    _loading->setGeometry(all);
+    _messageBars->raise();
+    if (!_busReset->isHidden()) _busReset->raise();
+    if (!_loading->isHidden()) _loading->raise();
+}
+
+void HomeTablet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(0xFF191919));
+}
+
+void HomeTablet::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    place();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The desktop home page: a navigation rail at the left and the page of the current section beside it, the
+// edition panel over the rail, the wallpaper beneath and the bus-reset and loading overlays over everything.
+// It starts device discovery once, is the view-model's message-bar host on every build, and shows the
+// Bluetooth activation or add-device page in place of everything while those gates are set (never on the
+// desktop). While a firmware update holds the navigation lock, no rail button is selected or enabled and the
+// edition panel is gone; the section shown stays.
+#include <array>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "model/corvane_model.h"
+#include "state/providers.h"
+
+class ElevatedButton;
+class HomeEditionPanel;
+class LoadingOverlay;
+class MessageBarHostWidget;
+class QStackedWidget;
+class UsbBusResetOverlay;
+
+class NavigationRail : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavigationRail(QWidget* parent = nullptr);
+
+    void bind(const CorvaneModel& record, NavigationSection current, bool locked, bool diagnostic);
+    // The section buttons (control, settings, firmware update, diagnostic).
+    ElevatedButton* button(NavigationSection s) const { return _buttons[size_t(s)]; }
+    bool isSelected(NavigationSection s) const { return _selected[size_t(s)]; }
+    QWidget* batteryIcon() const { return _battery; }
+    // The box the battery icon sits at the bottom of, and the edition panel's height.
+    static double boxLimit(Model model);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void place();
+    void press(NavigationSection s);
+
+    std::array<ElevatedButton*, 4> _buttons{};
+    std::array<bool, 4> _selected{};
+    std::array<QWidget*, 4> _icons{};
+    QPointer<QWidget> _battery;
+    int _batteryLevel = -1;
+    Model _model = Model::tkvrm20;
+    bool _ready = false;
+};
+
+class HomeTablet : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeTablet(QWidget* parent = nullptr);
+
+    // Re-reads every holder the page follows and lays the page out again.
+    void build();
+
+    NavigationRail* rail() const { return _rail; }
+    QWidget* sectionPage(NavigationSection s) const;
+    QWidget* currentSectionPage() const;
+    // Null while the panel is not shown.
+    HomeEditionPanel* editionPanel() const;
+    UsbBusResetOverlay* busResetOverlay() const { return _busReset; }
+    LoadingOverlay* loadingOverlay() const { return _loading; }
+    MessageBarHostWidget* messageBars() const { return _messageBars; }
+    QWidget* wallPaper() const { return _wallPaper; }
+    // The Bluetooth page shown in place of everything, or null.
+    QWidget* gatePage() const { return _gate; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void place();
+
+    QWidget* _content = nullptr;
+    NavigationRail* _rail = nullptr;
+    QStackedWidget* _sections = nullptr;
+    std::array<QWidget*, 4> _pages{};
+    HomeEditionPanel* _panel = nullptr;
+    UsbBusResetOverlay* _busReset = nullptr;
+    LoadingOverlay* _loading = nullptr;
+    MessageBarHostWidget* _messageBars = nullptr;
+    QPointer<QWidget> _wallPaper;
+    QString _wallPaperKey;
+    QPointer<QWidget> _gate;
+    int _gateKind = 0;
+    Model _model = Model::tkvrm20;
+};

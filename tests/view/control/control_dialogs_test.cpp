@@ -1,0 +1,175 @@
+// The disconnected views in the page, the playback-device advice (once per run, never with the notice off,
+// one for two record changes, the box), the window-close question and its exit.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "platform/platform_kind.h"
+#include "platform/preferences_store.h"
+#include "view/app/window_service.h"
+#include "view/control/control_screen.h"
+#include "view/control/disconnected_screen.h"
+#include "view/control/on_window_close_dialog.h"
+#include "view/control/windows_speaker_setting_guidance_dialog.h"
+#include "view/home/home_fixture.h"
+#include "view/home/home_overlays.h"
+#include "view/theme/elevated_button.h"
+
+namespace {
+
+class ControlDialogsTest : public HomeFixture {
+protected:
+    QString topName() const { return app->navigator()->currentRoute()->page()->objectName(); }
+    DisconnectedScreen* disconnected(HomeTablet* home) {
+        return qobject_cast<tablet::ControlScreen*>(home->sectionPage(NavigationSection::control))->disconnectedScreen();
+    }
+};
+
+TEST_F(ControlDialogsTest, DisconnectedViewsInThePage) {
+    HomeTablet* home = openHome();
+    auto* view = disconnected(home);
+    // No device known at all: the empty record (a TK-VRM20).
+    setKnownDevicesSourceForTesting([] { return std::vector<CorvaneModelPtr>{}; });
+    view->refresh();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->texts(), (QStringList{"Transmitter is not connected.",
+                                          "(TK-VRM40 only) Please connect the AC adapter to the transmitter.",
+                                          "Please connect the transmitter to this computer using the included USB "
+                                          "cable for the transmitter (approximately 1 meter)."}));
+    setKnownDevicesSourceForTesting(nullptr);
+
+    struct Case {
+        QorConnectionState state;
+        bool neck;
+        bool forced;
+        Model model;
+        DisconnectedView view;
+        QString first;
+    } cases[] = {
+        {QorConnectionState::disconnected, false, false, Model::tkvrm40, DisconnectedView::noTransmitter,
+         "Transmitter is not connected."},
+        {QorConnectionState::disconnected, false, true, Model::tkvrm40, DisconnectedView::checking,
+         "Checking the connection with the transmitter..."},
+        {QorConnectionState::connected, false, false, Model::tkvrm20, DisconnectedView::checking,
+         "Checking the connection with the transmitter..."},
+        {QorConnectionState::ready, false, false, Model::tkvrm20x, DisconnectedView::noNeckspeaker,
+         "Could not find the wireless neck speaker."},
+        {QorConnectionState::controlTaken, false, false, Model::tkvrm40, DisconnectedView::controlTaken,
+         "Connection has been terminated."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        forceDisplayCheckingForReadyProvider().update(c.forced);
+        putRecord("disc", [&](CorvaneModel& m) {
+            m.transmitterConnectionState = c.state;
+            m.neckspeakerConnected = c.neck;
+            m.model = c.model;
+        });
+        EXPECT_EQ(view->view(), c.view);
+        EXPECT_EQ(view->texts().value(0), c.first);
+    }
+    // A known disconnected TK-VRM40: its adapter item, without the "(TK-VRM40 only)" one.
+    forceDisplayCheckingForReadyProvider().update(false);
+    putRecord("disc", [](CorvaneModel& m) {
+        m.transmitterConnectionState = QorConnectionState::disconnected;
+        m.model = Model::tkvrm40;
+    });
+    EXPECT_EQ(view->texts().mid(1), (QStringList{"Please connect the AC adapter to the transmitter.",
+                                                 "Please connect the transmitter to this computer using the included "
+                                                 "USB cable for the transmitter (approximately 1 meter)."}));
+    // The phone platforms' texts, and Japanese.
+    setPlatformKindForTesting(PlatformKind::android);
+    localeProvider().set("ja");
+    EXPECT_EQ(view->texts(), (QStringList{QString::fromUtf8("送信機が見つかりませんでした。"),
+                                          QString::fromUtf8("送信機にACアダプターを接続してください。"),
+                                          QString::fromUtf8("送信機に近づいてください。")}));
+    resetPlatformKindForTesting();
+
+    // Reconnect of the control-taken view: the loading layer first; on the desktop the reconnection fails at
+    // once and is only logged.
+    localeProvider().set("en");
+    putRecord("disc", [](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::controlTaken; });
+    ASSERT_NE(view->reconnectButton(), nullptr);
+    click(view->reconnectButton());
+    EXPECT_TRUE(loadingProvider().value());
+    run(10000);
+    EXPECT_FALSE(loadingProvider().value());
+}
+
+TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
+    HomeTablet* home = openHome();
+    Q_UNUSED(home);
+    // Notice off: nothing, whatever happens.
+    putRecord("adv", [](CorvaneModel& m) { m.model = Model::tkvrm20; });
+    run(100);
+    EXPECT_EQ(app->navigator()->depth(), 1);
+
+    speakerSettingNoticeProvider().update(true);
+    // Two record changes: one dialog.
+    putRecord("adv", [](CorvaneModel& m) { m.model = Model::tkvrm20; m.volume = 3; });
+    putRecord("adv", [](CorvaneModel& m) { m.model = Model::tkvrm20; m.volume = 4; });
+    run(100);
+    ASSERT_EQ(topName(), "WindowsSpeakerSettingGuidanceDialog");
+    EXPECT_EQ(app->navigator()->depth(), 2);
+    auto* dialog = qobject_cast<WindowsSpeakerSettingGuidanceDialog*>(app->navigator()->currentRoute()->page());
+    ASSERT_NE(dialog, nullptr);
+    // A TK-VRM20 gets the TK-VRM20X picture with its note; its title names the TK-VRM20.
+    EXPECT_EQ(dialog->shownPicture(), "images/070_001_windows_setting_vrm20xen.png");
+    ASSERT_NE(dialog->noteLabel(), nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(),
+              "When connecting to a PC, select \"Halvetra TK-VRM20(Game)\" as the \"Playback\" device.");
+    // Tick, then untick: the notice stays on.
+    dialog->doNotDisplayBox()->click();
+    EXPECT_FALSE(speakerSettingNoticeProvider().value());
+    dialog->doNotDisplayBox()->click();
+    EXPECT_TRUE(speakerSettingNoticeProvider().value());
+    EXPECT_EQ(prefs.getBool("speakerSettingNotice"), true);
+    click(dialog->okButton());
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    // Not again in this run.
+    putRecord("adv", [](CorvaneModel& m) { m.volume = 5; });
+    run(100);
+    EXPECT_EQ(app->navigator()->depth(), 1);
+}
+
+TEST_F(ControlDialogsTest, SpeakerAdvicePictures) {
+    using D = WindowsSpeakerSettingGuidanceDialog;
+    EXPECT_EQ(D::picturePath(Model::tkvrm40, "ja"), "images/067_001_windows_setting_vrm40ja.png");
+    EXPECT_EQ(D::picturePath(Model::tkvrm40, "en"), "images/068_001_windows_setting_vrm40en.png");
+    EXPECT_EQ(D::picturePath(Model::tkvrm20x, "ja"), "images/069_001_windows_setting_vrm20xja.png");
+    EXPECT_EQ(D::picturePath(Model::tkvrm20x, "fr"), "images/070_001_windows_setting_vrm20xen.png");
+    EXPECT_FALSE(D::usesVrm20xPictures(Model::tkvrm40));
+}
+
+TEST_F(ControlDialogsTest, WindowCloseReturnsOrEndsWithCodeZeroAndTheSettingsOnDisk) {
+    HomeTablet* home = openHome();
+    QTemporaryDir dir;
+    QSettingsPreferencesStore disk(dir.filePath("prefs.ini"));
+    setPreferencesStore(&disk);
+    disk.setBool("speakerSettingNotice", false);
+    int exits = 0, code = -1;
+    OnWindowCloseDialog::exitFunction() = [&](int c) {
+        ++exits;
+        code = c;
+        exitApplication(c);  // what the application runs: flush the store, leave the event loop
+    };
+    OnWindowCloseDialog::show(home);
+    ASSERT_EQ(topName(), "OnWindowCloseDialog");
+    auto* d = qobject_cast<OnWindowCloseDialog*>(app->navigator()->currentRoute()->page());
+    click(d->returnButton());
+    EXPECT_EQ(app->navigator()->depth(), 1);
+    EXPECT_EQ(exits, 0);
+    OnWindowCloseDialog::show(home);
+    d = qobject_cast<OnWindowCloseDialog*>(app->navigator()->currentRoute()->page());
+    click(d->exitButton());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(code, 0);
+    QFile f(dir.filePath("prefs.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("speakerSettingNotice=false"));
+    OnWindowCloseDialog::exitFunction() = [](int c) { exitApplication(c); };
+    setPreferencesStore(&prefs);
+}
+
+}  // namespace

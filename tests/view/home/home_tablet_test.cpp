@@ -1,0 +1,103 @@
+// The desktop home page: its sections and stand-ins, the rail (selection, presses, the diagnostic button,
+// the battery box), the edition panel and its theme buttons, the gates, and what it keeps of the former
+// stand-in (discovery once, the message-bar host, the wallpaper).
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "model/device_feature_config.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/control/control_screen.h"
+#include "view/home/home_edition_panel.h"
+#include "view/home/home_fixture.h"
+#include "view/home/home_overlays.h"
+#include "view/theme/elevated_button.h"
+#include "view/util/size_extension.h"
+#include "view_model/firmware_update_service.h"
+
+namespace {
+
+class HomeTabletTest : public HomeFixture {};
+
+TEST_F(HomeTabletTest, FrameKeepsWhatTheHomeStandInDid) {
+    HomeTablet* home = openHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->objectName(), "HomeTablet");
+    EXPECT_EQ(discoveryStarts, 1);
+    auto* host = home->findChild<MessageBarHostWidget*>();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(vm().homeContext(), static_cast<MessageBarHost*>(host));
+    EXPECT_NE(home->wallPaper(), nullptr);
+    // The four section pages in the order of the sections, the stand-ins named after their pages.
+    EXPECT_NE(qobject_cast<tablet::ControlScreen*>(home->sectionPage(NavigationSection::control)), nullptr);
+    EXPECT_EQ(home->sectionPage(NavigationSection::settings)->objectName(), "SettingsMainScreen");
+    EXPECT_EQ(home->sectionPage(NavigationSection::firmwareUpdate)->objectName(), "FirmwareUpdateScreen");
+    EXPECT_EQ(home->sectionPage(NavigationSection::diagnostic)->objectName(), "DiagnosticScreen");
+    EXPECT_EQ(home->currentSectionPage(), home->sectionPage(NavigationSection::control));
+    EXPECT_EQ(home->gatePage(), nullptr);
+}
+
+TEST_F(HomeTabletTest, RailPressesSetTheSectionAndResetTheFirmwarePage) {
+    HomeTablet* home = openHome();
+    auto* rail = home->rail();
+    EXPECT_TRUE(rail->isSelected(NavigationSection::control));
+    EXPECT_TRUE(rail->button(NavigationSection::diagnostic)->isHidden());
+
+    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::download);
+    click(rail->button(NavigationSection::firmwareUpdate));
+    EXPECT_EQ(navigationProvider().value(), NavigationSection::firmwareUpdate);
+    EXPECT_EQ(home->currentSectionPage(), home->sectionPage(NavigationSection::firmwareUpdate));
+    EXPECT_EQ(firmwareUpdateServiceProvider().value().updateScreen, FirmwareUpdateScreenType::top);
+    EXPECT_TRUE(rail->isSelected(NavigationSection::firmwareUpdate));
+    EXPECT_FALSE(rail->isSelected(NavigationSection::control));
+
+    // The button of the current section resets the firmware page too.
+    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::transmitter);
+    click(rail->button(NavigationSection::firmwareUpdate));
+    EXPECT_EQ(firmwareUpdateServiceProvider().value().updateScreen, FirmwareUpdateScreenType::top);
+
+    click(rail->button(NavigationSection::settings));
+    EXPECT_EQ(home->currentSectionPage()->objectName(), "SettingsMainScreen");
+
+    // Diagnostic mode: a fourth button below the others, opening the diagnostic page.
+    diagnosticProvider().update();
+    ASSERT_FALSE(rail->button(NavigationSection::diagnostic)->isHidden());
+    EXPECT_GT(rail->button(NavigationSection::diagnostic)->y(), rail->button(NavigationSection::firmwareUpdate)->y());
+    click(rail->button(NavigationSection::diagnostic));
+    EXPECT_EQ(home->currentSectionPage()->objectName(), "DiagnosticScreen");
+    navigationProvider().set(NavigationSection::control);
+}
+
+TEST_F(HomeTabletTest, BatteryOnlyWhenReadyAndWithinTheModelsBox) {
+    HomeTablet* home = openHome(QSize(1024, 1200));
+    putRecord("bat-20x", [](CorvaneModel& m) { m.model = Model::tkvrm20x; m.batteryLevel = 80; });
+    QWidget* battery = home->rail()->batteryIcon();
+    ASSERT_NE(battery, nullptr);
+    const double limit20x = SizeExtension::wMax(750) - SizeExtension::wMax(20);
+    EXPECT_NEAR(battery->geometry().bottom() + 1, limit20x, 1.0);
+    putRecord("bat-40", [](CorvaneModel& m) { m.model = Model::tkvrm40; });
+    battery = home->rail()->batteryIcon();
+    ASSERT_NE(battery, nullptr);
+    const double box = std::min(double(home->rail()->height()), SizeExtension::wMax(900));
+    EXPECT_NEAR(battery->geometry().bottom() + 1, box - SizeExtension::wMax(20), 1.0);
+    putRecord("bat-40", [](CorvaneModel& m) {
+        m.model = Model::tkvrm40;
+        m.neckspeakerConnected = false;
+    });
+    EXPECT_EQ(home->rail()->batteryIcon(), nullptr);
+}
+
+TEST_F(HomeTabletTest, BluetoothGatesAreTestedButNeverTakenOnTheDesktop) {
+    HomeTablet* home = openHome();
+    EXPECT_EQ(home->gatePage(), nullptr);
+    bluetoothPairingGuidanceProvider().set(true);
+    ASSERT_NE(home->gatePage(), nullptr);
+    EXPECT_EQ(home->gatePage()->objectName(), "BluetoothAddDeviceScreen");
+    bluetoothAdapterProvider().set(false);
+    ASSERT_NE(home->gatePage(), nullptr);
+    EXPECT_EQ(home->gatePage()->objectName(), "BluetoothActivationScreen");
+    bluetoothAdapterProvider().set(true);
+    bluetoothPairingGuidanceProvider().set(false);
+    EXPECT_EQ(home->gatePage(), nullptr);
+}
+
+}  // namespace
