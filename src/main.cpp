@@ -8,7 +8,9 @@
 #include "view/app/initialize_app.h"
 #include "view/app/my_app.h"
 #include "view/app/window_service.h"
+#include "view/common/file_dialog.h"
 #include "view/theme/font_config.h"
+#include "view_model/firmware_update_service.h"
 
 int main(int argc, char** argv) {
     // The toolkit first, so platform services can be used before any screen exists.
@@ -20,6 +22,12 @@ int main(int argc, char** argv) {
     // Settings written in the last moments still reach the disk when the process ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
+    });
+
+    // The firmware file choice opens the application's file dialog.
+    FirmwareUpdateService::setDefaultFileChooser([](const QString& extension) {
+        return fileDialog().getOpenFileName(windowService().window(), QString(), QString(),
+                                            QStringLiteral("*.%1").arg(extension));
     });
 
     initializeApp();

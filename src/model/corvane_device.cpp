@@ -40,6 +40,7 @@ CorvaneDevice::CorvaneDevice(std::shared_ptr<QorHidDriver> d)
 
 CorvaneDevice::~CorvaneDevice() {
     batteryManager.onBatteryLevelFixed = nullptr;
+    _notifyFirmwareClosed();
     if (driver) {
         driver->busy = nullptr;
         driver->close();
@@ -71,6 +72,13 @@ void CorvaneDevice::close() {
     }
     setTransmitterConnected(false);
     setFirmwareUpdating(false);
+    _notifyFirmwareClosed();
+}
+
+void CorvaneDevice::_notifyFirmwareClosed() {
+    auto callback = std::move(firmwareClosedCallback);
+    firmwareClosedCallback = nullptr;
+    if (callback) Scheduler::runGuarded(callback, "firmware close callback");
 }
 
 void CorvaneDevice::_notifyBatteryLatched() {

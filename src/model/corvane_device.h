@@ -76,6 +76,8 @@ public:
     std::function<std::optional<std::vector<uint8_t>>(int target, int length)> firmwareDataProvider;
     // Set by the firmware updater: (target, result byte) of a finished image transfer.
     std::function<void(int target, int result)> firmwareStatusCallback;
+    // Set by the firmware updater for its run: called once when the session closes or is destroyed.
+    std::function<void()> firmwareClosedCallback;
 
     // ---- frame level
     // Builds the keyed frame and writes it; false when it was not written (closed, write failed, payload over
@@ -170,6 +172,7 @@ private:
     void _handleRxResponseCommands(const Frame& frame);
     void _startReceive(bool transmitter);
     void _notifyBatteryLatched();
+    void _notifyFirmwareClosed();
 
     QString _uuid;
     bool _closed = false;

@@ -1,26 +1,130 @@
 #pragma once
-// The firmware update's protocol listener and the holder of the update screens' state. It registers with the
-// device manager when it is made; it must exist before discovery starts, because a listener added during an
-// event's fan-out would end that fan-out. The transfer itself and its screens build on this state.
+// The state holder behind the firmware update pages and a protocol listener: it owns the loaded firmware
+// file, picks the update's target device and the images it needs, in order, starts the transfer, follows the
+// devices' connections and flash progress, and publishes every change as a new FirmwareUpdateState. It
+// registers with the device manager when it is made; it must exist before discovery starts, because a
+// listener added during an event's fan-out would end that fan-out.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include "model/firmware/firmware_file.h"
 #include "model/firmware/firmware_update_state.h"
+#include "model/firmware/firmware_updater.h"
 #include "model/managers/corvane_protocol_listener.h"
 #include "platform/state_holder.h"
 
 class CorvaneManager;
+class CorvaneListManager;
+class UsbHidReceiverRepository;
 
-class FirmwareUpdateService : public CorvaneProtocolListener {
+class FirmwareUpdateService : public CorvaneProtocolListener, public FirmwareUpdateProgressSink {
 public:
-    // Registers with manager (the process-wide one when null) and never leaves its list.
-    explicit FirmwareUpdateService(CorvaneManager* manager = nullptr);
+    // The open-file dialog for one file of that extension: the chosen path, or empty when cancelled.
+    using FileChooser = std::function<QString(const QString& extension)>;
+    // Ends the process with the exit code.
+    using ProcessExit = std::function<void(int code)>;
+    // Fetches and parses a firmware file (FirmwareFile::download).
+    using Downloader = std::function<void(const QUrl& url, QObject* context, FirmwareFile::DownloadCallback done)>;
 
+    struct Dependencies {
+        CorvaneManager* manager = nullptr;             // null: corvaneManager()
+        CorvaneListManager* registry = nullptr;        // null: corvaneListManager()
+        UsbHidReceiverRepository* receivers = nullptr; // null: receiverRepository()
+        FileChooser chooseFile;                        // empty: setFileChooser() or none (cancel)
+        ProcessExit exitProcess;                       // empty: QCoreApplication::exit
+        Downloader download;                           // empty: FirmwareFile::download
+    };
+
+    // Registers with manager (the process-wide one when null); leaves its list only when destroyed.
+    explicit FirmwareUpdateService(CorvaneManager* manager = nullptr);
+    explicit FirmwareUpdateService(Dependencies deps);
+    ~FirmwareUpdateService() override;
+
+    // Every change publishes a new record (a record equal to the last is not published again).
     StateHolder<FirmwareUpdateState>& state() { return _state; }
     const FirmwareUpdateState& value() { return _state.value(); }
-    // Shows another page of the update screens. The updating and error pages lock navigation for the run:
-    // the lock is published first, then the page, so a reader of every record sees the lock first.
+
+    // The file dialog of this service; without one, the application's (setDefaultFileChooser).
+    void setFileChooser(FileChooser chooser) { _deps.chooseFile = std::move(chooser); }
+    // The application's file dialog, installed at start-up without creating the service (which must join the
+    // device manager's listeners after the control view-model).
+    static void setDefaultFileChooser(FileChooser chooser);
+
+    // ---- field setters
+    void updatePath(const QString& path);
+    // Also takes the record's transmitter connection state.
+    void updateCorvaneModel(const CorvaneModelPtr& model);
+    void updateProgressPercent(int percent) override;
+    void updateDeviceType(QorDeviceType type);
+    void updateCurrentUpdateNumber() override;
+    void updateCurrentUpdateNumberIncrease() override;
+    void updateTotalUpdateNumber(int total) override;
+    void updateFirmwareFileIsValid(bool valid);
+    void updateIncludeTransmitter(bool include);
+    void updateIncludeNeckspeaker(bool include);
+    void updateTransmitterUpdateCompleted() override;
+    void updateNeckspeakerUpdateCompleted() override;
+    void updateTransmitterConnectionState(QorConnectionState state);
+    void updateNeckspeakerConnectionState(QorConnectionState state);
+    // The progress; a flash phase that starts (0) also counts one more step.
+    void updateFlashedProgress(int value);
+    // Shows a page; the updating and error pages first lock navigation for the rest of the run (published
+    // on its own, before the page).
     void setScreen(FirmwareUpdateScreenType screen);
 
+    // ---- page operations
+    void onPressedNextOnPortal();
+    void onPressedSelectFile();
+    void evaluateFirmwareData();
+    // done(true) once the file is downloaded and taken; false on any failure (nothing changes then).
+    void onDownloadFile(const QString& url, std::function<void(bool)> done = {});
+    // Starts an update of the transmitter or the USB-attached neck speaker; false when nothing started.
+    bool onPressedUpdateStart(QorDeviceType deviceType, bool download = false);
+    void prepareOrder(std::vector<TargetType>& list, TargetType target, const QString& currentVersion);
+    bool isTargetModel(QorDeviceType type);
+    QString targetModelName() const;
+    bool isTKVRM40() const;
+    void onPressedNextOnUpToDate();
+    bool canUpdate(const CorvaneModelPtr& model);
+    bool isUpToDate(const CorvaneModelPtr& model) const;
+    bool isHigher(TargetType target, const QString& currentVersion) const;
+    bool isModelRegion(Model model, Region region) const;
+
+    // The last file read successfully; none at start.
+    const std::optional<FirmwareFile>& firmwareFile() const { return _firmwareFile; }
+    // The updater of the latest start (kept while its run lasts, and after it).
+    const std::shared_ptr<FirmwareUpdater>& updater() const { return _updater; }
+
+    // ---- protocol listener
+    void onConnected(QorDeviceType type, const QString& uuid) override;
+    void onDisconnected(QorDeviceType type, const QString& uuid) override;
+    void onGetTransmitterVersionVRM40ResponseReceived(const QString& uuid, const QString& nxp, const QString& skyworks,
+                                                      const QString& dsp, const QString& hdmi,
+                                                      const QString& bluetooth, const QString& btAddress) override;
+    void onGetNeckspeakerVersionResponseReceived(const QString& uuid, QorDeviceType via, const QString& mcu,
+                                                 const QString& skyworks, const QString& intelligo,
+                                                 int clientId) override;
+    void onNotifyStatus(const QString& uuid, const CorvaneStatus& status) override;
+
 private:
+    void _change(const std::function<void(FirmwareUpdateState&)>& edit);
+    CorvaneListManager& _registry() const;
+    UsbHidReceiverRepository& _receivers() const;
+    // The first connected USB record (not the dummy) whose model, and with edition also its edition, equal
+    // the file's.
+    CorvaneModelPtr _findTarget(bool compareEdition) const;
+
+    Dependencies _deps;
     StateHolder<FirmwareUpdateState> _state;
+    std::optional<FirmwareFile> _firmwareFile;
+    std::shared_ptr<FirmwareUpdater> _updater;
+    QObject _context;
 };
 
 FirmwareUpdateService& firmwareUpdateServiceProvider();

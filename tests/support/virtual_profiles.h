@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "support/firmware_responder.h"
 #include "support/virtual_device.h"
 
 class VirtualTransmitter : public VirtualDevice {
@@ -60,6 +61,9 @@ public:
 
     int linkBits() const { return state[8]; }
 
+    // Start (0x60), data (0x63) and reboot (0x70) of a firmware update; scripted through firmware.script.
+    FirmwareResponder firmware{*this};
+
 protected:
     void handleRequest(const Request& request) override;
 
@@ -85,6 +89,9 @@ public:
 
     QString mcu = QStringLiteral("118"), skyworks = QStringLiteral("106"), intelligo = QStringLiteral("02030405");
     uint8_t clientId = 5;
+
+    // Start (0x60), data (0x63) and reboot (0x70) of a firmware update; scripted through firmware.script.
+    FirmwareResponder firmware{*this};
 
 protected:
     void handleRequest(const Request& request) override;

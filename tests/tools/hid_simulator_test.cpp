@@ -11,6 +11,7 @@
 
 #include "hidsim/hid_simulator.h"
 #include "model/protocol/protocol_constants.h"
+#include "model/protocol/protocol_utils.h"
 
 namespace {
 
@@ -325,4 +326,82 @@ TEST(HidSimulatorControl, PlainFileIsFollowedAsItGrows) {
     QString error;
     EXPECT_FALSE(bus.sim.openControl(dir.filePath("missing/dir/control"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+// A host output report (report id first) with a valid frame; the key is not checked by the firmware side.
+std::vector<uint8_t> hostReport(int code, const Payload& payload) {
+    Frame f = ProtocolUtils::buildFrame(0x1234, code, payload);
+    f.insert(f.begin(), kOutputReportId);
+    return f;
+}
+int write(Bus& bus, int h, int code, const Payload& payload) {
+    const auto r = hostReport(code, payload);
+    return bus.sim.write(h, r.data(), r.size());
+}
+Payload startPayload(int target, uint32_t length, int padding) {
+    Payload p{target, '1', '0', '4', padding, int(length >> 24), int((length >> 16) & 0xFF), int((length >> 8) & 0xFF),
+              int(length & 0xFF)};
+    p.resize(25, 0);
+    return p;
+}
+}  // namespace
+
+TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
+    Bus bus(QStringLiteral("tk-vrm40:SN-9,neck-usb"));
+    QStringList info;
+    bus.sim.onInfo = [&](const QString& line) { info << line; };
+    const int h = bus.openIndex(0);
+    for (const char* line : {"fw-request block 16 same", "fw-status 0", "fw-flash 5"}) ASSERT_TRUE(bus.sim.execute(line));
+    ASSERT_GT(write(bus, h, 0x60, startPayload(5, 18, 2)), 0);
+    EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x61, {}), report(0x62, {5, 16})}));
+    ASSERT_GT(write(bus, h, 0x63, [] { Payload p{5, 16}; p.resize(18, 7); return p; }()), 0);
+    EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x62, {5, 16})}));
+    ASSERT_GT(write(bus, h, 0x63, {5, 4, 1, 2, 3, 4}), 0);
+    EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x64, {5, 0}), report(0x06, {0x57, 0}),
+                                                               report(0x06, {0x57, 50}), report(0x06, {0x57, 100})}));
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_EQ(info[0], "@0 firmware target 5: 20 bytes in 2 blocks (expected 20), md5 MISMATCH");
+    const auto& fw = *bus.sim.devices()[0].firmware;
+    ASSERT_EQ(fw.images().size(), 1u);
+    EXPECT_EQ(fw.images()[0].blocks.size(), 2u);
+
+    // Streaming requests naming another target, silence, the reboot, manual frames.
+    for (const char* line : {"fw-request stream 0 3", "fw-status 1 same", "fw-flash off", "fw-total 5 40"})
+        ASSERT_TRUE(bus.sim.execute(line));
+    write(bus, h, 0x60, startPayload(5, 18, 2));
+    EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x61, {}), report(0x65, {3, 0})}));
+    EXPECT_EQ(fw.images().back().expectedTotal, 40);
+    ASSERT_TRUE(bus.sim.execute("fw-start silent"));
+    write(bus, h, 0x60, startPayload(1, 4, 0));
+    EXPECT_TRUE(bus.drain(h).empty());
+    write(bus, h, 0x70, {0});
+    EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x71, {})}));
+    ASSERT_TRUE(bus.sim.execute("fw-reboot silent"));
+    write(bus, h, 0x70, {1});
+    EXPECT_TRUE(bus.drain(h).empty());
+    EXPECT_EQ(fw.reboots(), (std::vector<int>{0, 1}));
+    for (const char* line : {"fw-send-request 0x62 2 9", "fw-send-status 2 1", "fw-send-flash 50"})
+        ASSERT_TRUE(bus.sim.execute(line));
+    EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x62, {2, 9}), report(0x64, {2, 1}),
+                                                               report(0x06, {0x57, 50})}));
+
+    // The neck speaker attached by USB has its own responder; it leaves the bus after the chosen block.
+    const int n = bus.openIndex(1);
+    ASSERT_TRUE(bus.sim.execute("@neck-usb fw-unplug-after 1"));
+    write(bus, n, 0x60, startPayload(2, 100, 0));
+    bus.drain(n);
+    write(bus, n, 0x63, {2, 2, 9, 9});
+    uint8_t buf[64];
+    EXPECT_EQ(bus.sim.read(n, buf, sizeof buf), -1);
+    EXPECT_EQ(bus.sim.devices()[1].firmware->blockCount(), 1);
+
+    QString error;
+    for (const char* bad : {"fw-request sideways", "fw-request stream 300", "fw-status", "fw-start maybe",
+                            "fw-total 5 -1", "fw-send-request 0x63 1 1", "fw-flash", "fw-unplug-after x",
+                            "fw-dance"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(bus.sim.execute(bad, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
 }

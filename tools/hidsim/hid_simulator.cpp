@@ -86,7 +86,9 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
     d.name = name;
     if (name == QLatin1String("neck-usb")) {
         if (colon >= 0) return fail(error, QStringLiteral("neck-usb takes no serial number: \"%1\"").arg(entry));
-        d.device = VirtualUsbNeckspeaker::create(devicePath(index));
+        auto n = VirtualUsbNeckspeaker::create(devicePath(index));
+        d.firmware = &n->firmware;
+        d.device = std::move(n);
     } else {
         if (name.startsWith(QLatin1String("tk-"))) name = name.mid(3);
         VirtualTransmitter::Profile profile;
@@ -99,8 +101,22 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
             sn = QStringLiteral("SIM40-%1").arg(index + 1, 4, 10, QLatin1Char('0'));
         auto t = VirtualTransmitter::create(profile, devicePath(index), sn);
         d.transmitter = t.get();
+        d.firmware = &t->firmware;
+        // A TK-VRM40 reports flashing its HDMI and Bluetooth chips after their images.
+        if (profile == VirtualTransmitter::Profile::vrm40) t->firmware.script.flashTargets = {6, 7};
         d.device = std::move(t);
     }
+    d.firmware->onImageReceived = [this, index](const FirmwareResponder::Image& image) {
+        if (!onInfo) return;
+        const int64_t total = static_cast<int64_t>(image.data.size());
+        onInfo(QStringLiteral("@%1 firmware target %2: %3 bytes in %4 blocks (expected %5), md5 %6")
+                   .arg(index)
+                   .arg(image.target)
+                   .arg(total)
+                   .arg(image.blocks.size())
+                   .arg(image.expectedTotal)
+                   .arg(image.md5Matches() ? QStringLiteral("ok") : QStringLiteral("MISMATCH")));
+    };
     _devices.push_back(std::move(d));
     return true;
 }
@@ -370,6 +386,7 @@ bool HidSimulator::execute(const QString& rawLine, QString* error) {
         d->device->failWrites(v);
         return true;
     }
+    if (cmd.startsWith(QLatin1String("fw-"))) return executeFirmware(*d, cmd, args, error);
     if (cmd == QLatin1String("drop")) {
         int code = 0;
         v = 1;
@@ -377,6 +394,133 @@ bool HidSimulator::execute(const QString& rawLine, QString* error) {
             (argc == 2 && !parseInRange(args[2], 1, 1000000, "count", &v, error)))
             return false;
         d->device->dropFrames(code, v);
+        return true;
+    }
+    return fail(error, QStringLiteral("unknown command \"%1\"").arg(cmd));
+}
+
+// The firmware responder's script and its manual actions (see docs/hidsim.md).
+bool HidSimulator::executeFirmware(Device& d, const QString& cmd, const QStringList& args, QString* error) {
+    FirmwareResponder& fw = *d.firmware;
+    auto& script = fw.script;
+    const auto argc = args.size() - 1;
+    auto needArgs = [&](qsizetype lo, qsizetype hi) {
+        if (argc >= lo && argc <= hi) return true;
+        return fail(error, QStringLiteral("%1: wrong number of arguments").arg(cmd));
+    };
+    auto word = [&](qsizetype i) { return i <= argc ? args[i].toLower() : QString(); };
+    // A target argument: a number 0..7 or "same" (the announced one).
+    auto target = [&](qsizetype i, std::optional<int>* out) {
+        if (i > argc || word(i) == QLatin1String("same")) {
+            out->reset();
+            return true;
+        }
+        int v = 0;
+        if (!parseInRange(args[i], 0, 255, "target", &v, error)) return false;
+        *out = v;
+        return true;
+    };
+    int v = 0;
+    if (cmd == QLatin1String("fw-start") || cmd == QLatin1String("fw-reboot")) {
+        if (!needArgs(1, 1)) return false;
+        const QString w = word(1);
+        if (w != QLatin1String("answer") && w != QLatin1String("silent"))
+            return fail(error, QStringLiteral("%1: answer or silent").arg(cmd));
+        (cmd == QLatin1String("fw-start") ? script.answerStart : script.answerReboot) = w == QLatin1String("answer");
+        return true;
+    }
+    if (cmd == QLatin1String("fw-request")) {
+        if (!needArgs(1, 3)) return false;
+        const QString mode = word(1);
+        if (mode == QLatin1String("none")) {
+            if (!needArgs(1, 1)) return false;
+            script.requestData = false;
+            return true;
+        }
+        if (mode != QLatin1String("stream") && mode != QLatin1String("block"))
+            return fail(error, QStringLiteral("fw-request: stream, block or none"));
+        int length = script.requestLength;
+        std::optional<int> t;
+        if (argc >= 2 && !parseInRange(args[2], 0, 255, "length", &length, error)) return false;
+        if (!target(3, &t)) return false;
+        script.requestData = true;
+        script.streaming = mode == QLatin1String("stream");
+        script.requestLength = length;
+        script.requestTarget = t;
+        return true;
+    }
+    if (cmd == QLatin1String("fw-status")) {
+        if (!needArgs(1, 2)) return false;
+        if (word(1) == QLatin1String("off")) {
+            if (!needArgs(1, 1)) return false;
+            script.sendStatus = false;
+            return true;
+        }
+        std::optional<int> t;
+        if (!parseInRange(args[1], 0, 255, "result", &v, error) || !target(2, &t)) return false;
+        script.sendStatus = true;
+        script.statusResult = v;
+        script.statusTarget = t;
+        return true;
+    }
+    if (cmd == QLatin1String("fw-flash")) {
+        if (!needArgs(1, 8)) return false;
+        std::set<int> targets;
+        if (word(1) != QLatin1String("off")) {
+            for (qsizetype i = 1; i <= argc; ++i) {
+                if (!parseInRange(args[i], 0, 255, "target", &v, error)) return false;
+                targets.insert(v);
+            }
+        } else if (!needArgs(1, 1)) {
+            return false;
+        }
+        script.flashTargets = std::move(targets);
+        return true;
+    }
+    if (cmd == QLatin1String("fw-total")) {
+        int t = 0;
+        if (!needArgs(2, 2) || !parseInRange(args[1], 0, 255, "target", &t, error)) return false;
+        if (word(2) == QLatin1String("off")) {
+            script.totals.erase(t);
+            return true;
+        }
+        int64_t bytes = 0;
+        if (!parseNumber(args[2], &bytes) || bytes < 0)
+            return fail(error, QStringLiteral("fw-total: not a byte count: \"%1\"").arg(args[2]));
+        script.totals[t] = bytes;
+        return true;
+    }
+    if (cmd == QLatin1String("fw-unplug-after")) {
+        if (!needArgs(1, 1)) return false;
+        if (word(1) == QLatin1String("off")) {
+            script.unplugAfterBlocks = -1;
+            return true;
+        }
+        if (!parseInRange(args[1], 0, 100000000, "blocks", &v, error)) return false;
+        script.unplugAfterBlocks = fw.blockCount() + v;  // counted from now
+        return true;
+    }
+    // Manual frames, whatever the script says.
+    if (cmd == QLatin1String("fw-send-request")) {
+        int code = 0, t = 0, length = 0;
+        if (!needArgs(3, 3) || !parseInRange(args[1], 0, 255, "code", &code, error) ||
+            !parseInRange(args[2], 0, 255, "target", &t, error) || !parseInRange(args[3], 0, 255, "length", &length, error))
+            return false;
+        if (code != 0x62 && code != 0x65) return fail(error, QStringLiteral("fw-send-request: code 0x62 or 0x65"));
+        fw.requestData(t, length, code == 0x65);
+        return true;
+    }
+    if (cmd == QLatin1String("fw-send-status")) {
+        int t = 0;
+        if (!needArgs(2, 2) || !parseInRange(args[1], 0, 255, "target", &t, error) ||
+            !parseInRange(args[2], 0, 255, "result", &v, error))
+            return false;
+        fw.sendStatus(t, v);
+        return true;
+    }
+    if (cmd == QLatin1String("fw-send-flash")) {
+        if (!needArgs(1, 1) || !parseInRange(args[1], 0, 255, "percent", &v, error)) return false;
+        fw.sendFlashProgress(v);
         return true;
     }
     return fail(error, QStringLiteral("unknown command \"%1\"").arg(cmd));

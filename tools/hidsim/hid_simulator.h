@@ -26,6 +26,7 @@ public:
         QString name;  // the entry it was made from, e.g. "tk-vrm40"
         std::shared_ptr<VirtualDevice> device;
         VirtualTransmitter* transmitter = nullptr;  // null for the neck speaker attached by USB
+        FirmwareResponder* firmware = nullptr;      // the device's side of a firmware update
         // Counts the plug-ins; a handle opened before the latest unplug stays dead, as a vanished hidraw node.
         uint64_t generation = 0;
         bool listed = true;
@@ -75,6 +76,8 @@ public:
     bool execute(const QString& line, QString* error = nullptr);
     // Every command error goes here (the shim prints them on stderr).
     std::function<void(const QString&)> onError;
+    // What the devices report of their own (a firmware image received); the shim prints it on stderr.
+    std::function<void(const QString&)> onInfo;
 
     int64_t now() const { return _clock(); }
 
@@ -89,6 +92,7 @@ private:
     };
 
     bool addOne(const QString& entry, QString* error);
+    bool executeFirmware(Device& d, const QString& cmd, const QStringList& args, QString* error);
     void unplug(int index);
     void replug(int index);
     // From `due` on, takes the device off the bus as soon as its queued input was read (at the latest at

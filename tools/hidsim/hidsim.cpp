@@ -37,6 +37,7 @@ struct Shim {
 
     Shim() {
         sim.onError = [](const QString& text) { std::fprintf(stderr, "hidsim: %s\n", text.toLocal8Bit().constData()); };
+        sim.onInfo = sim.onError;
         const char* list = std::getenv("CORVANE_HIDSIM");
         QString error;
         if (!sim.addDevices(QString::fromLocal8Bit(list ? list : "tk-vrm20x"), &error))

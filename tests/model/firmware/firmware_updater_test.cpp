@@ -1,0 +1,324 @@
+// The firmware transfer against the virtual devices: start command, data requests and blocks, progress,
+// status, reboot, the close guard, and every way a run fails (status, target, silence, duplicate, device lost).
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "model/firmware/event_wait_handle.h"
+#include "model/firmware/firmware_updater.h"
+#include "model/firmware/update_progress_info_builder.h"
+#include "platform/close_guard.h"
+#include "support/firmware_rig.h"
+#include "support/firmware_transfer_files.h"
+
+namespace {
+
+class RecordingSink : public FirmwareUpdateProgressSink {
+public:
+    QStringList calls;
+    std::vector<int> percents;
+    void updateTotalUpdateNumber(int total) override { calls << QStringLiteral("total %1").arg(total); }
+    void updateCurrentUpdateNumber() override { calls << QStringLiteral("current 0"); }
+    void updateCurrentUpdateNumberIncrease() override { calls << QStringLiteral("step"); }
+    void updateProgressPercent(int percent) override { percents.push_back(percent); }
+    void updateNeckspeakerUpdateCompleted() override { calls << QStringLiteral("rx done"); }
+    void updateTransmitterUpdateCompleted() override { calls << QStringLiteral("tx done"); }
+};
+
+using R = UpdateAsyncResult;
+constexpr int kDsp = 5;
+
+std::vector<int> blockSizes(const FirmwareResponder::Image& image) {
+    std::vector<int> out;
+    for (const auto& b : image.blocks) {
+        EXPECT_EQ(b.declaredLength, static_cast<int>(b.bytes.size()) & 0xFF);
+        EXPECT_EQ(b.target, image.target);
+        out.push_back(static_cast<int>(b.bytes.size()));
+    }
+    return out;
+}
+
+}  // namespace
+
+class FirmwareUpdaterTest : public ::testing::Test {
+protected:
+    FirmwareUpdaterTest() { closeGuard().setPreventClose(false); }
+    ~FirmwareUpdaterTest() override {
+        updater.reset();
+        closeGuard().setPreventClose(false);
+    }
+
+    void start(const QByteArray& file, std::vector<TargetType> orders) {
+        updater = std::make_shared<FirmwareUpdater>(fwtx::parse(file), std::move(orders), false);
+        updater->updateAsync(rig.session, CancellationToken{}, sink, [this](R r) { results.push_back(r); });
+    }
+    std::optional<R> result() const { return results.empty() ? std::nullopt : std::optional<R>(results.back()); }
+
+    ScopedFakeScheduler clock;
+    FirmwareRig rig{clock.fake};
+    RecordingSink sink;
+    std::shared_ptr<FirmwareUpdater> updater;
+    std::vector<R> results;
+};
+
+TEST(UpdateProgressInfoBuilder, StepsThroughTheImagesAndCountsPercent) {
+    const FirmwareFile file = fwtx::parse(fwtx::oneImageFile(1000));
+    UpdateProgressInfoBuilder progress({*file.getImage(TargetType::txdsp), *file.getImage(TargetType::txdsp)});
+    EXPECT_EQ(progress.getProgressPercent(), 100);  // nothing running, nothing to send
+    ASSERT_NE(progress.nextUpdate(), nullptr);
+    EXPECT_EQ(progress.runningImageTotalLength, 1000);
+    EXPECT_EQ(progress.remainingImages.size(), 1u);
+    struct Case {
+        qint64 add;
+        int percent;
+    } cases[] = {{0, 0}, {250, 25}, {249, 49}, {1, 50}, {333, 83}, {5000, 100}, {10, 100}};
+    for (const auto& c : cases) {
+        progress.updatePosition(c.add);
+        EXPECT_EQ(progress.getProgressPercent(), c.percent) << c.add;
+    }
+    EXPECT_EQ(progress.runningImageTransferredLength, 1000);
+    ASSERT_NE(progress.nextUpdate(), nullptr);
+    EXPECT_EQ(progress.finishedImages.size(), 1u);
+    EXPECT_EQ(progress.runningImageTransferredLength, 0);
+    EXPECT_EQ(progress.nextUpdate(), nullptr);
+    EXPECT_EQ(progress.finishedImages.size(), 2u);
+}
+
+TEST(EventWaitHandle, SignalOnALaterTurnOrTimeOutAfterTwoHours) {
+    ScopedFakeScheduler clock;
+    std::vector<std::pair<bool, QString>> seen;
+    auto record = [&](bool ok, const QString& error) { seen.emplace_back(ok, error); };
+
+    EventWaitHandle signalled;
+    signalled.waitOne(nullptr, record);
+    signalled.set();
+    EXPECT_TRUE(seen.empty());  // never inside set()
+    clock->runPending();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].first);
+    signalled.set();
+    clock->advance(EventWaitHandle::timeout);
+    EXPECT_EQ(seen.size(), 1u);
+
+    seen.clear();
+    EventWaitHandle silent;
+    silent.waitOne(nullptr, record);
+    clock->advance(EventWaitHandle::timeout - Millis(1));
+    EXPECT_TRUE(seen.empty());
+    clock->advance(Millis(1));
+    clock->runPending();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].first);
+    EXPECT_EQ(seen[0].second, "Timeout occurred");
+    silent.set();  // too late: changes nothing
+    clock->runPending();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(silent.isSet());
+}
+
+TEST(UpdateAsyncResultText, NamesEveryValue) {
+    EXPECT_EQ(toString(R::updateResultSuccess), "UpdateAsyncResult.updateResultSuccess");
+    EXPECT_EQ(toString(R::updateResultFailedDuplicateExecution), "UpdateAsyncResult.updateResultFailedDuplicateExecution");
+    EXPECT_EQ(toString(R::updateResultFailedDisconnectDevice), "UpdateAsyncResult.updateResultFailedDisconnectDevice");
+    EXPECT_EQ(toString(R::updateResultFailedReceiveUpdateNG), "UpdateAsyncResult.updateResultFailedReceiveUpdateNG");
+    EXPECT_EQ(toString(R::updateResultFailedSequenceError), "UpdateAsyncResult.updateResultFailedSequenceError");
+    EXPECT_EQ(toString(R::updateResultFailedReceiveFailed), "UpdateAsyncResult.updateResultFailedReceiveFailed");
+}
+
+// One DSP image, answered as scripted: the blocks the device receives and the progress the run reports.
+TEST_F(FirmwareUpdaterTest, TransferTable) {
+    struct Case {
+        const char* name;
+        int payload;
+        int padding;
+        bool streaming;
+        int length;
+        std::vector<int> blocks;
+        std::vector<int> percents;  // after the 0 of the image's start, before the 100 of the reboot
+    } cases[] = {
+        {"1000 in 250s", 1000, 0, true, 250, {250, 250, 250, 250}, {25, 50, 75, 100}},
+        {"short last block", 1000, 0, true, 240, {240, 240, 240, 240, 40}, {24, 48, 72, 96, 100}},
+        {"padding counts", 900, 100, true, 250, {250, 250, 250, 250}, {25, 50, 75, 100}},
+        {"one block at a time", 1000, 0, false, 250, {250, 250, 250, 250}, {25, 50, 75, 100}},
+        {"one block in all", 100, 0, false, 250, {100}, {100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareRig local{clock.fake};
+        local.open();
+        local.fw->script.streaming = c.streaming;
+        local.fw->script.requestLength = c.length;
+        RecordingSink s;
+        std::optional<R> r;
+        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(c.payload, c.padding)),
+                                                   std::vector<TargetType>{TargetType::txdsp}, false);
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        EXPECT_TRUE(closeGuard().isPreventClose());
+        local.pump(200);
+        ASSERT_EQ(r, R::updateResultSuccess);
+        ASSERT_EQ(local.fw->images().size(), 1u);
+        const auto& image = local.fw->images()[0];
+        EXPECT_EQ(blockSizes(image), c.blocks);
+        EXPECT_EQ(static_cast<int>(image.data.size()), c.payload + c.padding);
+        EXPECT_TRUE(image.md5Matches());
+        std::vector<int> expected{0};
+        expected.insert(expected.end(), c.percents.begin(), c.percents.end());
+        expected.push_back(100);
+        EXPECT_EQ(s.percents, expected);
+        EXPECT_EQ(s.calls, (QStringList{"total 1", "current 0", "step", "tx done"}));
+        EXPECT_EQ(local.fw->reboots(), std::vector<int>{0});
+        EXPECT_FALSE(closeGuard().isPreventClose());
+        EXPECT_FALSE(u->running());
+    }
+}
+
+TEST_F(FirmwareUpdaterTest, ARequestPastTheEndOrForNothingSendsNothing) {
+    rig.open();
+    rig.fw->script.streaming = false;
+    rig.fw->script.sendStatus = false;
+    start(fwtx::oneImageFile(1000), {TargetType::txdsp});
+    rig.pump(50);
+    ASSERT_EQ(rig.device->count(0x63), 4);
+    // A fifth request, and requests for 0 bytes in both forms: no frame, not even an empty one.
+    rig.fw->requestData(kDsp, 250, false);
+    rig.fw->requestData(kDsp, 0, false);
+    rig.fw->requestData(kDsp, 0, true);
+    rig.pump(20);
+    EXPECT_EQ(rig.device->count(0x63), 4);
+    EXPECT_FALSE(result());
+    rig.fw->sendStatus(kDsp, 1);
+    rig.pump(5);
+    EXPECT_EQ(result(), R::updateResultSuccess);
+
+    // A device that asks for 0 bytes from the start gets nothing.
+    FirmwareRig zero{clock.fake};
+    zero.open();
+    zero.fw->script.requestLength = 0;
+    std::optional<R> r;
+    auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(1000)),
+                                               std::vector<TargetType>{TargetType::txdsp}, false);
+    u->updateAsync(zero.session, {}, sink, [&](R res) { r = res; });
+    zero.pump(20);
+    EXPECT_EQ(zero.device->count(0x63), 0);
+    EXPECT_EQ(u->progressInfo()->runningImageTransferredLength, 0);
+    zero.fw->sendStatus(kDsp, 1);
+    zero.pump(5);
+    EXPECT_EQ(r, R::updateResultSuccess);
+}
+
+TEST_F(FirmwareUpdaterTest, FailuresEndTheRunAndKeepTheCloseGuard) {
+    struct Case {
+        const char* name;
+        std::function<void(FirmwareResponder::Script&)> script;
+        bool waitForTimeout;
+        R expected;
+        bool blocksSent;
+    } cases[] = {
+        {"status 0", [](auto& s) { s.statusResult = 0; }, false, R::updateResultFailedReceiveFailed, true},
+        {"status for another target", [](auto& s) { s.statusTarget = 2; }, false, R::updateResultFailedSequenceError, true},
+        {"request for another target", [](auto& s) { s.requestTarget = 2; }, false, R::updateResultFailedSequenceError, false},
+        {"no 0x61", [](auto& s) { s.answerStart = false; }, true, R::updateResultFailedReceiveFailed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareRig local{clock.fake};
+        local.open();
+        c.script(local.fw->script);
+        RecordingSink s;
+        std::optional<R> r;
+        // Two images: a failure on the first never starts the second.
+        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::vrm40File(true)),
+                                                   std::vector<TargetType>{TargetType::txdsp, TargetType::txnxp}, false);
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        local.pump(200);
+        if (c.waitForTimeout) {
+            EXPECT_FALSE(r);
+            clock->advance(EventWaitHandle::timeout - Millis(300));
+            EXPECT_FALSE(r);
+            local.pump(300);
+        }
+        EXPECT_EQ(r, c.expected);
+        EXPECT_EQ(local.device->count(0x60), 1);
+        EXPECT_EQ(local.device->count(0x63) > 0, c.blocksSent);
+        EXPECT_TRUE(local.fw->reboots().empty());
+        EXPECT_FALSE(s.calls.contains("tx done"));
+        EXPECT_TRUE(closeGuard().isPreventClose());
+        EXPECT_TRUE(u->running());  // a failed updater stays marked and is discarded by its owner
+        closeGuard().setPreventClose(false);
+    }
+}
+
+TEST_F(FirmwareUpdaterTest, ASecondRunOnTheSameUpdaterLeavesTheFirstUntouched) {
+    rig.open();
+    start(fwtx::oneImageFile(1000), {TargetType::txdsp});
+    std::optional<R> second;
+    updater->updateAsync(rig.session, {}, sink, [&](R r) { second = r; });
+    EXPECT_EQ(second, R::updateResultFailedDuplicateExecution);
+    EXPECT_EQ(rig.device->count(0x60), 1);
+    rig.pump(100);
+    EXPECT_EQ(result(), R::updateResultSuccess);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(sink.calls.count("total 1"), 1);
+}
+
+TEST_F(FirmwareUpdaterTest, ALostDeviceEndsTheRunAtOnce) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "session destroyed" : "session closed");
+        FirmwareRig local{clock.fake};
+        local.open();
+        local.fw->script.requestLength = 50;
+        local.fw->script.unplugAfterBlocks = 3;
+        RecordingSink s;
+        std::optional<R> r;
+        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(1000)),
+                                                   std::vector<TargetType>{TargetType::txdsp}, false);
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        local.pump(20);
+        EXPECT_FALSE(r);
+        // Discovery closes (or drops) the session of a device that left the bus.
+        if (destroy) local.session.reset();
+        else local.session->close();
+        clock->runPending();
+        EXPECT_EQ(r, R::updateResultFailedDisconnectDevice);
+        EXPECT_TRUE(closeGuard().isPreventClose());
+        local.pump(50);  // no late frame or timer reaches what is gone
+        EXPECT_EQ(local.device->count(0x63), 3);
+        closeGuard().setPreventClose(false);
+    }
+    // Gone before the run: failed at once, nothing sent.
+    rig.open();
+    rig.session->close();
+    start(fwtx::oneImageFile(100), {TargetType::txdsp});
+    EXPECT_EQ(result(), R::updateResultFailedDisconnectDevice);
+    EXPECT_EQ(rig.device->count(0x60), 0);
+}
+
+TEST_F(FirmwareUpdaterTest, NeckspeakerImagesEndWithOneRebootAndNoPause) {
+    rig.open(false);
+    start(fwtx::neckspeakerFile(), {TargetType::rxmcu, TargetType::rxskyworks, TargetType::rxintelligo});
+    rig.pump(100);
+    EXPECT_EQ(result(), R::updateResultSuccess);
+    EXPECT_EQ(sink.calls, (QStringList{"total 3", "current 0", "step", "step", "step", "rx done"}));
+    ASSERT_EQ(rig.fw->images().size(), 3u);
+    std::vector<int> targets;
+    for (const auto& i : rig.fw->images()) targets.push_back(i.target);
+    EXPECT_EQ(targets, (std::vector<int>{2, 3, 4}));
+    // The Intelligo version is its hexadecimal text: the start carries its first three characters.
+    EXPECT_EQ(rig.fw->images()[2].version, (std::array<uint8_t, 3>{'0', '0', '0'}));
+    EXPECT_EQ(rig.fw->images()[2].paddingByte, 5);
+    EXPECT_EQ(rig.fw->reboots(), std::vector<int>{1});
+    EXPECT_FALSE(closeGuard().isPreventClose());
+}
+
+TEST_F(FirmwareUpdaterTest, BothKindsRebootTheNeckspeakerFirstAndTheTransmitterASecondLater) {
+    rig.open();
+    start(fwtx::vrm40File(false), {TargetType::rxmcu, TargetType::txdsp, TargetType::rxskyworks});
+    EXPECT_EQ(sink.calls.first(), "total 4");  // the MCU of a transmitter run adds a flash step
+    rig.pump(200);
+    EXPECT_EQ(rig.fw->reboots(), std::vector<int>{1});
+    EXPECT_FALSE(result());
+    clock->advance(FirmwareUpdater::rebootPause);
+    EXPECT_EQ(rig.fw->reboots(), (std::vector<int>{1, 0}));
+    EXPECT_EQ(result(), R::updateResultSuccess);
+    EXPECT_EQ(sink.calls.filter("done"), (QStringList{"rx done", "tx done"}));
+}
