@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-noto-cjk fonts-material-design-icons-iconfont fonts-courier-prime
   # headless display, audio and keyring for the tests and screenshots
   xvfb xauth x11-utils imagemagick xdotool pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  # TLS for HTTPS (Qt's OpenSSL back end); python3 serves the version file over HTTPS for the screenshots
+  libssl3 python3
 )
 
 missing=()

@@ -66,3 +66,41 @@ shot dialog_playback_device 10 "tk-vrm40" "$AGREED"
 shot dialog_playback_device_ja 10 "tk-vrm20x" "${AGREED/language=en/language=ja}"
 # The power button at the right end of the control page's header.
 shot dialog_power_off 10 "tk-vrm40" "$QUIET" 1024x768 "xdotool mousemove 969 52 click 1; sleep 1"
+# The application version notice: a loopback HTTPS server (python3, with the tests' certificate) offers a
+# newer version signed with the built-in salt; the binary is pointed at it and trusts the tests' CA.
+notice_shot() {
+  local name=$1 lang=$2
+  command -v python3 >/dev/null || { echo "screenshots.sh: python3 is missing" >&2; return 1; }
+  local dir port=18443 srv
+  dir=$(mktemp -d)
+  pem() { sed -n "/$1 = R\"PEM(/,/)PEM\"/p" tests/support/test_tls.cpp | sed '1d;$d'; }
+  pem caCert > "$dir/ca.pem"; pem serverCert > "$dir/server.pem"; pem serverKey > "$dir/server.key"
+  local salt
+  salt=$(sed -n 's/.*kDefaultSalt\[\] = "\(.*\)";/\1/p' src/platform/network_settings.cpp)
+  mkdir -p "$dir/www/vovizoz/CORVANE"
+  SALT="$salt" python3 - "$dir/www/vovizoz/CORVANE/qor_windows_version.json" <<'PY'
+import hashlib, json, os, sys
+version, jp, en = "99.0", "2台目のネックスピーカーとのペアリングが速くなりました。", "Pairing a second neck speaker is now faster."
+text = os.environ["SALT"] + version + jp + en
+digest = hashlib.md5(bytes(ord(c) & 0xFF for c in text)).hexdigest()
+json.dump({"version": version, "message_jp": jp, "message_en": en, "checksum": digest}, open(sys.argv[1], "w"), ensure_ascii=False)
+PY
+  python3 - "$dir" "$port" <<'PY' & srv=$!
+import functools, http.server, ssl, sys
+d, port = sys.argv[1], int(sys.argv[2])
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=d + "/www")
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(d + "/server.pem", d + "/server.key")
+server.socket = ctx.wrap_socket(server.socket, server_side=True)
+server.serve_forever()
+PY
+  sleep 1
+  CORVANE_VERSION_HOST="127.0.0.1:$port" CORVANE_SUPPORT_HOST="127.0.0.1:$port" CORVANE_EXTRA_CA_FILE="$dir/ca.pem" \
+    shot "$name" 14 "" "${AGREED/language=en/language=$lang}"
+  kill "$srv" 2>/dev/null || true
+  wait "$srv" 2>/dev/null || true
+  rm -rf "$dir"
+}
+notice_shot app_version_notice en
+notice_shot app_version_notice_ja ja

@@ -1,9 +1,11 @@
 // CORVANE Engine: start-up, then the root of the screens in the application window.
 #include <QApplication>
 
+#include "model/firmware/firmware_download_info.h"
 #include "platform/app_info.h"
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
+#include "view/app/app_version_check_service.h"
 #include "view/app/app_window.h"
 #include "view/app/initialize_app.h"
 #include "view/app/my_app.h"
@@ -30,11 +32,14 @@ int main(int argc, char** argv) {
                                             QStringLiteral("*.%1").arg(extension));
     });
 
+    // The firmware version files are fetched at start-up when the privacy policy was agreed.
+    setFirmwareDownloadStarter([] { FirmwareDownloadInfo::download(); });
     initializeApp();
 
     // The root: the screens in the window prepared by start-up.
     auto* window = qobject_cast<AppWindow*>(windowService().window());
     if (!window) return 1;
+    VersionCheckService::setFactory([] { return std::make_unique<AppVersionCheckService>(); });
     window->setContent(new MyApp);
     const int code = app.exec();
     delete window;

@@ -31,6 +31,7 @@ public:
 #include "l10n/texts_guidance.h"
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
+#include "l10n/texts_app_version.h"
 #undef CORVANE_TEXT
 };
 
@@ -46,6 +47,7 @@ public:
 #include "l10n/texts_guidance.h"
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
+#include "l10n/texts_app_version.h"
 #undef CORVANE_TEXT
 };
 
@@ -61,6 +63,7 @@ public:
 #include "l10n/texts_guidance.h"
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
+#include "l10n/texts_app_version.h"
 #undef CORVANE_TEXT
 };
 

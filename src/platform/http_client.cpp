@@ -92,8 +92,10 @@ void QtHttpClient::send(Verb verb, const QUrl& url, Millis inactivity, QObject* 
 }
 
 HttpClient& httpClient() {
-    static QtHttpClient real;
-    return installedClient ? *installedClient : real;
+    if (installedClient) return *installedClient;
+    // Made on first use, once the application exists, and kept past its end (never destroyed after it).
+    static QtHttpClient* real = new QtHttpClient;
+    return *real;
 }
 
 void setHttpClient(HttpClient* c) { installedClient = c; }

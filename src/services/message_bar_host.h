@@ -12,6 +12,9 @@ struct MessageBar {
     // Optional button: shown when actionLabel is not empty; onAction runs when it is pressed.
     QString actionLabel;
     std::function<void()> onAction;
+    // The button opens something outside the application: its label in displayHint followed by the launch
+    // icon.
+    bool actionLaunchIcon = false;
 };
 
 class MessageBarHost {

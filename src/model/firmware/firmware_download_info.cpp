@@ -1,27 +1,212 @@
 #include "model/firmware/firmware_download_info.h"
 
+#include <memory>
+
+#include <QCryptographicHash>
+#include <QStringList>
+#include <nlohmann/json.hpp>
+
+#include "platform/http_client.h"
+#include "platform/logger.h"
+#include "platform/network_settings.h"
+
 namespace {
 
-// A non-empty text of decimal digits only, as a number; none otherwise (also on overflow).
-std::optional<qulonglong> decimal(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    bool ok = false;
-    const qulonglong v = text.toULongLong(&ok, 10);
-    return ok ? std::optional<qulonglong>(v) : std::nullopt;
+struct VersionFile {
+    Model model;
+    Region region;
+    const char* path;
+    const char* invalidLog;
+};
+
+// In the order they are fetched.
+constexpr VersionFile kVersionFiles[] = {
+    {Model::tkvrm40, Region::common, "/vovizoz/CORVANE/tkvrm40_version.json", "invalid tkvrm40FirmwareDownloadInfo"},
+    {Model::tkvrm20, Region::common, "/vovizoz/CORVANE/tkvrm20_version.json", "invalid tkvrm20FirmwareDownloadInfo"},
+    {Model::tkvrm20x, Region::common, "/vovizoz/CORVANE/tkvrm20x_version.json", "invalid tkvrm20xFirmwareDownloadInfo"},
+    {Model::tkvrm20x, Region::lumenfall, "/vovizoz/CORVANE/tkvrm20xlm_version.json", "invalid tkvrm20xlmFirmwareDownloadInfo"},
+    {Model::tkvrm20x, Region::duskmire, "/vovizoz/CORVANE/tkvrm20xdk_version.json", "invalid tkvrm20xdkFirmwareDownloadInfo"},
+};
+constexpr size_t kVersionFileCount = std::size(kVersionFiles);
+
+constexpr char kSupportCheckPath[] = "/support/software/qor/index.html";
+
+// The five records of the run, with the online and done flags.
+class VersionFileSlots : public PublishedFirmwareSource {
+public:
+    std::array<std::optional<FirmwareDownloadInfo>, kVersionFileCount> records;
+    bool online = false;
+    bool downloaded = false;
+
+    static int slotOf(Model model, Region region) {
+        for (size_t i = 0; i < kVersionFileCount; ++i)
+            if (kVersionFiles[i].model == model && kVersionFiles[i].region == region) return int(i);
+        return -1;
+    }
+    std::optional<FirmwareDownloadInfo> forModel(Model model, Region region) const override {
+        const int i = slotOf(model, region);
+        return i < 0 ? std::nullopt : records[size_t(i)];
+    }
+};
+
+VersionFileSlots& versionFileSlots() {
+    static VersionFileSlots slots;
+    return slots;
 }
 
 PublishedFirmwareSource* installedSource = nullptr;
 
+// Only TK-VRM20X has edition-specific files.
+Region fileRegion(Model model, Region region) { return model == Model::tkvrm20x ? region : Region::common; }
+
+bool isPrintableAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+    return true;
+}
+
+std::optional<qulonglong> parseDigits(const QString& text, int base) {
+    if (text.isEmpty() || text.size() > 19) return std::nullopt;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool digit = u >= '0' && u <= '9';
+        const bool hex = (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (!digit && !(base == 16 && hex)) return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong v = text.toULongLong(&ok, base);
+    return ok ? std::optional<qulonglong>(v) : std::nullopt;
+}
+
+struct FetchRun {
+    size_t next = 0;
+    std::function<void()> done;
+};
+
+void finishRun(const std::shared_ptr<FetchRun>& run) {
+    versionFileSlots().downloaded = true;
+    if (run->done) Scheduler::runGuarded(run->done, "version files done");
+}
+
+void checkConnection(const std::shared_ptr<FetchRun>& run) {
+    const NetworkSettings& s = networkSettings();
+    httpClient().head(s.supportSiteUrl(QString::fromLatin1(kSupportCheckPath)), s.connectivityTimeout(), nullptr,
+                      [run](const HttpResponse& r) {
+                          if (!r.failed() && r.status == 200) versionFileSlots().online = true;
+                          finishRun(run);
+                      });
+}
+
+void fetchNext(const std::shared_ptr<FetchRun>& run) {
+    if (run->next >= kVersionFileCount) {
+        if (versionFileSlots().online)
+            finishRun(run);
+        else
+            checkConnection(run);
+        return;
+    }
+    const size_t index = run->next++;
+    const VersionFile& file = kVersionFiles[index];
+    const NetworkSettings& s = networkSettings();
+    const QUrl url = s.versionServerUrl(QString::fromLatin1(file.path));
+    httpClient().get(url, s.versionFileTimeout(), nullptr, [run, index, url](const HttpResponse& r) {
+        const VersionFile& f = kVersionFiles[index];
+        if (r.failed() || r.status != 200) {
+            logger().info(QStringLiteral("Version file %1 not fetched: %2")
+                              .arg(HttpClient::loggable(url), r.failed() ? r.error : QString::number(r.status)));
+        } else {
+            try {
+                const FirmwareDownloadInfo record = FirmwareDownloadInfo::fromJson(r.body);
+                if (record.isDataValid(f.model, f.region)) {
+                    versionFileSlots().records[index] = record;
+                } else {
+                    logger().warning(QString::fromLatin1(f.invalidLog));
+                    versionFileSlots().records[index].reset();
+                }
+                versionFileSlots().online = true;
+            } catch (const CorvaneError& e) {
+                logger().warning(QStringLiteral("Version file %1 skipped: %2").arg(HttpClient::loggable(url), e.text()));
+            }
+        }
+        fetchNext(run);
+    });
+}
+
 }  // namespace
 
-bool FirmwareDownloadInfo::isNewer(const UpdateTarget& published, const QString& current) {
-    if (published.forceUpdate) return true;
-    if (published.version.isEmpty() || current.isEmpty()) return false;
-    const auto p = decimal(published.version);
-    const auto c = decimal(current);
+FirmwareDownloadInfo FirmwareDownloadInfo::fromJson(const QByteArray& json) {
+    const auto j = nlohmann::json::parse(json.constBegin(), json.constEnd(), nullptr, false);
+    if (j.is_discarded()) throw CorvaneTypeError("Not JSON");
+    if (!j.is_object()) throw CorvaneTypeError("Not a JSON object");
+    auto text = [&](const char* key) -> QString {
+        const auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return {};
+        if (!it->is_string()) throw CorvaneTypeError(QStringLiteral("Member %1 is not text").arg(QLatin1String(key)));
+        return QString::fromStdString(it->get<std::string>());
+    };
+    FirmwareDownloadInfo r;
+    r.model = text("model");
+    r.txnxp = {text("txnxp"), false};
+    r.txskyworks = {text("txskyworks"), false};
+    r.txdsp = {text("txdsp"), false};
+    r.txhdmi = {text("txhdmi"), false};
+    r.txbluetooth = {text("txbluetooth"), false};
+    r.rxmcu = {text("rxmcu"), false};
+    r.rxskyworks = {text("rxskyworks"), false};
+    r.rxintelligo = {text("rxintelligo"), false};
+    r.firmware = text("firmware");
+    r.checksum = text("checksum");
+    return r;
+}
+
+QByteArray FirmwareDownloadInfo::low8Bits(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) out.append(char(c.unicode() & 0xFF));
+    return out;
+}
+
+QString FirmwareDownloadInfo::expectedChecksum(const QString& salt) const {
+    const QString all = salt + model + txnxp.version + txdsp.version + txskyworks.version + txhdmi.version +
+                        txbluetooth.version + rxmcu.version + rxintelligo.version + rxskyworks.version + firmware;
+    return QString::fromLatin1(QCryptographicHash::hash(low8Bits(all), QCryptographicHash::Md5).toHex());
+}
+
+bool FirmwareDownloadInfo::isDataValid(Model m, Region region) const {
+    for (const QString* t : {&model, &txnxp.version, &txskyworks.version, &txdsp.version, &txhdmi.version,
+                             &txbluetooth.version, &rxmcu.version, &rxskyworks.version, &rxintelligo.version, &firmware,
+                             &checksum})
+        if (!isPrintableAscii(*t)) return false;
+    if (checksum != expectedChecksum(networkSettings().salt())) return false;
+    return model == expectedModelText(m, region);
+}
+
+QString FirmwareDownloadInfo::expectedModelText(Model model, Region region) {
+    switch (model) {
+        case Model::tkvrm20: return QStringLiteral("tk-vrm20");
+        case Model::tkvrm40: return QStringLiteral("tk-vrm40");
+        case Model::tkvrm20x:
+            switch (region) {
+                case Region::common: return QStringLiteral("tk-vrm20x");
+                case Region::lumenfall: return QStringLiteral("tk-vrm20x-lm");
+                case Region::duskmire: return QStringLiteral("tk-vrm20x-dk");
+            }
+    }
+    return {};
+}
+
+std::optional<qulonglong> FirmwareDownloadInfo::versionNumber(TargetType target, const QString& version) {
+    return parseDigits(version, hasHexVersion(target) ? 16 : 10);
+}
+
+bool FirmwareDownloadInfo::isNewerVersion(TargetType target, const QString& published, const QString& current) {
+    const auto p = versionNumber(target, published);
+    const auto c = versionNumber(target, current);
     return p && c && *c < *p;
+}
+
+bool FirmwareDownloadInfo::isNewer(TargetType target, const UpdateTarget& published, const QString& current) {
+    return published.forceUpdate || isNewerVersion(target, published.version, current);
 }
 
 bool FirmwareDownloadInfo::isValidNxpVersion(const QString& version) {
@@ -34,24 +219,113 @@ bool FirmwareDownloadInfo::isValidNxpVersion(const QString& version) {
 }
 
 bool FirmwareDownloadInfo::isTransmitterNewFirmwareAvailable(const TransmitterVersions& current) const {
-    if (isNewer(txnxp, current.nxp) && isValidNxpVersion(current.nxp)) return true;
-    return isNewer(txskyworks, current.skyworks) || isNewer(txdsp, current.dsp) || isNewer(txhdmi, current.hdmi) ||
-           isNewer(txbluetooth, current.bluetooth);
+    using T = TargetType;
+    if (isNewer(T::txnxp, txnxp, current.nxp) && isValidNxpVersion(current.nxp)) return true;
+    return isNewer(T::txskyworks, txskyworks, current.skyworks) || isNewer(T::txdsp, txdsp, current.dsp) ||
+           isNewer(T::txhdmi, txhdmi, current.hdmi) || isNewer(T::txbluetooth, txbluetooth, current.bluetooth);
 }
 
 bool FirmwareDownloadInfo::isNeckspeakerNewFirmwareAvailable(const NeckspeakerVersions& current) const {
-    return isNewer(rxmcu, current.mcu) || isNewer(rxskyworks, current.skyworks) ||
-           isNewer(rxintelligo, current.intelligo);
+    using T = TargetType;
+    return isNewer(T::rxmcu, rxmcu, current.mcu) || isNewer(T::rxskyworks, rxskyworks, current.skyworks) ||
+           isNewer(T::rxintelligo, rxintelligo, current.intelligo);
 }
 
+const UpdateTarget& FirmwareDownloadInfo::target(TargetType t) const {
+    switch (t) {
+        case TargetType::txnxp: return txnxp;
+        case TargetType::txskyworks: return txskyworks;
+        case TargetType::rxmcu: return rxmcu;
+        case TargetType::rxskyworks: return rxskyworks;
+        case TargetType::rxintelligo: return rxintelligo;
+        case TargetType::txdsp: return txdsp;
+        case TargetType::txhdmi: return txhdmi;
+        case TargetType::txbluetooth: return txbluetooth;
+    }
+    return txnxp;
+}
+
+UpdateTarget& FirmwareDownloadInfo::target(TargetType t) {
+    return const_cast<UpdateTarget&>(static_cast<const FirmwareDownloadInfo*>(this)->target(t));
+}
+
+QString FirmwareDownloadInfo::transmitterVersion() const {
+    auto or_ = [](const QString& v, const char* none) { return v.isEmpty() ? QString::fromLatin1(none) : v; };
+    return QStringList{or_(txnxp.version, "xxx"), or_(txdsp.version, "xxx"), or_(txskyworks.version, "xxx"),
+                       or_(txhdmi.version, "xxxxxxxx"), or_(txbluetooth.version, "xxx")}
+        .join(QLatin1Char('-'));
+}
+
+QString FirmwareDownloadInfo::neckspeakerVersion() const {
+    auto or_ = [](const QString& v, const char* none) { return v.isEmpty() ? QString::fromLatin1(none) : v; };
+    return QStringList{or_(rxmcu.version, "xxx"), or_(rxintelligo.version, "xxxxxxxx"), or_(rxskyworks.version, "xxx")}
+        .join(QLatin1Char('-'));
+}
+
+QString FirmwareDownloadInfo::toString() const {
+    return QStringList{
+        QStringLiteral("TX NXP Version: ") + txnxp.version,
+        QStringLiteral("TX SkyWorks Version: ") + txskyworks.version,
+        QStringLiteral("TX DSP Version: ") + txdsp.version,
+        QStringLiteral("TX HDMI Version: ") + txhdmi.version,
+        QStringLiteral("TX Bluetooth Version: ") + txbluetooth.version,
+        QStringLiteral("RX MCU Version: ") + rxmcu.version,
+        QStringLiteral("RX SkyWorks Version: ") + rxskyworks.version,
+        QStringLiteral("RX Intelligo Version: ") + rxintelligo.version,
+        QStringLiteral("Download URL: ") + firmware,
+    }.join(QLatin1Char('\n'));
+}
+
+void FirmwareDownloadInfo::download(bool force, std::function<void()> done) {
+    VersionFileSlots& slots = versionFileSlots();
+    if (slots.downloaded && !force) {
+        if (done) Scheduler::runGuarded(done, "version files done");
+        return;
+    }
+    slots.online = false;
+    auto run = std::make_shared<FetchRun>();
+    run->done = std::move(done);
+    fetchNext(run);
+}
+
+bool FirmwareDownloadInfo::isOnline() { return versionFileSlots().online; }
+bool FirmwareDownloadInfo::isDownloaded() { return versionFileSlots().downloaded; }
+
 std::optional<FirmwareDownloadInfo> FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model model, Region region) {
-    // Only TK-VRM20X has edition-specific files.
-    return publishedFirmwareSource().forModel(model, model == Model::tkvrm20x ? region : Region::common);
+    return publishedFirmwareSource().forModel(model, fileRegion(model, region));
+}
+
+bool FirmwareDownloadInfo::_getForceUpdateFlag(const std::optional<FirmwareDownloadInfo>& record, TargetType target) {
+    return record && record->target(target).forceUpdate;
+}
+
+bool FirmwareDownloadInfo::getUpdateForceFlag(Model model, Region region, TargetType target) {
+    const bool neckspeaker =
+        target == TargetType::rxmcu || target == TargetType::rxskyworks || target == TargetType::rxintelligo;
+    // The neck-speaker flags come from the TK-VRM40 record whatever the model.
+    const auto record = neckspeaker ? getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common)
+                                    : getFirmwareDownloadInfoForModel(model, region);
+    return _getForceUpdateFlag(record, target);
+}
+
+bool FirmwareDownloadInfo::setUpdateForceFlag(Model model, Region region, TargetType target, bool value) {
+    const int i = VersionFileSlots::slotOf(model, fileRegion(model, region));
+    if (i < 0) return false;
+    auto& record = versionFileSlots().records[size_t(i)];
+    if (!record) return false;
+    record->target(target).forceUpdate = value;
+    return true;
+}
+
+void FirmwareDownloadInfo::resetForTesting() {
+    VersionFileSlots& slots = versionFileSlots();
+    for (auto& r : slots.records) r.reset();
+    slots.online = false;
+    slots.downloaded = false;
 }
 
 PublishedFirmwareSource& publishedFirmwareSource() {
-    static NoPublishedFirmware none;
-    return installedSource ? *installedSource : none;
+    return installedSource ? *installedSource : static_cast<PublishedFirmwareSource&>(versionFileSlots());
 }
 
 void setPublishedFirmwareSource(PublishedFirmwareSource* s) { installedSource = s; }

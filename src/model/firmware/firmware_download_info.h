@@ -1,16 +1,23 @@
 #pragma once
-// The firmware versions the server publishes for one model and edition, and the questions asked of them:
-// is a device's transmitter or neck-speaker firmware older than the published one. Where the records come
-// from is a PublishedFirmwareSource; until the version files are fetched it knows none.
+// The firmware versions the server publishes for one model and edition (one version file), the five version
+// files fetched once per run and checked by their digest, and the questions asked of them: which record
+// belongs to a device, is a device's firmware older than the published one, must a target be updated
+// whatever its version. Nothing is stored on disk; the records live for the run.
+#include <array>
+#include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 
+#include "model/firmware/target_type.h"
 #include "model/model_enums.h"
 
 struct UpdateTarget {
     QString version;           // published version text, "" when none
-    bool forceUpdate = false;  // update whatever the versions
+    bool forceUpdate = false;  // update whatever the versions; false when read from a file
+
+    bool operator==(const UpdateTarget&) const = default;
 };
 
 // A transmitter's current version texts ("" when unknown).
@@ -39,8 +46,20 @@ struct FirmwareDownloadInfo {
     UpdateTarget rxmcu;
     UpdateTarget rxskyworks;
     UpdateTarget rxintelligo;
-    QString firmware;
-    QString checksum;
+    QString firmware;  // address of the firmware image file
+    QString checksum;  // 32 lower-case hexadecimal digits
+
+    bool operator==(const FirmwareDownloadInfo&) const = default;
+
+    // The record of a decoded version file: every member text or null ("" for null or missing), other keys
+    // ignored. Fails with CorvaneTypeError for a body that is not an object or a member of another type.
+    static FirmwareDownloadInfo fromJson(const QByteArray& json);
+
+    // Digest and model text are right for that model and edition. A record with any character outside
+    // printable ASCII is refused before the digest (the digest sees only the low 8 bits of each character).
+    bool isDataValid(Model model, Region region) const;
+    // The digest of the record's fields after salt, as 32 lower-case hexadecimal digits.
+    QString expectedChecksum(const QString& salt) const;
 
     // True at the first of NXP, SkyWorks, DSP, HDMI, Bluetooth that is newer (NXP only for a valid current
     // NXP version). Never fails.
@@ -48,15 +67,56 @@ struct FirmwareDownloadInfo {
     // True at the first of MCU, SkyWorks, Intelligo that is newer. Never fails.
     bool isNeckspeakerNewFirmwareAvailable(const NeckspeakerVersions& current) const;
 
-    // Forced, or both texts non-empty decimal numbers with current < published. A text that is not a decimal
-    // number is never older: it answers "no newer firmware".
-    static bool isNewer(const UpdateTarget& published, const QString& current);
+    // The entry of a target.
+    const UpdateTarget& target(TargetType t) const;
+    UpdateTarget& target(TargetType t);
+
+    // Published NXP, DSP, SkyWorks, HDMI, Bluetooth joined by "-" ("xxx" for an empty one, "xxxxxxxx" for
+    // HDMI), and MCU, Intelligo, SkyWorks likewise ("xxxxxxxx" for Intelligo).
+    QString transmitterVersion() const;
+    QString neckspeakerVersion() const;
+    // Diagnostic-log lines: one per target and the download address.
+    QString toString() const;
+
+    // A version text as a number: hexadecimal for txhdmi and rxintelligo, decimal for the others; none for
+    // an empty text or one that is not such a number (never throws).
+    static std::optional<qulonglong> versionNumber(TargetType target, const QString& version);
+    // Both texts are numbers (versionNumber) and current is the smaller.
+    static bool isNewerVersion(TargetType target, const QString& published, const QString& current);
+    // Forced, or the published version is newer than current.
+    static bool isNewer(TargetType target, const UpdateTarget& published, const QString& current);
     // Exactly three decimal digits, the first none of 0, 1, 3, 4.
     static bool isValidNxpVersion(const QString& version);
+    // The expected "model" text of a model and edition: "tk-vrm40", "tk-vrm20", "tk-vrm20x", "tk-vrm20x-lm",
+    // "tk-vrm20x-dk".
+    static QString expectedModelText(Model model, Region region);
+    // One byte per character: the low 8 bits of each UTF-16 code unit (what the digests are taken over).
+    static QByteArray low8Bits(const QString& text);
+
+    // One fetch run of the five version files, one after the other, then the connectivity check when none
+    // answered 200. Does nothing (done runs at once) when a run has completed and force is false. done runs
+    // when the run completes. Every failure is absorbed.
+    static void download(bool force = false, std::function<void()> done = {});
+    // Some version file or the connectivity check answered 200 in the latest run.
+    static bool isOnline();
+    // A fetch run has completed in this process.
+    static bool isDownloaded();
 
     // The record of that model and edition from the process-wide source, or none. TK-VRM20 and TK-VRM40 by
     // model alone, TK-VRM20X by edition. Sends nothing, does not fail.
     static std::optional<FirmwareDownloadInfo> getFirmwareDownloadInfoForModel(Model model, Region region);
+    // The force flag of a target on a device of that model and edition; the neck-speaker targets always from
+    // the TK-VRM40 record. False when the record is absent.
+    static bool getUpdateForceFlag(Model model, Region region, TargetType target);
+    // Sets the force flag of a target in the fetched record of that model and edition (until a later fetch
+    // replaces it); false when that record is absent.
+    static bool setUpdateForceFlag(Model model, Region region, TargetType target, bool value);
+
+    // Forgets every record and both flags. Tests only.
+    static void resetForTesting();
+
+private:
+    static bool _getForceUpdateFlag(const std::optional<FirmwareDownloadInfo>& record, TargetType target);
 };
 
 class PublishedFirmwareSource {
@@ -66,13 +126,14 @@ public:
     virtual std::optional<FirmwareDownloadInfo> forModel(Model model, Region region) const = 0;
 };
 
-// Knows no published versions (the state before any version file was fetched).
+// Knows no published versions.
 class NoPublishedFirmware : public PublishedFirmwareSource {
 public:
     std::optional<FirmwareDownloadInfo> forModel(Model, Region) const override { return std::nullopt; }
 };
 
-// The process-wide source: NoPublishedFirmware until another is installed.
+// The process-wide source: the five version-file slots filled by FirmwareDownloadInfo::download, unless a
+// test installs another.
 PublishedFirmwareSource& publishedFirmwareSource();
-// Installs s as the process-wide source (null restores the empty one).
+// Installs s as the process-wide source (null restores the version-file slots).
 void setPublishedFirmwareSource(PublishedFirmwareSource* s);

@@ -9,6 +9,7 @@ struct MaterialIcons {
     static constexpr char16_t lightMode = 0xE518;
     static constexpr char16_t arrowBackIos = 0xE5E0;
     static constexpr char16_t chevronRight = 0xE5CC;
+    static constexpr char16_t launch = 0xE895;
     static QString family() { return QStringLiteral("Material Icons"); }
 };
 

@@ -7,9 +7,11 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "view/common/icon_glyph.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
 
 namespace {
 // The toolkit's default bar on a light colour scheme: on-surface at 0.8 over the surface.
@@ -47,7 +49,7 @@ QString MessageBarHostWidget::languageCode() const { return AppLocalizations::of
 
 QString MessageBarHostWidget::currentText() const { return _label ? _label->text() : QString(); }
 
-QString MessageBarHostWidget::currentActionLabel() const { return _button ? _button->text() : QString(); }
+QString MessageBarHostWidget::currentActionLabel() const { return _button ? _actionLabel : QString(); }
 
 void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
     hideCurrentMessageBar();
@@ -66,11 +68,30 @@ void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
     row->addWidget(_label, 1);
     if (!bar.actionLabel.isEmpty()) {
         _button = new ElevatedButton(MyElevatedButtonStyles::normal(), w);
-        _button->setText(bar.actionLabel);
-        _button->setTextStyle(textStyle);
-        _button->setContentsMargins(12, 8, 12, 8);
-        const QSize text = QFontMetrics(textStyle.font()).size(Qt::TextSingleLine, bar.actionLabel);
-        _button->setFixedSize(text.width() + 24, text.height() + 16);
+        _actionLabel = bar.actionLabel;
+        if (bar.actionLaunchIcon) {
+            // Label and launch icon side by side, padded 12 left and right and 8 above and below.
+            const TextStyle hint = MyTextStyles::displayHint();
+            auto* face = new QHBoxLayout(_button);
+            face->setContentsMargins(12, 8, 12, 8);
+            face->setSpacing(4);
+            auto* label = new QLabel(_button);
+            label->setTextFormat(Qt::PlainText);
+            hint.applyTo(label);
+            label->setText(bar.actionLabel);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            _icon = new IconGlyph(MaterialIcons::launch, SizeExtension::wMax(20), QColor::fromRgba(0xE6FFFFFF), _button);
+            _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            face->addWidget(label);
+            face->addWidget(_icon);
+            _button->setFixedSize(face->sizeHint());
+        } else {
+            _button->setText(bar.actionLabel);
+            _button->setTextStyle(textStyle);
+            _button->setContentsMargins(12, 8, 12, 8);
+            const QSize text = QFontMetrics(textStyle.font()).size(Qt::TextSingleLine, bar.actionLabel);
+            _button->setFixedSize(text.width() + 24, text.height() + 16);
+        }
         auto action = bar.onAction;
         connect(_button, &QPushButton::clicked, this, [action] {
             if (action) Scheduler::runGuarded(action, "message bar action");
@@ -99,6 +120,8 @@ void MessageBarHostWidget::hideCurrentMessageBar() {
     _bar = nullptr;
     _label = nullptr;
     _button = nullptr;
+    _icon = nullptr;
+    _actionLabel.clear();
     hide();
 }
 

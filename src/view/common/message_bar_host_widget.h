@@ -10,6 +10,7 @@
 #include "services/message_bar_host.h"
 
 class QLabel;
+#include "view/common/icon_glyph.h"
 #include "view/theme/elevated_button.h"
 
 class MessageBarHostWidget : public QWidget, public MessageBarHost {
@@ -30,6 +31,8 @@ public:
     QString currentText() const;
     QString currentActionLabel() const;
     ElevatedButton* actionButton() const { return _button; }
+    // The launch icon of a button that opens something outside the application; null otherwise.
+    IconGlyph* actionIcon() const { return _icon; }
     QWidget* barWidget() const { return _bar; }
     int shownCount() const { return _shown; }
 
@@ -42,6 +45,8 @@ private:
     QPointer<QWidget> _bar;
     QPointer<QLabel> _label;
     QPointer<ElevatedButton> _button;
+    QPointer<IconGlyph> _icon;
+    QString _actionLabel;
     TimerHandle _timer;
     int _shown = 0;
     int _dragStartY = -1;
