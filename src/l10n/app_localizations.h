@@ -32,6 +32,7 @@ public:
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
 #include "l10n/texts_app_version.h"
+#include "l10n/texts_firmware.h"
 #undef CORVANE_TEXT
 };
 
@@ -48,6 +49,7 @@ public:
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
 #include "l10n/texts_app_version.h"
+#include "l10n/texts_firmware.h"
 #undef CORVANE_TEXT
 };
 
@@ -64,6 +66,7 @@ public:
 #include "l10n/texts_home.h"
 #include "l10n/texts_control.h"
 #include "l10n/texts_app_version.h"
+#include "l10n/texts_firmware.h"
 #undef CORVANE_TEXT
 };
 

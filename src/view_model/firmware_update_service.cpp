@@ -465,14 +465,3 @@ FirmwareUpdateService& firmwareUpdateServiceProvider() {
     static FirmwareUpdateService service;
     return service;
 }
-
-void FirmwareUpdateService::setScreen(FirmwareUpdateScreenType screen) {
-    if (screen == FirmwareUpdateScreenType::updating || screen == FirmwareUpdateScreenType::error) {
-        auto locked = _state.value();
-        locked.navigationLocked = true;
-        _state.set(locked);
-    }
-    auto next = _state.value();
-    next.updateScreen = screen;
-    _state.set(next);
-}

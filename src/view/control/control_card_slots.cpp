@@ -6,6 +6,7 @@
 
 #include "state/theme/app_theme.h"
 #include "view/control/control_card.h"
+#include "view/firmware/new_firmware_update_available_button.h"
 #include "view/util/size_extension.h"
 
 CardSlotStandIn::CardSlotStandIn(const QString& name, int height, bool drawPlate, QWidget* parent)
@@ -24,9 +25,7 @@ void CardSlotStandIn::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }
 
-QWidget* newFirmwareBannerSlot(QWidget* parent) {
-    return new CardSlotStandIn(QStringLiteral("NewFirmwareUpdateAvailableButton"), 0, false, parent);
-}
+QWidget* newFirmwareBannerSlot(QWidget* parent) { return new NewFirmwareUpdateAvailableButton(parent); }
 
 QWidget* soundModeCardSlot(QWidget* parent) {
     return new CardSlotStandIn(QStringLiteral("SoundModeCard"), int(std::round(SizeExtension::wMax(420))), true, parent);

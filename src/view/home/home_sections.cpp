@@ -1,6 +1,8 @@
 #include "view/home/home_sections.h"
 
 #include "view/control/control_screen.h"
+#include "view/firmware/firmware_update_screen.h"
+#include "view/guidance/bluetooth_screens.h"
 #include "view/pages/stand_in_pages.h"
 
 QWidget* makeControlSection() { return new tablet::ControlScreen; }

@@ -26,8 +26,6 @@ CORVANE_STAND_IN(HelpWebsiteScreen)
 namespace tablet {
 CORVANE_STAND_IN(SettingsMainScreen)
 }
-CORVANE_STAND_IN(FirmwareUpdateScreen)
-CORVANE_STAND_IN(BluetoothActivationScreen)
 #undef CORVANE_STAND_IN
 
 class DiagnosticScreen : public StandInPage {
