@@ -182,3 +182,89 @@ driven control_eq_combine_question_ja "tk-vrm40" "$AGREED_JA" "$SWITCH"
 driven control_eq_not_custom_bar_ja "tk-vrm40" "$AGREED_JA" "clk 479 291"
 driven control_mic_test_recording_ja "tk-vrm40" "$AGREED_JA" "scroll 10; clk 854 695; sleep 3"
 driven control_rename_warning_ja "tk-vrm40" "$AGREED_JA" "clk 273 456; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"
+
+# The firmware section: a loopback HTTPS server (python3, the tests' certificate) publishes a TK-VRM40 version
+# file and image (made here with real digests); the simulated TK-VRM40 runs older firmware, so the banner
+# shows. MODE picks the page: banner (the control page with the banner), download (its press), updating (and
+# Update Start), uptodate (a picked file with the device's own versions), error (the device refuses the image), top and transmitter
+# (the firmware section, with a file picked through the open-file dialog).
+FW_RAIL="xdotool mousemove 27 167 click 1; sleep 1"
+FW_BANNER="xdotool mousemove 500 111 click 1; sleep 1"
+FW_START="xdotool mousemove 667 342 click 1"
+firmware_shot() {
+  local name=$1 lang=$2 mode=$3
+  command -v python3 >/dev/null || { echo "screenshots.sh: python3 is missing" >&2; return 1; }
+  local dir port=18444 srv
+  dir=$(mktemp -d)
+  pem() { sed -n "/$1 = R\"PEM(/,/)PEM\"/p" tests/support/test_tls.cpp | sed '1d;$d'; }
+  pem caCert > "$dir/ca.pem"; pem serverCert > "$dir/server.pem"; pem serverKey > "$dir/server.key"
+  local salt
+  salt=$(sed -n 's/.*kDefaultSalt\[\] = "\(.*\)";/\1/p' src/platform/network_settings.cpp)
+  mkdir -p "$dir/www/vovizoz/CORVANE"
+  SALT="$salt" PORT="$port" MODE="$mode" python3 - "$dir" <<'PY'
+import hashlib, json, os, struct, sys
+d = sys.argv[1]
+def image(kind, version, n, padding=0, extended=0, seed=1):
+    payload = bytes((seed + i * 7) & 0xFF for i in range(n))
+    h = bytearray(32)
+    h[0] = kind; h[1:4] = version.encode()
+    struct.pack_into(">I", h, 4, n); h[8:24] = hashlib.md5(payload).digest(); struct.pack_into(">I", h, 24, extended)
+    h[31] = sum(h[:31]) & 0xFF
+    return bytes(h) + payload + b"\xff" * padding
+same = os.environ["MODE"] == "uptodate"   # the versions the simulated TK-VRM40 reports
+slots = [image(0, "214" if same else "205", 120, seed=1), image(1, "105" if same else "110", 64, seed=2),
+         image(2, "462", 40, seed=3), image(3, "111", 30, seed=4), image(4, "999", 50, extended=0x2A, seed=5),
+         image(5, "031" if same else "102", 1000, 300, seed=6),
+         image(6, "999", 90, 2, 0x00010203 if same else 0x0001A2B4, 7), image(7, "007" if same else "103", 70, seed=8)]
+head = bytearray(64)
+head[0], head[1], head[2], head[3] = 0x50, 2, 0, 7
+for i, s in enumerate(slots): struct.pack_into(">I", head, 4 + 4 * i, len(s))
+for i in range(36, 63): head[i] = (0xA0 + i) & 0xFF
+head[63] = sum(head[:63]) & 0xFF
+open(d + "/www/vovizoz/CORVANE/tk-vrm40.bin", "wb").write(bytes(head) + b"".join(slots))
+f = {"txnxp": "205", "txskyworks": "110", "txdsp": "102", "txhdmi": "0001A2B4", "txbluetooth": "103"}
+f.update({"model": "tk-vrm40", "rxmcu": "100", "rxskyworks": "100", "rxintelligo": "00000001",
+          "firmware": "https://127.0.0.1:%s/vovizoz/CORVANE/tk-vrm40.bin" % os.environ["PORT"]})
+order = ["model", "txnxp", "txdsp", "txskyworks", "txhdmi", "txbluetooth", "rxmcu", "rxintelligo", "rxskyworks", "firmware"]
+text = os.environ["SALT"] + "".join(f[k] for k in order)
+f["checksum"] = hashlib.md5(bytes(ord(c) & 0xFF for c in text)).hexdigest()
+json.dump(f, open(d + "/www/vovizoz/CORVANE/tkvrm40_version.json", "w"))
+PY
+  python3 - "$dir" "$port" <<'PY' & srv=$!
+import functools, http.server, ssl, sys
+d, port = sys.argv[1], int(sys.argv[2])
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=d + "/www")
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+ctx.load_cert_chain(d + "/server.pem", d + "/server.key")
+server.socket = ctx.wrap_socket(server.socket, server_side=True)
+server.serve_forever()
+PY
+  sleep 1
+  local prefs="${QUIET/language=en/language=$lang}" actions
+  case $mode in
+    banner) actions="true" ;;
+    download) actions="$FW_BANNER" ;;
+    updating) actions="$FW_BANNER; $FW_START; sleep 6" ;;
+    error) actions="echo fw-status 0 > \$CTL; $FW_BANNER; $FW_START; sleep 6" ;;
+    top) actions="$FW_RAIL" ;;
+    transmitter|uptodate) cp "$dir/www/vovizoz/CORVANE/tk-vrm40.bin" "$dir/fw.bin"
+      actions="$FW_RAIL; xdotool mousemove 740 278 click 1; sleep 2; xdotool type $dir/fw.bin; xdotool key Return; sleep 2; $FW_START; sleep 2"
+      [ "$mode" = uptodate ] && actions="$actions; $FW_START; sleep 2" ;;
+  esac
+  CORVANE_VERSION_HOST="127.0.0.1:$port" CORVANE_SUPPORT_HOST="127.0.0.1:$port" CORVANE_EXTRA_CA_FILE="$dir/ca.pem" \
+    shot "$name" 12 "tk-vrm40" "$prefs" 1024x768 "$actions"
+  kill "$srv" 2>/dev/null || true
+  wait "$srv" 2>/dev/null || true
+  rm -rf "$dir"
+}
+for lang in en ja; do
+  suffix=""; [ "$lang" = ja ] && suffix="_ja"
+  firmware_shot "firmware_banner$suffix" "$lang" banner
+  firmware_shot "firmware_top$suffix" "$lang" top
+  firmware_shot "firmware_transmitter$suffix" "$lang" transmitter
+  firmware_shot "firmware_download$suffix" "$lang" download
+  firmware_shot "firmware_updating$suffix" "$lang" updating
+  firmware_shot "firmware_up_to_date$suffix" "$lang" uptodate
+  firmware_shot "firmware_error$suffix" "$lang" error
+done

@@ -35,6 +35,7 @@ public:
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
 #include "l10n/texts_soundmode.h"
+#include "l10n/texts_firmware.h"
 #undef CORVANE_TEXT
 };
 
@@ -54,6 +55,7 @@ public:
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
 #include "l10n/texts_soundmode.h"
+#include "l10n/texts_firmware.h"
 #undef CORVANE_TEXT
 };
 
@@ -73,6 +75,7 @@ public:
 #include "l10n/texts_settings.h"
 #include "l10n/texts_legal.h"
 #include "l10n/texts_soundmode.h"
+#include "l10n/texts_firmware.h"
 #undef CORVANE_TEXT
 };
 

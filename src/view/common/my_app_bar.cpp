@@ -1,5 +1,8 @@
 #include "view/common/my_app_bar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QToolButton>
@@ -64,33 +67,61 @@ void MyAppBar::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor::fromRgba(kAppBarBackground));
 }
 
-ShrinkToFitLabel::ShrinkToFitLabel(QString text, QWidget* parent) : QWidget(parent), _text(std::move(text)) {
+ShrinkToFitLabel::ShrinkToFitLabel(QString text, QWidget* parent)
+    : ShrinkToFitLabel(std::move(text), MyTextStyles::titleMedium(), 1, parent) {}
+
+ShrinkToFitLabel::ShrinkToFitLabel(QString text, const TextStyle& style, int maxLines, QWidget* parent)
+    : QWidget(parent), _text(std::move(text)), _style(style), _maxLines(std::max(1, maxLines)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    if (_maxLines > 1) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        _alignment = Qt::AlignLeft | Qt::AlignTop;
+    }
 }
 
 void ShrinkToFitLabel::setText(const QString& text) {
+    if (text == _text) return;
     _text = text;
     updateGeometry();
     update();
 }
 
-QSize ShrinkToFitLabel::sizeHint() const {
-    const TextStyle style = MyTextStyles::titleMedium();
-    return QFontMetricsF(style.font()).size(Qt::TextSingleLine, _text).toSize();
+QSizeF ShrinkToFitLabel::measure(double fontSize, double width) const {
+    const QFontMetricsF fm(_style.withSize(fontSize).font());
+    if (_maxLines == 1) return fm.size(Qt::TextSingleLine, _text);
+    return fm.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), Qt::TextWordWrap, _text).size();
 }
 
-double ShrinkToFitLabel::fittedSize() const {
-    TextStyle style = MyTextStyles::titleMedium();
-    const double natural = QFontMetricsF(style.font()).horizontalAdvance(_text);
-    if (natural <= width() || natural <= 0) return style.fontSize;
-    return std::max(1.0, style.fontSize * width() / natural);
+double ShrinkToFitLabel::fittedSizeFor(double width) const {
+    double size = _style.fontSize;
+    auto fits = [&](double s) {
+        const QSizeF m = measure(s, width);
+        if (m.width() > width + 0.01) return false;
+        if (_maxLines == 1) return true;
+        const double line = QFontMetricsF(_style.withSize(s).font()).lineSpacing();
+        return m.height() <= line * _maxLines + 0.5;
+    };
+    while (size - 1 >= minimumFontSize && !fits(size)) size -= 1;
+    return size;
+}
+
+QSize ShrinkToFitLabel::sizeHint() const {
+    if (_maxLines == 1) return measure(_style.fontSize, 0).toSize();
+    const int w = std::max(width(), 100);
+    return {w, heightForWidth(w)};
+}
+
+int ShrinkToFitLabel::heightForWidth(int width) const {
+    return int(std::ceil(measure(fittedSizeFor(width), width).height()));
 }
 
 void ShrinkToFitLabel::paintEvent(QPaintEvent*) {
-    TextStyle style = MyTextStyles::titleMedium();
-    style.fontSize = fittedSize();
+    const TextStyle style = _style.withSize(fittedSize());
     QPainter p(this);
     p.setFont(style.font());
     p.setPen(style.color);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, _text);
+    if (_maxLines == 1) p.drawText(rect(), int(_alignment) | Qt::TextSingleLine, _text);
+    else p.drawText(rect(), int(_alignment) | Qt::TextWordWrap, _text);
 }

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "view/theme/my_text_styles.h"
+
 class QToolButton;
 
 class MyAppBar : public QWidget {
@@ -36,20 +38,35 @@ private:
     QToolButton* _back = nullptr;
 };
 
-// A one-line text that scales its font down until it fits its width.
+// A text that shrinks its font in steps of 1 (never below 8) until it fits its width in at most maxLines
+// lines. One line by default; the style gives the starting size and the colour (titleMedium by default).
 class ShrinkToFitLabel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr double minimumFontSize = 8;
     explicit ShrinkToFitLabel(QString text, QWidget* parent = nullptr);
+    ShrinkToFitLabel(QString text, const TextStyle& style, int maxLines = 1, QWidget* parent = nullptr);
     QString text() const { return _text; }
     void setText(const QString& text);
+    const TextStyle& textStyle() const { return _style; }
+    int maxLines() const { return _maxLines; }
+    void setAlignment(Qt::Alignment a) { _alignment = a; update(); }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return _maxLines > 1; }
+    int heightForWidth(int width) const override;
     // The font size used for the current width.
-    double fittedSize() const;
+    double fittedSize() const { return fittedSizeFor(width()); }
+    double fittedSizeFor(double width) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The text's size at that font size, wrapped at width when more than one line is allowed.
+    QSizeF measure(double fontSize, double width) const;
+
     QString _text;
+    TextStyle _style;
+    int _maxLines = 1;
+    Qt::Alignment _alignment = Qt::AlignCenter;
 };

@@ -9,6 +9,7 @@
 #include "view/control/mic_test_card.h"
 #include "view/control/mic_test_rights_line.h"
 #include "view/control/sound_mode_card.h"
+#include "view/firmware/new_firmware_update_available_button.h"
 #include "view/util/size_extension.h"
 
 CardSlotStandIn::CardSlotStandIn(const QString& name, int height, bool drawPlate, QWidget* parent)
@@ -27,9 +28,7 @@ void CardSlotStandIn::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }
 
-QWidget* newFirmwareBannerSlot(QWidget* parent) {
-    return new CardSlotStandIn(QStringLiteral("NewFirmwareUpdateAvailableButton"), 0, false, parent);
-}
+QWidget* newFirmwareBannerSlot(QWidget* parent) { return new NewFirmwareUpdateAvailableButton(parent); }
 
 QWidget* soundModeCardSlot(QWidget* parent) { return new SoundModeCard(nullptr, nullptr, parent); }
 

@@ -4,6 +4,7 @@
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/diagnostic/diagnostic_screen.h"
+#include "view/firmware/firmware_update_screen.h"
 #include "view/pages/stand_in_pages.h"
 #include "view/settings/settings_main_screen.h"
 

@@ -11,16 +11,6 @@
 class ElevatedButton;
 class MessageBarHostWidget;
 
-#define CORVANE_STAND_IN(Name)                                                     \
-    class Name : public StandInPage {                                              \
-    public:                                                                        \
-        explicit Name(QWidget* parent = nullptr) : StandInPage(QStringLiteral(#Name), parent) {} \
-    };
-
-// Sections of the home pages, until their own pages exist (made in home_sections.cpp).
-CORVANE_STAND_IN(FirmwareUpdateScreen)
-#undef CORVANE_STAND_IN
-
 // The phone home page: discovery starts when it first opens; every build makes the page the view-model's
 // home context (its message bars show here) and lays the device's wallpaper under it.
 class HomePage : public StandInPage {

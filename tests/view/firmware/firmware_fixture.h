@@ -1,0 +1,115 @@
+#pragma once
+// The firmware section in the desktop home page, over a firmware update service of the test's own: its file
+// dialog answers with the test's file, its downloads wait for the test to answer them (on the fake clock) and
+// its exits are recorded, as are the error page's and the browser's.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/firmware/firmware_download_info.h"
+#include "platform/browser_opener.h"
+#include "platform/close_guard.h"
+#include "support/firmware_transfer_files.h"
+#include "view/control/on_window_close_dialog.h"
+#include "view/firmware/firmware_update_container.h"
+#include "view/firmware/firmware_update_pages.h"
+#include "view/firmware/firmware_update_screen.h"
+#include "view/home/home_fixture.h"
+#include "view/theme/elevated_button.h"
+
+// Publishes one record for every model.
+class FixedPublished : public PublishedFirmwareSource {
+public:
+    std::optional<FirmwareDownloadInfo> info;
+    std::optional<FirmwareDownloadInfo> forModel(Model, Region) const override { return info; }
+};
+
+class FirmwareFixture : public HomeFixture {
+protected:
+    using S = FirmwareUpdateScreenType;
+    using C = QorConnectionState;
+
+    void SetUp() override {
+        HomeFixture::SetUp();
+        closeGuard().setPreventClose(false);
+        FirmwareUpdateScreen::isPickingFile = false;
+        FirmwareUpdateScreen::isWindowCloseDialogShown = false;
+        FirmwareUpdateService::Dependencies deps;
+        deps.chooseFile = [this](const QString& ext) {
+            ++chooserCalls;
+            if (duringChoice) duringChoice();
+            return ext == QStringLiteral("bin") ? nextFile : QString();
+        };
+        deps.exitProcess = [this](int code) { exits.push_back(code); };
+        deps.download = [this](const QUrl& url, QObject*, FirmwareFile::DownloadCallback done) {
+            downloads << url.toString();
+            pendingDownload = std::move(done);
+        };
+        service = std::make_unique<FirmwareUpdateService>(deps);
+        setFirmwareServiceForTesting(service.get());
+        OnWindowCloseDialog::exitFunction() = [this](int code) { exits.push_back(code); };
+        browserOpener().setRecordingForTesting(true);
+        published.info.reset();
+        setPublishedFirmwareSource(&published);
+    }
+
+    void TearDown() override {
+        HomeFixture::TearDown();
+        setFirmwareServiceForTesting(nullptr);
+        service.reset();
+        OnWindowCloseDialog::exitFunction() = nullptr;
+        browserOpener().setRecordingForTesting(false);
+        setPublishedFirmwareSource(nullptr);
+        closeGuard().setPreventClose(false);
+    }
+
+    FirmwareUpdateService& svc() { return *service; }
+
+    // The home page showing the firmware section.
+    FirmwareUpdateScreen* openSection() {
+        home = openHome();
+        navigationProvider().set(NavigationSection::firmwareUpdate);
+        clock->runPending();
+        auto* screen = qobject_cast<FirmwareUpdateScreen*>(home->sectionPage(NavigationSection::firmwareUpdate));
+        EXPECT_NE(screen, nullptr);
+        section = screen;
+        return screen;
+    }
+
+    template <class P>
+    P* page() {
+        clock->runPending();
+        return qobject_cast<P*>(section->page());
+    }
+
+    // Writes bytes as a .bin file for the next file dialog.
+    void offerFile(const QByteArray& bytes, const QString& name = QStringLiteral("fw.bin")) {
+        nextFile = dir.filePath(name);
+        QFile f(nextFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // The top route is the firmware loading dialog.
+    bool loadingDialogUp() const {
+        Route* r = app->navigator()->currentRoute();
+        return r && r->isOverlay() && r->page() && r->page()->objectName() == QStringLiteral("FirmwareLoadingDialog");
+    }
+    int overlayCount() const {
+        int n = 0;
+        for (Route* r : app->navigator()->routes())
+            if (r->isOverlay()) ++n;
+        return n;
+    }
+
+    FixedPublished published;
+    std::unique_ptr<FirmwareUpdateService> service;
+    HomeTablet* home = nullptr;
+    FirmwareUpdateScreen* section = nullptr;
+    QTemporaryDir dir;
+    QString nextFile;
+    std::function<void()> duringChoice;
+    int chooserCalls = 0;
+    std::vector<int> exits;
+    QStringList downloads;
+    FirmwareFile::DownloadCallback pendingDownload;
+};

@@ -1,0 +1,204 @@
+// The new-firmware banner on the control page (when it shows, its press, its cross) and the whole road from
+// it to the last page: a loopback HTTPS server publishes a version file that makes a virtual TK-VRM40 out of
+// date, and the image; the banner leads to the download page, Update Start downloads and transfers the image
+// to the virtual transmitter, the updating page reaches done and Close ends with exit code 0.
+#include <QTest>
+#include <QToolButton>
+
+#include "l10n/app_localizations.h"
+#include "platform/http_client.h"
+#include "platform/network_settings.h"
+#include "support/loopback_https_server.h"
+#include "support/version_file_fixtures.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/common/my_app_bar.h"
+#include "view/firmware/firmware_fixture.h"
+#include "view/firmware/new_firmware_update_available_button.h"
+
+namespace {
+
+class BannerTest : public FirmwareFixture {
+protected:
+    NewFirmwareUpdateAvailableButton* banner() {
+        return home->findChild<NewFirmwareUpdateAvailableButton*>(QStringLiteral("NewFirmwareUpdateAvailableButton"));
+    }
+};
+
+TEST_F(BannerTest, ShownOnlyWhenEveryConditionHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(CorvaneModel&)> change;
+        bool privacy;
+        bool shown;
+    } cases[] = {
+        {"all", {}, true, true},
+        {"no newer firmware", [](CorvaneModel& m) { m.isNewFirmwareAvailable = false; }, true, false},
+        {"closed", [](CorvaneModel& m) { m.isNewFirmwareAvailableButtonVisible = false; }, true, false},
+        {"no neck speaker", [](CorvaneModel& m) { m.neckspeakerConnected = false; }, true, false},
+        {"transmitter not ready", [](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::connected; }, true, false},
+        {"privacy not agreed", {}, false, false},
+    };
+    for (const auto& c : cases) {
+        CorvaneModel m;
+        m.isNewFirmwareAvailable = m.isNewFirmwareAvailableButtonVisible = m.neckspeakerConnected = true;
+        m.transmitterConnectionState = QorConnectionState::ready;
+        if (c.change) c.change(m);
+        EXPECT_EQ(NewFirmwareUpdateAvailableButton::isShownFor(&m, c.privacy), c.shown) << c.name;
+    }
+    EXPECT_FALSE(NewFirmwareUpdateAvailableButton::isShownFor(nullptr, true));
+
+    // On the control page it follows the record and the agreement.
+    privacyPolicyAgreementNotifier().update(true);
+    home = openHome();
+    putRecord(QStringLiteral("banner"), [](CorvaneModel& m) {
+        m.model = Model::tkvrm40;
+        m.isNewFirmwareAvailable = m.isNewFirmwareAvailableButtonVisible = true;
+    });
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_TRUE(banner()->isVisible());
+    EXPECT_EQ(banner()->button()->height(), int(std::lround(SizeExtension::wMax(32))));
+    EXPECT_EQ(banner()->button()->text(), AppLocalizations::of().firmwareNewAvailable());
+    privacyPolicyAgreementNotifier().update(false);
+    EXPECT_FALSE(banner()->isVisible());
+    EXPECT_EQ(banner()->height() * banner()->isVisible(), 0);
+    privacyPolicyAgreementNotifier().update(true);
+    EXPECT_TRUE(banner()->isVisible());
+}
+
+TEST_F(BannerTest, PressOpensTheDownloadPageAndTheCrossHidesIt) {
+    privacyPolicyAgreementNotifier().update(true);
+    home = openHome();
+    const auto record = putRecord(QStringLiteral("banner"), [](CorvaneModel& m) {
+        m.model = Model::tkvrm40;
+        m.isNewFirmwareAvailable = m.isNewFirmwareAvailableButtonVisible = true;
+    });
+    click(banner()->button());
+    clock->runPending();
+    EXPECT_EQ(navigationProvider().value(), NavigationSection::firmwareUpdate);
+    EXPECT_EQ(svc().value().updateScreen, FirmwareUpdateScreenType::download);
+    EXPECT_EQ(svc().value().corvaneModel, record);
+    EXPECT_EQ(svc().value().transmitterConnectionState, QorConnectionState::ready);
+    auto* section = qobject_cast<FirmwareUpdateScreen*>(home->currentSectionPage());
+    ASSERT_NE(section, nullptr);
+    EXPECT_NE(qobject_cast<FirmwareUpdateDownloadScreen*>(section->page()), nullptr);
+
+    navigationProvider().set(NavigationSection::control);
+    clock->runPending();
+    click(banner()->closeButton());
+    EXPECT_FALSE(vm().state()->isNewFirmwareAvailableButtonVisible);
+    EXPECT_TRUE(vm().state()->isNewFirmwareAvailable);
+    EXPECT_FALSE(banner()->isVisible());
+    ASSERT_TRUE(home->messageBars()->hasBar());
+    EXPECT_EQ(home->messageBars()->currentText(), AppLocalizations::of().firmwareBannerClosedHint());
+    clock->advance(Millis(4900));
+    EXPECT_TRUE(home->messageBars()->hasBar());
+    clock->advance(Millis(200));
+    EXPECT_FALSE(home->messageBars()->hasBar());
+}
+
+TEST_F(BannerTest, WithoutATransferTheWindowCloses) {
+    openSection();
+    closeGuard().setPreventClose(false);
+    const int before = int(app->navigator()->routes().size());
+    EXPECT_TRUE(app->close());
+    EXPECT_FALSE(FirmwareUpdateScreen::isWindowCloseDialogShown);
+    EXPECT_EQ(int(app->navigator()->routes().size()), before);
+}
+
+// ---------------------------------------------------------------- the whole road
+
+class RoadTest : public FirmwareFixture {
+protected:
+    void SetUp() override {
+        FirmwareFixture::SetUp();
+        ASSERT_TRUE(server.isListening());
+        client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
+        setHttpClient(&client);
+        NetworkSettings& s = networkSettings();
+        s.reset();
+        s.setSalt(vfix::kSalt);
+        s.setVersionHost(server.host());
+        s.setSupportHost(server.host());
+        FirmwareDownloadInfo::resetForTesting();
+        setPublishedFirmwareSource(nullptr);
+        // A service that really downloads; exits recorded.
+        FirmwareUpdateService::Dependencies deps;
+        deps.exitProcess = [this](int code) { exits.push_back(code); };
+        service = std::make_unique<FirmwareUpdateService>(deps);
+        setFirmwareServiceForTesting(service.get());
+    }
+    void TearDown() override {
+        FirmwareFixture::TearDown();
+        setHttpClient(nullptr);
+        networkSettings().reset();
+        FirmwareDownloadInfo::resetForTesting();
+    }
+    // Runs the fake clock and the real event loop (the HTTPS exchange) until done or the time is up.
+    bool until(const std::function<bool()>& done, int fakeMs = 60000) {
+        for (int t = 0; t < fakeMs && !done(); t += 10) {
+            clock->advance(Millis(10));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return done();
+    }
+
+    LoopbackHttpsServer server;
+    QtHttpClient client;
+};
+
+TEST_F(RoadTest, FromTheBannerToCloseAgainstTheVirtualTransmitter) {
+    // The published TK-VRM40 versions are newer than the virtual transmitter's (NXP 214, SkyWorks 105, DSP
+    // 031, HDMI 00010203, Bluetooth 007); nothing newer for its neck speaker.
+    vfix::Fields f = vfix::sampleFields(QStringLiteral("tk-vrm40"));
+    f[QStringLiteral("rxmcu")] = QStringLiteral("100");
+    f[QStringLiteral("rxskyworks")] = QStringLiteral("100");
+    f[QStringLiteral("rxintelligo")] = QStringLiteral("00000001");
+    f[QStringLiteral("firmware")] = server.url(QStringLiteral("/vovizoz/CORVANE/tk-vrm40.bin")).toString();
+    server.route(QStringLiteral("/vovizoz/CORVANE/tkvrm40_version.json"), {.body = vfix::sign(f)});
+    server.route(QStringLiteral("/vovizoz/CORVANE/tk-vrm40.bin"), {.body = fwtx::vrm40File(false)});
+    bool fetched = false;
+    FirmwareDownloadInfo::download(true, [&] { fetched = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 15000));
+    ASSERT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common).has_value());
+
+    privacyPolicyAgreementNotifier().update(true);
+    home = openHome();
+    auto tx = connect(VirtualTransmitter::Profile::vrm40, QStringLiteral("SN-ROAD40"));
+    ASSERT_TRUE(until([&] { return vm().state()->isNewFirmwareAvailable; }, 5000));
+    auto* banner = home->findChild<NewFirmwareUpdateAvailableButton*>(QStringLiteral("NewFirmwareUpdateAvailableButton"));
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->isVisible());
+
+    click(banner->button());
+    clock->runPending();
+    auto* section = qobject_cast<FirmwareUpdateScreen*>(home->currentSectionPage());
+    ASSERT_NE(section, nullptr);
+    auto* download = qobject_cast<FirmwareUpdateDownloadScreen*>(section->page());
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(download->updateStartButton()->isEnabled());
+    click(download->updateStartButton());
+    EXPECT_TRUE(loadingDialogUp());
+
+    ASSERT_TRUE(until([&] { return svc().value().updateScreen == FirmwareUpdateScreenType::updating; }, 10000))
+        << toString(svc().value().updateScreen).toStdString();
+    EXPECT_FALSE(loadingDialogUp());
+    EXPECT_TRUE(server.requests.contains(QStringLiteral("GET /vovizoz/CORVANE/tk-vrm40.bin")));
+    EXPECT_TRUE(closeGuard().isPreventClose());
+    ASSERT_TRUE(until([&] { return svc().value().transmitterUpdateCompleted ||
+                                   svc().value().updateScreen != FirmwareUpdateScreenType::updating; }, 120000));
+    EXPECT_EQ(svc().value().updateScreen, FirmwareUpdateScreenType::updating);
+    EXPECT_GT(svc().value().totalUpdateNumber, 0);
+    EXPECT_FALSE(tx->firmware.images().empty());
+
+    auto* updating = qobject_cast<FirmwareUpdateScreenUpdating*>(section->page());
+    ASSERT_NE(updating, nullptr);
+    EXPECT_EQ(updating->heading()->text(), AppLocalizations::of().firmwareUpdatedTransmitter());
+    ASSERT_FALSE(updating->forwardButton()->isHidden());
+    EXPECT_EQ(updating->forwardLabel()->text(), AppLocalizations::of().firmwareCloseApplication());
+    click(updating->forwardButton());
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0], 0);
+    closeGuard().setPreventClose(false);
+}
+
+}  // namespace
