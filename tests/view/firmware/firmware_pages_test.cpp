@@ -342,7 +342,6 @@ TEST_F(FirmwareFixture, ConnectPageInstructionsAndCancel) {
         svc().updateNeckspeakerConnectionState(C::disconnected);
     }
     // A Duskmire file: the short instruction with its model name, in Japanese too.
-    fwfix::FileSpec spec;
     offerFile(fwfix::vrm20xSample());
     svc().setScreen(S::top);
     click(page<FirmwareUpdateScreenPortal>()->selectFilesButton());
