@@ -11,6 +11,7 @@
 #include "support/loopback_https_server.h"
 #include "support/version_file_fixtures.h"
 #include "view/common/message_bar_host_widget.h"
+#include "view/control/control_screen.h"
 #include "view/common/my_app_bar.h"
 #include "view/firmware/firmware_fixture.h"
 #include "view/firmware/new_firmware_update_available_button.h"
@@ -19,8 +20,11 @@ namespace {
 
 class BannerTest : public FirmwareFixture {
 protected:
+    // The control page's banner (the settings list has one of its own).
     NewFirmwareUpdateAvailableButton* banner() {
-        return home->findChild<NewFirmwareUpdateAvailableButton*>(QStringLiteral("NewFirmwareUpdateAvailableButton"));
+        auto* control = home->findChild<tablet::ControlScreen*>();
+        return control ? control->findChild<NewFirmwareUpdateAvailableButton*>(QStringLiteral("NewFirmwareUpdateAvailableButton"))
+                       : nullptr;
     }
 };
 
@@ -165,7 +169,9 @@ TEST_F(RoadTest, FromTheBannerToCloseAgainstTheVirtualTransmitter) {
     home = openHome();
     auto tx = connect(VirtualTransmitter::Profile::vrm40, QStringLiteral("SN-ROAD40"));
     ASSERT_TRUE(until([&] { return vm().state()->isNewFirmwareAvailable; }, 5000));
-    auto* banner = home->findChild<NewFirmwareUpdateAvailableButton*>(QStringLiteral("NewFirmwareUpdateAvailableButton"));
+    auto* control = home->findChild<tablet::ControlScreen*>();
+    ASSERT_NE(control, nullptr);
+    auto* banner = control->findChild<NewFirmwareUpdateAvailableButton*>(QStringLiteral("NewFirmwareUpdateAvailableButton"));
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(banner->isVisible());
 
