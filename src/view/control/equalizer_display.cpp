@@ -77,34 +77,34 @@ void EqualizerDisplay::rebuild(bool combined) {
     auto w = [](double v) { return SizeExtension::wMax(v); };
     // Widths follow the room the card gives (its two thirds); heights keep their design lengths.
     auto across = [this, w](double v) { return w(v) * _fit; };
-    EqualizerSectionSpec spec;
-    spec.imageWidth = across(590);
-    spec.imageShiftLeft = across(15);
-    spec.leadingGap = across(30);
-    spec.sliderThickness = across(46);
-    spec.theme = tabletEqSliderThemeData(myColorPrimary());
+    EqualizerSectionLayout section;
+    section.imageWidth = across(590);
+    section.imageShiftLeft = across(15);
+    section.leadingGap = across(30);
+    section.sliderThickness = across(46);
+    section.theme = tabletEqSliderThemeData(myColorPrimary());
     if (combined) {
-        spec.title = t.eqFrontRear();
-        spec.combined = true;
-        spec.image = AssetGenImage("images/013_007_equalizer_background_area.png");
-        spec.imageHeight = w(348);
-        spec.sliderLength = w(320);
-        spec.topMargin = w(8);
-        column->addWidget(buildEqualizerSection(spec, _parentContext, _viewModel, _sliders));
+        section.title = t.eqFrontRear();
+        section.combined = true;
+        section.image = AssetGenImage("images/013_007_equalizer_background_area.png");
+        section.imageHeight = w(348);
+        section.sliderLength = w(320);
+        section.topMargin = w(8);
+        column->addWidget(buildEqualizerSection(section, _parentContext, _viewModel, _sliders));
         _sectionCount = 1;
     } else {
-        spec.combined = false;
-        spec.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
-        spec.imageHeight = w(160);
-        spec.sliderLength = w(130);
-        spec.topMargin = w(9);
-        spec.title = t.eqFront();
-        column->addWidget(buildEqualizerSection(spec, _parentContext, _viewModel, _sliders));
+        section.combined = false;
+        section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
+        section.imageHeight = w(160);
+        section.sliderLength = w(130);
+        section.topMargin = w(9);
+        section.title = t.eqFront();
+        column->addWidget(buildEqualizerSection(section, _parentContext, _viewModel, _sliders));
         column->addSpacing(int(std::lround(w(8))));
-        spec.title = t.eqRear();
-        spec.firstBand = 12;
-        spec.lastBand = 23;
-        column->addWidget(buildEqualizerSection(spec, _parentContext, _viewModel, _sliders));
+        section.title = t.eqRear();
+        section.firstBand = 12;
+        section.lastBand = 23;
+        column->addWidget(buildEqualizerSection(section, _parentContext, _viewModel, _sliders));
         _sectionCount = 2;
     }
     _content = content;

@@ -86,40 +86,40 @@ void EqualizerSlider::onTapReleased(const QPoint& pos) {
                               SoundModeUtils::getCurrentSoundModeName(*record), vm());
 }
 
-QWidget* buildEqualizerSection(const EqualizerSectionSpec& spec, QWidget* parentContext, QorControlViewModel* viewModel,
+QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* parentContext, QorControlViewModel* viewModel,
                                std::vector<EqualizerSlider*>& sliders) {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("EqualizerSection"));
     section->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spec.titleGap);
-    if (!spec.title.isEmpty()) {
-        auto* title = new QLabel(spec.title);
+    column->setSpacing(sizes.titleGap);
+    if (!sizes.title.isEmpty()) {
+        auto* title = new QLabel(sizes.title);
         title->setObjectName(QStringLiteral("equalizerSectionTitle"));
         title->setTextFormat(Qt::PlainText);
         MyTextStyles::displayMedium().applyTo(title);
         // The section starts where the image does (shiftLeft before the sliders' origin).
-        title->setContentsMargins(spec.titleLeft + px(spec.imageShiftLeft), 0, 0, 0);
+        title->setContentsMargins(sizes.titleLeft + px(sizes.imageShiftLeft), 0, 0, 0);
         column->addWidget(title);
     }
     // The stack: the image behind, the sliders over it. Its width is the slider row's, at least the image's.
-    const int bands = spec.lastBand - spec.firstBand + 1;
-    const int rowWidth = px(spec.leadingGap + bands * spec.sliderThickness);
+    const int bands = sizes.lastBand - sizes.firstBand + 1;
+    const int rowWidth = px(sizes.leadingGap + bands * sizes.sliderThickness);
     auto* stack = new QWidget;
     stack->setObjectName(QStringLiteral("equalizerStack"));
-    const int shift = px(spec.imageShiftLeft);
-    const int stackWidth = std::max(rowWidth + shift, px(spec.imageWidth));
-    stack->setFixedSize(stackWidth, std::max(px(spec.imageHeight), px(spec.topMargin + spec.sliderLength)));
-    QWidget* image = spec.image.image(spec.imageWidth, spec.imageHeight, std::nullopt, BoxFit::fitWidth,
+    const int shift = px(sizes.imageShiftLeft);
+    const int stackWidth = std::max(rowWidth + shift, px(sizes.imageWidth));
+    stack->setFixedSize(stackWidth, std::max(px(sizes.imageHeight), px(sizes.topMargin + sizes.sliderLength)));
+    QWidget* image = sizes.image.image(sizes.imageWidth, sizes.imageHeight, std::nullopt, BoxFit::fitWidth,
                                       Qt::AlignCenter, stack);
     image->setObjectName(QStringLiteral("equalizerBackground"));
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->setGeometry(0, 0, px(spec.imageWidth), px(spec.imageHeight));
-    for (int b = spec.firstBand; b <= spec.lastBand; ++b) {
-        auto* s = new EqualizerSlider(b, spec.combined, spec.sliderLength, spec.sliderThickness, spec.theme,
+    image->setGeometry(0, 0, px(sizes.imageWidth), px(sizes.imageHeight));
+    for (int b = sizes.firstBand; b <= sizes.lastBand; ++b) {
+        auto* s = new EqualizerSlider(b, sizes.combined, sizes.sliderLength, sizes.sliderThickness, sizes.theme,
                                       parentContext, viewModel, stack);
-        s->move(shift + px(spec.leadingGap + (b - spec.firstBand) * spec.sliderThickness), px(spec.topMargin));
+        s->move(shift + px(sizes.leadingGap + (b - sizes.firstBand) * sizes.sliderThickness), px(sizes.topMargin));
         sliders.push_back(s);
     }
     column->addWidget(stack, 0, Qt::AlignLeft);

@@ -50,7 +50,7 @@ private:
     Millis _pressedAt{0};
 };
 
-struct EqualizerSectionSpec {
+struct EqualizerSectionLayout {
     QString title;  // empty: no title
     int titleLeft = 20;
     int titleGap = 0;  // between the title and the image
@@ -70,5 +70,5 @@ struct EqualizerSectionSpec {
 
 // A section: the title above a stack of the background image and, after the top margin, the row of the
 // leading gap and one slider per band. The section's sliders are appended to sliders.
-QWidget* buildEqualizerSection(const EqualizerSectionSpec& spec, QWidget* parentContext, QorControlViewModel* viewModel,
+QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* parentContext, QorControlViewModel* viewModel,
                                std::vector<EqualizerSlider*>& sliders);
