@@ -12,10 +12,12 @@
 #include "l10n/app_localizations.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
+#include "platform/network_settings.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/app/app_version.h"
 #include "view/common/file_dialog.h"
+#include "view/control/device_select_dropdown_button_menu.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_switch_list_tile.h"
@@ -32,8 +34,6 @@ constexpr int panelIndent = 30;
 constexpr int copiedSnackBarS = 5;
 const QString notConnected = QStringLiteral("Not Connected");
 const QString serverFolder = QStringLiteral("/vovizoz/CORVANE");
-// The host of the version files.
-const QString versionHost = QStringLiteral("versions.halvetra.example");
 constexpr char16_t downloadIcon = 0xF090;  // "download"
 constexpr char16_t expandMore = 0xE5CF;
 constexpr char16_t expandLess = 0xE5CE;
@@ -217,6 +217,11 @@ DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidge
     _column = new QVBoxLayout(content);
     _column->setContentsMargins(8, 25, 8, 0);
     _column->setSpacing(0);
+
+    // The device drop-down, centred, 25 above and below.
+    _dropdown = new DeviceSelectDropdownButtonMenu(content);
+    _column->addWidget(_dropdown, 0, Qt::AlignHCenter);
+    _column->addSpacing(25);
 
     _infoSlot = new QWidget(content);
     new QVBoxLayout(_infoSlot);
@@ -432,7 +437,7 @@ void DiagnosticScreen::rebuildFirmware() {
     l->setContentsMargins(0, 0, 0, 8);
     l->setSpacing(0);
     l->addWidget(infoRow(QStringLiteral("ダウンロードサーバー"), QString(), body));
-    auto* address = plainTextLabel(QStringLiteral("https://") + versionHost + serverFolder, rowStyle(), true, body);
+    auto* address = plainTextLabel(networkSettings().versionServerUrl(serverFolder).toString(), rowStyle(), true, body);
     address->setObjectName(QStringLiteral("serverAddress"));
     address->setAlignment(Qt::AlignRight);
     l->addWidget(address);

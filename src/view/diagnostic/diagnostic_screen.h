@@ -12,6 +12,7 @@
 #include "model/corvane_model.h"
 
 class ColorPicker;
+class DeviceSelectDropdownButtonMenu;
 class MySwitchListTile;
 class QLabel;
 class QVBoxLayout;
@@ -48,6 +49,7 @@ public:
     bool rightLamp() const { return _right; }
     QColor pickerColor() const { return _pickerColor; }
     ColorPicker* picker() const { return _picker; }
+    DeviceSelectDropdownButtonMenu* dropdown() const { return _dropdown; }
     QWidget* downloadButton() const { return _download; }
     QWidget* firmwarePanelBody() const { return _firmwareBody; }
 
@@ -65,6 +67,7 @@ private:
     bool _lampOpen = false;
     bool _firmwareOpen = false;
     QVBoxLayout* _column = nullptr;
+    DeviceSelectDropdownButtonMenu* _dropdown = nullptr;
     QPointer<QWidget> _info;
     QWidget* _infoSlot = nullptr;
     QPointer<QWidget> _download;

@@ -2,10 +2,9 @@
 
 #include "platform/browser_opener.h"
 #include "platform/corvane_error.h"
+#include "platform/network_settings.h"
 
-QUrl supportSiteUrl(const QString& path) {
-    return QUrl(QStringLiteral("https://support.halvetra.example") + path);
-}
+QUrl supportSiteUrl(const QString& path) { return networkSettings().supportSiteUrl(path); }
 
 void _launchURL(const QString& address) {
     const QUrl url(address);

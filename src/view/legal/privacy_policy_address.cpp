@@ -1,14 +1,8 @@
 #include "view/legal/privacy_policy_address.h"
 
-namespace {
-// The product-support web site.
-const QString supportHost = QStringLiteral("support.halvetra.example");
-}
+#include "platform/network_settings.h"
 
+// The policy is published on the product-support web site, whose host is the application's setting.
 QUrl PrivacyPolicyAddress::forLanguage(const QString& language) {
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(supportHost);
-    url.setPath(language == QStringLiteral("ja") ? japanesePath : englishPath);
-    return url;
+    return networkSettings().supportSiteUrl(language == QStringLiteral("ja") ? japanesePath : englishPath);
 }

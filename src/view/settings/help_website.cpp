@@ -8,6 +8,7 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/browser_opener.h"
 #include "platform/logger.h"
+#include "platform/network_settings.h"
 #include "state/providers.h"
 #include "view/common/my_app_bar.h"
 #include "view/settings/settings_widgets.h"
@@ -15,16 +16,11 @@
 #include "view_model/qor_control_view_model.h"
 
 namespace {
-// The product-support site; its host is the application's setting for it.
-const QString& supportHost() {
-    static const QString host = QStringLiteral("support.halvetra.example");
-    return host;
-}
-
 bool japanese(const AppLocalizations& t) { return t.localeName() == QStringLiteral("ja"); }
 }  // namespace
 
-QString supportPageUrl(const QString& path) { return QStringLiteral("https://") + supportHost() + path; }
+// The product-support site; its host is the application's setting for it.
+QString supportPageUrl(const QString& path) { return networkSettings().supportSiteUrl(path).toString(); }
 
 ModelUrls ModelUrls::fromModel(Model model, const AppLocalizations& t, const CorvaneListManager* registry) {
     const CorvaneListManager& reg = registry ? *registry : corvaneListManager();

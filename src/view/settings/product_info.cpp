@@ -16,6 +16,7 @@
 #include "view/app/navigator.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"
+#include "view/firmware/firmware_update_container.h"
 #include "view/settings/settings_widgets.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
@@ -23,8 +24,9 @@
 #include "view_model/qor_control_view_model.h"
 
 FirmwareVersionCheck& firmwareVersionCheck() {
-    // No fetch of the version files exists in this build: the check ends at once, offline.
-    static FirmwareVersionCheck check{[](std::function<void()> done) { if (done) done(); }, [] { return false; }};
+    // The version files fetched again (every fetch ends, on its time-out at the latest) and their online flag.
+    static FirmwareVersionCheck check{[](std::function<void()> done) { FirmwareDownloadInfo::download(true, std::move(done)); },
+                                      [] { return FirmwareDownloadInfo::isOnline(); }};
     return check;
 }
 
@@ -142,7 +144,8 @@ void ProductInfo::checkLatestFirmwareVersion() {
 }
 
 void ProductInfo::updateFirmware() {
-    auto& service = firmwareUpdateServiceProvider();
+    auto& service = firmwareService();
+    service.updateCorvaneModel(_shown);
     service.setScreen(FirmwareUpdateScreenType::download);
     navigationProvider().set(NavigationSection::firmwareUpdate);
     const Route* route = Navigator::routeOf(this);

@@ -10,12 +10,16 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/clipboard.h"
 #include "platform/encrypted_store.h"
+#include "platform/network_settings.h"
+#include "support/fake_http_client.h"
+#include "support/version_file_fixtures.h"
 #include "state/providers.h"
 #include "view/app/app_version.h"
 #include "view/app/shell_fixture.h"
 #include "view/common/file_dialog.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_switch_list_tile.h"
+#include "view/control/device_select_dropdown_button_menu.h"
 #include "view/diagnostic/color_picker.h"
 #include "view/diagnostic/diagnostic_firmware_records.h"
 #include "view/diagnostic/diagnostic_screen.h"
@@ -127,6 +131,14 @@ TEST_F(DiagnosticScreenTest, RowsAndVersionTextByModel) {
     ASSERT_NE(page.downloadButton(), nullptr);
     EXPECT_FALSE(page.downloadButton()->isEnabled());
     EXPECT_NE(page.findChild<QWidget*>("infoRow6"), nullptr);
+    // The device drop-down heads the page, above the first row.
+    page.resize(900, 1200);
+    page.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(page.dropdown(), nullptr);
+    EXPECT_TRUE(page.dropdown()->isVisible());
+    EXPECT_LT(page.dropdown()->mapTo(&page, QPoint(0, page.dropdown()->height())).y(),
+              page.findChild<QWidget*>("infoRow1")->mapTo(&page, QPoint()).y());
 }
 
 TEST_F(DiagnosticScreenTest, CopyActionsPutTheTextsOnTheClipboardWithTheirMessages) {
@@ -226,6 +238,43 @@ TEST_F(DiagnosticScreenTest, FirmwarePanelShowsTheEditionsRecordsAndTheNeckSpeak
     EXPECT_TRUE(qorControlViewModelProvider().state()->isNewFirmwareAvailableButtonVisible);
     EXPECT_TRUE(qorControlViewModelProvider().state()->isNewFirmwareAvailable);
     EXPECT_TRUE(privacyPolicyAgreementNotifier().value());
+}
+
+// Without a test's own records the switches act on the fetched version files themselves: the flags the
+// firmware update reads change, the transmitter's on its own record, the neck speaker's on every record.
+TEST_F(DiagnosticScreenTest, FirmwareSwitchesSetTheFetchedRecordsForceFlags) {
+    diagnosticFirmware::setEditor(nullptr);
+    setPublishedFirmwareSource(nullptr);
+    networkSettings().setSalt(vfix::kSalt);
+    networkSettings().setVersionHost("versions.test");
+    FirmwareDownloadInfo::resetForTesting();
+    FakeHttpClient http;
+    http.immediate = true;
+    for (const auto& [file, model] : {std::pair{"tkvrm40", "tk-vrm40"}, std::pair{"tkvrm20", "tk-vrm20"}})
+        http.answer(QStringLiteral("https://versions.test/vovizoz/CORVANE/") + file + "_version.json",
+                    {200, vfix::valid(model), {}});
+    bool fetched = false;
+    FirmwareDownloadInfo::download(true, [&] { fetched = true; });
+    ASSERT_TRUE(fetched);
+
+    select(device(Model::tkvrm40));
+    DiagnosticScreen page;
+    page.setFirmwarePanelOpen(true);
+    auto flip = [&](const char* name) {
+        QTest::mouseClick(page.findChild<MySwitchListTile*>(name), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    flip("HDMI");
+    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txhdmi));
+    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txnxp));
+    EXPECT_TRUE(page.findChild<MySwitchListTile*>("HDMI")->value());
+    flip("MCU");
+    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common)->rxmcu.forceUpdate);
+    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20x, Region::common, TargetType::rxmcu));
+    flip("HDMI");
+    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txhdmi));
+    FirmwareDownloadInfo::resetForTesting();
+    networkSettings().reset();
 }
 
 // The whole page with both panels open, in both languages; with CORVANE_GALLERY_DIR set (scripts/gallery.sh)

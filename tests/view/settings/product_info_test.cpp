@@ -2,6 +2,9 @@
 // its order, the blink buttons, the re-check, "Update Firmware" from the pane and from the phone page, and the
 // phone page leaving when the device goes.
 #include "model/firmware/firmware_download_info.h"
+#include "platform/network_settings.h"
+#include "support/fake_http_client.h"
+#include "support/version_file_fixtures.h"
 #include "view/settings/product_info.h"
 #include "view/settings/settings_fixture.h"
 #include "view_model/firmware_update_service.h"
@@ -173,6 +176,38 @@ TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeaker
     EXPECT_EQ(p->status(), ProductInfo::Status::newFirmware);
 }
 
+// The real re-check: the version files are fetched again from the version host and the answer decides.
+TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgain) {
+    firmwareVersionCheck() = saved;
+    networkSettings().setSalt(vfix::kSalt);
+    networkSettings().setVersionHost("versions.test");
+    networkSettings().setSupportHost("support.test");
+    FirmwareDownloadInfo::resetForTesting();
+    FakeHttpClient http;
+    http.immediate = true;
+    addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.rxMcuVersion = "100"; });
+    auto* p = show();
+
+    // Nothing answers: offline, with its bar.
+    click(p->findChild<QWidget*>("checkLatest"));
+    EXPECT_EQ(http.requests.size(), 6) << http.requests.join('\n').toStdString();
+    EXPECT_EQ(p->status(), ProductInfo::Status::offline);
+    EXPECT_EQ(host.texts(), QStringList{"Unable to obtain latest version information. Please check your internet connection "
+                                        "and try again."});
+
+    // The TK-VRM40 file publishes a newer neck-speaker MCU (462): online and new firmware.
+    http.clear();
+    http.answer(QStringLiteral("https://versions.test/vovizoz/CORVANE/tkvrm40_version.json"), {200, vfix::valid("tk-vrm40"), {}});
+    host.clear();
+    click(p->findChild<QWidget*>("checkLatest"));
+    EXPECT_TRUE(http.requests.first().startsWith("GET https://versions.test/"));
+    EXPECT_TRUE(host.texts().isEmpty());
+    EXPECT_TRUE(corvaneListManager().get("V40")->isNewFirmwareAvailable);
+    EXPECT_EQ(p->status(), ProductInfo::Status::newFirmware);
+    FirmwareDownloadInfo::resetForTesting();
+    networkSettings().reset();
+}
+
 TEST_F(ProductInfoTest, AReCheckEndingAfterThePaneWentDoesNothing) {
     online = false;
     addDevice(QStringLiteral("V40"), Model::tkvrm40);
@@ -205,6 +240,8 @@ TEST_F(ProductInfoTest, UpdateFirmwareFromThePaneAndFromThePhonePage) {
     EXPECT_EQ(navigationProvider().value(), NavigationSection::firmwareUpdate);
     EXPECT_EQ(firmwareUpdateServiceProvider().value().updateScreen, FirmwareUpdateScreenType::download);
     EXPECT_EQ(nav->depth(), 1) << "the pane stays on the home route";
+    ASSERT_TRUE(firmwareUpdateServiceProvider().value().corvaneModel);
+    EXPECT_EQ(firmwareUpdateServiceProvider().value().corvaneModel->uuid, "V40") << "the shown device is the one to update";
 
     navigationProvider().set(NavigationSection::settings);
     firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
