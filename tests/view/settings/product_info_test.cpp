@@ -1,9 +1,12 @@
 // Product information: model numbers, the address row, version texts, the Main badge, the firmware status in
 // its order, the blink buttons, the re-check, "Update Firmware" from the pane and from the phone page, and the
 // phone page leaving when the device goes.
+#include <QTest>
+
 #include "model/firmware/firmware_download_info.h"
 #include "platform/network_settings.h"
-#include "support/fake_http_client.h"
+#include "platform/http_client.h"
+#include "support/loopback_https_server.h"
 #include "support/version_file_fixtures.h"
 #include "view/settings/product_info.h"
 #include "view/settings/settings_fixture.h"
@@ -176,34 +179,47 @@ TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeaker
     EXPECT_EQ(p->status(), ProductInfo::Status::newFirmware);
 }
 
-// The real re-check: the version files are fetched again from the version host and the answer decides.
-TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgain) {
+// The real re-check against a loopback version host: a file that never answers ends the check on its
+// time-out (offline, with its bar); a published newer neck-speaker MCU then gives new firmware.
+TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgainAndAlwaysEnds) {
     firmwareVersionCheck() = saved;
-    networkSettings().setSalt(vfix::kSalt);
-    networkSettings().setVersionHost("versions.test");
-    networkSettings().setSupportHost("support.test");
+    LoopbackHttpsServer server;
+    ASSERT_TRUE(server.isListening());
+    QtHttpClient client;
+    client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
+    setHttpClient(&client);
+    NetworkSettings& s = networkSettings();
+    s.setSalt(vfix::kSalt);
+    s.setVersionHost(server.host());
+    s.setSupportHost(server.host());
+    s.setVersionFileTimeout(Millis(1000));
+    s.setConnectivityTimeout(Millis(1000));
     FirmwareDownloadInfo::resetForTesting();
-    FakeHttpClient http;
-    http.immediate = true;
+    const QString vrm40 = QStringLiteral("/vovizoz/CORVANE/tkvrm40_version.json");
     addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.rxMcuVersion = "100"; });
     auto* p = show();
 
-    // Nothing answers: offline, with its bar.
-    click(p->findChild<QWidget*>("checkLatest"));
-    EXPECT_EQ(http.requests.size(), 6) << http.requests.join('\n').toStdString();
-    EXPECT_EQ(p->status(), ProductInfo::Status::offline);
-    EXPECT_EQ(host.texts(), QStringList{"Unable to obtain latest version information. Please check your internet connection "
-                                        "and try again."});
-
-    // The TK-VRM40 file publishes a newer neck-speaker MCU (462): online and new firmware.
-    http.clear();
-    http.answer(QStringLiteral("https://versions.test/vovizoz/CORVANE/tkvrm40_version.json"), {200, vfix::valid("tk-vrm40"), {}});
+    LoopbackHttpsServer::Route stall;
+    stall.stall = true;
+    server.route(vrm40, stall);
     host.clear();
     click(p->findChild<QWidget*>("checkLatest"));
-    EXPECT_TRUE(http.requests.first().startsWith("GET https://versions.test/"));
-    EXPECT_TRUE(host.texts().isEmpty());
-    EXPECT_TRUE(corvaneListManager().get("V40")->isNewFirmwareAvailable);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host.texts().isEmpty(); }, 20000)) << server.requests.join(' ').toStdString();
+    EXPECT_EQ(host.texts(), QStringList{"Unable to obtain latest version information. Please check your internet connection "
+                                        "and try again."});
+    EXPECT_EQ(p->status(), ProductInfo::Status::offline);
+    EXPECT_TRUE(server.requests.contains("GET " + vrm40));
+
+    server.route(vrm40, {200, vfix::valid("tk-vrm40")});
+    server.requests.clear();
+    host.clear();
+    click(p->findChild<QWidget*>("checkLatest"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return corvaneListManager().get("V40")->isNewFirmwareAvailable; }, 20000));
+    flushDeletes();
     EXPECT_EQ(p->status(), ProductInfo::Status::newFirmware);
+    EXPECT_TRUE(host.texts().isEmpty());
+    EXPECT_EQ(server.requests.first(), "GET " + vrm40);
+    setHttpClient(nullptr);
     FirmwareDownloadInfo::resetForTesting();
     networkSettings().reset();
 }
