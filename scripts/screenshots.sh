@@ -134,6 +134,19 @@ for lang in en ja; do
   shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 282)"
 done
 
+# The diagnostic page in the desktop layout: diagnostic mode by seven quick taps on the application's name in
+# the about pane, then the rail's diagnostic button.
+taps() { echo "xdotool mousemove $1 $2 click --repeat 7 --delay 120 1; sleep 1.5;"; }
+shot diagnostic_tk-vrm40 10 "tk-vrm40" "$QUIET" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 690) $(taps 725 60) sleep 1; $(click 27 221) $(click 27 221)"
+
+# The licence agreement read again and the licence page, through the real navigation: the settings rail,
+# "About this app", its "User License Information" row, then "Display License".
+for lang in en ja; do
+  [ $lang = en ] && { prefs=$QUIET; sfx=; } || { prefs=$QUIET_JA; sfx=_ja; }
+  shot eula_settings$sfx 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 674) $(click 660 372)"
+  shot licenses$sfx 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 674) $(click 660 372) $(click 200 531) sleep 2;"
+done
+
 # driven NAME DEVICES PREFERENCES STEPS [WIDTHxHEIGHT]
 # Like shot, but once the home page is up (12 s) runs STEPS, a bash snippet that drives the window with
 # xdotool (clk X Y, scroll N, keys TEXT...) and the devices with the hidsim control FIFO (dev COMMAND).

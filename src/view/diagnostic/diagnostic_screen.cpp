@@ -285,6 +285,7 @@ CorvaneModelPtr DiagnosticScreen::record() const {
 void DiagnosticScreen::refresh() {
     rebuildInfo();
     const auto r = record();
+    _dropdown->bind(*r);
     _leftRow->setValue(_left);
     _rightRow->setValue(_right);
     _leftHex->setText(hexOf(r->leftPrimaryColor));

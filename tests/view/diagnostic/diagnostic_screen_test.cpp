@@ -137,6 +137,7 @@ TEST_F(DiagnosticScreenTest, RowsAndVersionTextByModel) {
     QCoreApplication::processEvents();
     ASSERT_NE(page.dropdown(), nullptr);
     EXPECT_TRUE(page.dropdown()->isVisible());
+    EXPECT_EQ(page.dropdown()->shownUuid(), vrm40.uuid) << "the drop-down shows the selected device";
     EXPECT_LT(page.dropdown()->mapTo(&page, QPoint(0, page.dropdown()->height())).y(),
               page.findChild<QWidget*>("infoRow1")->mapTo(&page, QPoint()).y());
 }
