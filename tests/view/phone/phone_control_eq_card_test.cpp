@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "model/corvane_device.h"
+#include "model/sound_mode.h"
 #include "phone_control_fixture.h"
 #include "view/common/my_switch.h"
 #include "view/control/eq_mobile_card_title.h"
@@ -120,6 +121,16 @@ TEST_F(PhoneEqCardTest, SlidersInTheirScrollViewAndOnlyInACustomMode) {
     vm().updateSoundMode(vm().state()->getSoundMode(0), false);
     settle();
     EXPECT_FALSE(card()->sliders().at(3)->slider()->interactive());
+    // A tap on it names the mode in the page's bar and sends nothing.
+    dev->clearRecord();
+    area->ensureWidgetVisible(card()->sliders().at(5));
+    QApplication::processEvents();
+    QTest::mouseClick(window(), Qt::LeftButton, {},
+                      card()->sliders().at(5)->mapTo(app.get(), card()->sliders().at(5)->rect().center()));
+    settle();
+    ASSERT_TRUE(bars->hasBar());
+    EXPECT_TRUE(bars->currentText().contains(SoundModeUtils::getCurrentSoundModeName(*vm().state())));
+    EXPECT_EQ(dev->count(0x34), 0);
     // A custom mode, combined: band 3 moves band 15 too.
     vm().updateSoundMode(vm().state()->getSoundMode(6), false);
     settle();
