@@ -12,7 +12,7 @@ else
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_guidance_gallery \
-  test_view_diagnostic_diagnostic_screen
+  test_view_diagnostic_diagnostic_screen test_view_phone_phone_control_gallery
 mkdir -p "$OUT"
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_common_gallery" --gtest_brief=1
 # The desktop guidance pages (adding a device, pairing a second neck speaker) in both languages.
@@ -20,6 +20,9 @@ CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_v
 # The diagnostic page with both service panels open, in both languages (diagnostic-en.png, diagnostic-ja.png).
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_diagnostic_diagnostic_screen" \
   --gtest_brief=1 --gtest_filter='*RendersWithBothPanelsOpen*'
+# Phone control page: a TK-VRM40 in both equaliser arrangements, both languages, 414 wide
+# (phone-control-combined-en.png ... phone-control-separate-ja.png).
+CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_phone_phone_control_gallery" --gtest_brief=1
 
 {
   echo "# Gallery of the common controls"
@@ -48,6 +51,14 @@ CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_v
   echo
   for lang in en ja; do
     echo "![diagnostic-$lang](diagnostic-$lang.png)"
+    echo
+  done
+  echo "# Phone control page"
+  echo
+  echo "A TK-VRM40 at 414 x 896, the equaliser combined and separate, English and Japanese."
+  echo
+  for f in combined-en separate-en combined-ja separate-ja; do
+    echo "![phone-control-$f](phone-control-$f.png)"
     echo
   done
 } > "$OUT/gallery.md"

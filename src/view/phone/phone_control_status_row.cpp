@@ -1,0 +1,110 @@
+#include "view/phone/phone_control_status_row.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "l10n/app_localizations.h"
+#include "view/common/my_tooltip.h"
+#include "view/common/qor_widget.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+
+namespace {
+int px(double v) { return int(std::lround(v)); }
+constexpr QRgb badgeBorder = 0xE6FFFFFF;
+constexpr int badgeLeft = 16;
+constexpr int batteryRight = 18;
+
+class BadgeBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(QColor::fromRgba(badgeBorder), 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+}  // namespace
+
+TurnedImage::TurnedImage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TurnedImage"));
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void TurnedImage::setImage(const QImage& image) {
+    _image = image;
+    update();
+}
+
+void TurnedImage::paintEvent(QPaintEvent*) {
+    if (_image.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // After the turn the picture's width runs upwards: fit its turned size (height x width) into the box.
+    const QSizeF turned(_image.height(), _image.width());
+    const QSizeF fitted = turned.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(-90.0);
+    // In the turned frame the picture is drawn upright: its own width along the box's height.
+    const QRectF target(-fitted.height() / 2.0, -fitted.width() / 2.0, fitted.height(), fitted.width());
+    p.drawImage(target, _image);
+}
+
+double PhoneControlStatusRow::rowHeight() { return std::max(SizeExtension::wMax(32), SizeExtension::wMax(35)); }
+
+PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("phoneStatusRow"));
+    setFixedHeight(px(rowHeight()));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _badge = new BadgeBox;
+    _badge->setObjectName(QStringLiteral("audioChannelBadge"));
+    auto* bl = new QHBoxLayout(_badge);
+    bl->setContentsMargins(8, 0, 8, 0);
+    _badgeLabel = new QLabel(_badge);
+    _badgeLabel->setTextFormat(Qt::PlainText);
+    _badgeLabel->setAlignment(Qt::AlignCenter);
+    bl->addWidget(_badgeLabel);
+    _badgeTip = new MyTooltip(QString(), _badge, Millis(1000), this);
+    _badgeTip->setObjectName(QStringLiteral("audioChannelTooltip"));
+    _battery = new TurnedImage(this);
+    _battery->setObjectName(QStringLiteral("battery"));
+    const int h = px(SizeExtension::wMax(35));
+    // The battery picture is 24 by 43 upright; lying down it takes the box's height.
+    _battery->setFixedSize(px(h * 43.0 / 24.0), h);
+    _badgeTip->hide();
+    _battery->hide();
+}
+
+void PhoneControlStatusRow::bind(const CorvaneModel& record, bool ready) {
+    const auto& t = AppLocalizations::of();
+    const bool two = record.currentAudioChannel == AudioChannel::two;
+    _badgeLabel->setText(two ? t.controlAudioChannelTwo() : t.controlAudioChannelMulti());
+    MyTextStyles::displayMedium().applyTo(_badgeLabel);
+    _badgeTip->setMessage(two ? t.controlAudioChannelTwoHint() : t.controlAudioChannelMultiHint());
+    _badgeTip->setVisible(ready && record.currentAudioChannel != AudioChannel::unknown);
+    if (!_badgeTip->isVisible()) _badgeTip->hideTip();
+    const AssetGenImage asset = QorWidget::batteryIconAsset(record.batteryLevel);
+    if (_battery->image().isNull() || !(asset == QorWidget::batteryIconAsset(_batteryAssetLevel))) {
+        _battery->setImage(asset.load());
+        _batteryAssetLevel = record.batteryLevel;
+    }
+    _battery->setVisible(ready);
+    place();
+}
+
+void PhoneControlStatusRow::resizeEvent(QResizeEvent*) { place(); }
+
+void PhoneControlStatusRow::place() {
+    const int h = height();
+    const int bh = px(SizeExtension::wMax(32));
+    _badgeTip->adjustSize();
+    const int bw = std::max(_badgeTip->sizeHint().width(), bh);
+    _badgeTip->setGeometry(badgeLeft, (h - bh) / 2, bw, bh);
+    _battery->move(width() - batteryRight - _battery->width(), (h - _battery->height()) / 2);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The small cards of the phone control page (Speaker Balance, Bass Level, Chat Volume, Volume balance): a card
+// wMax(80) high with its title on one line at the top left (shrunk down to font size 8 when it does not fit),
+// the current value's label at the top right and a slider with step 1 snapping to whole steps. A value whose
+// rounded form lies outside the card's range shows no label. setValue (a new record) never calls the callbacks.
+#include <functional>
+
+#include <QString>
+
+#include "view/control/control_card.h"
+
+class MySlider;
+class MyTooltipInfoIcon;
+class QLabel;
+
+class PhoneSmallSliderCard : public ControlCard {
+    Q_OBJECT
+public:
+    using Callback = std::function<void(double)>;
+    // The label of a value; empty: none shown.
+    using LabelFor = std::function<QString(double value)>;
+    // The two lower texts of a card that has them instead of a label (left, right).
+    using EndTexts = std::function<std::pair<QString, QString>(double value)>;
+
+    PhoneSmallSliderCard(double value, double min, double max, bool centreTrack, Callback onChanged,
+                         Callback onChangeEnd, QWidget* parent = nullptr);
+
+    void setLabelFor(LabelFor labelFor);
+    void setEndTexts(EndTexts texts);
+    // A picture over a word on each side of the slider, 10 from it.
+    void setSideColumns(QWidget* left, QWidget* right);
+    void setInfoText(const QString& text);
+    void setTitle(const QString& title);
+    void setValue(double value);
+
+    double value() const { return _value; }
+    MySlider* slider() const { return _slider; }
+    QLabel* titleLabel() const { return _title; }
+    // The value label (hidden when the value has none).
+    QLabel* valueLabel() const { return _label; }
+    QLabel* leftEndLabel() const { return _leftEnd; }
+    QLabel* rightEndLabel() const { return _rightEnd; }
+    MyTooltipInfoIcon* infoIcon() const { return _info; }
+    // The label shown now, empty when none is.
+    QString shownLabel() const;
+    // The font size the title got to fit.
+    double titleFontSize() const { return _titleSize; }
+
+    static double height();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void bind();
+    void place();
+
+    double _value;
+    QLabel* _title;
+    QLabel* _label;
+    MySlider* _slider;
+    MyTooltipInfoIcon* _info = nullptr;
+    QWidget* _left = nullptr;
+    QWidget* _right = nullptr;
+    QLabel* _leftEnd = nullptr;
+    QLabel* _rightEnd = nullptr;
+    LabelFor _labelFor;
+    EndTexts _endTexts;
+    double _titleSize = 0;
+};
+
+// The labels of the cards, from the rounded value (nothing outside the range).
+QString speakerBalanceLabel(double value);
+QString bassLevelLabel(double value);
+QString chatVolumeLabel(double value);
