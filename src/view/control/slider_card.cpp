@@ -1,5 +1,7 @@
 #include "view/control/slider_card.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cmath>
 
@@ -91,7 +93,11 @@ SliderCard::SliderCard(QString title, double value, double min, double max, Call
         _row->addSpacing(10);
         column->addLayout(_row, 2);
     } else {
-        column->addSpacing(int(std::round(SizeExtension::wMax(17))));
+        // The row under the title takes what is left of the low card (wMax 68): the number keeps its width
+        // and is only as high as its text, so it is never cut off at the card's bottom.
+        column->addStretch(1);
+        _number->setFixedSize(int(std::round(SizeExtension::wMax(32))),
+                              QFontMetrics(MyTextStyles::displayMedium().font()).height() + 2);
         _row->addSpacing(16);
         placeIcon();
         _row->addSpacing(8);
