@@ -7,6 +7,7 @@
 struct MaterialIcons {
     static constexpr char16_t infoOutline = 0xE88F;
     static constexpr char16_t lightMode = 0xE518;
+    static constexpr char16_t arrowBack = 0xE5C4;
     static constexpr char16_t arrowBackIos = 0xE5E0;
     static constexpr char16_t chevronRight = 0xE5CC;
     static constexpr char16_t launch = 0xE895;

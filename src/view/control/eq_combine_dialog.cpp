@@ -1,6 +1,10 @@
 #include "view/control/eq_combine_dialog.h"
 
+#include <QLayout>
+
 #include "l10n/app_localizations.h"
+#include "view/common/quarter_turn_view.h"
+#include "view/dialogs/my_dialog.h"
 
 ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(StateHolder<CorvaneModelPtr>* source, bool rotated,
                                                                  QWidget* parent)
@@ -9,4 +13,16 @@ ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(StateHolder<Cor
                              parent),
       _rotated(rotated) {
     setObjectName(QStringLiteral("ConfirmToCombineFrontRearDialog"));
+    if (_rotated) {
+        // The same frame and buttons, drawn turned; the buttons still close this dialog's route.
+        MyDialog* f = frame();
+        layout()->removeWidget(f);
+        f->setParent(nullptr);
+        _turned = new QuarterTurnView(f);
+        layout()->addWidget(_turned);
+    }
+}
+
+QSize ConfirmToCombineFrontRearDialog::sizeHint() const {
+    return _turned ? _turned->sizeHint() : SoundModeConfirmDialog::sizeHint();
 }

@@ -1,7 +1,200 @@
 #include "view/phone/edit_sound_mode.h"
 
-EditSoundMode::EditSoundMode(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("EditSoundMode")); }
+#include <cmath>
 
-void showEditSoundMode(QWidget*, std::function<void()> onClosed) {
-    if (onClosed) onClosed();
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/sound_mode.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/navigator.h"
+#include "view/common/icon_glyph.h"
+#include "view/common/my_tooltip.h"
+#include "view/control/sound_mode_button_widget.h"
+#include "view/control/sound_mode_reorderable_list.h"
+#include "view/dialogs/custom_dialog.h"
+#include "view/dialogs/my_dialog.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_text_styles.h"
+#include "view/theme/themed_buttons.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+
+// The card behind the list and its buttons.
+class EditorCard : public QWidget {
+public:
+    EditorCard() { setAttribute(Qt::WA_TranslucentBackground); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(myColorCardBackground());
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+};
+
+}  // namespace
+
+EditSoundMode::EditSoundMode(QWidget* parent) : EditSoundMode(nullptr, parent) {}
+
+EditSoundMode::EditSoundMode(QorControlViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), MyConsumerState(this), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("EditSoundMode"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("editSoundModeScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(_scroll);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    // The back arrow and the title.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 8, 0, 8);
+    header->setSpacing(0);
+    _back = new QToolButton;
+    _back->setObjectName(QStringLiteral("editSoundModeBack"));
+    _back->setAutoRaise(true);
+    _back->setCursor(Qt::PointingHandCursor);
+    _back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 8px; }"));
+    const int arrow = int(std::lround(SizeExtension::wMax(24)));
+    _back->setFixedSize(arrow + 24, arrow + 16);
+    auto* glyph = new IconGlyph(MaterialIcons::arrowBack, arrow, QColor(0xFFFFFFFF), _back);
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    glyph->move(12, 8);
+    connect(_back, &QToolButton::clicked, this, [this] { goBack(); });
+    header->addWidget(_back);
+    _title = new QLabel;
+    _title->setObjectName(QStringLiteral("editSoundModeTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    MyTextStyles::displayScreenTitle().applyTo(_title);
+    header->addWidget(_title);
+    header->addStretch(1);
+    column->addLayout(header);
+
+    // The card: the list, then "Custom Registration" and the next-mode button.
+    auto* cardRow = new QHBoxLayout;
+    cardRow->setContentsMargins(30, 0, 30, 0);
+    _card = new EditorCard;
+    _card->setObjectName(QStringLiteral("editSoundModeCard"));
+    auto* cardColumn = new QVBoxLayout(_card);
+    cardColumn->setContentsMargins(0, 0, 0, 20);
+    cardColumn->setSpacing(0);
+    _list = new SoundModeReorderableList(this, 15, 15, _viewModel);
+    cardColumn->addWidget(_list);
+    _buttonRow = new QWidget;
+    auto* br = new QHBoxLayout(_buttonRow);
+    br->setContentsMargins(16, 0, 16, 0);
+    cardColumn->addWidget(_buttonRow);
+    cardRow->addWidget(_card, 1);
+    column->addLayout(cardRow);
+    column->addStretch(1);
+    _scroll->setWidget(content);
+
+    retext();
+    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { rebuildButtons(r); });
+    localeProvider().watch(this, [this](const QString&) {
+        retext();
+        _list->retext();
+        rebuildButtons(vm().state());
+    });
+    rebuildButtons(vm().state());
+    onConnectionStateUpdated(vm().holder());
+}
+
+QorControlViewModel& EditSoundMode::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+
+void EditSoundMode::retext() {
+    const AppLocalizations& t = AppLocalizations::of();
+    _title->setText(t.editSoundModeTitle());
+    _back->setAccessibleName(t.editSoundModeBack());
+}
+
+void EditSoundMode::rebuildButtons(const CorvaneModelPtr& record) {
+    if (_buttons) {
+        _buttons->hide();
+        _buttons->deleteLater();
+    }
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* buttons = new QWidget;
+    auto* l = new QHBoxLayout(buttons);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(5);
+    QWidget* custom = ThemedButtons::themedButton(t.soundModeCustomRegistration(), [this] { openCustomRegistration(); }, r);
+    custom->setObjectName(QStringLiteral("customRegistrationButton"));
+    if (auto* b = custom->findChild<ElevatedButton*>())
+        b->setTextStyle(ThemedButtons::getThemedTextStyle(r, MyTextStyles::displayMedium(),
+                                                          MyTextStyles::displayMediumInverted()));
+    auto* tip = new MyTooltip(t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)), custom,
+                              Millis(1000));
+    l->addWidget(tip, 1);
+    auto* next = new SoundModeButtonWidget(record, _viewModel);
+    l->addWidget(next);
+    _buttons = buttons;
+    _customButton = custom;
+    _customTip = tip;
+    _nextButton = next;
+    _buttonRow->layout()->addWidget(buttons);
+}
+
+void EditSoundMode::openCustomRegistration() {
+    QorControlViewModel* viewModel = &vm();
+    QPointer<EditSoundMode> self(this);
+    CustomDialog::show(
+        this,
+        [viewModel, self](std::optional<int> slot) {
+            if (slot && self) viewModel->copyToCustomEq(*slot);
+        },
+        &viewModel->holder());
+}
+
+void EditSoundMode::goBack() { MyDialog::close(this); }
+
+QSize EditSoundMode::sizeHint() const {
+    if (const QWidget* p = parentWidget(); p && !p->size().isEmpty()) return p->size();
+    return QSize(414, 896);
+}
+
+void EditSoundMode::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(background));
+}
+
+void showEditSoundMode(QWidget* context, std::function<void()> onClosed) {
+    showEditSoundMode(context, std::move(onClosed), nullptr);
+}
+
+void showEditSoundMode(QWidget* context, std::function<void()> onClosed, QorControlViewModel* viewModel) {
+    QPointer<QWidget> guard = context;
+    Navigator* nav = context ? Navigator::of(context) : nullptr;
+    if (!nav) {
+        if (guard && onClosed) onClosed();
+        return;
+    }
+    nav->showDialog([viewModel] { return new EditSoundMode(viewModel); },
+                    [guard, onClosed](const QVariant&) {
+                        if (guard && onClosed) onClosed();
+                    },
+                    false);
 }

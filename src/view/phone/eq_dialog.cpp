@@ -1,5 +1,261 @@
 #include "view/phone/eq_dialog.h"
 
-EqDialog::EqDialog(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("EqDialog")); }
+#include <cmath>
 
-void showEqDialog(QWidget*) {}
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "gen/asset_gen_image.h"
+#include "l10n/app_localizations.h"
+#include "model/sound_mode.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/app/navigator.h"
+#include "view/common/my_switch.h"
+#include "view/common/quarter_turn_view.h"
+#include "view/control/equalizer_section.h"
+#include "view/control/home_logic.h"
+#include "view/control/sound_mode_button_widget.h"
+#include "view/dialogs/my_dialog.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+
+constexpr AssetGenImage returnImage("images/611_eq_return.png");
+
+int px(double v) { return int(std::lround(v)); }
+// Design lengths scaled to the window, without the clamp of wMax.
+double w(double v) { return SizeExtension::scaled(v); }
+
+// A picture that runs its callback when a press is released on it.
+class TapImage : public QWidget {
+public:
+    TapImage(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), _onTap(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        _pressed = e->button() == Qt::LeftButton;
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const bool was = _pressed;
+        _pressed = false;
+        e->accept();
+        if (was && rect().contains(e->position().toPoint()) && _onTap) _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+    bool _pressed = false;
+};
+
+}  // namespace
+
+EqDialog::EqDialog(QWidget* parent) : EqDialog(nullptr, parent) {}
+
+EqDialog::EqDialog(QorControlViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), MyConsumerState(this), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("EqDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // The upright layer: the equaliser part, a gap of 10, the strip. Shown turned, its left-to-right order
+    // runs down the screen.
+    _layer = new QWidget;
+    _layer->setObjectName(QStringLiteral("eqDialogLayer"));
+    auto* row = new QHBoxLayout(_layer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // The mode's name over the sections, right-aligned in a box w 380 wide from w 200.
+    auto* eqPart = new QWidget;
+    eqPart->setObjectName(QStringLiteral("eqDialogEqualizer"));
+    auto* grid = new QGridLayout(eqPart);
+    grid->setContentsMargins(0, 0, 0, 0);
+    _sectionBox = new QWidget;
+    auto* sectionColumn = new QVBoxLayout(_sectionBox);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(0);
+    grid->addWidget(_sectionBox, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* nameRow = new QWidget;
+    nameRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* nl = new QHBoxLayout(nameRow);
+    nl->setContentsMargins(px(w(200)), 0, 0, 0);
+    _name = new QLabel;
+    _name->setObjectName(QStringLiteral("eqDialogModeName"));
+    _name->setTextFormat(Qt::PlainText);
+    _name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _name->setFixedWidth(px(w(380)));
+    MyTextStyles::displayMedium().applyTo(_name);
+    nl->addWidget(_name);
+    grid->addWidget(nameRow, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(eqPart, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
+
+    // The strip: a gap of 12, the return image, the switch, free space, the next-mode button, a gap of 10.
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("eqDialogStrip"));
+    auto* sl = new QHBoxLayout(strip);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(0);
+    sl->addSpacing(12);
+    const double side = SizeExtension::wMax(44);
+    auto* ret = new TapImage([this] { closeDialog(); });
+    ret->setObjectName(QStringLiteral("eqDialogReturn"));
+    ret->setFixedSize(px(side), px(side));
+    auto* rl = new QHBoxLayout(ret);
+    rl->setContentsMargins(0, 0, 0, 0);
+    QWidget* img = returnImage.image(side, side);
+    img->setAttribute(Qt::WA_TransparentForMouseEvents);
+    rl->addWidget(img);
+    _return = ret;
+    sl->addWidget(ret, 0, Qt::AlignVCenter);
+    const CorvaneModelPtr record = vm().state();
+    _switch = new MySwitch(record ? record->displayBothFrontRearEq : true, [this](bool v) { flip(v); });
+    _switch->setObjectName(QStringLiteral("eqDialogSwitch"));
+    sl->addWidget(_switch, 0, Qt::AlignVCenter);
+    sl->addStretch(1);
+    _nextSlot = new QWidget;
+    auto* ns = new QHBoxLayout(_nextSlot);
+    ns->setContentsMargins(0, 0, 0, 0);
+    sl->addWidget(_nextSlot, 0, Qt::AlignVCenter);
+    sl->addSpacing(10);
+    row->addWidget(strip, 1, Qt::AlignVCenter);
+
+    _view = new QuarterTurnView(_layer);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(_view);
+
+    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    localeProvider().watch(this, [this](const QString&) {
+        _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
+        if (_built) rebuildSections(_combined);
+    });
+    myColorPrimaryProvider().watch(this, [this](const QColor&) {
+        if (_built) rebuildSections(_combined);
+    });
+    _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
+    sync(record);
+    onConnectionStateUpdated(vm().holder());
+}
+
+QorControlViewModel& EqDialog::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+
+EqualizerSlider* EqDialog::slider(int band) const {
+    for (auto* s : _sliders)
+        if (s->band() == band) return s;
+    return nullptr;
+}
+
+void EqDialog::sync(const CorvaneModelPtr& record) {
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    _name->setText(SoundModeUtils::getCurrentSoundModeName(r));
+    _switch->setValue(r.displayBothFrontRearEq);
+    // Unlike the control page's card, the arrangement changes at once.
+    if (!_built || r.displayBothFrontRearEq != _combined) {
+        rebuildSections(r.displayBothFrontRearEq);
+    } else if (record) {
+        for (auto* s : _sliders) s->refresh(*record);
+    }
+    rebuildNextButton(record);
+}
+
+void EqDialog::rebuildSections(bool combined) {
+    _combined = combined;
+    _built = true;
+    if (_sections) {
+        _sections->hide();
+        _sections->deleteLater();
+    }
+    _sliders.clear();
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    EqualizerSectionLayout section;
+    section.titleLeft = 20;
+    section.imageWidth = w(590);
+    section.leadingGap = w(45);
+    section.topMargin = w(8);
+    section.sliderThickness = w(46);
+    section.theme = tabletEqSliderThemeData(myColorPrimary());
+    if (combined) {
+        section.title = t.eqFrontRear();
+        section.combined = true;
+        section.image = AssetGenImage("images/013_007_equalizer_background_area.png");
+        section.imageHeight = w(348);
+        section.sliderLength = w(320);
+        column->addWidget(buildEqualizerSection(section, this, _viewModel, _sliders));
+        _sectionCount = 1;
+    } else {
+        section.combined = false;
+        section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
+        section.imageHeight = w(160);
+        section.sliderLength = w(130);
+        section.title = t.eqFront();
+        column->addWidget(buildEqualizerSection(section, this, _viewModel, _sliders));
+        column->addSpacing(8);
+        section.title = t.eqRear();
+        section.firstBand = 12;
+        section.lastBand = 23;
+        column->addWidget(buildEqualizerSection(section, this, _viewModel, _sliders));
+        _sectionCount = 2;
+    }
+    if (const CorvaneModelPtr record = vm().state())
+        for (auto* s : _sliders) s->refresh(*record);
+    _sections = content;
+    _sectionBox->layout()->addWidget(content);
+}
+
+void EqDialog::rebuildNextButton(const CorvaneModelPtr& record) {
+    if (_nextButton) {
+        _nextButton->hide();
+        _nextButton->deleteLater();
+    }
+    _nextButton = new SoundModeButtonWidget(record, _viewModel);
+    _nextSlot->layout()->addWidget(_nextButton);
+}
+
+void EqDialog::flip(bool value) {
+    // The switch shows the flip while the question is open; the record decides afterwards.
+    _switch->setValue(value);
+    QPointer<EqDialog> self(this);
+    QorControlViewModel& viewModel = vm();
+    HomeLogic::handleEqDisplayToggle(this, value, viewModel, {}, true, [self, &viewModel] {
+        if (self && viewModel.state()) self->_switch->setValue(viewModel.state()->displayBothFrontRearEq);
+    });
+}
+
+void EqDialog::closeDialog() { MyDialog::close(this); }
+
+QSize EqDialog::sizeHint() const {
+    if (const QWidget* p = parentWidget(); p && !p->size().isEmpty())
+        return p->size().shrunkBy(QMargins(edgeGap, edgeGap, edgeGap, edgeGap));
+    return QSize(398, 880);
+}
+
+void EqDialog::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(background));
+    p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+void showEqDialog(QWidget* context) { showEqDialog(context, nullptr); }
+
+void showEqDialog(QWidget* context, QorControlViewModel* viewModel) {
+    Navigator* nav = context ? Navigator::of(context) : nullptr;
+    if (!nav) return;
+    nav->showDialog([viewModel] { return new EqDialog(viewModel); }, {}, false);
+}

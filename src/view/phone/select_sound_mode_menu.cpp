@@ -1,8 +1,167 @@
 #include "view/phone/select_sound_mode_menu.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "l10n/app_localizations.h"
+#include "model/sound_mode.h"
+#include "state/providers.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+// Menu texts are shown as they stand: "&" would otherwise mark a shortcut.
+QString menuText(const QString& s) {
+    QString t = s;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+constexpr QRgb underlineColor = 0x61FFFFFF;
+constexpr double arrowRoom = 24;
+}  // namespace
+
 SelectSoundModeMenu::SelectSoundModeMenu(CorvaneModelPtr model, QorControlViewModel* viewModel, QWidget* parent)
     : QWidget(parent), _model(std::move(model)), _viewModel(viewModel) {
     setObjectName(QStringLiteral("SelectSoundModeMenu"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(AppLocalizations::of().selectSoundModeMenuName());
+    localeProvider().watch(this, [this](const QString&) {
+        setAccessibleName(AppLocalizations::of().selectSoundModeMenuName());
+        refreshTexts();
+    });
+    refreshTexts();
 }
 
-void SelectSoundModeMenu::setModel(CorvaneModelPtr model) { _model = std::move(model); }
+SelectSoundModeMenu::~SelectSoundModeMenu() { delete _menu; }
+
+QorControlViewModel& SelectSoundModeMenu::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+
+void SelectSoundModeMenu::setModel(CorvaneModelPtr model) {
+    _model = std::move(model);
+    refreshTexts();
+}
+
+std::optional<int> SelectSoundModeMenu::selectedIndexFor(const CorvaneModel& record) {
+    if (!record.soundMode) return std::nullopt;
+    const auto& order = record.soundModeOrder;
+    const auto it = std::find(order.begin(), order.end(), record.soundMode->value);
+    if (it == order.end()) return std::nullopt;
+    return int(it - order.begin());
+}
+
+void SelectSoundModeMenu::refreshTexts() {
+    _ids.clear();
+    _texts.clear();
+    _selected.reset();
+    if (_model) {
+        _ids = _model->soundModeOrder;
+        // The view-model names the selected device's modes (custom presets by their names).
+        const bool named = vm().state() != nullptr;
+        for (int64_t id : _ids) {
+            if (named) {
+                _texts.push_back(vm().getSoundModeName(int(id)));
+            } else {
+                const SoundModePtr mode = _model->getSoundMode(id);
+                _texts.push_back(mode ? mode->name : QString());
+            }
+        }
+        _selected = selectedIndexFor(*_model);
+    }
+    updateGeometry();
+    update();
+}
+
+QString SelectSoundModeMenu::entryText(int index) const {
+    return index >= 0 && index < int(_texts.size()) ? _texts[size_t(index)] : QString();
+}
+
+QString SelectSoundModeMenu::shownText() const { return _selected ? entryText(*_selected) : QString(); }
+
+QMenu* SelectSoundModeMenu::buildMenu() {
+    delete _menu;
+    _menu = new QMenu(this);
+    _menu->setObjectName(QStringLiteral("soundModeMenu"));
+    const TextStyle style = MyTextStyles::displayMedium();
+    _menu->setFont(style.font());
+    _menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; color: %2; }"
+                                        "QMenu::item { padding: 8px 16px; }"
+                                        "QMenu::item:selected { background-color: rgba(255,255,255,31); }")
+                             .arg(QColor::fromRgba(menuBackground).name(QColor::HexRgb),
+                                  style.color.name(QColor::HexArgb)));
+    _menu->setMinimumWidth(width());
+    for (int i = 0; i < entryCount(); ++i) {
+        QAction* a = _menu->addAction(menuText(entryText(i)));
+        a->setData(i);
+        a->setCheckable(true);
+        a->setChecked(_selected == i);
+    }
+    connect(_menu, &QMenu::triggered, this, [this](QAction* a) { choose(a->data().toInt()); });
+    return _menu;
+}
+
+void SelectSoundModeMenu::openMenu() {
+    QMenu* m = buildMenu();
+    m->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void SelectSoundModeMenu::choose(int index) {
+    if (!_model || index < 0 || index >= entryCount()) return;
+    vm().updateSoundMode(_model->getSoundMode(_ids[size_t(index)]), true);
+}
+
+QSize SelectSoundModeMenu::sizeHint() const {
+    const QFontMetrics fm(MyTextStyles::displayMedium().font());
+    int widest = 0;
+    for (const QString& t : _texts) widest = std::max(widest, fm.horizontalAdvance(t));
+    const int h = std::max(int(std::lround(SizeExtension::wMax(36))), fm.height() + 12);
+    return QSize(widest + int(arrowRoom) + 8, h);
+}
+
+QSize SelectSoundModeMenu::minimumSizeHint() const { return QSize(int(arrowRoom) + 8, sizeHint().height()); }
+
+void SelectSoundModeMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TextStyle style = MyTextStyles::displayMedium();
+    p.setFont(style.font());
+    p.setPen(style.color);
+    const QRectF textBox(4, 0, std::max(0.0, width() - arrowRoom - 8), height() - 1);
+    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(style.font()).elidedText(shownText(), Qt::ElideRight, int(textBox.width())));
+    // The drop-down arrow and the underline.
+    p.setPen(Qt::NoPen);
+    p.setBrush(style.color);
+    const double ax = width() - arrowRoom / 2 - 2;
+    const double cy = height() / 2.0;
+    QPolygonF tri;
+    tri << QPointF(ax - 5, cy - 2.5) << QPointF(ax + 5, cy - 2.5) << QPointF(ax, cy + 3.5);
+    p.drawPolygon(tri);
+    p.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(underlineColor));
+}
+
+void SelectSoundModeMenu::mousePressEvent(QMouseEvent* e) {
+    _pressed = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void SelectSoundModeMenu::mouseReleaseEvent(QMouseEvent* e) {
+    const bool was = _pressed;
+    _pressed = false;
+    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) openMenu();
+    e->accept();
+}
+
+void SelectSoundModeMenu::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        openMenu();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

@@ -1,21 +1,66 @@
 #pragma once
-// The phone equaliser card's drop-down of sound modes: every id of the record's order, enabled or not;
-// choosing one makes it the current mode and sends it.
+// The phone equaliser card's drop-down of sound modes: every id of the record's order, enabled or not, each
+// named by the view-model as plain text; the entry shown is the first that holds the current mode's id (none
+// when the record has no current mode or its id is not listed). Choosing one makes it the current mode and
+// sends it; a new record only changes what is shown.
+#include <optional>
+#include <vector>
+
+#include <QPointer>
 #include <QWidget>
 
 #include "model/corvane_model.h"
 
+class QMenu;
 class QorControlViewModel;
 
 class SelectSoundModeMenu : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QRgb menuBackground = 0xFF191919;
+
     // viewModel: the process-wide one when null.
     SelectSoundModeMenu(CorvaneModelPtr model, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    ~SelectSoundModeMenu() override;
     // Shows a new record; sends nothing.
     void setModel(CorvaneModelPtr model);
+    const CorvaneModelPtr& model() const { return _model; }
+
+    // The entries: the record's order as it stands, and their names.
+    const std::vector<int64_t>& entryIds() const { return _ids; }
+    int entryCount() const { return int(_ids.size()); }
+    QString entryText(int index) const;
+    // The entry shown as chosen, or none.
+    std::optional<int> selectedIndex() const { return _selected; }
+    QString shownText() const;
+    // The entry a record shows as chosen: the first position of its current mode's id in its order.
+    static std::optional<int> selectedIndexFor(const CorvaneModel& record);
+
+    // The menu as the entries stand now (what a click opens).
+    QMenu* buildMenu();
+    QMenu* menu() const { return _menu; }
+    // The user chose entry index: that mode becomes current and is sent.
+    void choose(int index);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
+    QorControlViewModel& vm() const;
+    void refreshTexts();
+    void openMenu();
+
     CorvaneModelPtr _model;
     QorControlViewModel* _viewModel;
+    std::vector<int64_t> _ids;
+    std::vector<QString> _texts;
+    std::optional<int> _selected;
+    QPointer<QMenu> _menu;
+    bool _pressed = false;
 };
