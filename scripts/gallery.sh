@@ -12,7 +12,8 @@ else
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_guidance_gallery \
-  test_view_diagnostic_diagnostic_screen test_view_phone_phone_control_gallery
+  test_view_diagnostic_diagnostic_screen test_view_phone_phone_control_gallery test_view_phone_edit_sound_mode \
+  test_view_phone_eq_dialog
 mkdir -p "$OUT"
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_common_gallery" --gtest_brief=1
 # The desktop guidance pages (adding a device, pairing a second neck speaker) in both languages.
@@ -23,6 +24,12 @@ CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_v
 # Phone control page: a TK-VRM40 in both equaliser arrangements, both languages, 414 wide
 # (phone-control-combined-en.png ... phone-control-separate-ja.png).
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_phone_phone_control_gallery" --gtest_brief=1
+# The phone sound-mode editor (edit-sound-mode-<language>.png) and the enlarged, turned equaliser, combined,
+# separate and with its turned combine question (eq-dialog-*.png), in both languages.
+CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_phone_edit_sound_mode" \
+  --gtest_brief=1 --gtest_filter='*RendersForTheGallery*'
+CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_phone_eq_dialog" \
+  --gtest_brief=1 --gtest_filter='*RendersForTheGallery*'
 
 {
   echo "# Gallery of the common controls"
@@ -60,6 +67,17 @@ CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_v
   for f in combined-en separate-en combined-ja separate-ja; do
     echo "![phone-control-$f](phone-control-$f.png)"
     echo
+  done
+  echo "# Phone sound-mode editor and enlarged equaliser"
+  echo
+  echo "The editor over a 414x896 window; the equaliser turned a quarter turn, combined, separate and with the"
+  echo "turned combine question; English and Japanese."
+  echo
+  for n in edit-sound-mode eq-dialog eq-dialog-separate eq-dialog-question; do
+    for lang in en ja; do
+      echo "![$n-$lang]($n-$lang.png)"
+      echo
+    done
   done
 } > "$OUT/gallery.md"
 echo "gallery written to $OUT"

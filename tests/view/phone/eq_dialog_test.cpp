@@ -219,5 +219,25 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
         d->closeDialog();
         settle();
     }
+    // The turned combine question over it, once the halves of a preset differ.
+    vm->updateSoundMode(current()->getSoundMode(7));
+    vm->updateCustomEqValue(14, 3);
+    for (const char* lang : {"en", "ja"}) {
+        localeProvider().set(lang);
+        showEqDialog(page, vm.get());
+        settle();
+        auto* d = topAs<EqDialog>();
+        ASSERT_TRUE(d);
+        tap(d->turnedView(), d->toggle());
+        ASSERT_TRUE(topAs<ConfirmToCombineFrontRearDialog>());
+        const QImage img = nav.grab().toImage();
+        if (!outDir.isEmpty())
+            EXPECT_TRUE(img.save(QDir(outDir).filePath(QStringLiteral("eq-dialog-question-%1.png").arg(lang))));
+        tap(topAs<ConfirmToCombineFrontRearDialog>()->turnedView(),
+            topAs<ConfirmToCombineFrontRearDialog>()->negativeButton());
+        ASSERT_EQ(top(), d);
+        d->closeDialog();
+        settle();
+    }
     localeProvider().set("en");
 }
