@@ -41,6 +41,8 @@ SelectSoundModeMenu::SelectSoundModeMenu(CorvaneModelPtr model, QorControlViewMo
 
 SelectSoundModeMenu::~SelectSoundModeMenu() { delete _menu; }
 
+QMenu* SelectSoundModeMenu::menu() const { return _menu; }
+
 QorControlViewModel& SelectSoundModeMenu::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
 
 void SelectSoundModeMenu::setModel(CorvaneModelPtr model) {

@@ -38,7 +38,7 @@ public:
 
     // The menu as the entries stand now (what a click opens).
     QMenu* buildMenu();
-    QMenu* menu() const { return _menu; }
+    QMenu* menu() const;
     // The user chose entry index: that mode becomes current and is sent.
     void choose(int index);
 
