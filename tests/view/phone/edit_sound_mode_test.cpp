@@ -19,6 +19,7 @@
 #include "view/phone/edit_sound_mode.h"
 #include "view/phone/phone_editor_fixture.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/my_text_styles.h"
 
 class EditSoundModeTest : public PhoneEditorFixture {
 protected:
@@ -150,6 +151,38 @@ TEST_F(EditSoundModeTest, NextModeButtonFollowsTheRecord) {
     EXPECT_TRUE(editor->soundModeList()->item(5)->highlighted());
     click(editor->nextModeButton()->button());
     EXPECT_EQ(lastPayload(EnmCommand::setSoundModeRequest), std::vector<uint8_t>{6});
+}
+
+TEST_F(EditSoundModeTest, CustomRegistrationTakesTheDuskmireFace) {
+    makeNineModes([](CorvaneModel& m) {
+        m.model = Model::tkvrm20x;
+        m.region = Region::duskmire;
+    });
+    struct Case {
+        Region region;
+        bool face;
+        TextStyle style;
+    } cases[] = {{Region::duskmire, true, MyTextStyles::displayMediumInverted()},
+                 {Region::common, false, MyTextStyles::displayMedium()}};
+    for (const auto& c : cases) {
+        auto r = std::make_shared<CorvaneModel>(*current());
+        r->region = c.region;
+        registry.registerModel(r, true);
+        vm->selectCorvane(kA);
+        settle();
+        showEditSoundMode(page, {}, vm.get());
+        settle();
+        auto* editor = topAs<EditSoundMode>();
+        ASSERT_TRUE(editor);
+        auto* b = editor->customRegistrationButton()->findChild<ElevatedButton*>();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(!b->faceImage().isNull(), c.face) << int(c.region);
+        ASSERT_TRUE(b->textStyle());
+        EXPECT_EQ(*b->textStyle(), c.style) << int(c.region);
+        EXPECT_EQ(editor->customRegistrationButton()->height(), int(std::lround(SizeExtension::wMax(38))));
+        nav.pop();
+        settle();
+    }
 }
 
 TEST_F(EditSoundModeTest, TextsInBothLanguages) {
