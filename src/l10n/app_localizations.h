@@ -36,6 +36,7 @@ public:
 #include "l10n/texts_legal.h"
 #include "l10n/texts_soundmode.h"
 #include "l10n/texts_firmware.h"
+#include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
 
@@ -56,6 +57,7 @@ public:
 #include "l10n/texts_legal.h"
 #include "l10n/texts_soundmode.h"
 #include "l10n/texts_firmware.h"
+#include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
 
@@ -76,6 +78,7 @@ public:
 #include "l10n/texts_legal.h"
 #include "l10n/texts_soundmode.h"
 #include "l10n/texts_firmware.h"
+#include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
 
