@@ -213,13 +213,28 @@ bool PageView::event(QEvent* e) {
                 _touch = TouchMode::swipe;
                 beginDrag();
             } else if (std::hypot(d.x(), d.y()) > touchSlop) {
-                // Mostly up or down: not a swipe; the control under the finger gets it all.
-                _touch = TouchMode::forward;
-                forwardMouse(QEvent::MouseButtonPress, _touchStart, Qt::LeftButton);
+                // Mostly up or down: not a swipe. A scrolling page under the finger scrolls; else the control
+                // under it gets it all.
+                _scrollTarget = nullptr;
+                for (QWidget* w = _forwardTarget; w && w != this; w = w->parentWidget())
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+                        if (area->verticalScrollBar() && area->verticalScrollBar()->maximum() > 0) {
+                            _scrollTarget = area;
+                            break;
+                        }
+                if (_scrollTarget) {
+                    _touch = TouchMode::scroll;
+                    _scrollStart = _scrollTarget->verticalScrollBar()->value();
+                } else {
+                    _touch = TouchMode::forward;
+                    forwardMouse(QEvent::MouseButtonPress, _touchStart, Qt::LeftButton);
+                }
             }
         }
         if (_touch == TouchMode::swipe) dragBy(d.x());
         else if (_touch == TouchMode::forward) forwardMouse(QEvent::MouseMove, at, Qt::LeftButton);
+        else if (_touch == TouchMode::scroll && _scrollTarget)
+            _scrollTarget->verticalScrollBar()->setValue(_scrollStart - int(std::lround(d.y())));
         return true;
     }
     case QEvent::TouchEnd:
@@ -238,10 +253,12 @@ bool PageView::event(QEvent* e) {
             if (_dragging) endDrag(cancel ? 0 : _velocity);
             break;
         case TouchMode::forward: forwardMouse(QEvent::MouseButtonRelease, at, Qt::NoButton); break;
+        case TouchMode::scroll:
         case TouchMode::none: break;
         }
         _touch = TouchMode::none;
         _forwardTarget = nullptr;
+        _scrollTarget = nullptr;
         return true;
     }
     default: break;

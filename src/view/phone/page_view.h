@@ -2,7 +2,8 @@
 // A horizontal strip of full-width pages, one shown at a time. The program moves it with animateToPage (an
 // ease-in-out slide); the user swipes it by touch, by a trackpad's horizontal scroll or by a horizontal wheel,
 // never by dragging with the mouse (a mouse drag belongs to the control under it, a slider above all). A touch
-// that starts on a slider, or that moves more vertically than sideways, goes on to the controls as mouse input.
+// that starts on a slider, or that moves more vertically than sideways, goes on to the controls as mouse input,
+// except that an upright stroke over a scrolling page scrolls it.
 // A swipe snaps to the neighbouring page when it passes the middle or is flung, else back.
 // pageChanged reports the page that the shown position rounds to, whenever it changes outside a user's drag
 // (while the program moves the strip too), and the target of a finished swipe.
@@ -15,6 +16,8 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+
+class QAbstractScrollArea;
 
 class PageView : public QWidget {
     Q_OBJECT
@@ -53,7 +56,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    enum class TouchMode { none, undecided, swipe, forward };
+    enum class TouchMode { none, undecided, swipe, forward, scroll };
 
     void setPosition(double p);
     void place();
@@ -88,6 +91,8 @@ private:
     TouchMode _touch = TouchMode::none;
     QPointF _touchStart;
     QPointer<QWidget> _forwardTarget;
+    QPointer<QAbstractScrollArea> _scrollTarget;
+    int _scrollStart = 0;
 
     // Phase-less horizontal wheel steps.
     int _wheelAccumulated = 0;

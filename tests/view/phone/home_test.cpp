@@ -1,5 +1,7 @@
 // The phone home page: the layout choice, its pages and bar, and navigation by the bar, by swipes (touch,
 // trackpad, wheel, never a mouse drag) and by others setting the section, with the page moves that follow.
+#include <QScrollBar>
+
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_slider.h"
 #include "view/diagnostic/diagnostic_screen.h"
@@ -299,6 +301,29 @@ TEST_F(PhoneHomeTest, SliderDragsNeverSwipe) {
     run(400);
     EXPECT_DOUBLE_EQ(view->position(), 1.0);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PhoneHomeTest, UprightTouchScrollsAScrollingPage) {
+    QWidget top;
+    top.resize(300, 400);
+    auto* view = new PageView(0, &top);
+    view->setGeometry(top.rect());
+    auto* area = new QScrollArea;
+    auto* tall = new QWidget;
+    tall->setFixedSize(280, 1200);
+    area->setWidget(tall);
+    view->addPage(area);
+    view->addPage(new QWidget);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    QWindow* w = top.windowHandle();
+    const QPoint at(150, 300);
+    QTest::touchEvent(w, touchScreen()).press(0, at, w);
+    for (int i = 1; i <= 5; ++i) QTest::touchEvent(w, touchScreen()).move(0, at - QPoint(i * 2, i * 40), w);
+    QTest::touchEvent(w, touchScreen()).release(0, at - QPoint(10, 200), w);
+    run(400);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 200);
+    EXPECT_DOUBLE_EQ(view->position(), 0.0);
 }
 
 TEST_F(PhoneHomeTest, DuskmireSelectionShowsABlackIconOverTheEditionButton) {
