@@ -286,7 +286,7 @@ done
 
 # Phone home page (Home) and phone settings page (phone::SettingsMainScreen): each section of the phone layout
 # in a 414 x 896 window with a TK-VRM40, reached through the bottom bar; the diagnostic section after the seven
-# taps on the about page's app name; the bar in Japanese and of a Duskmire edition.
+# taps on the about page's app name; the bar in Japanese; the Lumenfall wallpaper behind the bar.
 PHONE=414x896
 PHONE_PREFS="${NOTICE_OFF}windowWidth=414\nwindowHeight=896\n"
 PHONE_PREFS_JA=${PHONE_PREFS/language=en/language=ja}
