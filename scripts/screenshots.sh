@@ -114,7 +114,8 @@ shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "xdotool mousemove 512 726 clic
 
 # The settings section of the desktop home page with each pane, for a TK-VRM20 and a TK-VRM40, in English and
 # Japanese; then the phone layout's settings pages. The rail's settings button is at (27, 115); the TK-VRM40's
-# list is scrolled to its end before its Help rows are clicked.
+# list is scrolled to its end before its Help rows are clicked. In the 600 x 900 phone layout the bar's Setting
+# entry is at (300, 860).
 click() { echo "xdotool mousemove $1 $2 click 1; sleep 1.5;"; }
 wheel() { echo "xdotool mousemove 300 400 click --repeat $1 5; sleep 1.5;"; }
 for lang in en ja; do
@@ -129,9 +130,10 @@ for lang in en ja; do
   shot settings_tk-vrm40_${lang}_help_website 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 578)"
   shot settings_tk-vrm40_${lang}_product_info 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 634)"
   shot settings_tk-vrm40_${lang}_about_app 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 690)"
-  shot settings_phone_product_info_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 194)"
-  shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 238)"
-  shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 282)"
+  shot settings_phone_product_info_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(wheel 15) $(click 300 697)"
+  shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(click 300 244)"
+  shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(wheel 15) $(click 300 641)"
+  shot settings_phone_about_app_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(wheel 15) $(click 300 753)"
 done
 
 # The diagnostic page in the desktop layout: diagnostic mode by seven quick taps on the application's name in
@@ -281,3 +283,18 @@ for lang in en ja; do
   firmware_shot "firmware_up_to_date$suffix" "$lang" uptodate
   firmware_shot "firmware_error$suffix" "$lang" error
 done
+
+# Phone home page (Home) and phone settings page (phone::SettingsMainScreen): each section of the phone layout
+# in a 414 x 896 window with a TK-VRM40, reached through the bottom bar; the diagnostic section after the seven
+# taps on the about page's app name; the bar in Japanese; the Lumenfall wallpaper behind the bar.
+PHONE=414x896
+PHONE_PREFS="${NOTICE_OFF}windowWidth=414\nwindowHeight=896\n"
+PHONE_PREFS_JA=${PHONE_PREFS/language=en/language=ja}
+driven phone_home_sound "tk-vrm40" "$PHONE_PREFS" "true" $PHONE
+driven phone_home_setting "tk-vrm40" "$PHONE_PREFS" "clk 207 856; sleep 1" $PHONE
+driven phone_home_setting_ja "tk-vrm40" "$PHONE_PREFS_JA" "clk 207 856; sleep 1" $PHONE
+driven phone_home_update "tk-vrm40" "$PHONE_PREFS" "clk 345 856; sleep 1" $PHONE
+driven phone_home_lumenfall "tk-vrm20x-lumenfall" "$PHONE_PREFS" "true" $PHONE
+driven phone_home_diagnostic "tk-vrm40" "$PHONE_PREFS" "clk 207 856; xdotool mousemove 207 400; \
+  for _ in \$(seq 20); do xdotool click 5; sleep 0.1; done; sleep 1; clk 207 750; sleep 1; \
+  xdotool mousemove 330 117 click --repeat 7 --delay 120 1; sleep 4; clk 20 60; sleep 1; clk 362 856; sleep 1.5" $PHONE

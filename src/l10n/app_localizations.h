@@ -37,6 +37,7 @@ public:
 #include "l10n/texts_soundmode.h"
 #include "l10n/texts_firmware.h"
 #include "l10n/texts_phone_editor.h"
+#include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
 
@@ -58,6 +59,7 @@ public:
 #include "l10n/texts_soundmode.h"
 #include "l10n/texts_firmware.h"
 #include "l10n/texts_phone_editor.h"
+#include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
 
@@ -79,6 +81,7 @@ public:
 #include "l10n/texts_soundmode.h"
 #include "l10n/texts_firmware.h"
 #include "l10n/texts_phone_editor.h"
+#include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
 

@@ -11,7 +11,7 @@
 #include "view/legal/eula_screen.h"
 #include "view/legal/privacy_policy_screen.h"
 #include "view/home/home_tablet.h"
-#include "view/pages/stand_in_pages.h"
+#include "view/phone/home.h"
 #include "view/settings/help_website.h"
 #include "view/settings/product_info.h"
 #include "view/settings/select_device.h"

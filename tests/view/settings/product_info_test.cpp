@@ -1,6 +1,7 @@
 // Product information: model numbers, the address row, version texts, the Main badge, the firmware status in
 // its order, the blink buttons, the re-check, "Update Firmware" from the pane and from the phone page, and the
 // phone page leaving when the device goes.
+#include <QLabel>
 #include <QTest>
 
 #include "model/firmware/firmware_download_info.h"

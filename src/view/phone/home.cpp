@@ -1,0 +1,180 @@
+#include "view/phone/home.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "state/theme/app_theme.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/diagnostic/diagnostic_screen.h"
+#include "view/firmware/firmware_update_screen.h"
+#include "view/home/home_overlays.h"
+#include "view/home/home_sections.h"
+#include "view/pages/stand_in_pages.h"
+#include "view/phone/bottom_bar.h"
+#include "view/phone/page_view.h"
+#include "view/phone/phone_control_screen.h"
+#include "view/phone/phone_settings_main_screen.h"
+#include "view/theme/wall_paper.h"
+#include "view_model/firmware_update_service.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+bool lockedNow() { return firmwareUpdateServiceProvider().value().navigationLocked; }
+
+// The page frame: the main background (transparent in the edition themes, so the wallpaper shows).
+class PageFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), myColorMainBackgroundBase());
+    }
+};
+}  // namespace
+
+std::vector<QWidget*> Home::getMainDisplay(bool includeDiagnostic) {
+    std::vector<QWidget*> pages{new phone::ControlScreen, new phone::SettingsMainScreen, new FirmwareUpdateScreen};
+    if (includeDiagnostic) pages.push_back(new DiagnosticScreen(true));
+    return pages;
+}
+
+Home::Home(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Home"));
+    startDiscoveryOnce();
+    // Desktop windows have no orientation: the portrait-only request of phones has nothing to do here.
+
+    _frame = new PageFrame(this);
+    _frame->setObjectName(QStringLiteral("pageFrame"));
+    auto* column = new QVBoxLayout(_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _pageView = new PageView(int(navigationProvider().value()), _frame);
+    column->addWidget(_pageView, 1);
+    _bar = new PhoneNavigationBar(_frame);
+    _bar->setFixedHeight(_bar->sizeHint().height());
+    column->addWidget(_bar);
+
+    // The lists are made once: a page cannot sit in two of them, so the diagnostic page joins later.
+    _mainDisplay = getMainDisplay();
+    for (auto* p : _mainDisplay) _pageView->addPage(p);
+
+    _busReset = new UsbBusResetOverlay(false, this);
+    _loading = new LoadingOverlay(this);
+    _messageBars = new MessageBarHostWidget(this);
+
+    connect(_pageView, &PageView::pageChanged, this, &Home::onPageChanged);
+    connect(_bar, &PhoneNavigationBar::tapped, this, &Home::onBarTapped);
+
+    auto rebuild = [this] { build(); };
+    qorControlViewModelProvider().holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
+    // The one section listener: every change, from the bar, a swipe or elsewhere, moves the view.
+    navigationProvider().watch(this, [this](const NavigationSection& s) {
+        build();
+        moveToSection(s);
+    });
+    firmwareUpdateServiceProvider().state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
+    bluetoothAdapterProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    bluetoothPairingGuidanceProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    diagnosticProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    myColorPrimaryProvider().watch(this, [rebuild](const QColor&) { rebuild(); });
+    localeProvider().watch(this, [rebuild](const QString&) { rebuild(); });
+    build();
+    _pageView->jumpToPage(int(navigationProvider().value()));
+}
+
+QWidget* Home::sectionPage(NavigationSection s) const { return _pageView->page(int(s)); }
+QWidget* Home::currentSectionPage() const { return _pageView->page(_pageView->currentPage()); }
+
+void Home::moveToSection(NavigationSection s) {
+    const unsigned generation = ++_moveGeneration;
+    _isPageAnimating = true;
+    _pageView->animateToPage(int(s), Millis(pageMoveMillis), [this, generation](bool) {
+        // Only the latest move reopens the reports; an earlier one ending (or being replaced) does not.
+        if (generation == _moveGeneration) _isPageAnimating = false;
+    });
+}
+
+void Home::onPageChanged(int index) {
+    if (_isPageAnimating || lockedNow()) return;
+    // A swipe: the section follows; the firmware page keeps its screen.
+    navigationProvider().set(NavigationSection(index));
+}
+
+void Home::onBarTapped(NavigationSection s) {
+    if (lockedNow()) return;
+    navigationProvider().set(s);
+    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
+}
+
+void Home::build() {
+    auto& vm = qorControlViewModelProvider();
+    vm.setHomeContext(_messageBars);
+    const CorvaneModelPtr r = vm.state();
+    const CorvaneModel blank;
+    const CorvaneModel& m = r ? *r : blank;
+    const NavigationSection section = navigationProvider().value();
+    const bool locked = lockedNow();
+    const bool diagnostic = diagnosticProvider().value();
+
+    // The Bluetooth gates take the whole page.
+    const int gate = !bluetoothAdapterProvider().value() ? 1 : (bluetoothPairingGuidanceProvider().value() ? 2 : 0);
+    if (gate != _gateKind) {
+        delete _gate;
+        _gateKind = gate;
+        if (gate) {
+            _gate = gate == 1 ? makeBluetoothActivationPage() : makeBluetoothAddDevicePage();
+            _gate->setParent(this);
+            _gate->show();
+        }
+    }
+    _frame->setVisible(gate == 0);
+
+    // The wallpaper is made again only when it changes.
+    const auto config = WallPaper::configFor(m);
+    const QString key = config ? config->image : QString();
+    if (!_wallPaper || key != _wallPaperKey) {
+        delete _wallPaper;
+        _wallPaper = new WallPaper(r ? r : std::make_shared<const CorvaneModel>(), this);
+        _wallPaper->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _wallPaper->show();
+        _wallPaperKey = key;
+    }
+    _wallPaper->setVisible(gate == 0);
+
+    if (diagnostic && !_diagnosticPage) {
+        _diagnosticPage = new DiagnosticScreen(true);
+        _pageView->addPage(_diagnosticPage);
+    }
+    _pageView->setSwipeEnabled(!locked);
+    _bar->bind(m, section, locked, diagnostic);
+    _busReset->setUnderUsbBusReset(m.underUsbBusReset);
+    place();
+}
+
+void Home::place() {
+    const QRect all = rect();
+    if (_wallPaper) {
+        _wallPaper->setGeometry(all);
+        _wallPaper->lower();
+    }
+    _bar->setFixedHeight(_bar->sizeHint().height());
+    _frame->setGeometry(all);
+    if (_gate) _gate->setGeometry(all);
+    _busReset->setGeometry(all);
+    _loading->setGeometry(all);
+    _messageBars->raise();
+    if (!_busReset->isHidden()) _busReset->raise();
+    if (!_loading->isHidden()) _loading->raise();
+}
+
+void Home::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(0xFF191919));
+}
+
+void Home::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    place();
+}

@@ -1,0 +1,16 @@
+#include "view/phone/phone_settings_main_screen.h"
+
+#include <QVBoxLayout>
+
+#include "view/settings/settings_screen_base.h"
+
+namespace phone {
+
+SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("SettingsMainScreen"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(SettingsScreenBase::buildPhoneSettingsScreen(this));
+}
+
+}  // namespace phone
