@@ -71,6 +71,11 @@ QSize FirmwareUpdateContainer::sizeHint() const {
     return {px(SizeExtension::wMax(540) + 2 * kSide), px(kTop) + cardHeight + px(kSide)};
 }
 
+QSize FirmwareUpdateContainer::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    return {isPhoneScreen ? 0 : hint.width(), hint.height()};
+}
+
 void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
 
 void FirmwareUpdateContainer::place() {

@@ -28,7 +28,8 @@ public:
     QWidget* leftControl() const { return _left; }
     QWidget* rightControl() const { return _right; }
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The card keeps its designed width on the desktop; on a phone it takes the width there is.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

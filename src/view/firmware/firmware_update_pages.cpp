@@ -196,8 +196,11 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(TextEditingController* pa
 void FirmwareUpdateScreenPortal::build(const FirmwareUpdateState& state) {
     _pathController->setText(state.path);
     const auto model = selectedModel();
-    const QString url = getFirmwareDownloadUrl(L().localeName(), model ? model->model : Model::tkvrm40);
-    _link->setText(url);
+    _url = getFirmwareDownloadUrl(L().localeName(), model ? model->model : Model::tkvrm40);
+    // A zero-width space after each '/' lets the address wrap in a narrow window instead of widening the page.
+    QString shown = _url;
+    shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    _link->setText(shown);
     _next->setEnabled(state.firmwareFileIsValid);
 }
 
@@ -214,7 +217,7 @@ void FirmwareUpdateScreenPortal::selectFiles() {
 // The link opens the page in a new browser window.
 bool FirmwareUpdateScreenPortal::eventFilter(QObject* watched, QEvent* e) {
     if (watched == _link && e->type() == QEvent::MouseButtonRelease) {
-        browserOpener().openUrl(_link->text());
+        browserOpener().openUrl(_url);
         return true;
     }
     return FirmwareUpdatePage::eventFilter(watched, e);

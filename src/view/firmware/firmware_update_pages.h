@@ -98,6 +98,8 @@ public:
     QPushButton* selectFilesButton() const { return _select; }
     ElevatedButton* nextButton() const { return _next; }
     QLabel* link() const { return _link; }
+    // The address the link opens (the label shows it with break opportunities).
+    const QString& linkUrl() const { return _url; }
     void selectFiles();
 
 protected:
@@ -106,6 +108,7 @@ protected:
 private:
     TextEditingController* _pathController;
     QLabel* _link;
+    QString _url;
     QLineEdit* _path;
     QPushButton* _select;
     ElevatedButton* _next;

@@ -110,7 +110,8 @@ TEST_F(FirmwareFixture, TopPageLinksTheModelsDownloadPageInTheLanguage) {
         svc().setScreen(S::top);
         auto* top = page<FirmwareUpdateScreenPortal>();
         const QString expected = networkSettings().supportSiteUrl(QString::fromLatin1(c.path)).toString();
-        EXPECT_EQ(top->link()->text().toStdString(), expected.toStdString()) << c.lang << " " << c.path;
+        EXPECT_EQ(top->linkUrl().toStdString(), expected.toStdString());
+        EXPECT_EQ(top->link()->text().remove(QChar(0x200B)).toStdString(), expected.toStdString()) << c.lang << " " << c.path;
         browserOpener().clearOpenedUrls();
         click(top->link());
         ASSERT_EQ(browserOpener().openedUrls().size(), 1);
