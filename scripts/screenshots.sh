@@ -298,3 +298,10 @@ driven phone_home_lumenfall "tk-vrm20x-lumenfall" "$PHONE_PREFS" "true" $PHONE
 driven phone_home_diagnostic "tk-vrm40" "$PHONE_PREFS" "clk 207 856; xdotool mousemove 207 400; \
   for _ in \$(seq 20); do xdotool click 5; sleep 0.1; done; sleep 1; clk 207 750; sleep 1; \
   xdotool mousemove 330 117 click --repeat 7 --delay 120 1; sleep 4; clk 20 60; sleep 1; clk 362 856; sleep 1.5" $PHONE
+
+# The phone control page's equaliser after a flip to "Show front and rear together" (custom presets whose halves
+# differ ask the combine question first), and the sound-mode editor opened by "Edit".
+driven phone_control_eq_question "tk-vrm40" "$PHONE_PREFS" "clk 353 242; sleep 1.5" $PHONE
+driven phone_control_eq_combined "tk-vrm40" "$PHONE_PREFS" "clk 353 242; sleep 1.5; clk 137 521; sleep 1.5" $PHONE
+driven phone_control_editor "tk-vrm40" "$PHONE_PREFS" "clk 67 544; sleep 1.5" $PHONE
+driven phone_control_editor_ja "tk-vrm40" "$PHONE_PREFS_JA" "clk 67 544; sleep 1.5" $PHONE

@@ -1,6 +1,7 @@
 // The slider and switch cards on their own: the number shows the rounded value while the thumb keeps the
 // raw one, the digits roll in 300 ms, binding never calls the callbacks, the information icon only with a
 // text, and value labels that keep their place while hidden.
+#include <QCoreApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,16 @@ TEST(SliderCard, RoundedNumberRawThumbAndNoCallbackOnBind) {
     EXPECT_EQ(calls, 0);
     SliderCard phone("Volume", 1, 0, 16, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(phone.height(), int(std::round(SizeExtension::wMax(68))));
+    // In both layouts the number and the slider lie whole inside the card, below the title.
+    for (SliderCard* c : {&card, &phone}) {
+        c->resize(380, c->height());
+        c->show();
+        QCoreApplication::processEvents();
+        const QRect number(c->number()->mapTo(c, QPoint()), c->number()->size());
+        EXPECT_TRUE(c->rect().contains(number)) << number.y() << "+" << number.height() << " in " << c->height();
+        EXPECT_GE(number.height(), c->number()->fontMetrics().height());
+        EXPECT_GE(c->slider()->mapTo(c, QPoint()).y(), c->findChild<QLabel*>()->geometry().bottom());
+    }
 }
 
 TEST(SwitchCard, InfoIconOnlyWithATextInBothLayouts) {
