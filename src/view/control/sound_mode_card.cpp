@@ -11,6 +11,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
+#include "view/control/custom_registration.h"
 #include "view/control/equalizer_display.h"
 #include "view/control/home_logic.h"
 #include "view/control/sound_mode_button_widget.h"
@@ -107,18 +108,12 @@ void SoundModeCard::rebuildButtons(const CorvaneModelPtr& record) {
     }
     const CorvaneModel empty;
     const CorvaneModel& r = record ? *record : empty;
-    const AppLocalizations& t = AppLocalizations::of();
     auto* buttons = new QWidget;
     auto* l = new QHBoxLayout(buttons);
     l->setContentsMargins(16, 0, 8, 0);
     l->setSpacing(8);
-    QWidget* custom = ThemedButtons::themedButton(t.soundModeCustomRegistration(), [this] { openCustomRegistration(); }, r);
-    custom->setObjectName(QStringLiteral("customRegistrationButton"));
-    if (auto* b = custom->findChild<ElevatedButton*>())
-        b->setTextStyle(ThemedButtons::getThemedTextStyle(r, MyTextStyles::displayMedium(),
-                                                          MyTextStyles::displayMediumInverted()));
-    auto* tip = new MyTooltip(t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)), custom,
-                              Millis(1000));
+    QWidget* custom = nullptr;
+    auto* tip = makeCustomRegistrationButton(r, [this] { openCustomRegistration(); }, &custom);
     l->addWidget(tip, 1);
     auto* next = new SoundModeButtonWidget(record, _viewModel);
     l->addWidget(next);
@@ -130,14 +125,7 @@ void SoundModeCard::rebuildButtons(const CorvaneModelPtr& record) {
 }
 
 void SoundModeCard::openCustomRegistration() {
-    QorControlViewModel* viewModel = &vm();
-    QPointer<QWidget> page = _parentContext;
-    CustomDialog::show(
-        _parentContext,
-        [viewModel, page](std::optional<int> slot) {
-            if (slot && page) viewModel->copyToCustomEq(*slot);
-        },
-        &viewModel->holder());
+    openCustomRegistrationDialog(_parentContext, vm());
 }
 
 QSize SoundModeCard::sizeHint() const {

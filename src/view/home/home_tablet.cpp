@@ -13,6 +13,7 @@
 #include "view/common/qor_widget.h"
 #include "view/control/painted_icon.h"
 #include "view/home/home_edition_panel.h"
+#include "view/home/home_backdrop.h"
 #include "view/home/home_overlays.h"
 #include "view/home/home_sections.h"
 #include "view/pages/stand_in_pages.h"
@@ -187,34 +188,13 @@ void HomeTablet::build() {
     const bool locked = lockedNow();
     _model = m.model;
 
-    // The Bluetooth gates take the whole page.
-    const int gate = !bluetoothAdapterProvider().value() ? 1 : (bluetoothPairingGuidanceProvider().value() ? 2 : 0);
-    if (gate != _gateKind) {
-        delete _gate;
-        _gateKind = gate;
-        if (gate) {
-            _gate = gate == 1 ? makeBluetoothActivationPage() : makeBluetoothAddDevicePage();
-            _gate->setParent(this);
-            _gate->show();
-        }
-    }
-    _content->setVisible(gate == 0);
-
-    // The wallpaper is made again only when it changes.
-    const auto config = WallPaper::configFor(m);
-    const QString key = config ? config->image : QString();
-    if (!_wallPaper || key != _wallPaperKey) {
-        delete _wallPaper;
-        _wallPaper = new WallPaper(r ? r : std::make_shared<const CorvaneModel>(), this);
-        _wallPaper->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _wallPaper->show();
-        _wallPaperKey = key;
-    }
-    _wallPaper->setVisible(gate == 0);
+    // The Bluetooth gates take the whole page; the wallpaper lies under everything else.
+    const bool gated = _backdrop.refresh(this, r);
+    _content->setVisible(!gated);
 
     _sections->setCurrentIndex(int(section));
     _rail->bind(m, section, locked, diagnosticProvider().value());
-    const bool panel = gate == 0 && ready && !locked && HomeEditionPanel::hasEditionFeatures(m);
+    const bool panel = !gated && ready && !locked && HomeEditionPanel::hasEditionFeatures(m);
     if (panel) _panel->bind(m);
     _panel->setVisible(panel);
     _busReset->setUnderUsbBusReset(m.underUsbBusReset);
@@ -223,12 +203,8 @@ void HomeTablet::build() {
 
 void HomeTablet::place() {
     const QRect all = rect();
-    if (_wallPaper) {
-        _wallPaper->setGeometry(all);
-        _wallPaper->lower();
-    }
+    _backdrop.place(all);
     _content->setGeometry(all);
-    if (_gate) _gate->setGeometry(all);
     if (!_panel->isHidden()) {
         // Over the rail from the top left: items at the lower end of the box, 80 free below them, never
         // into the 160 kept empty at the top.

@@ -12,6 +12,7 @@
 
 #include "model/corvane_model.h"
 #include "state/providers.h"
+#include "view/home/home_backdrop.h"
 
 class ElevatedButton;
 class HomeEditionPanel;
@@ -65,9 +66,9 @@ public:
     UsbBusResetOverlay* busResetOverlay() const { return _busReset; }
     LoadingOverlay* loadingOverlay() const { return _loading; }
     MessageBarHostWidget* messageBars() const { return _messageBars; }
-    QWidget* wallPaper() const { return _wallPaper; }
+    QWidget* wallPaper() const { return _backdrop.wallPaper(); }
     // The Bluetooth page shown in place of everything, or null.
-    QWidget* gatePage() const { return _gate; }
+    QWidget* gatePage() const { return _backdrop.gatePage(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -84,9 +85,6 @@ private:
     UsbBusResetOverlay* _busReset = nullptr;
     LoadingOverlay* _loading = nullptr;
     MessageBarHostWidget* _messageBars = nullptr;
-    QPointer<QWidget> _wallPaper;
-    QString _wallPaperKey;
-    QPointer<QWidget> _gate;
-    int _gateKind = 0;
+    HomeBackdrop _backdrop;
     Model _model = Model::tkvrm20;
 };

@@ -16,6 +16,7 @@
 #include "view/app/navigator.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/my_tooltip.h"
+#include "view/control/custom_registration.h"
 #include "view/control/sound_mode_button_widget.h"
 #include "view/control/sound_mode_reorderable_list.h"
 #include "view/dialogs/custom_dialog.h"
@@ -136,18 +137,12 @@ void EditSoundMode::rebuildButtons(const CorvaneModelPtr& record) {
     }
     const CorvaneModel empty;
     const CorvaneModel& r = record ? *record : empty;
-    const AppLocalizations& t = AppLocalizations::of();
     auto* buttons = new QWidget;
     auto* l = new QHBoxLayout(buttons);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(5);
-    QWidget* custom = ThemedButtons::themedButton(t.soundModeCustomRegistration(), [this] { openCustomRegistration(); }, r);
-    custom->setObjectName(QStringLiteral("customRegistrationButton"));
-    if (auto* b = custom->findChild<ElevatedButton*>())
-        b->setTextStyle(ThemedButtons::getThemedTextStyle(r, MyTextStyles::displayMedium(),
-                                                          MyTextStyles::displayMediumInverted()));
-    auto* tip = new MyTooltip(t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)), custom,
-                              Millis(1000));
+    QWidget* custom = nullptr;
+    auto* tip = makeCustomRegistrationButton(r, [this] { openCustomRegistration(); }, &custom);
     l->addWidget(tip, 1);
     auto* next = new SoundModeButtonWidget(record, _viewModel);
     l->addWidget(next);
@@ -159,14 +154,7 @@ void EditSoundMode::rebuildButtons(const CorvaneModelPtr& record) {
 }
 
 void EditSoundMode::openCustomRegistration() {
-    QorControlViewModel* viewModel = &vm();
-    QPointer<EditSoundMode> self(this);
-    CustomDialog::show(
-        this,
-        [viewModel, self](std::optional<int> slot) {
-            if (slot && self) viewModel->copyToCustomEq(*slot);
-        },
-        &viewModel->holder());
+    openCustomRegistrationDialog(this, vm());
 }
 
 void EditSoundMode::goBack() { MyDialog::close(this); }

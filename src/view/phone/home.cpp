@@ -7,6 +7,7 @@
 #include "view/common/message_bar_host_widget.h"
 #include "view/diagnostic/diagnostic_screen.h"
 #include "view/firmware/firmware_update_screen.h"
+#include "view/home/home_backdrop.h"
 #include "view/home/home_overlays.h"
 #include "view/home/home_sections.h"
 #include "view/pages/stand_in_pages.h"
@@ -118,30 +119,9 @@ void Home::build() {
     const bool locked = lockedNow();
     const bool diagnostic = diagnosticProvider().value();
 
-    // The Bluetooth gates take the whole page.
-    const int gate = !bluetoothAdapterProvider().value() ? 1 : (bluetoothPairingGuidanceProvider().value() ? 2 : 0);
-    if (gate != _gateKind) {
-        delete _gate;
-        _gateKind = gate;
-        if (gate) {
-            _gate = gate == 1 ? makeBluetoothActivationPage() : makeBluetoothAddDevicePage();
-            _gate->setParent(this);
-            _gate->show();
-        }
-    }
-    _frame->setVisible(gate == 0);
-
-    // The wallpaper is made again only when it changes.
-    const auto config = WallPaper::configFor(m);
-    const QString key = config ? config->image : QString();
-    if (!_wallPaper || key != _wallPaperKey) {
-        delete _wallPaper;
-        _wallPaper = new WallPaper(r ? r : std::make_shared<const CorvaneModel>(), this);
-        _wallPaper->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _wallPaper->show();
-        _wallPaperKey = key;
-    }
-    _wallPaper->setVisible(gate == 0);
+    // The Bluetooth gates take the whole page; the wallpaper lies under everything else.
+    const bool gated = _backdrop.refresh(this, r);
+    _frame->setVisible(!gated);
 
     if (diagnostic && !_diagnosticPage) {
         _diagnosticPage = new DiagnosticScreen(true);
@@ -155,13 +135,9 @@ void Home::build() {
 
 void Home::place() {
     const QRect all = rect();
-    if (_wallPaper) {
-        _wallPaper->setGeometry(all);
-        _wallPaper->lower();
-    }
+    _backdrop.place(all);
     _bar->setFixedHeight(_bar->sizeHint().height());
     _frame->setGeometry(all);
-    if (_gate) _gate->setGeometry(all);
     _busReset->setGeometry(all);
     _loading->setGeometry(all);
     _messageBars->raise();
