@@ -11,6 +11,7 @@ QString AppLocalizationsEn::firmwareUpdateStart() const { return QStringLiteral(
 QString AppLocalizationsEn::firmwareCloseApplication() const { return QStringLiteral("Close this application"); }
 QString AppLocalizationsEn::firmwareDownloadMessage() const { return QStringLiteral("Update the firmware."); }
 QString AppLocalizationsEn::firmwareDownloadFailed() const { return QStringLiteral("Failed to download the firmware.\nPlease check your internet connection and try again."); }
+QString AppLocalizationsEn::firmwareFileDamaged() const { return QStringLiteral("The firmware file is damaged and cannot be used.\nPlease download the firmware file again and select it."); }
 QString AppLocalizationsEn::firmwareConnectTransmitterAcAdapter(const QString& name) const { return QStringLiteral("Please connect the AC adapter to the ") + name + QStringLiteral(" transmitter and connect it to your computer using the USB cable for the transmitter (approximately 1m) included in the package."); }
 QString AppLocalizationsEn::firmwareConnectTransmitter(const QString& name) const { return QStringLiteral("Please connect the ") + name + QStringLiteral(" transmitter to this computer using the included USB cable for the transmitter (approximately 1 meter)."); }
 QString AppLocalizationsEn::firmwareConnectNeckspeaker() const { return QStringLiteral("Please connect the wireless neck speaker to this computer using the included USB cable for the transmitter (approximately 1 meter)."); }
@@ -44,6 +45,7 @@ QString AppLocalizationsJa::firmwareUpdateStart() const { return QStringLiteral(
 QString AppLocalizationsJa::firmwareCloseApplication() const { return QStringLiteral("アプリケーションを終了する"); }
 QString AppLocalizationsJa::firmwareDownloadMessage() const { return QStringLiteral("ファームウェアを更新します。"); }
 QString AppLocalizationsJa::firmwareDownloadFailed() const { return QStringLiteral("ファームウェアをダウンロードできませんでした。\nインターネットの接続を確認して、はじめからやり直してください。"); }
+QString AppLocalizationsJa::firmwareFileDamaged() const { return QStringLiteral("ファームウェアファイルが破損しているため、使用できません。\nファームウェアファイルをもう一度ダウンロードして、選択してください。"); }
 QString AppLocalizationsJa::firmwareConnectTransmitterAcAdapter(const QString& name) const { return name + QStringLiteral("の送信機にACアダプターを接続し、本パソコンと同梱の送信機用USBケーブル(約1m)を使用して接続してください。"); }
 QString AppLocalizationsJa::firmwareConnectTransmitter(const QString& name) const { return name + QStringLiteral("の送信機を本パソコンに、同梱の送信機用USBケーブル(約1m)を使用して接続してください。"); }
 QString AppLocalizationsJa::firmwareConnectNeckspeaker() const { return QStringLiteral("ワイヤレスネックスピーカーを本パソコンに、同梱の送信機用USBケーブル(約1m)を使用して接続してください。"); }

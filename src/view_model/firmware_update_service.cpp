@@ -137,6 +137,8 @@ void FirmwareUpdateService::updateFlashedProgress(int value) {
 void FirmwareUpdateService::setScreen(FirmwareUpdateScreenType screen) {
     if (screen == FirmwareUpdateScreenType::updating || screen == FirmwareUpdateScreenType::error)
         _change([](FirmwareUpdateState& s) { s.navigationLocked = true; });
+    // The neck-speaker page starts from the neck speaker attached by USB, not from the record held before.
+    if (screen == FirmwareUpdateScreenType::neckspeaker) _followAttachedNeckspeaker();
     _change([&](FirmwareUpdateState& s) { s.updateScreen = screen; });
 }
 
@@ -213,6 +215,24 @@ CorvaneModelPtr FirmwareUpdateService::_findTarget(bool compareEdition) const {
     return nullptr;
 }
 
+CorvaneModelPtr FirmwareUpdateService::attachedNeckspeaker() const {
+    const auto& session = _receivers().corvaneDevice;
+    if (!session || session->isClosed() || !_usbNeckspeaker || _usbNeckspeaker->corvaneDevice != session)
+        return nullptr;
+    return _usbNeckspeaker;
+}
+
+void FirmwareUpdateService::_followAttachedNeckspeaker() {
+    if (const auto record = attachedNeckspeaker()) {
+        if (value().corvaneModel != record) updateCorvaneModel(record);
+        updateNeckspeakerConnectionState(QorConnectionState::ready);
+        return;
+    }
+    // Plugged in but not yet answered with its versions, or not there: the page waits.
+    updateNeckspeakerConnectionState(_receivers().hidDevice ? QorConnectionState::connected
+                                                            : QorConnectionState::disconnected);
+}
+
 // ---- page operations
 
 void FirmwareUpdateService::onPressedNextOnPortal() {
@@ -236,20 +256,28 @@ void FirmwareUpdateService::evaluateFirmwareData() {
     updateFirmwareFileIsValid(true);
 }
 
-void FirmwareUpdateService::onPressedSelectFile() {
+FirmwareUpdateService::FileChoice FirmwareUpdateService::onPressedSelectFile() {
     const FileChooser& choose = _deps.chooseFile ? _deps.chooseFile : defaultFileChooser();
     const QString path = choose ? choose(QStringLiteral("bin")) : QString();
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return FileChoice::cancelled;
     updatePath(path);
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) throw FirmwareFileError(file.errorString());
         FirmwareFile read = FirmwareFile::read(file);
+        logger().info(read.toString());
+        if (!read.headerValid()) {
+            // Nothing may be flashed from it: not taken, and Next stays disabled until a good file is chosen.
+            logger().error(QStringLiteral("* the firmware file fails its header checksum: damaged"));
+            updateFirmwareFileIsValid(false);
+            return FileChoice::damaged;
+        }
         _firmwareFile = std::move(read);
-        logger().info(_firmwareFile->toString());
         evaluateFirmwareData();
+        return FileChoice::taken;
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("* ") + QString::fromUtf8(e.what()));
+        return FileChoice::unreadable;
     }
 }
 
@@ -295,9 +323,16 @@ void FirmwareUpdateService::prepareOrder(std::vector<TargetType>& list, TargetTy
 }
 
 bool FirmwareUpdateService::onPressedUpdateStart(QorDeviceType deviceType, bool download) {
-    const CorvaneModelPtr record = value().corvaneModel;
-    if (!record) return false;
-    if (!isTargetModel(deviceType)) return false;
+    const bool neck = deviceType == QorDeviceType::neckspeaker;
+    // The neck speaker's images go to the one attached by USB, never to the record the state happens to hold
+    // (the transmitter's, after its own version reply).
+    const CorvaneModelPtr record = neck ? attachedNeckspeaker() : value().corvaneModel;
+    if (!record) {
+        if (neck) logger().error(QStringLiteral("firmware update not started: no neck speaker attached by USB"));
+        return false;
+    }
+    if (!_firmwareFile) return false;
+    if (!neck && !isTargetModel(deviceType)) return false;
     if (!_firmwareFile->headerValid()) {
         logger().error(QStringLiteral("firmware update not started: the file fails its header checksum"));
         return false;
@@ -307,6 +342,8 @@ bool FirmwareUpdateService::onPressedUpdateStart(QorDeviceType deviceType, bool 
         logger().error(QStringLiteral("firmware update not started: the target device is not open"));
         return false;
     }
+    // The state names the device being updated (pages, error advice, the server's force flags).
+    if (neck && value().corvaneModel != record) updateCorvaneModel(record);
 
     std::vector<TargetType> order;
     if (deviceType == QorDeviceType::transmitter) {
@@ -360,7 +397,8 @@ void FirmwareUpdateService::onConnected(QorDeviceType type, const QString& /*uui
     const auto screen = value().updateScreen;
     if (screen != FirmwareUpdateScreenType::transmitter && screen != FirmwareUpdateScreenType::neckspeaker) return;
     if (type == QorDeviceType::neckspeaker) {
-        updateNeckspeakerConnectionState(QorConnectionState::connected);
+        if (screen == FirmwareUpdateScreenType::neckspeaker) _followAttachedNeckspeaker();
+        else updateNeckspeakerConnectionState(QorConnectionState::connected);
         return;
     }
     updateTransmitterConnectionState(QorConnectionState::connected);
@@ -369,13 +407,20 @@ void FirmwareUpdateService::onConnected(QorDeviceType type, const QString& /*uui
 
 void FirmwareUpdateService::onDisconnected(QorDeviceType type, const QString& uuid) {
     const auto& s = value();
-    if (!s.corvaneModel || s.corvaneModel->uuid != uuid) return;  // exact text, as the device reported it
     if (type == QorDeviceType::neckspeaker) {
-        updateNeckspeakerConnectionState(QorConnectionState::disconnected);
-        if (value().updateScreen == FirmwareUpdateScreenType::updating && !value().neckspeakerUpdateCompleted)
+        // The neck speaker attached by USB is followed by its own record, whatever record the state holds.
+        const bool held = s.corvaneModel && s.corvaneModel->uuid == uuid;  // exact text, as reported
+        if (!held && !(_usbNeckspeaker && _usbNeckspeaker->uuid == uuid)) return;
+        if (s.updateScreen == FirmwareUpdateScreenType::neckspeaker) _followAttachedNeckspeaker();
+        else updateNeckspeakerConnectionState(QorConnectionState::disconnected);
+        // A neck-speaker run fails with it even when the state came to hold another record meanwhile.
+        const auto& now = value();
+        if (now.updateScreen == FirmwareUpdateScreenType::updating && !now.neckspeakerUpdateCompleted &&
+            (held || now.deviceType == QorDeviceType::neckspeaker))
             setScreen(FirmwareUpdateScreenType::error);
         return;
     }
+    if (!s.corvaneModel || s.corvaneModel->uuid != uuid) return;  // exact text, as the device reported it
     if (s.updateScreen == FirmwareUpdateScreenType::updating && !s.transmitterUpdateCompleted) {
         updateTransmitterConnectionState(QorConnectionState::disconnected);
         setScreen(FirmwareUpdateScreenType::error);
@@ -420,6 +465,7 @@ void FirmwareUpdateService::onGetNeckspeakerVersionResponseReceived(const QStrin
     record->rxIntelligoVersion = intelligo;
     // Below 462 has newer firmware; a text that is not a number is not below it.
     record->isNewFirmwareAvailable = versionNewer(TargetType::rxmcu, QString::number(kMcuWithoutNewFirmware), mcu);
+    _usbNeckspeaker = record;
     updateCorvaneModel(record);
     updateNeckspeakerConnectionState(QorConnectionState::ready);
 }

@@ -80,12 +80,20 @@ public:
 
     // ---- page operations
     void onPressedNextOnPortal();
-    void onPressedSelectFile();
+    // What became of a file choice.
+    enum class FileChoice { cancelled, taken, unreadable, damaged };
+    // A file that reads but fails its header checksum is damaged: it is not taken and Next is disabled.
+    FileChoice onPressedSelectFile();
     void evaluateFirmwareData();
     // done(true) once the file is downloaded and taken; false on any failure (nothing changes then).
     void onDownloadFile(const QString& url, std::function<void(bool)> done = {});
-    // Starts an update of the transmitter or the USB-attached neck speaker; false when nothing started.
+    // Starts an update of the transmitter or the USB-attached neck speaker; false when nothing started. The
+    // neck-speaker update always targets the neck speaker in discovery's slot (its record and session, its
+    // versions), whatever record the state holds.
     bool onPressedUpdateStart(QorDeviceType deviceType, bool download = false);
+    // The record of the neck speaker attached by USB with its live session (from its own version reply), or
+    // none while there is no such neck speaker or its versions have not come yet.
+    CorvaneModelPtr attachedNeckspeaker() const;
     void prepareOrder(std::vector<TargetType>& list, TargetType target, const QString& currentVersion);
     bool isTargetModel(QorDeviceType type);
     QString targetModelName() const;
@@ -119,11 +127,15 @@ private:
     // The first connected USB record (not the dummy) whose model, and with edition also its edition, equal
     // the file's.
     CorvaneModelPtr _findTarget(bool compareEdition) const;
+    // The neck-speaker page follows discovery's slot: the attached neck speaker's record and ready, else its
+    // connection state without a record.
+    void _followAttachedNeckspeaker();
 
     Dependencies _deps;
     StateHolder<FirmwareUpdateState> _state;
     std::optional<FirmwareFile> _firmwareFile;
     std::shared_ptr<FirmwareUpdater> _updater;
+    CorvaneModelPtr _usbNeckspeaker;  // built from the latest version reply of a neck speaker attached by USB
     QObject _context;
 };
 

@@ -50,6 +50,7 @@ void FirmwareResponder::onStart(const VirtualDevice::Request& r) {
     const auto total = script.totals.find(image.target);
     image.expectedTotal = total != script.totals.end() ? total->second : int64_t(image.length) + image.paddingByte;
     _images.push_back(std::move(image));
+    if (onImageStarted) onImageStarted(_images.back());
     if (!script.answerStart) return;
     _device.reply(r);
     Image& started = _images.back();
@@ -106,5 +107,6 @@ void FirmwareResponder::finishImage(Image& image) {
 
 void FirmwareResponder::onReboot(const VirtualDevice::Request& r) {
     _reboots.push_back(r.payload.empty() ? -1 : r.payload[0]);
+    if (onRebootReceived) onRebootReceived(_reboots.back());
     if (script.answerReboot) _device.reply(r);
 }

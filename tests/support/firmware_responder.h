@@ -77,6 +77,10 @@ public:
 
     // Called once an image is complete (its status queued or due); hidsim prints a line from it.
     std::function<void(const Image&)> onImageReceived;
+    // Called for each start command (0x60) and each reboot request (0x70, its payload byte or -1), before the
+    // answer; hidsim prints a line from each.
+    std::function<void(const Image&)> onImageStarted;
+    std::function<void(int value)> onRebootReceived;
 
 private:
     void onStart(const VirtualDevice::Request& r);

@@ -42,6 +42,22 @@ QByteArray vrm40File(bool forced) {
     return fwfix::file(f);
 }
 
+QByteArray twoDeviceFile() {
+    fwfix::FileFields f;
+    f.fileVersion = 2;
+    f.slots = {
+        slot(0, "306", 120, 0, 0, 21),
+        slot(1, "202", 64, 0, 0, 22),
+        slot(2, "115", 40, 0, 0, 23),
+        slot(3, "107", 30, 0, 0, 24),
+        slot(4, "999", 50, 6, 0x02030406, 25),
+        slot(5, "045", 600, 20, 0, 26),
+        slot(6, "999", 90, 2, 0x00010204, 27),
+        slot(7, "008", 70, 0, 0, 28),
+    };
+    return fwfix::file(f);
+}
+
 QByteArray neckspeakerFile() {
     fwfix::FileFields f;
     f.fileVersion = 1;

@@ -20,6 +20,11 @@ FirmwareFile parse(const QByteArray& bytes);
 // 0000002A (50), DSP 102 (1000 bytes and 300 of padding), HDMI 0001A2B4 (90 and 2 of padding), Bluetooth 103
 // (70). forced sets the header's forced flag.
 QByteArray vrm40File(bool forced);
+// TK-VRM40, not forced, both parts, each image newer than the virtual devices' versions except the MCU: NXP
+// 306, SkyWorks 202, DSP 045 (600 + 20), HDMI 00010204, Bluetooth 008 for the virtual TK-VRM40; SkyWorks 107,
+// Intelligo 02030406 (50 + 6) for the USB neck speaker; MCU 115, newer than the MCU 112 of the neck speaker
+// that the TK-VRM40 knows by radio but not than the USB neck speaker's 118, so it goes nowhere.
+QByteArray twoDeviceFile();
 // TK-VRM20 common, the three neck-speaker images: MCU 463 (80), SkyWorks 120 (60), Intelligo 0000003A (45 + 5).
 QByteArray neckspeakerFile();
 // A TK-VRM20 common file of one DSP image (version 102) of `payload` bytes and `padding` bytes.

@@ -367,8 +367,9 @@ TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
     ASSERT_GT(write(bus, h, 0x63, {5, 4, 1, 2, 3, 4}), 0);
     EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x64, {5, 0}), report(0x06, {0x57, 0}),
                                                                report(0x06, {0x57, 50}), report(0x06, {0x57, 100})}));
-    ASSERT_EQ(info.size(), 1);
-    EXPECT_EQ(info[0], "@0 firmware target 5: 20 bytes in 2 blocks (expected 20), md5 MISMATCH");
+    ASSERT_EQ(info.size(), 2);
+    EXPECT_EQ(info[0], "@0 firmware start target 5: version 104, 18 payload bytes");
+    EXPECT_EQ(info[1], "@0 firmware target 5: 20 bytes in 2 blocks (expected 20), md5 MISMATCH");
     const auto& fw = *bus.sim.devices()[0].firmware;
     ASSERT_EQ(fw.images().size(), 1u);
     EXPECT_EQ(fw.images()[0].blocks.size(), 2u);
@@ -388,6 +389,8 @@ TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
     write(bus, h, 0x70, {1});
     EXPECT_TRUE(bus.drain(h).empty());
     EXPECT_EQ(fw.reboots(), (std::vector<int>{0, 1}));
+    // Each reboot request is printed as it arrives, with the device and its payload byte.
+    EXPECT_EQ(info.filter("reboot"), (QStringList{"@0 firmware reboot request [0]", "@0 firmware reboot request [1]"}));
     for (const char* line : {"fw-send-request 0x62 2 9", "fw-send-status 2 1", "fw-send-flash 50"})
         ASSERT_TRUE(bus.sim.execute(line));
     EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x62, {2, 9}), report(0x64, {2, 1}),

@@ -402,6 +402,95 @@ TEST_F(FirmwareServiceTest, NeckspeakerAttachedByUsbIsUpdatedWithThreeSteps) {
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
+// The neck-speaker page and its run follow discovery's slot, not the record the state holds: a stale "ready"
+// waits while no neck speaker is attached, the transmitter's record taken after the neck speaker's version reply
+// gets nothing, and the images are chosen by the attached neck speaker's own versions.
+TEST_F(FirmwareServiceTest, NeckspeakerPageAndRunFollowTheNeckspeakerAttachedByUsb) {
+    auto& s = svc();
+    // The transmitter knows an older neck speaker by radio; the file has MCU 462, SkyWorks 111, Intelligo 0000002A.
+    const auto tx = addRigTransmitter([](CorvaneModel& m) {
+        m.rxMcuVersion = "112";
+        m.rxSkyworksVersion = "104";
+        m.rxIntelligoVersion = "00000001";
+    });
+    FirmwareRig ns{clock.fake};
+    ns.open(false);
+    const QString nsUuid = ns.session->uuid();
+    pick(fwtx::vrm40File(false));
+
+    // A neck speaker answered once and left without the state noticing; the state holds the transmitter.
+    s.onGetNeckspeakerVersionResponseReceived("/dev/gone", QorDeviceType::neckspeaker, "462", "106", "02030405", 5);
+    s.updateCorvaneModel(tx);
+    ASSERT_EQ(st().neckspeakerConnectionState, C::ready);
+    s.setScreen(S::neckspeaker);
+    EXPECT_EQ(st().neckspeakerConnectionState, C::disconnected);
+    EXPECT_FALSE(s.onPressedUpdateStart(QorDeviceType::neckspeaker));
+
+    // Plugged in: connected until its versions come, then ready with its own record and session.
+    receivers.hidDevice = HidDeviceInfo{.path = nsUuid};
+    s.onConnected(QorDeviceType::neckspeaker, nsUuid);
+    EXPECT_EQ(st().neckspeakerConnectionState, C::connected);
+    receivers.corvaneDevice = ns.session;
+    EXPECT_FALSE(s.onPressedUpdateStart(QorDeviceType::neckspeaker));  // its versions are not known yet
+    s.onGetNeckspeakerVersionResponseReceived(nsUuid, QorDeviceType::neckspeaker, "462", "106", "02030405", 5);
+    EXPECT_EQ(st().neckspeakerConnectionState, C::ready);
+    ASSERT_TRUE(st().corvaneModel);
+    EXPECT_EQ(st().corvaneModel->corvaneDevice, ns.session);
+
+    // Unplugged while the page shows: it waits again; back with a new version reply, ready again.
+    receivers.clear();
+    s.onDisconnected(QorDeviceType::neckspeaker, nsUuid);
+    EXPECT_EQ(st().neckspeakerConnectionState, C::disconnected);
+    EXPECT_FALSE(s.onPressedUpdateStart(QorDeviceType::neckspeaker));
+    receivers.hidDevice = HidDeviceInfo{.path = nsUuid};
+    receivers.corvaneDevice = ns.session;
+    s.onConnected(QorDeviceType::neckspeaker, nsUuid);
+    s.onGetNeckspeakerVersionResponseReceived(nsUuid, QorDeviceType::neckspeaker, "462", "106", "02030405", 5);
+    EXPECT_EQ(st().neckspeakerConnectionState, C::ready);
+
+    // The transmitter's version reply takes its record again (on every page); Update Start still goes to the
+    // neck speaker, with the images its own versions need: SkyWorks only (its MCU is 462 already).
+    s.onGetTransmitterVersionVRM40ResponseReceived(FirmwareRig::kTxUuid, "205", "110", "102", "0001A2B4", "103", "");
+    ASSERT_EQ(st().corvaneModel, tx);
+    ASSERT_TRUE(s.onPressedUpdateStart(QorDeviceType::neckspeaker));
+    EXPECT_EQ(st().corvaneModel->corvaneDevice, ns.session);
+    EXPECT_EQ(s.updater()->orders(), std::vector<TargetType>{TargetType::rxskyworks});
+    ns.pump(300);
+    EXPECT_EQ(targetsOf(*ns.fw), std::vector<int>{3});
+    EXPECT_EQ(ns.fw->reboots(), std::vector<int>{1});
+    EXPECT_TRUE(targetsOf(*rig.fw).empty());
+    EXPECT_TRUE(rig.fw->reboots().empty());
+    EXPECT_EQ(rig.device->count(0x60), 0);
+    EXPECT_TRUE(st().neckspeakerUpdateCompleted);
+    EXPECT_FALSE(st().transmitterUpdateCompleted);
+    // The neck speaker's session goes before its rig's backend.
+    service.reset();
+    published.clear();
+    receivers.clear();
+}
+
+// A transmitter start while the state holds the USB neck speaker's record (a TK-VRM20 file matches its model):
+// the updater refuses the pairing, nothing reaches the neck speaker, and the run ends on the error page.
+TEST_F(FirmwareServiceTest, AWrongPairingEndsOnTheErrorPageWithNothingSent) {
+    auto& s = svc();
+    rig.open(false);
+    receivers.hidDevice = HidDeviceInfo{.path = rig.session->uuid()};
+    receivers.corvaneDevice = rig.session;
+    pick(fwtx::oneImageFile(100));  // TK-VRM20, one DSP image, forced
+    s.onGetNeckspeakerVersionResponseReceived(rig.session->uuid(), QorDeviceType::neckspeaker, "118", "106",
+                                              "02030405", 5);
+    ASSERT_EQ(st().corvaneModel->corvaneDevice, rig.session);
+    published.clear();
+    ASSERT_TRUE(s.onPressedUpdateStart(QorDeviceType::transmitter));
+    pump(100);
+    EXPECT_EQ(screens(), (std::vector<S>{S::top, S::updating, S::error}));  // the lock is published first
+    EXPECT_TRUE(st().navigationLocked);
+    EXPECT_EQ(rig.device->count(0x60), 0);
+    EXPECT_EQ(rig.device->count(0x70), 0);
+    EXPECT_FALSE(st().transmitterUpdateCompleted);
+    EXPECT_FALSE(st().neckspeakerUpdateCompleted);
+}
+
 TEST_F(FirmwareServiceTest, NeckspeakerVersionReplyBuildsItsRecord) {
     auto& s = svc();
     auto session = std::shared_ptr<CorvaneDevice>();
@@ -476,8 +565,8 @@ TEST_F(FirmwareServiceTest, StartRefusalsChangeNothing) {
     QByteArray bad = fwtx::vrm40File(true);
     bad[63] = char(bad[63] + 1);
     pick(bad);
-    EXPECT_TRUE(st().firmwareFileIsValid);
-    ASSERT_FALSE(s.firmwareFile()->headerValid());
+    EXPECT_FALSE(st().firmwareFileIsValid);  // refused at the pick (the top page says it is damaged)
+    EXPECT_FALSE(s.firmwareFile());
     s.updateCorvaneModel(record);
     published.clear();
     EXPECT_FALSE(s.onPressedUpdateStart(QorDeviceType::transmitter));

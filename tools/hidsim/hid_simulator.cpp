@@ -119,6 +119,17 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
                    .arg(image.expectedTotal)
                    .arg(image.md5Matches() ? QStringLiteral("ok") : QStringLiteral("MISMATCH")));
     };
+    d.firmware->onImageStarted = [this, index](const FirmwareResponder::Image& image) {
+        if (!onInfo) return;
+        onInfo(QStringLiteral("@%1 firmware start target %2: version %3, %4 payload bytes")
+                   .arg(index)
+                   .arg(image.target)
+                   .arg(QString::fromLatin1(reinterpret_cast<const char*>(image.version.data()), 3))
+                   .arg(image.length));
+    };
+    d.firmware->onRebootReceived = [this, index](int value) {
+        if (onInfo) onInfo(QStringLiteral("@%1 firmware reboot request [%2]").arg(index).arg(value));
+    };
     d.device->addObserver({[this, index] { signalReaders(index); }, [this, index] { hangUpReaders(index); }});
     _devices.push_back(std::move(d));
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/corvane_device.h"
+#include "model/drivers/qor_hid_driver.h"
 #include "platform/close_guard.h"
 #include "platform/logger.h"
 
@@ -22,7 +23,8 @@ QString toString(UpdateAsyncResult result) {
                                         "updateResultFailedDisconnectDevice",
                                         "updateResultFailedReceiveUpdateNG",
                                         "updateResultFailedSequenceError",
-                                        "updateResultFailedReceiveFailed"};
+                                        "updateResultFailedReceiveFailed",
+                                        "updateResultFailedWrongDevice"};
     const auto i = static_cast<size_t>(result);
     if (i >= std::size(names)) return QStringLiteral("UpdateAsyncResult.unknown");
     return QStringLiteral("UpdateAsyncResult.") + QLatin1String(names[i]);
@@ -35,6 +37,10 @@ FirmwareUpdater::~FirmwareUpdater() { _pause.cancel(); }
 
 void FirmwareUpdater::_windowManagerPreventClose(bool prevent) { closeGuard().setPreventClose(prevent); }
 
+bool FirmwareUpdater::targetFitsSession(TargetType target, bool transmitterSession) {
+    return transmitterSession ? isTxTarget(target) : isRxTarget(target);
+}
+
 std::shared_ptr<CorvaneDevice> FirmwareUpdater::_liveDevice() const {
     auto device = _device.lock();
     return device && !device->isClosed() ? device : nullptr;
@@ -43,11 +49,30 @@ std::shared_ptr<CorvaneDevice> FirmwareUpdater::_liveDevice() const {
 void FirmwareUpdater::updateAsync(const std::shared_ptr<CorvaneDevice>& device, CancellationToken /*token*/,
                                   FirmwareUpdateProgressSink& ref, Completion done) {
     FirmwareUpdateProgressSink& service = ref;
-    const bool hasTx = std::any_of(_orders.begin(), _orders.end(), isTxTarget);
-    const bool hasRx = std::any_of(_orders.begin(), _orders.end(), isRxTarget);
+    // The kinds of the images that are sent (a target the file lacks is skipped): only a device that received
+    // images is reported done and asked to reboot.
+    auto sent = [this](bool (*kind)(TargetType)) {
+        return std::any_of(_orders.begin(), _orders.end(),
+                           [&](TargetType t) { return kind(t) && _firmware.getImage(t) != nullptr; });
+    };
+    const bool hasTx = sent(isTxTarget);
+    const bool hasRx = sent(isRxTarget);
     if (_progressInfo) {
         if (done) done(UpdateAsyncResult::updateResultFailedDuplicateExecution);
         return;
+    }
+    // An image never goes to a chip of another device, whoever asked for it: the whole run is refused before
+    // its first start command. (A session without its transport is closed; that is the lost-device path.)
+    if (device && !device->isClosed() && device->hidDriver()) {
+        const bool transmitterSession = device->hidDriver()->isTransmitter;
+        for (TargetType target : _orders) {
+            if (!_firmware.getImage(target) || targetFitsSession(target, transmitterSession)) continue;
+            logger().error(QStringLiteral("firmware update refused: %1 is not an image for a %2 session")
+                               .arg(toString(target), transmitterSession ? QStringLiteral("transmitter")
+                                                                         : QStringLiteral("neck-speaker")));
+            if (done) done(UpdateAsyncResult::updateResultFailedWrongDevice);
+            return;
+        }
     }
     std::vector<FirmwareImage> images;
     int extra = 0;

@@ -31,6 +31,9 @@ enum class UpdateAsyncResult {
     updateResultFailedReceiveUpdateNG,
     updateResultFailedSequenceError,
     updateResultFailedReceiveFailed,
+    // An image for the other kind of device (a neck-speaker image to a transmitter or the reverse): refused
+    // before anything is sent.
+    updateResultFailedWrongDevice,
 };
 
 // "UpdateAsyncResult.updateResultSuccess".
@@ -61,13 +64,16 @@ public:
     FirmwareUpdater& operator=(const FirmwareUpdater&) = delete;
 
     // Runs the sequence on device (made with std::make_shared). done gets the result once: at once for a
-    // duplicate run or a device that is already gone, else when the run ends. ref is read once, at the start,
-    // and must outlive the run.
+    // duplicate run, a device that is already gone or an image whose target is not of the device's kind
+    // (transmitter images only to a transmitter session, neck-speaker images only to a neck-speaker session;
+    // nothing is sent then), else when the run ends. ref is read once, at the start, and must outlive the run.
     void updateAsync(const std::shared_ptr<CorvaneDevice>& device, CancellationToken token,
                      FirmwareUpdateProgressSink& ref, Completion done);
 
     // Sets the window's prevent-close flag (the window service reads it on every close request).
     static void _windowManagerPreventClose(bool prevent);
+    // Whether an image of target may go to a session of that kind.
+    static bool targetFitsSession(TargetType target, bool transmitterSession);
 
     // A run is active (also after a failed one: a failed updater is discarded by its owner).
     bool running() const { return _progressInfo.has_value(); }

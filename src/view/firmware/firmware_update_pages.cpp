@@ -209,9 +209,20 @@ void FirmwareUpdateScreenPortal::selectFiles() {
     FirmwareUpdateScreen::isPickingFile = true;
     loadingProvider().update(true);
     // The dialog runs inside; the page may be replaced meanwhile, the flags are cleared in any case.
-    Scheduler::runGuarded([] { firmwareService().onPressedSelectFile(); }, "firmware file choice");
+    auto choice = FirmwareUpdateService::FileChoice::cancelled;
+    Scheduler::runGuarded([&choice] { choice = firmwareService().onPressedSelectFile(); }, "firmware file choice");
     FirmwareUpdateScreen::isPickingFile = false;
     loadingProvider().update(false);
+    // A damaged file is refused in words (Next stays disabled by the state).
+    if (choice == FirmwareUpdateService::FileChoice::damaged && isShown()) {
+        if (auto* host = MessageBarHostWidget::of(this)) {
+            host->hideCurrentMessageBar();
+            MessageBar bar;
+            bar.text = L().firmwareFileDamaged();
+            bar.durationS = 5;
+            host->showMessageBar(bar);
+        }
+    }
 }
 
 // The link opens the page in a new browser window.

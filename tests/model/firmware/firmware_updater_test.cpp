@@ -310,17 +310,49 @@ TEST_F(FirmwareUpdaterTest, NeckspeakerImagesEndWithOneRebootAndNoPause) {
     EXPECT_FALSE(closeGuard().isPreventClose());
 }
 
-TEST_F(FirmwareUpdaterTest, BothKindsRebootTheNeckspeakerFirstAndTheTransmitterASecondLater) {
+// The lowest guard, whoever the caller: an image for the other kind of device (neck-speaker images to a
+// transmitter session, transmitter images to a neck-speaker session, or both kinds in one run) is refused before
+// the first start command; nothing is sent, no device is reported done or asked to reboot.
+TEST_F(FirmwareUpdaterTest, AnImageForTheOtherKindOfDeviceIsRefusedBeforeAnythingIsSent) {
+    using T = TargetType;
+    struct Case {
+        const char* name;
+        bool transmitterSession;
+        QByteArray file;
+        std::vector<TargetType> orders;
+    } cases[] = {
+        {"neck-speaker images to a transmitter", true, fwtx::neckspeakerFile(), {T::rxmcu, T::rxskyworks, T::rxintelligo}},
+        {"a transmitter image to a neck speaker", false, fwtx::oneImageFile(100), {T::txdsp}},
+        {"both kinds to a transmitter", true, fwtx::vrm40File(false), {T::txdsp, T::rxmcu}},
+        {"both kinds to a neck speaker", false, fwtx::vrm40File(false), {T::rxmcu, T::txdsp}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareRig local{clock.fake};
+        local.open(c.transmitterSession);
+        RecordingSink s;
+        std::optional<R> r;
+        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(c.file), c.orders, false);
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        EXPECT_EQ(r, R::updateResultFailedWrongDevice);
+        local.pump(200);
+        EXPECT_EQ(local.device->count(0x60), 0);
+        EXPECT_EQ(local.device->count(0x63), 0);
+        EXPECT_EQ(local.device->count(0x70), 0);
+        EXPECT_TRUE(s.calls.isEmpty());
+        EXPECT_FALSE(u->running());
+        EXPECT_FALSE(closeGuard().isPreventClose());
+    }
+    EXPECT_EQ(toString(R::updateResultFailedWrongDevice), "UpdateAsyncResult.updateResultFailedWrongDevice");
+
+    // A neck-speaker target that the file lacks is not sent, so it is not counted against the transmitter
+    // either, and the neck speaker is neither reported done nor asked to reboot.
     rig.open();
-    start(fwtx::vrm40File(false), {TargetType::rxmcu, TargetType::txdsp, TargetType::rxskyworks});
-    EXPECT_EQ(sink.calls.first(), "total 4");  // the MCU of a transmitter run adds a flash step
-    rig.pump(200);
-    EXPECT_EQ(rig.fw->reboots(), std::vector<int>{1});
-    EXPECT_FALSE(result());
-    clock->advance(FirmwareUpdater::rebootPause);
-    EXPECT_EQ(rig.fw->reboots(), (std::vector<int>{1, 0}));
+    start(fwtx::oneImageFile(100), {TargetType::txdsp, TargetType::rxmcu});
+    rig.pump(100);
     EXPECT_EQ(result(), R::updateResultSuccess);
-    EXPECT_EQ(sink.calls.filter("done"), (QStringList{"rx done", "tx done"}));
+    EXPECT_EQ(sink.calls.filter("done"), QStringList{"tx done"});
+    EXPECT_EQ(rig.fw->reboots(), std::vector<int>{0});
 }
 
 // The first outcome of an image stands: a status that arrives in the same read as a sequence error, or a late

@@ -34,6 +34,7 @@ protected:
         FirmwareUpdateScreen::isPickingFile = false;
         FirmwareUpdateScreen::isWindowCloseDialogShown = false;
         FirmwareUpdateService::Dependencies deps;
+        deps.receivers = &receivers;  // the neck-speaker slot that the fixture's discovery fills
         deps.chooseFile = [this](const QString& ext) {
             ++chooserCalls;
             if (duringChoice) duringChoice();

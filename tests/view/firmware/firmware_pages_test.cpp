@@ -81,6 +81,44 @@ TEST_F(FirmwareFixture, TopPageWithAnUnreadableFileShowsThePathWithoutNext) {
     EXPECT_EQ(top->pathField()->echoMode(), QLineEdit::Normal);
 }
 
+// A file whose header checksum is wrong reads, but nothing may be flashed from it: it is refused in words, in
+// either language, and Next stays disabled, also when a good file was taken before; a good file then clears it.
+TEST_F(FirmwareFixture, TopPageRefusesADamagedFileWithAMessageAndNoNext) {
+    QByteArray damaged = fwtx::vrm40File(false);
+    damaged[63] = char(damaged[63] + 1);  // the header checksum byte
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        localeProvider().set(QString::fromLatin1(lang));
+        openSection();
+        auto* top = page<FirmwareUpdateScreenPortal>();
+        ASSERT_NE(top, nullptr);
+        offerFile(fwtx::vrm40File(false), QStringLiteral("good.bin"));
+        click(top->selectFilesButton());
+        ASSERT_TRUE(top->nextButton()->isEnabled());
+        offerFile(damaged, QStringLiteral("damaged.bin"));
+        click(top->selectFilesButton());
+        EXPECT_EQ(top->pathField()->text(), nextFile);
+        EXPECT_FALSE(top->nextButton()->isEnabled());
+        EXPECT_FALSE(svc().value().firmwareFileIsValid);
+        ASSERT_TRUE(home->messageBars()->hasBar());
+        EXPECT_EQ(home->messageBars()->currentText(), AppLocalizations::of().firmwareFileDamaged());
+        EXPECT_TRUE(home->messageBars()->currentText().contains(QString::fromLatin1(lang) == "en"
+                                                                    ? QStringLiteral("damaged")
+                                                                    : QStringLiteral("破損")));
+        EXPECT_FALSE(loadingProvider().value());
+        // Shown again, the top page keeps Next disabled.
+        svc().setScreen(S::transmitter);
+        svc().setScreen(S::top);
+        top = page<FirmwareUpdateScreenPortal>();
+        EXPECT_FALSE(top->nextButton()->isEnabled());
+        offerFile(fwtx::vrm40File(false), QStringLiteral("good.bin"));
+        click(top->selectFilesButton());
+        EXPECT_TRUE(top->nextButton()->isEnabled());
+        app.reset();
+    }
+    localeProvider().set(QStringLiteral("en"));
+}
+
 TEST_F(FirmwareFixture, TopPageLinksTheModelsDownloadPageInTheLanguage) {
     struct Case {
         const char* lang;

@@ -207,4 +207,88 @@ TEST_F(RoadTest, FromTheBannerToCloseAgainstTheVirtualTransmitter) {
     closeGuard().setPreventClose(false);
 }
 
+// ---------------------------------------------------------------- two devices, one file
+
+// A virtual TK-VRM40 and a USB neck speaker, both on the bus from the start, and one file with both parts,
+// through the pages as a user goes: the transmitter gets only its images and reboot [0], then the neck-speaker
+// page finds the USB neck speaker (not the transmitter whose version reply came last), and it gets only the
+// images its own versions need and reboot [1].
+TEST_F(FirmwareFixture, TwoDevicesFromTheStartEachGetOnlyTheirOwnImagesAndReboot) {
+    // Only this test's devices are registered (earlier tests leave records of theirs).
+    corvaneListManager().clear();
+    corvaneListManager().load();
+    auto ns = VirtualUsbNeckspeaker::create(QStringLiteral("/dev/hidraw-road-ns"));
+    backend().addDevice(ns);
+    paths << QStringLiteral("/dev/hidraw-road-ns");
+    openSection();
+    auto tx = connect(VirtualTransmitter::Profile::vrm40, QStringLiteral("SN-ROAD2"));
+    ASSERT_TRUE(receivers.corvaneDevice);
+    tx->clearRecord();
+    ns->clearRecord();
+    auto targets = [](const FirmwareResponder& fw) {
+        std::vector<int> out;
+        for (const auto& i : fw.images()) out.push_back(i.target);
+        return out;
+    };
+
+    auto* top = page<FirmwareUpdateScreenPortal>();
+    ASSERT_NE(top, nullptr);
+    offerFile(fwtx::twoDeviceFile());
+    click(top->selectFilesButton());
+    ASSERT_TRUE(top->nextButton()->isEnabled());
+    click(top->nextButton());
+    auto* txPage = page<FirmwareUpdateScreenTransmitter>();
+    ASSERT_NE(txPage, nullptr);
+    ASSERT_TRUE(txPage->updateStartButton()->isEnabled());
+    click(txPage->updateStartButton());
+    run(2000);
+    ASSERT_TRUE(svc().value().transmitterUpdateCompleted)
+        << svc().value().toString().toStdString() << " images " << tx->firmware.images().size();
+    EXPECT_FALSE(svc().value().neckspeakerUpdateCompleted);
+    EXPECT_EQ(targets(tx->firmware), (std::vector<int>{5, 1, 0, 6, 7}));  // DSP, SkyWorks, NXP, HDMI, Bluetooth
+    EXPECT_EQ(tx->firmware.reboots(), std::vector<int>{0});
+    EXPECT_TRUE(ns->firmware.images().empty());
+    EXPECT_EQ(ns->count(0x60), 0);
+
+    auto* updating = page<FirmwareUpdateScreenUpdating>();
+    ASSERT_NE(updating, nullptr);
+    ASSERT_FALSE(updating->forwardButton()->isHidden());
+    EXPECT_EQ(updating->forwardLabel()->text(), AppLocalizations::of().firmwareNext());
+    click(updating->forwardButton());
+    auto* nsPage = page<FirmwareUpdateScreenNeckspeaker>();
+    ASSERT_NE(nsPage, nullptr);
+    EXPECT_TRUE(nsPage->card()->isFront());  // detected: the USB neck speaker answered with its versions
+    EXPECT_TRUE(nsPage->cancelButton()->isHidden());
+    ASSERT_TRUE(nsPage->updateStartButton()->isEnabled());
+    ASSERT_TRUE(svc().value().corvaneModel);
+    EXPECT_EQ(svc().value().corvaneModel->corvaneDevice, receivers.corvaneDevice);
+    // Unplugged while the page shows, it waits; plugged in again, it takes the new session once it answers.
+    const auto firstSession = receivers.corvaneDevice;
+    ns->unplug();
+    run(1500);
+    EXPECT_FALSE(nsPage->updateStartButton()->isEnabled());
+    EXPECT_FALSE(nsPage->card()->isFront());
+    ns->replug();
+    run(3000);
+    ASSERT_TRUE(receivers.corvaneDevice);
+    EXPECT_NE(receivers.corvaneDevice, firstSession);
+    ASSERT_TRUE(nsPage->updateStartButton()->isEnabled());
+    EXPECT_TRUE(nsPage->card()->isFront());
+    EXPECT_EQ(svc().value().corvaneModel->corvaneDevice, receivers.corvaneDevice);
+    click(nsPage->updateStartButton());
+    run(2000);
+    EXPECT_TRUE(svc().value().neckspeakerUpdateCompleted);
+    // SkyWorks 107 and Intelligo 02030406 for its 106 and 02030405; MCU 115 is older than its 118.
+    EXPECT_EQ(targets(ns->firmware), (std::vector<int>{3, 4}));
+    EXPECT_EQ(ns->firmware.reboots(), std::vector<int>{1});
+    for (const auto& image : ns->firmware.images()) EXPECT_TRUE(image.md5Matches()) << image.target;
+    EXPECT_EQ(targets(tx->firmware), (std::vector<int>{5, 1, 0, 6, 7}));
+    EXPECT_EQ(tx->firmware.reboots(), std::vector<int>{0});
+    updating = page<FirmwareUpdateScreenUpdating>();
+    ASSERT_NE(updating, nullptr);
+    EXPECT_EQ(updating->heading()->text(), AppLocalizations::of().firmwareUpdatedNeckspeaker());
+    EXPECT_EQ(updating->forwardLabel()->text(), AppLocalizations::of().firmwareCloseApplication());
+    closeGuard().setPreventClose(false);
+}
+
 }  // namespace
