@@ -48,15 +48,28 @@ QtHttpClient::~QtHttpClient() = default;
 
 void QtHttpClient::setSslConfiguration(const QSslConfiguration& config) { _ssl = config; }
 
-void QtHttpClient::get(const QUrl& url, Millis inactivity, QObject* context, Callback done) {
-    send(Verb::get, url, inactivity, context, std::move(done));
+void QtHttpClient::get(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) {
+    send(Verb::get, url, limits, context, std::move(done));
 }
 
-void QtHttpClient::head(const QUrl& url, Millis inactivity, QObject* context, Callback done) {
-    send(Verb::head, url, inactivity, context, std::move(done));
+void QtHttpClient::head(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) {
+    send(Verb::head, url, limits, context, std::move(done));
 }
 
-void QtHttpClient::send(Verb verb, const QUrl& url, Millis inactivity, QObject* context, Callback done) {
+namespace {
+
+// What Qt may hold of a body before it is taken: the socket is read no further until then.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+// The body taken so far and why the client itself ended the request, if it did.
+struct Transfer {
+    QByteArray body;
+    QString failure;
+};
+
+}  // namespace
+
+void QtHttpClient::send(Verb verb, const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) {
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
         answerLater(context, std::move(done), {0, {}, QStringLiteral("Only https addresses are fetched")});
         return;
@@ -64,12 +77,52 @@ void QtHttpClient::send(Verb verb, const QUrl& url, Millis inactivity, QObject* 
     QNetworkRequest request(url);
     request.setSslConfiguration(_ssl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(int(std::max<qint64>(1, inactivity.count())));
+    request.setTransferTimeout(int(std::max<qint64>(1, limits.inactivity.count())));
     QNetworkReply* reply = verb == Verb::get ? _manager->get(request) : _manager->head(request);
+    reply->setReadBufferSize(kReadBuffer);
+    auto transfer = std::make_shared<Transfer>();
+    const qint64 maxBytes = std::max<qint64>(0, limits.maxBodyBytes);
+    auto fail = [reply, transfer](const QString& why) {
+        if (!transfer->failure.isEmpty() || reply->isFinished()) return;
+        transfer->failure = why;
+        transfer->body = QByteArray();  // given back at once
+        reply->abort();
+    };
+
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setTimerType(Qt::PreciseTimer);
+    QObject::connect(deadline, &QTimer::timeout, reply, [fail] { fail(HttpClient::errorDeadline()); });
+    deadline->start(std::chrono::milliseconds(std::max<qint64>(1, limits.deadline.count())));
+
+    // An announced length is checked before any of the body is read (a HEAD's announces the GET's body).
+    if (verb == Verb::get) {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, fail, maxBytes] {
+            bool known = false;
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+            if (!known) return;
+            if (announced > maxBytes)
+                fail(HttpClient::errorTooLarge());
+            else if (transfer->body.isEmpty())
+                transfer->body.reserve(announced);
+        });
+    }
+    // Taken as it comes, so that Qt's buffer stays small; past the limit the request ends there.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, fail, maxBytes] {
+        if (!transfer->failure.isEmpty()) return;
+        if (transfer->body.size() + reply->bytesAvailable() > maxBytes) {
+            fail(HttpClient::errorTooLarge());
+            return;
+        }
+        transfer->body += reply->readAll();
+    });
+
     QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, hadContext, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, deadline, guard, hadContext, maxBytes,
+                                                              done = std::move(done)] {
         reply->deleteLater();
+        deadline->stop();
         HttpResponse r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const auto e = reply->error();
@@ -77,15 +130,26 @@ void QtHttpClient::send(Verb verb, const QUrl& url, Millis inactivity, QObject* 
         // a body cut short, a refused redirect) is a failed request.
         const bool httpStatusError = (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
                                      (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
-        if (e == QNetworkReply::NoError || (httpStatusError && r.status != 0)) {
-            r.body = reply->readAll();
+        if (transfer->failure.isEmpty() && (e == QNetworkReply::NoError || (httpStatusError && r.status != 0))) {
+            if (transfer->body.size() + reply->bytesAvailable() > maxBytes) {
+                r.status = 0;
+                r.error = HttpClient::errorTooLarge();
+            } else {
+                r.body = std::move(transfer->body);
+                r.body += reply->readAll();
+            }
         } else {
             r.status = 0;
             // Named by its kind only: Qt's own texts carry the address, whose host is not logged.
-            r.error = e == QNetworkReply::OperationCanceledError
-                          ? QStringLiteral("Request timed out")
-                          : QStringLiteral("Request failed: %1").arg(QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(e)));
+            if (!transfer->failure.isEmpty())
+                r.error = transfer->failure;
+            else if (e == QNetworkReply::OperationCanceledError)  // Qt's inactivity time-out
+                r.error = HttpClient::errorTimedOut();
+            else
+                r.error = QStringLiteral("Request failed: %1")
+                              .arg(QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(e)));
         }
+        transfer->body = QByteArray();
         if (hadContext && !guard) return;
         Scheduler::runGuarded([&] { done(r); }, "http answer");
     });

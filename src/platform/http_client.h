@@ -1,6 +1,6 @@
 #pragma once
 // HTTPS GET and HEAD for the version files, the firmware images and the connectivity check. Every request
-// has an inactivity time-out; server certificates are always verified (system CAs, plus whatever the
+// has its limits (an inactivity time-out, a total deadline, a body size limit); server certificates are always verified (system CAs, plus whatever the
 // installed TLS configuration trusts). Only https addresses are requested; redirects never go from https to
 // http. One process-wide client, reached as httpClient(); tests install a fake.
 #include <functional>
@@ -14,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/network_settings.h"
 #include "platform/scheduler.h"
 
 class QNetworkAccessManager;
@@ -34,9 +35,15 @@ public:
     virtual ~HttpClient() = default;
 
     // done runs once, on a later turn of the event loop, unless context (when given) is gone by then.
-    // A request that transfers nothing for `inactivity` fails with a time-out.
-    virtual void get(const QUrl& url, Millis inactivity, QObject* context, Callback done) = 0;
-    virtual void head(const QUrl& url, Millis inactivity, QObject* context, Callback done) = 0;
+    // A request that transfers nothing for limits.inactivity fails with errorTimedOut, one still running at
+    // limits.deadline with errorDeadline, one whose body is announced or received longer than
+    // limits.maxBodyBytes with errorTooLarge (at once: the rest is never read).
+    virtual void get(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) = 0;
+    virtual void head(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) = 0;
+
+    static QString errorTimedOut() { return QStringLiteral("Request timed out"); }
+    static QString errorDeadline() { return QStringLiteral("Request took too long"); }
+    static QString errorTooLarge() { return QStringLiteral("Response too large"); }
 
     // The address as it may be logged: path and query, without scheme and host.
     static QString loggable(const QUrl& url);
@@ -48,8 +55,8 @@ public:
     QtHttpClient();
     ~QtHttpClient() override;
 
-    void get(const QUrl& url, Millis inactivity, QObject* context, Callback done) override;
-    void head(const QUrl& url, Millis inactivity, QObject* context, Callback done) override;
+    void get(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) override;
+    void head(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) override;
 
     // The TLS configuration of every request: by default the system's, with the extra CA file of the network
     // settings added. Tests give one that trusts their own CA. Peer verification stays on whatever is set.
@@ -58,7 +65,7 @@ public:
 
 private:
     enum class Verb { get, head };
-    void send(Verb verb, const QUrl& url, Millis inactivity, QObject* context, Callback done);
+    void send(Verb verb, const QUrl& url, const RequestLimits& limits, QObject* context, Callback done);
 
     std::unique_ptr<QNetworkAccessManager> _manager;
     QSslConfiguration _ssl;

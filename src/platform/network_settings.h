@@ -1,7 +1,7 @@
 #pragma once
-// Where the application's web requests go and how long they may take, in one place: the host of the version
+// Where the application's web requests go and how much they may take, in one place: the host of the version
 // files and firmware images, the host of the product-support web site, the salt shared with the publisher
-// of the version files, the inactivity time-outs and an extra trusted CA. The defaults are reserved names
+// of the version files, each kind of request's limits and an extra trusted CA. The defaults are reserved names
 // that resolve nowhere; the environment may point the hosts (and one extra CA file) elsewhere:
 //   CORVANE_VERSION_HOST, CORVANE_SUPPORT_HOST   host or host:port
 //   CORVANE_EXTRA_CA_FILE                         PEM file of CA certificates trusted besides the system's
@@ -10,6 +10,17 @@
 #include <QUrl>
 
 #include "platform/scheduler.h"
+
+// What one request may take. It fails once it transfers nothing for `inactivity`, once `deadline` has passed
+// since it was sent (a server trickling bytes never keeps it open), and once its body (announced or
+// received) passes maxBodyBytes; no more than that is ever held.
+struct RequestLimits {
+    Millis inactivity{15000};
+    Millis deadline{15000};
+    qint64 maxBodyBytes = 0;
+
+    bool operator==(const RequestLimits&) const = default;
+};
 
 class NetworkSettings {
 public:
@@ -31,6 +42,21 @@ public:
     Millis connectivityTimeout() const { return _connectivityTimeout; }
     Millis appVersionTimeout() const { return _appVersionTimeout; }
 
+    // The largest version file and application version file taken (each is a few hundred bytes).
+    static constexpr qint64 kMaxVersionFileBytes = 32 * 1024;
+    // The largest firmware image file taken: the 64-byte header of the eight-slot container (the largest
+    // image set) and eight images of at most 8 MiB each. The container's 32-bit slot lengths would allow
+    // 32 GiB, which no memory holds; the chips' images are far below 8 MiB.
+    static constexpr qint64 kMaxImageBytes = 64 + 8 * qint64(8 * 1024 * 1024);
+
+    // The limits of each kind of request. Defaults: a version file 15 s inactivity, 15 s in all, 32 KiB (a
+    // run of five then ends within 75 s, plus the connectivity check's 15 s); the application version file 5 s,
+    // 5 s, 32 KiB; an image 30 s, 10 min, kMaxImageBytes; the connectivity check (HEAD) 15 s, 15 s.
+    RequestLimits versionFileLimits() const { return {_versionFileTimeout, _versionFileDeadline, _versionFileMaxBytes}; }
+    RequestLimits appVersionLimits() const { return {_appVersionTimeout, _appVersionDeadline, _versionFileMaxBytes}; }
+    RequestLimits imageLimits() const { return {_imageTimeout, _imageDeadline, _imageMaxBytes}; }
+    RequestLimits connectivityLimits() const { return {_connectivityTimeout, _connectivityTimeout, _versionFileMaxBytes}; }
+
     // https://<version host><path> and https://<support host><path>.
     QUrl versionServerUrl(const QString& path) const { return url(_versionHost, path); }
     QUrl supportSiteUrl(const QString& path) const { return url(_supportHost, path); }
@@ -46,6 +72,12 @@ public:
     void setImageTimeout(Millis t) { _imageTimeout = t; }
     void setConnectivityTimeout(Millis t) { _connectivityTimeout = t; }
     void setAppVersionTimeout(Millis t) { _appVersionTimeout = t; }
+    void setVersionFileDeadline(Millis t) { _versionFileDeadline = t; }
+    void setAppVersionDeadline(Millis t) { _appVersionDeadline = t; }
+    void setImageDeadline(Millis t) { _imageDeadline = t; }
+    // Version files and the application version file share one size limit.
+    void setVersionFileMaxBytes(qint64 n) { _versionFileMaxBytes = n; }
+    void setImageMaxBytes(qint64 n) { _imageMaxBytes = n; }
     // Back to the defaults and the environment.
     void reset() { *this = NetworkSettings(); }
 
@@ -60,6 +92,11 @@ private:
     Millis _imageTimeout{30000};
     Millis _connectivityTimeout{15000};
     Millis _appVersionTimeout{5000};
+    Millis _versionFileDeadline{15000};
+    Millis _appVersionDeadline{5000};
+    Millis _imageDeadline{600000};
+    qint64 _versionFileMaxBytes = kMaxVersionFileBytes;
+    qint64 _imageMaxBytes = kMaxImageBytes;
 };
 
 NetworkSettings& networkSettings();

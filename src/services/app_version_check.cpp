@@ -80,7 +80,7 @@ void AppVersionCheck::run(const QString& localVersion, const QString& buildNumbe
     const QString local = normalizeToFourSegments(localVersion, buildNumber);
     const bool japanese = canonicalLanguageCode(locale) == QLatin1String("ja");
     const NetworkSettings& s = networkSettings();
-    httpClient().get(s.versionServerUrl(versionFilePath()), s.appVersionTimeout(), context,
+    httpClient().get(s.versionServerUrl(versionFilePath()), s.appVersionLimits(), context,
                      [local, japanese, onNewer = std::move(onNewer)](const HttpResponse& r) {
                          if (r.failed()) {
                              logger().info(QStringLiteral("Version check error: ") + r.error);

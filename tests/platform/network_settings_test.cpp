@@ -48,6 +48,16 @@ TEST(NetworkSettings, EnvironmentNamesHostsAndTheExtraCa) {
     EXPECT_EQ(n.extraCaFile(), "/tmp/ca.pem");
 }
 
+TEST(NetworkSettings, EveryKindOfRequestHasItsLimits) {
+    const NetworkSettings s;
+    const RequestLimits version{Millis(15000), Millis(15000), 32 * 1024};
+    EXPECT_EQ(s.versionFileLimits(), version);
+    EXPECT_EQ(s.appVersionLimits(), (RequestLimits{Millis(5000), Millis(5000), 32 * 1024}));
+    EXPECT_EQ(s.connectivityLimits().deadline, Millis(15000));
+    // The eight-slot container's header and eight images of 8 MiB; ten minutes to come.
+    EXPECT_EQ(s.imageLimits(), (RequestLimits{Millis(30000), Millis(600000), 64 + 8 * 8 * 1024 * 1024}));
+}
+
 TEST(HttpClient, LoggableAddressHasNoHost) {
     EXPECT_EQ(HttpClient::loggable(QUrl("https://secret.host.test:99/vovizoz/CORVANE/x.bin?a=1")),
               "/vovizoz/CORVANE/x.bin?a=1");

@@ -1,11 +1,16 @@
 // The application's own version check: normalising and comparing versions, the digest, and the fetch with
-// its silent failures, over the fake HTTP client.
+// its silent failures, over the fake HTTP client; its deadline and size limit with the real client against
+// loopback servers that trickle or flood.
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
 
 #include "platform/network_settings.h"
 #include "platform/scheduler.h"
 #include "services/app_version_check.h"
 #include "support/fake_http_client.h"
+#include "support/loopback_https_server.h"
 #include "support/version_file_fixtures.h"
 
 namespace {
@@ -57,6 +62,7 @@ protected:
         for (int i = 0; i < 5; ++i) fs.runPending();
         EXPECT_EQ(http.requests, QStringList{"GET " + fileUrl()});
         EXPECT_EQ(http.timeouts, std::vector<Millis>{Millis(5000)});
+        EXPECT_EQ(http.limits, std::vector<RequestLimits>{networkSettings().appVersionLimits()});
         return shown;
     }
     FakeScheduler fs;
@@ -102,6 +108,7 @@ TEST_F(AppVersionRunTest, EveryFailureShowsNothing) {
         {200, "<html>not json</html>", {}},
         {404, good, {}},
         {0, {}, "Request timed out"},
+        {200, QByteArray(NetworkSettings::kMaxVersionFileBytes + 1, ' ') + good, {}},  // past the size limit
     };
     for (const auto& c : cases) EXPECT_FALSE(check(c)) << c.status << " " << c.body.toStdString();
     EXPECT_TRUE(check({200, good, {}}));  // the same file, unspoilt, is announced
@@ -115,6 +122,65 @@ TEST_F(AppVersionRunTest, NothingRunsForAContextThatIsGone) {
     delete context;
     for (int i = 0; i < 5; ++i) fs.runPending();
     EXPECT_FALSE(shown);
+}
+
+// Passes requests to the real client and keeps the answers.
+class RecordingClient : public HttpClient {
+public:
+    explicit RecordingClient(HttpClient& real) : _real(real) {}
+    void get(const QUrl& url, const RequestLimits& l, QObject* context, Callback done) override {
+        _real.get(url, l, context, [this, done](const HttpResponse& r) {
+            answers.push_back(r);
+            done(r);
+        });
+    }
+    void head(const QUrl& url, const RequestLimits& l, QObject* context, Callback done) override {
+        _real.head(url, l, context, std::move(done));
+    }
+    std::vector<HttpResponse> answers;
+
+private:
+    HttpClient& _real;
+};
+
+TEST(AppVersionLoopback, EndsAtItsDeadlineOrSizeLimitShowingNothing) {
+    LoopbackHttpsServer server;
+    ASSERT_TRUE(server.isListening());
+    QtHttpClient real;
+    real.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
+    RecordingClient client(real);
+    setHttpClient(&client);
+    NetworkSettings& s = networkSettings();
+    s.reset();
+    s.setSalt(vfix::kSalt);
+    s.setVersionHost(server.host());
+    s.setAppVersionDeadline(Millis(800));  // 5 s by default
+    const QString path = C::versionFilePath();
+    const QByteArray good = vfix::appVersionFile("9.0", "", "x");
+    struct Case {
+        LoopbackHttpsServer::Route route;
+        QString error;
+    };
+    const Case cases[] = {
+        {{.body = good, .trickleMs = 50}, HttpClient::errorDeadline()},
+        {{.endless = true, .fill = '['}, HttpClient::errorTooLarge()},
+        {{.generated = 50 * 1024 * 1024, .fill = '['}, HttpClient::errorTooLarge()},
+        {{.body = good}, QString()},  // the same file, served whole, is announced
+    };
+    for (const Case& c : cases) {
+        server.route(path, c.route);
+        client.answers.clear();
+        bool shown = false;
+        QElapsedTimer clock;
+        clock.start();
+        C::run("1.2.3", "45", "en", nullptr, [&](const QString&) { shown = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !client.answers.empty(); }, 10000));
+        EXPECT_EQ(client.answers.front().error, c.error);
+        EXPECT_EQ(shown, c.error.isEmpty());
+        EXPECT_LT(clock.elapsed(), 800 + 1500);
+    }
+    setHttpClient(nullptr);
+    s.reset();
 }
 
 TEST(AppVersionCheck, DownloadPagesOnTheSupportSite) {

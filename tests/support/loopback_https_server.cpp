@@ -85,11 +85,16 @@ void LoopbackHttpsServer::answer(QSslSocket* socket, const QString& verb, const 
         r.body = "not here";
     }
     if (r.stall) return;
+    const bool head = verb == QLatin1String("HEAD");
+    if (!head && (r.generated >= 0 || r.endless || r.trickleMs > 0)) {
+        stream(socket, r);
+        return;
+    }
     QPointer<QSslSocket> guard(socket);
-    auto send = [guard, r, head = verb == QLatin1String("HEAD")] {
+    auto send = [guard, r, head] {
         if (!guard) return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status) + "\r\n";
-        out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        out += "Content-Length: " + QByteArray::number(r.generated >= 0 ? r.generated : r.body.size()) + "\r\n";
         if (!r.location.isEmpty()) out += "Location: " + r.location.toUtf8() + "\r\n";
         out += "Connection: close\r\n\r\n";
         if (!head) out += r.cutAfter >= 0 ? r.body.left(r.cutAfter) : r.body;
@@ -100,4 +105,59 @@ void LoopbackHttpsServer::answer(QSslSocket* socket, const QString& verb, const 
         QTimer::singleShot(r.delayMs, this, send);
     else
         send();
+}
+
+void LoopbackHttpsServer::stream(QSslSocket* socket, const Route& r) {
+    const bool generated = r.generated >= 0 || r.endless;
+    const qint64 total = r.endless ? -1 : r.generated >= 0 ? r.generated : r.body.size();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status) + "\r\n";
+    if (total >= 0) head += "Content-Length: " + QByteArray::number(total) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+
+    // The bytes from offset on, at most n of them.
+    auto bytesAt = [r, generated, total](qint64 offset, qint64 n) {
+        if (total >= 0) n = std::min(n, total - offset);
+        if (n <= 0) return QByteArray();
+        return generated ? QByteArray(n, r.fill) : r.body.mid(offset, n);
+    };
+    auto sent = std::make_shared<qint64>(0);
+    QPointer<QSslSocket> guard(socket);
+    if (r.trickleMs > 0) {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, guard, sent, bytesAt, timer] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            const QByteArray b = bytesAt(*sent, 1);
+            if (b.isEmpty()) {
+                timer->stop();
+                guard->disconnectFromHost();
+                return;
+            }
+            guard->write(b);
+            *sent += b.size();
+            streamedBytes += b.size();
+        });
+        timer->start(r.trickleMs);
+        return;
+    }
+    // Refilled whenever the encrypted output drains below a few chunks, so the server holds little.
+    constexpr qint64 kChunk = 64 * 1024;
+    auto refill = [this, guard, sent, bytesAt] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState) return;
+        while (guard->encryptedBytesToWrite() + guard->bytesToWrite() < 4 * kChunk) {
+            const QByteArray b = bytesAt(*sent, kChunk);
+            if (b.isEmpty()) {
+                guard->disconnectFromHost();
+                return;
+            }
+            guard->write(b);
+            *sent += b.size();
+            streamedBytes += b.size();
+        }
+    };
+    connect(socket, &QSslSocket::encryptedBytesWritten, socket, refill);
+    refill();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An HTTPS server on 127.0.0.1 (a free port) for the tests, with a route table: per path a status, a body,
-// a delay, a stall (headers never sent), a body cut short, or a redirect. Serves GET and HEAD; records the
+// a delay, a stall (headers never sent), a body cut short, a redirect, a generated body of any size or
+// without end (written only as fast as the client takes it, so the server holds little), or a trickle. Serves GET and HEAD; records the
 // requests. Its certificate is signed by the test CA (clientSslConfiguration() trusts it) or, when started
 // untrusted, self-signed.
 #include <map>
@@ -23,6 +24,10 @@ public:
         bool stall = false;     // accept the request and never answer
         qint64 cutAfter = -1;   // send this many body bytes of a longer announced length, then close
         QString location = {};  // sent as Location (with a 3xx status)
+        qint64 generated = -1;  // instead of body: this many `fill` bytes, announced in Content-Length
+        bool endless = false;   // instead of body: `fill` bytes until the client goes, no Content-Length
+        char fill = 'x';
+        int trickleMs = 0;      // the body (or generated/endless bytes) one byte every trickleMs
     };
 
     explicit LoopbackHttpsServer(bool trusted = true);
@@ -39,6 +44,8 @@ public:
 
     // "GET /path" / "HEAD /path" in order of arrival.
     QStringList requests;
+    // Body bytes handed to the sockets of generated, endless and trickled bodies.
+    qint64 streamedBytes = 0;
 
     // The system's configuration plus the test CA.
     static QSslConfiguration clientSslConfiguration();
@@ -47,6 +54,7 @@ private:
     void onConnection();
     void onData(QSslSocket* socket);
     void answer(QSslSocket* socket, const QString& verb, const QString& path);
+    void stream(QSslSocket* socket, const Route& r);
 
     QSslServer _server;
     std::map<QString, Route> _routes;

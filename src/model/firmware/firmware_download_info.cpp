@@ -90,7 +90,7 @@ void finishRun(const std::shared_ptr<FetchRun>& run) {
 
 void checkConnection(const std::shared_ptr<FetchRun>& run) {
     const NetworkSettings& s = networkSettings();
-    httpClient().head(s.supportSiteUrl(QString::fromLatin1(kSupportCheckPath)), s.connectivityTimeout(), nullptr,
+    httpClient().head(s.supportSiteUrl(QString::fromLatin1(kSupportCheckPath)), s.connectivityLimits(), nullptr,
                       [run](const HttpResponse& r) {
                           if (!r.failed() && r.status == 200) versionFileSlots().online = true;
                           finishRun(run);
@@ -109,7 +109,7 @@ void fetchNext(const std::shared_ptr<FetchRun>& run) {
     const VersionFile& file = kVersionFiles[index];
     const NetworkSettings& s = networkSettings();
     const QUrl url = s.versionServerUrl(QString::fromLatin1(file.path));
-    httpClient().get(url, s.versionFileTimeout(), nullptr, [run, index, url](const HttpResponse& r) {
+    httpClient().get(url, s.versionFileLimits(), nullptr, [run, index, url](const HttpResponse& r) {
         const VersionFile& f = kVersionFiles[index];
         if (r.failed() || r.status != 200) {
             logger().info(QStringLiteral("Version file %1 not fetched: %2")

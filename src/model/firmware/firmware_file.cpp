@@ -131,7 +131,7 @@ void FirmwareFile::download(const QUrl& url, QObject* context, DownloadCallback 
         });
         return;
     }
-    httpClient().get(url, networkSettings().imageTimeout(), context, [done = std::move(done)](const HttpResponse& r) {
+    httpClient().get(url, networkSettings().imageLimits(), context, [done = std::move(done)](const HttpResponse& r) {
         if (r.failed()) {
             done(std::nullopt, r.error);
             return;

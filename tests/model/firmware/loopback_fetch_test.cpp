@@ -22,6 +22,7 @@ namespace {
 const char* const kFiles[] = {"tkvrm40", "tkvrm20", "tkvrm20x", "tkvrm20xlm", "tkvrm20xdk"};
 QString filePath(const char* name) { return QStringLiteral("/vovizoz/CORVANE/") + QLatin1String(name) + "_version.json"; }
 const QString kSupportPage = QStringLiteral("/support/software/qor/index.html");
+const RequestLimits kSmallRequest{Millis(2000), Millis(5000), 1 << 20};
 
 class LoopbackTest : public ::testing::Test {
 protected:
@@ -157,7 +158,7 @@ TEST(LoopbackTls, UntrustedCertificateRefused) {
     client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
     bool finished = false;
     HttpResponse got;
-    client.get(untrusted.url("/fw/ok.bin"), Millis(2000), nullptr, [&](const HttpResponse& r) {
+    client.get(untrusted.url("/fw/ok.bin"), kSmallRequest, nullptr, [&](const HttpResponse& r) {
         finished = true;
         got = r;
     });
@@ -170,7 +171,7 @@ TEST(LoopbackTls, UntrustedCertificateRefused) {
     LoopbackHttpsServer trusted;
     QtHttpClient plain;
     finished = false;
-    plain.get(trusted.url("/x"), Millis(2000), nullptr, [&](const HttpResponse& r) {
+    plain.get(trusted.url("/x"), kSmallRequest, nullptr, [&](const HttpResponse& r) {
         finished = true;
         got = r;
     });
@@ -192,7 +193,7 @@ TEST(LoopbackTls, ExtraCaFileOfTheSettingsIsTrusted) {
     networkSettings().reset();
     bool finished = false;
     HttpResponse got;
-    client.get(server.url("/ok"), Millis(2000), nullptr, [&](const HttpResponse& r) {
+    client.get(server.url("/ok"), kSmallRequest, nullptr, [&](const HttpResponse& r) {
         finished = true;
         got = r;
     });
