@@ -269,7 +269,7 @@ void AboutApp::endTapWindow() {
     if (_taps == diagnosticTapCount) {
         diagnosticProvider().update();
         // The desktop layout shows the new navigation entry instead of a message.
-        if (isPhoneScreen)
+        if (isPhoneScreen())
             if (auto* host = MessageBarHostWidget::of(this)) {
                 host->hideCurrentMessageBar();
                 host->showMessageBar({AppLocalizations::of().aboutDiagnosticActivated(), standardSnackBarS, {}, {}});

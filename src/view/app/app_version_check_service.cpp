@@ -24,14 +24,8 @@ MessageBarHostWidget* AppVersionCheckService::hostFor(QWidget* context) {
     if (!context) return nullptr;
     auto* navigator = qobject_cast<Navigator*>(context);
     if (!navigator) navigator = Navigator::of(context);
-    if (!navigator) return MessageBarHostWidget::of(context);
-    const auto routes = navigator->routes();
-    for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
-        if ((*it)->isOverlay()) continue;
-        QWidget* page = (*it)->page();
-        return page ? page->findChild<MessageBarHostWidget*>() : nullptr;
-    }
-    return nullptr;
+    // The window's one rule: the topmost page or dialog shows the message.
+    return MessageBarHostWidget::of(navigator ? navigator : context);
 }
 
 void AppVersionCheckService::showUpdateSnackBar(QWidget* context, const QString& message) {

@@ -34,6 +34,8 @@ public:
     const QString& name() const { return _name; }
     bool isOverlay() const { return _kind == Kind::overlay; }
     QWidget* page() const { return _page; }
+    // What the navigator lays out: the page itself, or the barrier that holds the dialog.
+    QWidget* container() const { return _container; }
     bool isActive() const { return _active; }
 
     RouteTransition transition = RouteTransition::slideFromRight;

@@ -1,6 +1,7 @@
 #include "view/app/route_table.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/corvane_error.h"
@@ -65,6 +66,17 @@ const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
 }
 
 // The platform's standard page route, carrying its name.
+// Keeps a layout fixed while its parent (the home page) lives.
+class LayoutHolder : public QObject {
+public:
+    LayoutHolder(std::unique_ptr<LayoutPin> pin, QObject* parent) : QObject(parent), _pin(std::move(pin)) {
+        setObjectName(QStringLiteral("layoutHolder"));
+    }
+
+private:
+    std::unique_ptr<LayoutPin> _pin;
+};
+
 RoutePtr fixedRoute(const QString& name, PageMaker make) {
     auto route = std::make_shared<Route>(name, [make = std::move(make)](Route&) { return make(); });
     route->transition = RouteTransition::fade;
@@ -100,11 +112,14 @@ void configureRoutes(Navigator& nav) {
     nav.addNamedRoute(QStringLiteral("/eula"), [] { return fixedRoute(QStringLiteral("/eula"), page<EulaScreen>()); });
     nav.addNamedRoute(QStringLiteral("/privacy_policy"),
                       [] { return fixedRoute(QStringLiteral("/privacy_policy"), page<PrivacyPolicyScreen>()); });
-    // The layout is chosen when the page is built.
+    // The layout is chosen when the page is built, and held by the page for its life: a later resize only
+    // rescales within it.
     nav.addNamedRoute(QStringLiteral("/home"), [] {
         return fixedRoute(QStringLiteral("/home"), []() -> QWidget* {
-            if (isPhoneScreen) return new Home;
-            return new HomeTablet;
+            auto pin = std::make_unique<LayoutPin>(ScreenLayout::forWindow(SizeExtension::windowSize()));
+            QWidget* home = pin->layout().isPhone() ? static_cast<QWidget*>(new Home) : new HomeTablet;
+            new LayoutHolder(std::move(pin), home);
+            return home;
         });
     });
     nav.setRouteGenerator([](const QString& name) { return generateRoute(name); });

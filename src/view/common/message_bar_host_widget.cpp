@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "view/app/navigator.h"
 #include "view/common/icon_glyph.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
@@ -38,9 +39,27 @@ MessageBarHostWidget::MessageBarHostWidget(QWidget* parent) : QWidget(parent) {
 
 MessageBarHostWidget::~MessageBarHostWidget() { _timer.cancel(); }
 
+namespace {
+MessageBarHostWidget* directHost(const QWidget* w) {
+    return w ? w->findChild<MessageBarHostWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+}  // namespace
+
 MessageBarHostWidget* MessageBarHostWidget::of(const QWidget* w) {
+    const Navigator* nav = nullptr;
+    for (const QObject* o = w; o && !nav; o = o->parent()) nav = qobject_cast<const Navigator*>(o);
+    if (nav) {
+        if (Route* top = nav->currentRoute(); top && top->container()) {
+            QWidget* frame = top->container();
+            if (auto* h = directHost(frame)) return h;
+            if (auto* h = directHost(top->page())) return h;
+            if (top->page())
+                if (auto* h = top->page()->findChild<MessageBarHostWidget*>()) return h;
+            return new MessageBarHostWidget(frame);
+        }
+    }
     for (const QWidget* a = w; a; a = a->parentWidget()) {
-        if (auto* h = a->findChild<MessageBarHostWidget*>(QString(), Qt::FindDirectChildrenOnly)) return h;
+        if (auto* h = directHost(a)) return h;
     }
     return nullptr;
 }
@@ -52,7 +71,17 @@ QString MessageBarHostWidget::currentText() const { return _label ? _label->text
 QString MessageBarHostWidget::currentActionLabel() const { return _button ? _actionLabel : QString(); }
 
 void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
-    hideCurrentMessageBar();
+    MessageBarHostWidget* top = of(this);
+    if (top && top != this) {
+        hideOwn();
+        top->present(bar);
+        return;
+    }
+    present(bar);
+}
+
+void MessageBarHostWidget::present(const MessageBar& bar) {
+    hideOwn();
     auto* w = new Bar(this);
     w->installEventFilter(this);
     auto* row = new QHBoxLayout(w);
@@ -100,18 +129,24 @@ void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
     }
     _bar = w;
     ++_shown;
-    show();
+    QWidget::show();
     raise();
     place();
     w->show();
     const int seconds = std::max(0, bar.durationS);
     QPointer<QWidget> shown = w;
     _timer = scheduler().singleShot(Millis(seconds * 1000), this, [this, shown] {
-        if (shown && shown == _bar) hideCurrentMessageBar();
+        if (shown && shown == _bar) hideOwn();
     });
 }
 
 void MessageBarHostWidget::hideCurrentMessageBar() {
+    hideOwn();
+    MessageBarHostWidget* top = of(this);
+    if (top && top != this) top->hideOwn();
+}
+
+void MessageBarHostWidget::hideOwn() {
     _timer.cancel();
     if (_bar) {
         _bar->hide();
@@ -144,7 +179,7 @@ bool MessageBarHostWidget::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::MouseMove && _dragStartY >= 0) {
             if (static_cast<QMouseEvent*>(event)->position().toPoint().y() - _dragStartY > 20) {
                 _dragStartY = -1;
-                hideCurrentMessageBar();
+                hideOwn();
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonRelease) {

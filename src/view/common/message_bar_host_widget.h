@@ -1,5 +1,5 @@
 #pragma once
-// The message bar area of the home page: one bar at a time at the bottom of its parent, in the toolkit's
+// The message bar area of a page or dialog: one bar at a time at the bottom of its parent, in the toolkit's
 // default look, with the text in displayMediumClip and an optional button (normal style, label padded 12 by
 // 8). A bar stays for its duration, until it is dismissed (by the service, its button's action, or a swipe
 // down), or until the next one replaces it.
@@ -20,11 +20,14 @@ public:
     explicit MessageBarHostWidget(QWidget* parent);
     ~MessageBarHostWidget() override;
 
+    // Both act on the host of the topmost page or dialog (of(this)) when that is another one.
     void showMessageBar(const MessageBar& bar) override;
     void hideCurrentMessageBar() override;
     QString languageCode() const override;
 
-    // The host of the page that holds w: the first ancestor with a host among its direct children.
+    // The host of the topmost page or dialog of the window that holds w, made on that page or dialog when it
+    // has none; so a message raised anywhere is seen, not left under a page pushed over it. Outside a
+    // navigator: the first ancestor with a host among its direct children.
     static MessageBarHostWidget* of(const QWidget* w);
 
     bool hasBar() const { return _bar != nullptr; }
@@ -41,6 +44,8 @@ protected:
 
 private:
     void place();
+    void present(const MessageBar& bar);
+    void hideOwn();
 
     QPointer<QWidget> _bar;
     QPointer<QLabel> _label;

@@ -3,8 +3,11 @@
 #include <QPainter>
 
 #include "state/theme/app_theme.h"
+#include "view/util/size_extension.h"
 
-ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {}
+ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { restyle(); });
+}
 
 void ControlCard::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -14,4 +14,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Called after every rescale of the window: a card sets again what it sized from the window.
+    virtual void restyle() {}
 };

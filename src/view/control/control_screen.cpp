@@ -157,6 +157,8 @@ ControlScreen::ControlScreen(QWidget* parent) : QWidget(parent) {
         bind();
     });
     myColorPrimaryProvider().watch(this, [this](const QColor&) { bind(); });
+    // A resize lays the page out at once, not at the next record.
+    SizeExtension::onRescale(this, [this] { restyle(); });
     // After the first frame.
     scheduler().nextTurn(this, [this] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(this); });
 }
@@ -197,8 +199,30 @@ void ControlScreen::buildHeader(QWidget* page) {
     connect(_power, &QPushButton::clicked, this, [this] { askPowerOff(); });
     _powerTip = new MyTooltip(QString(), _power, Millis(1000), _rightCluster);
     row->addWidget(_powerTip, 0, Qt::AlignVCenter);
-    const int h = int(std::round(std::max(double(_dropdown->sizeHint().height()), SizeExtension::wMax(4) + side)));
+    _badgeGap = row->itemAt(1)->spacerItem();
+}
+
+void ControlScreen::restyle() {
+    const int margin = int(std::round(SizeExtension::wMax(24)));
+    if (auto* page = _scroll->widget(); page && page->layout()) page->layout()->setContentsMargins(0, 0, margin, margin);
+    _connected->setMaximumWidth(int(std::round(SizeExtension::wMax(969))));
+    const double side = SizeExtension::wMax(32);
+    _power->setFixedSize(int(std::round(side)), int(std::round(side)));
+    if (auto* icon = _power->findChild<PaintedIcon*>()) {
+        icon->setIconSize(side);
+        icon->resize(_power->size());
+    }
+    if (_badgeGap) _badgeGap->changeSize(int(std::round(SizeExtension::wMax(8))), 0);
+    MyTextStyles::displayMedium().applyTo(_badgeLabel);
+    _badge->adjustSize();
+    _rightCluster->layout()->invalidate();
+    _dropdown->updateGeometry();
+    _dropdown->update();
+    // Tall enough for the drop-down and for the badge and power button below their top gap.
+    const double cluster = std::max(side, double(_badgeTip->sizeHint().height()));
+    const int h = int(std::round(std::max(double(_dropdown->sizeHint().height()), SizeExtension::wMax(4) + cluster)));
     _header->setFixedHeight(h);
+    placeHeader();
 }
 
 void ControlScreen::buildConnectedContent(QWidget* page) {

@@ -15,6 +15,7 @@ class ElevatedButton;
 class LabeledSliderCard;
 class MyTooltip;
 class QLabel;
+class QSpacerItem;
 class QScrollArea;
 class QorSelector;
 class SliderCard;
@@ -57,10 +58,13 @@ private:
     void buildHeader(QWidget* page);
     void buildConnectedContent(QWidget* page);
     void placeHeader();
+    // Lengths and fonts that follow the window: run at once on every rescale.
+    void restyle();
     void retext();
 
     QScrollArea* _scroll = nullptr;
     QWidget* _header = nullptr;
+    QSpacerItem* _badgeGap = nullptr;
     DeviceSelectDropdownButtonMenu* _dropdown = nullptr;
     QWidget* _rightCluster = nullptr;
     QWidget* _badge = nullptr;

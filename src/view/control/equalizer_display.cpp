@@ -25,6 +25,19 @@ EqualizerDisplay::EqualizerDisplay(QWidget* parentContext, QorControlViewModel* 
         if (_built) rebuild(_combined);
     });
     sync(vm().state());
+    // Heights and fonts follow the window: built again at once after a rescale, within the same turn's end.
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] {
+        if (!_built || _rescaleQueued) return;
+        _rescaleQueued = true;
+        QPointer<EqualizerDisplay> self(this);
+        scheduler().nextTurn(this, [self] {
+            if (!self) return;
+            self->_rescaleQueued = false;
+            const double natural = SizeExtension::wMax(15 + 30 + 12 * 46);
+            self->_fit = std::clamp(self->width() / natural, 0.5, 1.0);
+            self->rebuild(self->_combined);
+        });
+    });
 }
 
 QorControlViewModel& EqualizerDisplay::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }

@@ -44,4 +44,5 @@ private:
     int _sectionCount = 0;
     double _fit = 1;
     bool _refitQueued = false;
+    bool _rescaleQueued = false;
 };

@@ -106,6 +106,15 @@ void LabeledSliderCard::setInfoText(const QString& text) {
 
 void LabeledSliderCard::setTitle(const QString& title) { _title->setText(title); }
 
+void LabeledSliderCard::restyle() {
+    setFixedHeight(int(std::round(height())));
+    MyTextStyles::displayPhoneEditLabel().applyTo(_title);
+    const TextStyle style = MyTextStyles::displayMedium();
+    for (QLabel* l : _labels) style.applyTo(l);
+    for (QLabel* l : {_leftEnd, _rightEnd})
+        if (l) style.applyTo(l);
+}
+
 void LabeledSliderCard::setValue(double value) {
     _value = value;
     _slider->setValue(value);

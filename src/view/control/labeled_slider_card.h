@@ -55,6 +55,9 @@ public:
 
     static double height();
 
+protected:
+    void restyle() override;
+
 private:
     void bind();
 

@@ -108,6 +108,15 @@ SliderCard::SliderCard(QString title, double value, double min, double max, Call
     }
 }
 
+void SliderCard::restyle() {
+    setFixedHeight(int(std::round(_isTablet ? tabletHeight() : phoneHeight())));
+    (_isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
+    const int side = int(std::round(SizeExtension::wMax(32)));
+    _number->setFixedSize(side, _isTablet ? side : QFontMetrics(MyTextStyles::displayMedium().font()).height() + 2);
+    _iconValue = -1;  // the icon is sized from the window: made again
+    placeIcon();
+}
+
 void SliderCard::placeIcon() {
     const int shown = roundHalfAway(_value);
     if (_icon && shown == _iconValue) return;

@@ -56,6 +56,9 @@ public:
     static double tabletHeight();
     static double phoneHeight();
 
+protected:
+    void restyle() override;
+
 private:
     void placeIcon();
 

@@ -57,8 +57,8 @@ QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetIm
 }
 }  // namespace
 
-int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(isPhoneScreen ? 40 : 32)); }
-int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(isPhoneScreen ? 32 : 24)); }
+int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(isPhoneScreen() ? 40 : 32)); }
+int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(isPhoneScreen() ? 32 : 24)); }
 
 SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, int index, QWidget* parentContext,
                              QorControlViewModel* viewModel, ReorderableList* list, QWidget* parent)

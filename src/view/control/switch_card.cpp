@@ -65,6 +65,12 @@ void SwitchCard::resizeEvent(QResizeEvent* e) {
     fitTitle();
 }
 
+void SwitchCard::restyle() {
+    setFixedHeight(int(std::round(_isTablet ? tabletHeight() : phoneHeight())));
+    if (_isTablet) MyTextStyles::displayPhoneEditLabel().applyTo(_title);
+    else fitTitle();
+}
+
 void SwitchCard::fitTitle() {
     if (_isTablet) return;
     TextStyle style = MyTextStyles::displayMedium();

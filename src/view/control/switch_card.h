@@ -31,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void restyle() override;
 
 private:
     // Phone layout: the title on one line, its font shrunk (down to size 8) until it fits.

@@ -73,14 +73,14 @@ QSize FirmwareUpdateContainer::sizeHint() const {
 
 QSize FirmwareUpdateContainer::minimumSizeHint() const {
     const QSize hint = sizeHint();
-    return {isPhoneScreen ? 0 : hint.width(), hint.height()};
+    return {isPhoneScreen() ? 0 : hint.width(), hint.height()};
 }
 
 void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
 
 void FirmwareUpdateContainer::place() {
     const double available = std::max(0.0, width() - 2 * kSide);
-    const double cardWidth = isPhoneScreen ? available : std::min(available, SizeExtension::wMax(540));
+    const double cardWidth = isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
     const int upperHeight = px(SizeExtension::wMax(_height));
     const int barHeight = px(SizeExtension::wMax(80));
     const int x = px((width() - cardWidth) / 2);
@@ -88,7 +88,7 @@ void FirmwareUpdateContainer::place() {
     static_cast<FirmwareCard*>(_card)->barHeight = barHeight;
     _upper->setGeometry(0, 0, px(cardWidth), upperHeight);
     _bar->setGeometry(0, upperHeight, px(cardWidth), barHeight);
-    const double inset = SizeExtension::wMax(isPhoneScreen ? 16 : 24);
+    const double inset = SizeExtension::wMax(isPhoneScreen() ? 16 : 24);
     const double gap = SizeExtension::wMax(16);
     const double half = std::max(0.0, (cardWidth - 2 * inset - gap) / 2);
     const int controlHeight = px(SizeExtension::wMax(32));

@@ -149,6 +149,11 @@ ControlScreen::ControlScreen(QWidget* parent) : QWidget(parent) {
     });
     SizeExtension::onRescale(this, [this] {
         if (_volume && _volume->isTablet() != BuildContextExtension::isTablet()) makeVolumeCard();
+        // The header follows the window at once, not at the next record.
+        restylePower();
+        _header->setFixedHeight(headerHeight());
+        _dropdown->updateGeometry();
+        placeHeader();
     });
     // After the first frame.
     scheduler().nextTurn(this, [this] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(this); });
@@ -164,8 +169,11 @@ void ControlScreen::buildHeader(QWidget* page) {
     _power->setObjectName(QStringLiteral("powerButtonBox"));
     _powerTip = new MyTooltip(QString(), _power, Millis(1000), _header);
     restylePower();
-    const int h = std::max(_dropdown->sizeHint().height() + 24, 8 + px(SizeExtension::wMax(28)));
-    _header->setFixedHeight(h);
+    _header->setFixedHeight(headerHeight());
+}
+
+int ControlScreen::headerHeight() const {
+    return std::max(_dropdown->sizeHint().height() + 24, 8 + px(SizeExtension::wMax(28)));
 }
 
 void ControlScreen::restylePower() {

@@ -63,6 +63,7 @@ private:
     void makeVolumeCard();
     void placeHeader();
     void restylePower();
+    int headerHeight() const;
     void retext();
 
     QScrollArea* _scroll = nullptr;

@@ -150,7 +150,7 @@ void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelP
 }
 
 QString SettingScreen::_shapeKey(const CorvaneModel& r) const {
-    QString key = isPhoneScreen ? QStringLiteral("phone") : QStringLiteral("desktop");
+    QString key = isPhoneScreen() ? QStringLiteral("phone") : QStringLiteral("desktop");
     key += AppLocalizations::of().localeName();
     key += QString::number(myColorPrimaryProvider().value().rgba(), 16);
     key += QStringLiteral("|%1%2%3%4").arg(_audioDelayOpen).arg(_autoOffDurationOpen).arg(_notificationVolumeOpen).arg(_lampOpen);
@@ -237,12 +237,12 @@ void SettingScreen::_addNavigationRows(const AppLocalizations& t) {
             }, plus),
             QStringLiteral("nav.registerDevice"));
     auto* another = new SettingsNavigationRow(t.settingsUseAnotherDevice(), [this] {
-        if (isPhoneScreen) _push(QStringLiteral("/home/select_device"));
+        if (isPhoneScreen()) _push(QStringLiteral("/home/select_device"));
         else settingSubDisplayProvider().set(SettingSubDisplay::selectDevice);
     });
     _addRow(another, QStringLiteral("nav.useAnotherDevice"));
     _bind([another](const CorvaneModel&) {
-        another->setSelected(!isPhoneScreen && settingSubDisplayProvider().value() == SettingSubDisplay::selectDevice,
+        another->setSelected(!isPhoneScreen() && settingSubDisplayProvider().value() == SettingSubDisplay::selectDevice,
                              selectionColor());
     });
     _addRow(new SettingsNavigationRow(t.settingsTwoNeckSpeakers(), [this] {
@@ -288,7 +288,7 @@ QWidget* SettingScreen::_panel(const QString& label, const QString& description,
 
 void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocalizations& t) {
     auto& vm = _vm;
-    const bool phone = isPhoneScreen;
+    const bool phone = isPhoneScreen();
     const double valueBox = SizeExtension::wMax(phone ? 100 : 80);
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOff))
@@ -455,7 +455,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
 
     // Preferred voice chat: always built closed; a choice neither closes it nor changes the pane.
     {
-        const bool phone = isPhoneScreen;
+        const bool phone = isPhoneScreen();
         auto* current = valueLabel();
         QWidget* title = labelWithInfo(t.settingsPreferredChat(), t.settingsPreferredChatDescription());
         QWidget* headerValue = current;
@@ -535,12 +535,12 @@ void SettingScreen::_addHelpRows(const CorvaneModel& record, const AppLocalizati
         const QString route = QString::fromLatin1(p.route);
         const SettingSubDisplay pane = p.pane;
         auto* row = new SettingsNavigationRow(p.title, [this, route, pane] {
-            if (isPhoneScreen) _push(route);
+            if (isPhoneScreen()) _push(route);
             else settingSubDisplayProvider().set(pane);
         });
         _addRow(row, QString::fromLatin1(p.name));
         _bind([row, pane](const CorvaneModel&) {
-            row->setSelected(!isPhoneScreen && settingSubDisplayProvider().value() == pane, selectionColor());
+            row->setSelected(!isPhoneScreen() && settingSubDisplayProvider().value() == pane, selectionColor());
         });
     }
 }

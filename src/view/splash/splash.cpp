@@ -11,7 +11,7 @@
 Splash::Splash(std::optional<QString> animationPath, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Splash"));
     ensureAssetResources();
-    const QString path = animationPath.value_or(isPhoneScreen ? portraitAnimation() : landscapeAnimation());
+    const QString path = animationPath.value_or(isPhoneScreen() ? portraitAnimation() : landscapeAnimation());
     if (!_animation.load(path) || _animation.durationMs() <= 0) {
         logger().error(QStringLiteral("Splash animation not loaded: %1 %2").arg(path, _animation.errorString()));
         // Nothing to wait for: move on once the page is in place.

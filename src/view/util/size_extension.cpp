@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/scheduler.h"
 
-bool isPhoneScreen = false;
-
 namespace {
 QSizeF currentWindow(1024, 768);
-QSizeF currentDesign(1024, 768);
 
 // Phone layout when the logical width is below 1024; a width that is not a number counts as wide.
 bool phoneLayoutFor(const QSizeF& window) {
@@ -17,7 +15,47 @@ bool phoneLayoutFor(const QSizeF& window) {
     if (std::isnan(w)) return false;
     return w < 1024;
 }
+
+// The layout decided from the window, in use while no pin holds one.
+ScreenLayout& windowLayout() {
+    static ScreenLayout l = ScreenLayout::forWindow(currentWindow);
+    return l;
+}
+
+std::vector<const LayoutPin*>& pins() {
+    static std::vector<const LayoutPin*> p;
+    return p;
+}
+
+// Tells the screens when the layout in use changed.
+template <class F>
+void changingLayout(F f) {
+    const ScreenLayout before = screenLayout();
+    f();
+    if (!(screenLayout() == before)) Q_EMIT sizeScaling().changed();
+}
 }  // namespace
+
+ScreenLayout ScreenLayout::forWindow(const QSizeF& window) {
+    if (!phoneLayoutFor(window)) return {false, {1024, 768}};
+    return {true, BuildContextExtension::isTablet(window) ? QSizeF(700, 1000) : QSizeF(414, 896)};
+}
+
+LayoutPin::LayoutPin(const ScreenLayout& layout) : _layout(layout) {
+    changingLayout([this] { pins().push_back(this); });
+}
+
+LayoutPin::~LayoutPin() {
+    changingLayout([this] {
+        auto& p = pins();
+        p.erase(std::remove(p.begin(), p.end(), this), p.end());
+    });
+}
+
+const ScreenLayout& screenLayout() {
+    const auto& p = pins();
+    return p.empty() ? windowLayout() : p.back()->layout();
+}
 
 SizeScaling& sizeScaling() {
     static SizeScaling s;
@@ -25,7 +63,7 @@ SizeScaling& sizeScaling() {
 }
 
 double SizeExtension::scaled(double length) {
-    const double d = currentDesign.width();
+    const double d = designSize().width();
     if (!(d > 0)) return length;
     return length * currentWindow.width() / d;
 }
@@ -37,20 +75,16 @@ double SizeExtension::wMax(double length) {
 }
 
 QSizeF SizeExtension::windowSize() { return currentWindow; }
-QSizeF SizeExtension::designSize() { return currentDesign; }
+QSizeF SizeExtension::designSize() { return screenLayout().designSize(); }
 
-QSizeF SizeExtension::designSizeFor(const QSizeF& window) {
-    if (!phoneLayoutFor(window)) return {1024, 768};
-    return BuildContextExtension::isTablet(window) ? QSizeF(700, 1000) : QSizeF(414, 896);
-}
+QSizeF SizeExtension::designSizeFor(const QSizeF& window) { return ScreenLayout::forWindow(window).designSize(); }
 
 void SizeExtension::setWindowSize(const QSizeF& window) {
-    BuildContextExtension::isPhoneScreenMain(window);
-    const QSizeF design = designSizeFor(window);
-    const bool changed = window != currentWindow || design != currentDesign;
+    const ScreenLayout before = screenLayout();
+    const bool resized = window != currentWindow;
     currentWindow = window;
-    currentDesign = design;
-    if (changed) Q_EMIT sizeScaling().changed();
+    windowLayout() = ScreenLayout::forWindow(window);
+    if (resized || !(screenLayout() == before)) Q_EMIT sizeScaling().changed();
 }
 
 void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {
@@ -60,10 +94,7 @@ void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {
                      [restyle] { Scheduler::runGuarded(restyle, "restyle"); });
 }
 
-bool BuildContextExtension::isPhoneScreenMain(const QSizeF& window) {
-    isPhoneScreen = phoneLayoutFor(window);
-    return isPhoneScreen;
-}
+bool BuildContextExtension::isPhoneScreenMain(const QSizeF& window) { return phoneLayoutFor(window); }
 
 bool BuildContextExtension::isTablet(const QSizeF& window) {
     const double w = window.width(), h = window.height();

@@ -1,14 +1,53 @@
 #pragma once
 // Size scaling of the whole UI. The root keeps the window's logical size here; every length of the screens
-// is a design length scaled by window width / design width (the design size follows the layout), and
-// wMax holds the result between the length and one and a half times it.
+// is a design length scaled by window width / design width, and wMax holds the result between the length and
+// one and a half times it.
+//
+// The layout (phone or desktop, and the design size that goes with it) is one read-only fact: it is decided
+// when the home route's page is built and stays fixed while that page lives, so a resize rescales within the
+// layout that was built and never switches the navigation rules. Before a home page exists (splash, consent
+// pages) it follows the window.
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QSizeF>
 
-// The result of the last layout decision: true while the phone layout is in use.
-extern bool isPhoneScreen;
+// The layout kind and its design size. Immutable; made by ScreenLayout::forWindow.
+class ScreenLayout {
+public:
+    // Phone layout when the logical width is below 1024 (a width that is not a number counts as wide); design
+    // size 1024x768 on the desktop, 700x1000 on a tablet-sized phone window, else 414x896.
+    static ScreenLayout forWindow(const QSizeF& window);
+
+    bool isPhone() const { return _phone; }
+    QSizeF designSize() const { return _design; }
+    bool operator==(const ScreenLayout& o) const { return _phone == o._phone && _design == o._design; }
+
+private:
+    ScreenLayout(bool phone, QSizeF design) : _phone(phone), _design(design) {}
+    bool _phone;
+    QSizeF _design;
+};
+
+// Holds a layout fixed while it lives (the home route ties one to its page). The newest live pin is the
+// layout in use; without a pin the layout follows the window.
+class LayoutPin {
+public:
+    explicit LayoutPin(const ScreenLayout& layout);
+    ~LayoutPin();
+    LayoutPin(const LayoutPin&) = delete;
+    LayoutPin& operator=(const LayoutPin&) = delete;
+    const ScreenLayout& layout() const { return _layout; }
+
+private:
+    ScreenLayout _layout;
+};
+
+// The layout in use (read-only).
+const ScreenLayout& screenLayout();
+// True while the phone layout is in use.
+inline bool isPhoneScreen() { return screenLayout().isPhone(); }
 
 class SizeExtension {
 public:
@@ -18,28 +57,29 @@ public:
     static double scaled(double length);
 
     static QSizeF windowSize();
+    // The design size of the layout in use.
     static QSizeF designSize();
     // Design size for a window: 1024x768 wide, else 700x1000 on a tablet-sized window, else 414x896.
     static QSizeF designSizeFor(const QSizeF& window);
 
-    // Root builder: takes the window's logical size, makes the layout decision (stored in isPhoneScreen),
-    // picks the design size and tells the screens to restyle.
+    // Root builder: takes the window's logical size and tells the screens to restyle. The layout follows
+    // the window only while no home page holds it fixed.
     static void setWindowSize(const QSizeF& window);
 
-    // Runs restyle now and after every change of the window size while owner lives.
+    // Runs restyle now and after every change of the window size or the layout while owner lives.
     static void onRescale(QObject* owner, std::function<void()> restyle);
 };
 
 struct BuildContextExtension {
-    // The layout decision, also kept in isPhoneScreen: phone layout when the logical width is below 1024 (a
-    // width that is not a number counts as wide).
+    // The layout decision for a window: phone layout when the logical width is below 1024 (a width that is not
+    // a number counts as wide). It decides; it does not change the layout in use.
     static bool isPhoneScreenMain(const QSizeF& window);
     // True when the shorter side of the window is 600 or more.
     static bool isTablet(const QSizeF& window);
     static bool isTablet() { return isTablet(SizeExtension::windowSize()); }
 };
 
-// Emits changed() after the window size (and with it every scaled length) changed.
+// Emits changed() after the window size or the layout (and with them every scaled length) changed.
 class SizeScaling : public QObject {
     Q_OBJECT
 Q_SIGNALS:

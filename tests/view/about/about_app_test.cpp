@@ -1,3 +1,4 @@
+#include <optional>
 // The about page: its rows, the language panel in both interfaces, the notice switch and its run-time flag,
 // the diagnostic gesture on the fake clock, and Init App with its latch.
 #include <QLabel>
@@ -138,7 +139,8 @@ TEST_F(AboutAppTest, ExactlyTheTapCountInOneWindowSwitchesDiagnosticModeOn) {
         auto* host = new MessageBarHostWidget(&home);
         auto* about = new AboutApp(&home);
         home.resize(600, 800);
-        isPhoneScreen = c.phone;
+        std::optional<LayoutPin> layout;
+        if (c.phone) layout.emplace(ScreenLayout::forWindow({600, 800}));
         for (int i = 0; i < c.taps; ++i) click(about->findChild<QWidget*>("appNameValue"));
         // Taps on the label and on the version row are not counted.
         click(about->findChild<QWidget*>("appNameRow"));
@@ -153,7 +155,6 @@ TEST_F(AboutAppTest, ExactlyTheTapCountInOneWindowSwitchesDiagnosticModeOn) {
         if (host->hasBar()) {
             EXPECT_EQ(host->currentText(), "Diagnostic functionality has been activated.");
         }
-        isPhoneScreen = false;
     }
 }
 

@@ -102,11 +102,15 @@ TEST_F(AppVersionNoticeTest, JapaneseNoticeRunsIntoItsMessage) {
     EXPECT_EQ(browserOpener().openedUrls().first().toString(), "https://support.test/support/software/qor/download/index.html");
 }
 
-TEST_F(AppVersionNoticeTest, OnTheCurrentPageOnlyAndNotForAHiddenContext) {
+TEST_F(AppVersionNoticeTest, OnTheCurrentPageAndNotForAHiddenContext) {
     offer("", "x");
-    nav.push(page("/home/about_app", false));  // a page without a message bar: nothing to show on
+    // A page without a message bar of its own on top: the notice shows on it all the same (one is made there),
+    // not under it on the home page.
+    nav.push(page("/home/about_app", false));
     runCheck("en");
-    EXPECT_FALSE(host());
+    ASSERT_TRUE(host());
+    EXPECT_TRUE(host()->hasBar());
+    EXPECT_EQ(host()->parentWidget(), nav.currentRoute()->container());
     nav.pop();
     nav.hide();
     runCheck("en");

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
@@ -14,6 +15,8 @@
 #include "view/guidance/pairing_guidance_screens.h"
 #include "view/legal/eula_screen.h"
 #include "view/legal/privacy_policy_screen.h"
+#include "view/settings/setting_screen.h"
+#include "view/settings/settings_widgets.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/theme/elevated_button.h"
 #include "view_model/qor_control_view_model.h"
@@ -197,6 +200,52 @@ TEST_F(MyAppTest, HomeRouteChoosesTheLayoutWhenItIsBuiltAndStartsDiscovery) {
     app.navigator()->pushReplacementNamed("/home");
     EXPECT_EQ(top(app.navigator()), "Home");
     EXPECT_EQ(discoveryStarts, 1);  // once for the life of the process
+}
+
+// The home page keeps the layout it was built in for its life: a resize across 1024 rescales within it and
+// never switches the settings list's navigation rule or the design size. The layout's first pages before home
+// follow the window.
+TEST_F(MyAppTest, AResizeAcross1024KeepsTheHomePagesLayoutAndItsNavigationRule) {
+    struct Case {
+        QSize built, resized;
+        const char* home;
+        bool phone;
+        QSizeF design;
+        const char* row;
+        const char* topAfterTap;
+        SettingSubDisplay pane;
+    } cases[] = {
+        // (without a device the list has its device-free rows; they follow the same rule as the others)
+        {{900, 800}, {1200, 800}, "Home", true, {700, 1000}, "nav.aboutApp", "AboutAppScreen", SettingSubDisplay::init},
+        {{1024, 768}, {900, 800}, "HomeTablet", false, {1024, 768}, "nav.aboutApp", "HomeTablet", SettingSubDisplay::aboutApp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home);
+        settingSubDisplayProvider().set(SettingSubDisplay::init);
+        {
+            MyApp app{QString()};
+            app.resize(c.built);
+            app.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+            app.navigator()->pushNamed("/home");
+            ASSERT_EQ(top(app.navigator()), c.home);
+            app.resize(c.resized);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(SizeExtension::windowSize().width(), c.resized.width());
+            EXPECT_EQ(isPhoneScreen(), c.phone);
+            EXPECT_EQ(SizeExtension::designSize(), c.design);
+            auto* list = app.navigator()->currentRoute()->page()->findChild<SettingScreen*>();
+            ASSERT_NE(list, nullptr);
+            auto* row = static_cast<TapArea*>(list->row(c.row));
+            ASSERT_NE(row, nullptr);
+            row->tap();
+            EXPECT_EQ(top(app.navigator()), c.topAfterTap);
+            EXPECT_EQ(settingSubDisplayProvider().value(), c.pane);
+        }
+        // The home page is gone: the layout follows the window again.
+        EXPECT_EQ(isPhoneScreen(), c.resized.width() < 1024);
+    }
+    settingSubDisplayProvider().set(SettingSubDisplay::init);
 }
 
 TEST_F(MyAppTest, EveryPopClearsThePairingFlagAndReplacementDoesNot) {

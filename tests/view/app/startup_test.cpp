@@ -143,7 +143,7 @@ TEST_F(WindowTest, TheFirstPagesAreBuiltForTheWindowsSize) {
     SizeExtension::setWindowSize({1024, 768});
     initWindowManager();
     MyApp app{QString()};
-    EXPECT_TRUE(isPhoneScreen);
+    EXPECT_TRUE(isPhoneScreen());
     EXPECT_EQ(SizeExtension::designSize(), QSizeF(700, 1000));
 }
 

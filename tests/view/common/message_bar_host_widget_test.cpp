@@ -1,9 +1,10 @@
-// The home page's message bar: one bar at a time, its duration on the fake clock, its button, dismissal.
+// The message bar of a page: one bar at a time, its duration on the fake clock, its button, dismissal.
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/scheduler.h"
+#include "view/app/navigator.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
@@ -99,6 +100,91 @@ TEST(MessageBarHostWidget, SwipeDownDismisses) {
     QTest::mouseMove(p.page.windowHandle(), start + QPoint(0, 30));
     QTest::mouseRelease(p.page.windowHandle(), Qt::LeftButton, {}, start + QPoint(0, 30));
     EXPECT_FALSE(p.host->hasBar());
+}
+
+
+// One rule for the window: a message raised by any page shows on the host of the topmost page or dialog,
+// never under a page pushed over the one that raised it.
+
+struct Window {
+    ScopedFakeScheduler clock;
+    Navigator nav;
+    QWidget* home = nullptr;
+    MessageBarHostWidget* homeHost = nullptr;
+    Window() {
+        Navigator::setTransitionsEnabled(false);
+        SizeExtension::setWindowSize(QSizeF(1024, 768));
+        nav.resize(800, 600);
+        nav.push(std::make_shared<Route>(QStringLiteral("/home"), [this](Route&) {
+            home = new QWidget;
+            homeHost = new MessageBarHostWidget(home);
+            return home;
+        }));
+        nav.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&nav));
+    }
+    ~Window() { Navigator::setTransitionsEnabled(true); }
+    // A pushed page with no host of its own, holding one control.
+    QWidget* pushPlainPage() {
+        QWidget* control = nullptr;
+        nav.push(std::make_shared<Route>(QString(), [&control](Route&) {
+            auto* page = new QWidget;
+            control = new QWidget(page);
+            return page;
+        }));
+        return control;
+    }
+};
+
+TEST(MessageBarHostRule, AMessageShowsOnTheTopmostPageOrDialogWhoeverRaisedIt) {
+    Window w;
+    // Home on top: its own host.
+    EXPECT_EQ(MessageBarHostWidget::of(w.home), w.homeHost);
+
+    // A pushed page without a host (product information, about): a host is made on it, and the home page's
+    // host (the view-model's place) hands its messages up to it.
+    QWidget* control = w.pushPlainPage();
+    MessageBarHostWidget* pageHost = MessageBarHostWidget::of(control);
+    ASSERT_NE(pageHost, nullptr);
+    EXPECT_NE(pageHost, w.homeHost);
+    EXPECT_EQ(pageHost->parentWidget(), w.nav.currentRoute()->container());
+    EXPECT_EQ(MessageBarHostWidget::of(w.home), pageHost);  // raised by the page underneath: still on top
+    w.homeHost->showMessageBar(bar(QStringLiteral("Blinking")));
+    EXPECT_FALSE(w.homeHost->hasBar());
+    ASSERT_TRUE(pageHost->hasBar());
+    EXPECT_EQ(pageHost->currentText(), "Blinking");
+    EXPECT_TRUE(pageHost->isVisible());
+    EXPECT_EQ(pageHost->geometry().bottom(), w.nav.height() - 1);
+    // Dismissal through the home page's host reaches the bar that shows.
+    w.homeHost->hideCurrentMessageBar();
+    EXPECT_FALSE(pageHost->hasBar());
+
+    // A dialog over the page: the message is on the dialog's barrier, over everything.
+    w.nav.showDialog([] { return new QWidget; });
+    MessageBarHostWidget* dialogHost = MessageBarHostWidget::of(control);
+    ASSERT_NE(dialogHost, nullptr);
+    EXPECT_NE(dialogHost, pageHost);
+    EXPECT_EQ(dialogHost->parentWidget(), w.nav.currentRoute()->container());
+    w.homeHost->showMessageBar(bar(QStringLiteral("Offline")));
+    EXPECT_TRUE(dialogHost->hasBar());
+    EXPECT_FALSE(pageHost->hasBar());
+
+    // Back on the home page: its own host again, once per host (no second host is made).
+    w.nav.pop();
+    w.nav.pop();
+    EXPECT_EQ(MessageBarHostWidget::of(w.home), w.homeHost);
+    w.homeHost->showMessageBar(bar(QStringLiteral("Connected")));
+    EXPECT_TRUE(w.homeHost->hasBar());
+    EXPECT_EQ(w.home->findChildren<MessageBarHostWidget*>().size(), 1);
+}
+
+TEST(MessageBarHostRule, OutsideANavigatorTheNearestPageHostShows) {
+    Page p;
+    auto* inner = new QWidget(&p.page);
+    auto* deeper = new QWidget(inner);
+    EXPECT_EQ(MessageBarHostWidget::of(deeper), p.host);
+    QWidget lone;
+    EXPECT_EQ(MessageBarHostWidget::of(&lone), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The desktop control page against virtual transmitters through the process-wide view-model: drags and
 // flips send one request per change of the rounded value, device notifications move the controls and send
 // nothing back, the selector, the power-off question, feature gating by model and edition, the drop-down.
+#include <cmath>
+
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -11,6 +13,8 @@
 #include "view/control/control_screen.h"
 #include "view/control/device_select_dropdown_button_menu.h"
 #include "view/control/disconnected_screen.h"
+#include "view/control/equalizer_display.h"
+#include "view/control/equalizer_section.h"
 #include "view/control/labeled_slider_card.h"
 #include "view/control/qor_selector.h"
 #include "view/control/slider_card.h"
@@ -18,6 +22,7 @@
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_fixture.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/my_text_styles.h"
 
 namespace {
 
@@ -289,3 +294,61 @@ TEST_F(ControlScreenTest, DropDownListsAfreshAndActsOnlyOnTheUsersChoice) {
 }
 
 }  // namespace
+
+// A resize lays the page out at once, without waiting for the next record: the drop-down shows the whole name,
+// the badge keeps its border inside the header, the cards and the equaliser take the new scale.
+namespace {
+class ControlResizeTest : public ControlScreenTest {
+protected:
+    void settle() {
+        for (int i = 0; i < 4; ++i) {
+            QApplication::processEvents();
+            clock->runPending();
+        }
+    }
+};
+}  // namespace
+
+TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
+    auto dev = connect(Profile::vrm40, "TK-VRM40 Living room");
+    HomeTablet* home = openHome(QSize(1024, 770));
+    auto* page = screen(home);
+    run(300);
+    auto* eq = home->findChild<EqualizerDisplay*>();
+    ASSERT_NE(eq, nullptr);
+    for (QSize size : {QSize(1580, 1090), QSize(1024, 770)}) {
+        SCOPED_TRACE(size.width());
+        app->resize(size);
+        settle();
+        EXPECT_EQ(SizeExtension::windowSize().width(), size.width());
+        // Drop-down: as wide as its text needs in the new font.
+        EXPECT_GE(page->dropdown()->width(), page->dropdown()->sizeHint().width());
+        // Badge: whole inside the header, border and all.
+        QWidget* header = page->findChild<QWidget*>(QStringLiteral("controlHeader"));
+        ASSERT_NE(header, nullptr);
+        const QRect badge(page->audioChannelBadge()->mapTo(header, QPoint()), page->audioChannelBadge()->size());
+        EXPECT_TRUE(header->rect().contains(badge)) << badge.y() << "+" << badge.height() << " in " << header->height();
+        EXPECT_EQ(page->audioChannelLabel()->font(), MyTextStyles::displayMedium().font());
+        // Cards.
+        EXPECT_EQ(page->volumeCard()->height(), int(std::round(SliderCard::tabletHeight())));
+        EXPECT_EQ(page->volumeCard()->titleLabel()->font(), MyTextStyles::displayPhoneEditLabel().font());
+        EXPECT_EQ(page->bassLevelCard()->height(), int(std::round(LabeledSliderCard::height())));
+        EXPECT_EQ(page->virtualSurroundCard()->height(), int(std::round(SwitchCard::tabletHeight())));
+        // Equaliser, as it is (no record since the resize) and switched: every slider as long as its
+        // background wants, inside the display.
+        auto checkEq = [&] {
+            const int length = int(std::lround(SizeExtension::wMax(eq->combined() ? 320 : 130)));
+            for (EqualizerSlider* s : eq->sliders()) {
+                EXPECT_EQ(s->height(), length) << s->band() << (eq->combined() ? " combined" : " separate");
+                const QRect r(s->mapTo(eq, QPoint()), s->size());
+                EXPECT_TRUE(eq->rect().contains(r)) << s->band() << " " << r.y() << "+" << r.height() << " in "
+                                                    << eq->width() << "x" << eq->height();
+            }
+        };
+        checkEq();
+        vm().updateDisplayBothFrontRearEq(!eq->combined());
+        run(50);
+        settle();
+        checkEq();
+    }
+}

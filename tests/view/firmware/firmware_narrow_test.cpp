@@ -10,7 +10,7 @@
 
 TEST_F(ShellTest, FirmwarePagesFitAPhoneWideWindow) {
     SizeExtension::setWindowSize(QSizeF(414, 896));
-    ASSERT_TRUE(isPhoneScreen);
+    ASSERT_TRUE(isPhoneScreen());
     QWidget host;
     auto* screen = new FirmwareUpdateScreen(&host);
     screen->setGeometry(0, 0, 414, 800);

@@ -241,7 +241,7 @@ TEST_F(SettingScreenTest, NavigationRowsOpenPanesOnTheDesktopAndRoutesInThePhone
     };
     for (bool phone : {false, true}) {
         SizeExtension::setWindowSize(phone ? QSizeF(600, 900) : QSizeF(1024, 768));
-        ASSERT_EQ(isPhoneScreen, phone);
+        ASSERT_EQ(isPhoneScreen(), phone);
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.row) + (phone ? " phone" : " desktop"));
             settingSubDisplayProvider().set(SettingSubDisplay::aboutApp);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,61 @@ TEST_F(SizeExtensionTest, LayoutDecisionAndDesignSize) {
     };
     for (const auto& c : cases) {
         SizeExtension::setWindowSize(c.window);
-        EXPECT_EQ(isPhoneScreen, c.phone) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(isPhoneScreen(), c.phone) << c.window.width() << "x" << c.window.height();
         EXPECT_EQ(SizeExtension::designSize(), c.design) << c.window.width() << "x" << c.window.height();
     }
-    // The decision on its own is also the last decision.
+    // Asking for a decision or a design size does not change the layout in use.
+    SizeExtension::setWindowSize({1280, 700});
     EXPECT_TRUE(BuildContextExtension::isPhoneScreenMain({800, 700}));
-    EXPECT_TRUE(isPhoneScreen);
-    EXPECT_FALSE(BuildContextExtension::isPhoneScreenMain({1280, 700}));
-    EXPECT_FALSE(isPhoneScreen);
-    // Asking for a design size does not change it.
+    EXPECT_FALSE(isPhoneScreen());
     EXPECT_EQ(SizeExtension::designSizeFor({414, 896}), QSizeF(414, 896));
-    EXPECT_FALSE(isPhoneScreen);
+    EXPECT_FALSE(isPhoneScreen());
+}
+
+// The home page holds the layout it was built in: a resize rescales within it and never switches it.
+TEST_F(SizeExtensionTest, APinnedLayoutOutlivesEveryResizeUntilItsPageGoes) {
+    struct Case {
+        QSizeF built, resized;
+        bool phone;
+        QSizeF design;
+        double wMax14;
+    } cases[] = {
+        {{900, 800}, {1200, 800}, true, {700, 1000}, 21},        // phone widened past 1024: still phone
+        {{1024, 768}, {900, 800}, false, {1024, 768}, 14},       // desktop narrowed below 1024: still desktop
+        {{1280, 800}, {1600, 900}, false, {1024, 768}, 21},      // desktop rescales with the width
+        {{500, 800}, {900, 800}, true, {414, 896}, 21},          // small phone keeps 414x896 on a tablet-sized window
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.built.width() << " -> " << c.resized.width());
+        SizeExtension::setWindowSize(c.built);
+        int restyles = 0;
+        QObject owner;
+        SizeExtension::onRescale(&owner, [&] { ++restyles; });
+        {
+            LayoutPin pin(ScreenLayout::forWindow(SizeExtension::windowSize()));
+            SizeExtension::setWindowSize(c.resized);
+            EXPECT_EQ(isPhoneScreen(), c.phone);
+            EXPECT_EQ(SizeExtension::designSize(), c.design);
+            EXPECT_NEAR(SizeExtension::wMax(14), c.wMax14, 1e-9);
+            EXPECT_EQ(restyles, 2);  // the resize rescales
+        }
+        // The page is gone: the layout follows the window again, and the screens hear of it.
+        EXPECT_EQ(SizeExtension::designSize(), SizeExtension::designSizeFor(c.resized));
+        EXPECT_EQ(isPhoneScreen(), BuildContextExtension::isPhoneScreenMain(c.resized));
+        EXPECT_EQ(restyles, ScreenLayout::forWindow(c.resized) == ScreenLayout::forWindow(c.built) ? 2 : 3);
+    }
+}
+
+TEST_F(SizeExtensionTest, TheNewestLivePinIsTheLayoutInUse) {
+    SizeExtension::setWindowSize({1024, 768});
+    auto older = std::make_unique<LayoutPin>(ScreenLayout::forWindow({1024, 768}));
+    auto newer = std::make_unique<LayoutPin>(ScreenLayout::forWindow({800, 700}));
+    EXPECT_TRUE(isPhoneScreen());
+    older.reset();  // an old home page going away after its successor was built
+    EXPECT_TRUE(isPhoneScreen());
+    EXPECT_EQ(SizeExtension::designSize(), QSizeF(700, 1000));
+    newer.reset();
+    EXPECT_FALSE(isPhoneScreen());
 }
 
 TEST_F(SizeExtensionTest, TabletIsAShorterSideOfAtLeast600) {
