@@ -114,6 +114,12 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     _paneSpace->setObjectName(QStringLiteral("paneSpace"));
     _paneSpace->setFixedHeight(0);
     _paneColumn->addWidget(_paneSpace);
+    // The pane takes the column's width up to its maximum, so that its wrapped texts are measured at the
+    // width they are drawn at (a left-aligned pane got its size-hint width and was given too little height).
+    _paneRow = new QHBoxLayout;
+    _paneRow->setContentsMargins(0, 0, 0, 0);
+    _paneRow->addStretch(0);
+    _paneColumn->addLayout(_paneRow);
     _paneColumn->addStretch(1);
     bl->addWidget(right, 1);
     column->addWidget(body);
@@ -155,7 +161,7 @@ void SettingsMainScreen::refreshHeader() {
 
 void SettingsMainScreen::showPane(SettingSubDisplay d) {
     if (_pane) {
-        _paneColumn->removeWidget(_pane);
+        _paneRow->removeWidget(_pane);
         _pane->hide();
         _pane->deleteLater();
     }
@@ -169,7 +175,7 @@ void SettingsMainScreen::showPane(SettingSubDisplay d) {
     }
     pane->setParent(_paneColumn->parentWidget());
     pane->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
-    _paneColumn->insertWidget(1, pane, 0, Qt::AlignLeft | Qt::AlignTop);
+    _paneRow->insertWidget(0, pane, 1);
     _pane = pane;
 }
 
