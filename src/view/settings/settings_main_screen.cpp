@@ -94,7 +94,14 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     ll->setContentsMargins(0, 0, 0, 0);
     _list = new SettingScreen(_listColumn);
     _list->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
-    ll->addWidget(_list, 0, Qt::AlignRight | Qt::AlignTop);
+    // Right-aligned by a spacer, not by the layout's alignment: an aligned list got its size-hint width and a
+    // height measured at the column's width, which cut the second line of a wrapped row (1600 wide).
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(0, 0, 0, 0);
+    listRow->addStretch(0);
+    listRow->addWidget(_list, 1);
+    ll->addLayout(listRow);
+    ll->addStretch(1);
     auto* left = new QWidget(body);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
