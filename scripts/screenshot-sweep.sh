@@ -106,12 +106,9 @@ clk $row_x $about_y; snap settings_about_app
 STEPS
   if [ "$s" = 1024 ]; then
     cat <<STEPS
-clk 660 372; snap eula
+clk 700 282; snap eula
 clk 200 531; sleep 2; snap licenses
 clk $back_x $back_y; clk $back_x $back_y
-clk $rail_x $set_y; wheel 20 $row_x 400; clk $row_x $about_y
-taps 725 60; clk $rail_x $diag_y; snap diagnostic
-clk $power_x $power_y; snap power_off
 STEPS
   fi
   # Last: the combine question stays open.
