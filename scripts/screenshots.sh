@@ -305,3 +305,7 @@ driven phone_control_eq_question "tk-vrm40" "$PHONE_PREFS" "clk 353 242; sleep 1
 driven phone_control_eq_combined "tk-vrm40" "$PHONE_PREFS" "clk 353 242; sleep 1.5; clk 137 521; sleep 1.5" $PHONE
 driven phone_control_editor "tk-vrm40" "$PHONE_PREFS" "clk 67 544; sleep 1.5" $PHONE
 driven phone_control_editor_ja "tk-vrm40" "$PHONE_PREFS_JA" "clk 67 544; sleep 1.5" $PHONE
+
+# The sweep: every section and pushed page in both layouts and languages at several window sizes, and a resize
+# across 1024 (docs/screenshots/sweep/); CORVANE_SWEEP=0 leaves it out.
+if [ "${CORVANE_SWEEP:-1}" = 1 ]; then bash scripts/screenshot-sweep.sh "$BUILD"; fi

@@ -80,6 +80,19 @@ TEST(HidSimulatorDevices, ListEntriesBecomeDevicesInBusOrder) {
     EXPECT_TRUE(sim.enumerate(0x1234).empty());
 }
 
+// The Duskmire edition is a TK-VRM20X that replies as the common one; the entry keeps its own name.
+TEST(HidSimulatorDevices, TheDuskmireEntryIsACommonReplyingVrm20x) {
+    HidSimulator sim;
+    ASSERT_TRUE(sim.addDevices("tk-vrm20x-duskmire,VRM20X-DUSKMIRE"));
+    ASSERT_EQ(sim.devices().size(), 2u);
+    for (const auto& d : sim.devices()) {
+        ASSERT_TRUE(d.transmitter);
+        EXPECT_EQ(d.transmitter->profile(), VirtualTransmitter::Profile::vrm20xCommon);
+        EXPECT_EQ(d.device->identity().productString, QString::fromLatin1(kProductNameVrm20x));
+    }
+    EXPECT_EQ(sim.devices()[0].name, "tk-vrm20x-duskmire");
+}
+
 TEST(HidSimulatorDevices, BadEntryAddsNothing) {
     for (const char* list : {"tk-vrm20x,tk-vrm30", "neck-usb:SN", "speaker"}) {
         SCOPED_TRACE(list);

@@ -94,9 +94,12 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
     } else {
         if (name.startsWith(QLatin1String("tk-"))) name = name.mid(3);
         VirtualTransmitter::Profile profile;
-        if (!VirtualTransmitter::profileFromName(name, &profile))
+        // The Duskmire edition replies as the common one (no reply carries that edition); run-hidsim.sh marks
+        // it in the application's stored list.
+        const QString profileName = name == QLatin1String("vrm20x-duskmire") ? QStringLiteral("vrm20x") : name;
+        if (!VirtualTransmitter::profileFromName(profileName, &profile))
             return fail(error, QStringLiteral("unknown device \"%1\" (tk-vrm20, tk-vrm20x, tk-vrm20x-lumenfall, "
-                                              "tk-vrm40[:serial], neck-usb)")
+                                              "tk-vrm20x-duskmire, tk-vrm40[:serial], neck-usb)")
                                    .arg(entry));
         QString sn = serial;
         if (sn.isEmpty() && colon < 0 && profile == VirtualTransmitter::Profile::vrm40)

@@ -45,7 +45,8 @@ public:
     HidSimulator& operator=(const HidSimulator&) = delete;
 
     // Adds the devices of a comma list, e.g. "tk-vrm20x-lumenfall,tk-vrm40:SN-1,neck-usb". Entries: tk-vrm20,
-    // tk-vrm20x, tk-vrm20x-lumenfall, tk-vrm40[:serial] (the "tk-" is optional) and neck-usb. On an unknown
+    // tk-vrm20x, tk-vrm20x-lumenfall, tk-vrm20x-duskmire (replies as tk-vrm20x), tk-vrm40[:serial] (the "tk-"
+    // is optional) and neck-usb. On an unknown
     // entry nothing is added and false is returned with the reason.
     bool addDevices(const QString& list, QString* error = nullptr);
     const std::vector<Device>& devices() const { return _devices; }

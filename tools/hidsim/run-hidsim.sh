@@ -22,6 +22,16 @@ if [ -z "$PROGRAM" ]; then
   exit 1
 fi
 shift
+# A Duskmire-edition TK-VRM20X is one the application's stored device list knows as such (the device replies
+# as the common edition): mark it there before the program starts.
+if [[ ",${CORVANE_HIDSIM:-}," =~ ,[[:space:]]*(tk-)?vrm20x-duskmire[[:space:]]*, ]]; then
+  SEED="$BUILD/tools/corvane_hidsim_seed"
+  if [ ! -x "$SEED" ]; then
+    echo "run-hidsim.sh: $SEED not found; build it with: ninja -C $BUILD corvane_hidsim_seed" >&2
+    exit 1
+  fi
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$SEED" duskmire "UUID-Halvetra TK-VRM20X"
+fi
 PRELOAD=$(cd "$(dirname "$SHIM")" && pwd)/$(basename "$SHIM")
 ASAN=$(ldd "$PROGRAM" "$SHIM" 2>/dev/null | awk '/libasan\.so/ && !seen { print $3; seen = 1 }')
 if [ -n "$ASAN" ]; then PRELOAD="$ASAN:$PRELOAD"; fi

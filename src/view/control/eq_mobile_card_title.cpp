@@ -58,8 +58,8 @@ MobileEqCardTitle::MobileEqCardTitle(CorvaneModelPtr model, QorControlViewModel*
     MyTextStyles::displayFrontRearPhone().applyTo(_label);
     row->addWidget(_label, 1);
     const bool value = _model ? _model->displayBothFrontRearEq : true;
+    // The switch keeps its old position while the combine question is open; the record decides afterwards.
     _switch = new MySwitch(value, [this](bool v) {
-        _switch->setValue(v);
         QPointer<MobileEqCardTitle> self(this);
         QorControlViewModel& vm = _viewModel ? *_viewModel : qorControlViewModelProvider();
         HomeLogic::handleEqDisplayToggle(this, v, vm, _onAnimationUpdate, false, [self, &vm] {

@@ -28,8 +28,9 @@ SoundModeCardTitleRow::SoundModeCardTitleRow(const QString& title, const QString
     _label = plainLabel(label, MyTextStyles::displayMedium());
     row->addWidget(_label);
     row->addSpacing(10);
+    // The switch keeps its old position while the combine question is open; the handler's end sets it to
+    // what the record then says.
     _switch = new MySwitch(value, [this](bool v) {
-        _switch->setValue(v);
         if (!_onChanged) return;
         QPointer<SoundModeCardTitleRow> self(this);
         _onChanged(v, [self] {

@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "gen/assets.gen.h"
@@ -28,6 +31,30 @@ QString WindowsSpeakerSettingGuidanceDialog::modelName(Model model) {
 }
 
 bool WindowsSpeakerSettingGuidanceDialog::usesVrm20xPictures(Model model) { return model != Model::tkvrm40; }
+
+namespace {
+// Watches a label: a left click released over it toggles the box.
+class ClickTogglesBox : public QObject {
+public:
+    ClickTogglesBox(QLabel* label, QCheckBox* box) : QObject(label), _box(box) { label->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton) return false;
+        auto* label = static_cast<QWidget*>(watched);
+        if (type == QEvent::MouseButtonRelease && label->rect().contains(e->position().toPoint()) && _box &&
+            _box->isEnabled())
+            _box->toggle();
+        return true;
+    }
+
+private:
+    QPointer<QCheckBox> _box;
+};
+}  // namespace
 
 namespace {
 AssetGenImage picture(Model model, const QString& languageCode) {
@@ -97,8 +124,13 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     _box->setChecked(!speakerSettingNoticeProvider().value());
     rl->addWidget(_box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(dialogLabel(t.speakerSettingDoNotDisplay(), MyTextStyles::displayMediumClip(), true));
-    texts->addWidget(dialogLabel(t.speakerSettingChangeLater(), MyTextStyles::displayMediumClip(), true));
+    _doNotDisplay = dialogLabel(t.speakerSettingDoNotDisplay(), MyTextStyles::displayMediumClip(), true);
+    _doNotDisplay->setObjectName(QStringLiteral("doNotDisplayLabel"));
+    texts->addWidget(_doNotDisplay);
+    QLabel* later = dialogLabel(t.speakerSettingChangeLater(), MyTextStyles::displayMediumClip(), true);
+    texts->addWidget(later);
+    // The texts belong to the box: a click on either ticks or unticks it, as a click on the box does.
+    for (QLabel* text : {_doNotDisplay, later}) new ClickTogglesBox(text, _box);
     rl->addLayout(texts, 1);
     connect(_box, &QCheckBox::toggled, this, [](bool ticked) { speakerSettingNoticeProvider().update(!ticked); });
     col->addWidget(row, 0, Qt::AlignHCenter);

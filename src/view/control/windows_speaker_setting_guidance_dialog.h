@@ -27,6 +27,7 @@ public:
     QLabel* titleLabel() const { return _title; }
     QLabel* noteLabel() const { return _note; }
     QCheckBox* doNotDisplayBox() const { return _box; }
+    QLabel* doNotDisplayLabel() const { return _doNotDisplay; }
     ElevatedButton* okButton() const { return _ok; }
     QString shownPicture() const;
     QSize sizeHint() const override;
@@ -38,6 +39,7 @@ private:
     QLabel* _title = nullptr;
     QLabel* _note = nullptr;
     QCheckBox* _box = nullptr;
+    QLabel* _doNotDisplay = nullptr;
     ElevatedButton* _ok = nullptr;
     AssetImageWidget* _picture = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -363,7 +364,11 @@ void DiagnosticScreen::downloadLog() {
     loadingProgressProvider().update(0);
     loadingProvider().update(true);
     const QString name = defaultLogFileName(QDateTime::currentDateTime());
-    const QString suggested = QDir(AppInfo::documentsFolder()).filePath(name);
+    // The dialog opens in the folder of the suggested path only when that folder exists (else in the working
+    // folder): the documents folder, or the home folder where there is none.
+    const QString documents = AppInfo::documentsFolder();
+    const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString suggested = QDir(folder).filePath(name);
     // Qt's dialog asks before it replaces an existing file; the chosen file is then recreated empty.
     const QString path = fileDialog().getSaveFileName(this, QStringLiteral("Save your file"), suggested, QString());
     if (path.isEmpty()) {

@@ -137,3 +137,16 @@ QWidget* guidanceCentred(QWidget* child) {
     row->addStretch(1);
     return w;
 }
+
+QWidget* guidanceCentredUpTo(QWidget* child, int maxWidth) {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The child takes the width first; once it is at its maximum the two stretch-less spacers share the rest.
+    row->addStretch(0);
+    row->addWidget(child, 1);
+    row->addStretch(0);
+    child->setMaximumWidth(maxWidth);
+    child->setSizePolicy(QSizePolicy::Expanding, child->sizePolicy().verticalPolicy());
+    return w;
+}

@@ -73,3 +73,5 @@ QWidget* guidanceColumn(const std::vector<QWidget*>& children, int spacing = 0, 
 QWidget* guidanceSpace(double height);
 // A widget centred horizontally in a row.
 QWidget* guidanceCentred(QWidget* child);
+// child centred, as wide as the row up to maxWidth (a wide button in a narrow column is not cut).
+QWidget* guidanceCentredUpTo(QWidget* child, int maxWidth);

@@ -409,10 +409,10 @@ GuidanceBaseScreenFields PairingGuidanceSelectTransmitter::build() {
         for (auto* w : {pic, static_cast<QWidget*>(label)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
         face->addWidget(pic, 0, Qt::AlignHCenter);
         face->addWidget(label);
-        b->setFixedWidth(int(std::lround(SizeExtension::wMax(382))));
         b->setMinimumHeight(int(std::lround(SizeExtension::wMax(108))) + label->sizeHint().height() + 24);
         connect(b, &QPushButton::clicked, this, [this, route] { replaceWith(this, route); });
-        return guidanceCentred(b);
+        // 382 wide, or the column's width where the column is narrower (374 at the design size).
+        return guidanceCentredUpTo(b, int(std::lround(SizeExtension::wMax(382))));
     };
     GuidanceBaseScreenFields f;
     f.title = t.pairingTitle();

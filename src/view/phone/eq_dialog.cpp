@@ -227,8 +227,7 @@ void EqDialog::rebuildNextButton(const CorvaneModelPtr& record) {
 }
 
 void EqDialog::flip(bool value) {
-    // The switch shows the flip while the question is open; the record decides afterwards.
-    _switch->setValue(value);
+    // The switch keeps its old position while the question is open; the record decides afterwards.
     QPointer<EqDialog> self(this);
     QorControlViewModel& viewModel = vm();
     HomeLogic::handleEqDisplayToggle(this, value, viewModel, {}, true, [self, &viewModel] {

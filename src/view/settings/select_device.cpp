@@ -1,5 +1,8 @@
 #include "view/settings/select_device.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -104,20 +107,54 @@ void SelectDeviceList::build() {
     layout()->addWidget(_content);
 }
 
+namespace {
+// The pane's scroll area: as high as the list needs at its width, at most 500, then it scrolls. The pane lies
+// top-aligned in the settings area, where a plain scroll area would take its default height (about 200) and
+// cut the closing text; it asks again whenever the list is rebuilt.
+class PaneScrollArea : public QScrollArea {
+public:
+    static constexpr int maxHeight = 500;
+    explicit PaneScrollArea(QWidget* parent) : QScrollArea(parent) {}
+    void setList(QWidget* list) {
+        setWidget(list);
+        list->installEventFilter(this);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override {
+        const QWidget* list = widget();
+        if (!list) return 0;
+        const int need = list->hasHeightForWidth() ? list->heightForWidth(w) : list->sizeHint().height();
+        return std::min(std::max(need, list->minimumSizeHint().height()), maxHeight);
+    }
+    QSize sizeHint() const override {
+        const int w = widget() ? widget()->sizeHint().width() : QScrollArea::sizeHint().width();
+        return {w, heightForWidth(width() > 0 && isVisible() ? width() : w)};
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+}  // namespace
+
 SelectDevice::SelectDevice(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SelectDevice"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new PaneScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     _list = new SelectDeviceList(SelectDeviceList::Form::pane);
-    scroll->setWidget(_list);
+    scroll->setList(_list);
     scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
-    scroll->setMaximumHeight(500);
+    scroll->setMaximumHeight(PaneScrollArea::maxHeight);
     l->addWidget(scroll);
+    _scroll = scroll;
     // The pane stays after a choice; the highlight follows the selection.
     connect(_list, &SelectDeviceList::deviceChosen, this,
             [](const QString& uuid) { qorControlViewModelProvider().selectCorvane(uuid); });

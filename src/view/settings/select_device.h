@@ -6,6 +6,7 @@
 
 #include "model/corvane_model.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 // The device rows, then the closing text; shared by both forms.
@@ -38,9 +39,11 @@ class SelectDevice : public QWidget {
 public:
     explicit SelectDevice(QWidget* parent = nullptr);
     SelectDeviceList* list() const { return _list; }
+    QScrollArea* scrollArea() const { return _scroll; }
 
 private:
     SelectDeviceList* _list;
+    QScrollArea* _scroll = nullptr;
 };
 
 class SelectDeviceScreen : public QWidget {

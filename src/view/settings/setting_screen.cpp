@@ -51,7 +51,7 @@ QLabel* valueLabel(Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter) {
 }
 
 // A row: the slider taking five parts of the width, a gap of 24 and the value text in its box.
-QWidget* sliderWithValue(MySlider* slider, QLabel* value, double valueWidth) {
+QWidget* sliderWithValue(MySlider* slider, QWidget* value, double valueWidth) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -298,7 +298,9 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOffAdvanced)) {
         auto* header = valueLabel();
-        auto* text = valueLabel(Qt::AlignCenter);
+        // "ON(20 min)" is wider than the 80 box at the design size: it shrinks to fit instead of being cut.
+        auto* text = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignCenter);
+        text->setObjectName(QStringLiteral("sliderValue"));
         auto* slider = new MySlider(
             record.autoOffDuration, [&vm](double v) { vm.updateAutoOffDuration(v, true); },
             [&vm](double v) { vm.updateAutoOffDuration(double(roundHalfAway(v / 5) * 5), true); }, 0, 20, 5, true);

@@ -94,7 +94,14 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     ll->setContentsMargins(0, 0, 0, 0);
     _list = new SettingScreen(_listColumn);
     _list->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
-    ll->addWidget(_list, 0, Qt::AlignRight | Qt::AlignTop);
+    // Right-aligned by a spacer, not by the layout's alignment: an aligned list got its size-hint width and a
+    // height measured at the column's width, which cut the second line of a wrapped row (1600 wide).
+    auto* listRow = new QHBoxLayout;
+    listRow->setContentsMargins(0, 0, 0, 0);
+    listRow->addStretch(0);
+    listRow->addWidget(_list, 1);
+    ll->addLayout(listRow);
+    ll->addStretch(1);
     auto* left = new QWidget(body);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -114,6 +121,12 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     _paneSpace->setObjectName(QStringLiteral("paneSpace"));
     _paneSpace->setFixedHeight(0);
     _paneColumn->addWidget(_paneSpace);
+    // The pane takes the column's width up to its maximum, so that its wrapped texts are measured at the
+    // width they are drawn at (a left-aligned pane got its size-hint width and was given too little height).
+    _paneRow = new QHBoxLayout;
+    _paneRow->setContentsMargins(0, 0, 0, 0);
+    _paneRow->addStretch(0);
+    _paneColumn->addLayout(_paneRow);
     _paneColumn->addStretch(1);
     bl->addWidget(right, 1);
     column->addWidget(body);
@@ -155,7 +168,7 @@ void SettingsMainScreen::refreshHeader() {
 
 void SettingsMainScreen::showPane(SettingSubDisplay d) {
     if (_pane) {
-        _paneColumn->removeWidget(_pane);
+        _paneRow->removeWidget(_pane);
         _pane->hide();
         _pane->deleteLater();
     }
@@ -169,7 +182,7 @@ void SettingsMainScreen::showPane(SettingSubDisplay d) {
     }
     pane->setParent(_paneColumn->parentWidget());
     pane->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
-    _paneColumn->insertWidget(1, pane, 0, Qt::AlignLeft | Qt::AlignTop);
+    _paneRow->insertWidget(0, pane, 1);
     _pane = pane;
 }
 

@@ -9,6 +9,7 @@
 #include "state/providers.h"
 
 class QScrollArea;
+class QHBoxLayout;
 class QVBoxLayout;
 class SettingScreen;
 
@@ -49,6 +50,7 @@ private:
     QWidget* _divider;
     QWidget* _paneSpace;
     QVBoxLayout* _paneColumn;
+    QHBoxLayout* _paneRow;
     QPointer<QWidget> _pane;
     double _paneOffset = 0;
     double _anchorOffset = 0;

@@ -120,15 +120,17 @@ SettingsExpansionPanel::SettingsExpansionPanel(QWidget* title, QWidget* value, Q
     auto* row = new QHBoxLayout(_header);
     row->setContentsMargins(16, 4, 16, 4);
     row->setSpacing(8);
+    // Without a value the title takes the width up to the arrow, so that what it holds on the right (the
+    // phone layout's voice-chat choice below its label) ends at the header's right edge.
     if (title) {
         title->setParent(_header);
-        row->addWidget(title, 0, Qt::AlignVCenter);
+        row->addWidget(title, _value ? 0 : 1, Qt::AlignVCenter);
     }
     if (_value) {
         _value->setParent(_header);
         _value->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(_value, 1, Qt::AlignVCenter);
-    } else {
+    } else if (!title) {
         row->addStretch(1);
     }
     _icon = new IconGlyph(SettingsIcons::expandMore, SizeExtension::wMax(24), QColor::fromRgba(0x8AFFFFFF), _header);

@@ -125,6 +125,14 @@ TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
     dialog->doNotDisplayBox()->click();
     EXPECT_TRUE(speakerSettingNoticeProvider().value());
     EXPECT_EQ(prefs.getBool("speakerSettingNotice"), true);
+    // The box's text ticks and unticks it too.
+    ASSERT_NE(dialog->doNotDisplayLabel(), nullptr);
+    click(dialog->doNotDisplayLabel());
+    EXPECT_TRUE(dialog->doNotDisplayBox()->isChecked());
+    EXPECT_FALSE(speakerSettingNoticeProvider().value());
+    click(dialog->doNotDisplayLabel());
+    EXPECT_FALSE(dialog->doNotDisplayBox()->isChecked());
+    EXPECT_TRUE(speakerSettingNoticeProvider().value());
     click(dialog->okButton());
     EXPECT_EQ(app->navigator()->depth(), 1);
     // Not again in this run.

@@ -147,7 +147,7 @@ TEST_F(EqualizerTest, ToggleWithMismatchAsksFirst) {
     ASSERT_TRUE(q);
     EXPECT_EQ(q->title(), QStringLiteral("Integrate Front EQ and Rear EQ"));
     EXPECT_EQ(q->message(), QStringLiteral("Integrate Rear EQ with Front EQ"));
-    EXPECT_FALSE(toggle()->value()) << "the switch shows the flip while asking";
+    EXPECT_TRUE(toggle()->value()) << "the switch keeps its old position while asking";
     click(q->negativeButton());
     EXPECT_TRUE(current()->displayBothFrontRearEq);
     EXPECT_TRUE(toggle()->value()) << "a refusal puts the switch back";

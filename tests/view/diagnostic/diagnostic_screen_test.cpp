@@ -1,13 +1,17 @@
 // The diagnostic page over the selected record: rows and the copied texts, the log download's dialog and
 // overlay, the lamp flags and the picker, and the firmware panel's records.
-#include <QLabel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/app_info.h"
 #include "platform/clipboard.h"
 #include "platform/encrypted_store.h"
 #include "platform/network_settings.h"
@@ -168,6 +172,30 @@ TEST_F(DiagnosticScreenTest, TheSaveDialogDecidesAndACancelTurnsTheOverlayOff) {
     EXPECT_EQ(fileDialog().lastRequest()[0], "Save your file");
     EXPECT_TRUE(QRegularExpression("/vrm40_log\\d{14}\\.txt$").match(fileDialog().lastRequest()[1]).hasMatch());
     EXPECT_TRUE(fileDialog().lastRequest()[2].isEmpty());  // any file type
+    // The dialog opens in the user's documents folder, or the home folder when there is none; never in a
+    // folder that does not exist (the dialog would fall back to the working folder).
+    const QFileInfo suggested(fileDialog().lastRequest()[1]);
+    EXPECT_TRUE(suggested.isAbsolute());
+    EXPECT_TRUE(suggested.dir().exists()) << suggested.absolutePath().toStdString();
+    const QString documents = AppInfo::documentsFolder();
+    EXPECT_EQ(suggested.absolutePath(), QFileInfo(documents).isDir() ? QDir(documents).absolutePath() : QDir::homePath());
+    {
+        // A documents folder that the system names but that does not exist: the home folder.
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QByteArray("XDG_DOCUMENTS_DIR=\"") + config.filePath(QStringLiteral("missing/Documents")).toUtf8() + "\"\n");
+        dirs.close();
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ASSERT_EQ(AppInfo::documentsFolder(), config.filePath(QStringLiteral("missing/Documents")));
+        fileDialog().setNextFileName(QString());
+        page.downloadLog();
+        if (before.isNull()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", before);
+        EXPECT_EQ(QFileInfo(fileDialog().lastRequest()[1]).absolutePath(), QDir::homePath());
+    }
     EXPECT_EQ(DiagnosticScreen::defaultLogFileName(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), "vrm40_log20260102030405.txt");
 
     fileDialog().setNextFileName("/tmp/chosen.txt");

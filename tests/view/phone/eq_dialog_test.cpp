@@ -134,6 +134,7 @@ TEST_F(EqDialogTest, MismatchAsksTheTurnedQuestion) {
     EXPECT_EQ(q->frame()->size(), q->turnedView()->viewport()->size().transposed()) << "drawn turned";
     EXPECT_GT(q->height(), q->width()) << "the wide frame stands upright";
     EXPECT_EQ(q->title(), QStringLiteral("Integrate Front EQ and Rear EQ"));
+    EXPECT_TRUE(d->toggle()->value()) << "the switch keeps its old position while asking";
 
     // Cancel through the turned view: nothing changes or is sent, the switch goes back.
     tap(q->turnedView(), q->negativeButton());

@@ -10,11 +10,14 @@
 #include "model/sound_mode.h"
 #include "phone_control_fixture.h"
 #include "view/common/my_switch.h"
+#include "view/control/eq_combine_dialog.h"
+#include "view/control/home_logic.h"
 #include "view/control/eq_mobile_card_title.h"
 #include "view/control/equalizer_section.h"
 #include "view/phone/phone_control_status_row.h"
 #include "view/phone/phone_eq_card.h"
 #include "view/phone/select_sound_mode_menu.h"
+#include "view/theme/elevated_button.h"
 
 namespace {
 
@@ -85,6 +88,28 @@ TEST_F(PhoneEqCardTest, FlipGrowsInTheOldArrangementThenSwitches) {
     settle();
     EXPECT_EQ(card()->height(), wmax(240));
     EXPECT_TRUE(card()->showsCombined());
+}
+
+// While the combine question is open the switch shows the position it had; only OK moves it.
+TEST_F(PhoneEqCardTest, TheSwitchKeepsItsPositionWhileTheCombineQuestionIsOpen) {
+    auto dev = connect(Profile::vrm40, "EQ-Q");  // its custom presets' front and rear halves differ
+    openPage();
+    ASSERT_TRUE(HomeLogic::hasCustomEqFrontRearMismatch(*vm().state()));
+    const bool before = card()->title()->toggle()->value();
+    auto question = [&] { return app->findChild<ConfirmToCombineFrontRearDialog*>(); };
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "cancel");
+        flip();
+        settle();
+        ConfirmToCombineFrontRearDialog* q = question();
+        ASSERT_TRUE(q);
+        EXPECT_EQ(card()->title()->toggle()->value(), before) << "the old position while asking";
+        QTest::mouseClick(ok ? q->positiveButton() : q->negativeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(card()->title()->toggle()->value(), ok ? !before : before);
+        EXPECT_EQ(vm().state()->displayBothFrontRearEq, ok ? !before : before);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(PhoneEqCardTest, DeviceDrivenChangeSwitchesAfterTheShortAnimation) {

@@ -18,6 +18,7 @@
 #include "view/phone/phone_eq_card.h"
 #include "view/phone/phone_small_cards.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/my_text_styles.h"
 
 namespace {
 
@@ -116,6 +117,16 @@ TEST_F(PhoneControlScreenTest, CardsByModel) {
         // The third row shares its width equally.
         const int shown = 1 + int(c.chat) + int(c.balance);
         EXPECT_NEAR(page->virtualSurroundCard()->width(), (page->connectedContent()->width() - 32 - 8 * (shown - 1)) / shown, 2);
+        // After the switch of device the title is fitted to the card it stands in: the style's own size
+        // where that fits, never size 8 with room to spare.
+        const QLabel* title = page->virtualSurroundCard()->titleLabel();
+        const QFont full = MyTextStyles::displayMedium().font();
+        const int room = title->parentWidget()->width() - 2 * ControlCard::innerMargin -
+                         (page->virtualSurroundCard()->infoIcon() ? page->virtualSurroundCard()->infoIcon()->sizeHint().width() + 4 : 0);
+        if (QFontMetrics(full).horizontalAdvance(title->text()) <= room)
+            EXPECT_EQ(title->font().pointSizeF(), full.pointSizeF()) << "room " << room;
+        else
+            EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), room);
     }
 }
 

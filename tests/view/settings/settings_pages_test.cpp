@@ -1,5 +1,6 @@
 // The desktop settings area (pane offsets, header, divider), the device selection in both forms and the help
 // links, through the process-wide view-model and registry.
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -91,6 +92,61 @@ TEST_F(SettingsAreaTest, TheDividerTakesTheListsHeight) {
     localeProvider().update(QStringLiteral("ja"));
     QCoreApplication::processEvents();
     EXPECT_EQ(s->divider()->height(), s->listColumn()->height()) << "also after a language change";
+}
+
+// Every pane is laid out at the width it is drawn at: no wrapped text is given less height than it needs
+// (a short box draws its second line under the next text), in both languages.
+TEST_F(SettingsAreaTest, NoPaneCutsAWrappedText) {
+    addDevice(QStringLiteral("VRM40"), Model::tkvrm40);
+    AppSettingsRepository::instance().setPrivacyPolicyAgreement(false);  // the product page's longest heading
+    auto* s = show({1024, 768});
+    for (const char* lang : {"en", "ja"}) {
+        localeProvider().update(QString::fromLatin1(lang));
+        for (auto pane : {SettingSubDisplay::selectDevice, SettingSubDisplay::productInfo, SettingSubDisplay::aboutApp,
+                          SettingSubDisplay::helpWebsite}) {
+            settingSubDisplayProvider().set(pane);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            int wrapped = 0;
+            for (QLabel* label : s->pane()->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty()) continue;
+                ++wrapped;
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << lang << " " << s->pane()->objectName().toStdString() << ": " << label->text().toStdString();
+            }
+            EXPECT_GT(wrapped, 0) << s->pane()->objectName().toStdString();
+        }
+    }
+}
+
+// The device pane lies top-aligned in the settings area: its list box takes the height the list needs, so
+// the closing text shows whole, and stops at 500, where it scrolls.
+TEST_F(SettingsAreaTest, TheDevicePaneIsAsHighAsItsListUpTo500) {
+    addDevice(QStringLiteral("VRM20"), Model::tkvrm20);
+    addDevice(QStringLiteral("VRM40"), Model::tkvrm40, {}, false);
+    auto* s = show({1024, 768});
+    settingSubDisplayProvider().set(SettingSubDisplay::selectDevice);
+    QCoreApplication::processEvents();
+    auto* pane = qobject_cast<SelectDevice*>(s->pane());
+    ASSERT_TRUE(pane);
+    QScrollArea* box = pane->scrollArea();
+    auto closingBottom = [&] {
+        QWidget* closing = pane->list()->closingRow();
+        return closing->mapTo(box->viewport(), QPoint(0, closing->height())).y();
+    };
+    EXPECT_GT(box->height(), 2 * 56 + 50) << "two devices and the closing text";
+    EXPECT_LE(closingBottom(), box->viewport()->height()) << "the closing text is not cut";
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+
+    for (int i = 0; i < 10; ++i) addDevice(QStringLiteral("MORE%1").arg(i), Model::tkvrm20, {}, false);
+    vm().selectCorvane(QStringLiteral("VRM40"));  // the list is rebuilt with its twelve rows
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();  // the new height goes up level by level
+    EXPECT_EQ(box->height(), 500);
+    EXPECT_GT(box->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+
+    localeProvider().update(QStringLiteral("ja"));
+    QCoreApplication::processEvents();
+    EXPECT_LE(box->height(), 500);
 }
 
 TEST_F(SettingsAreaTest, PhoneHeaderKeepsTheBatteryStripAndShowsTheDropDownOnlyWithKnownDevices) {

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The screenshot sweep: every section and pushed page of the real binary, in both layouts and both languages,
+# at 1024 x 768 and 1600 x 1000 (desktop layout) and 420 x 850 and 900 x 800 (phone layout), plus a window
+# resized across 1024 in both directions; the shots go to docs/screenshots/sweep/ as 8-bit PNGs.
+#   scripts/screenshot-sweep.sh BUILD_DIR          (a release build with corvane-engine and corvane_hidsim)
+#   CORVANE_SHOTS=REGEX scripts/screenshot-sweep.sh BUILD_DIR   only the sessions whose name matches
+# Each session is one run of the binary under tools/hidsim, from its own empty user folders (scripts/test-env.sh),
+# on an Xvfb screen; its steps click through the window with xdotool and take a shot after each page.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+BUILD=${1:?usage: $0 BUILD_DIR}
+OUT=${CORVANE_SWEEP_OUT:-docs/screenshots/sweep}
+for tool in xvfb-run import xdotool convert; do
+  command -v "$tool" >/dev/null || { echo "screenshot-sweep.sh: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$OUT"
+OUT_ABS=$(cd "$OUT" && pwd)
+VERSION=$(sed -n 's/^project(corvane_engine VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.txt")
+
+# session NAME DEVICES LANG WIDTHxHEIGHT STEPS [SCREEN]
+# STEPS is a bash snippet run once the home page is up (20 s), with:
+#   clk X Y            a left click, then 1 s
+#   taps X Y           seven quick clicks (the about page's hidden switch), then 3 s
+#   wheel N [X Y]      N wheel steps down (negative: up) over X Y (default the window's middle), then 1 s
+#   snap NAME          the window as docs/screenshots/sweep/<session>_<NAME>.png
+#   resize W H         the window resized, then 2 s
+#   dev COMMAND        a hidsim control command (docs/hidsim.md)
+session() {
+  local name=$1 devices=$2 lang=$3 size=$4 steps=$5 screen=${6:-$4}
+  [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
+  local w=${size%x*} h=${size#*x}
+  local prefs="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=$lang\n"
+  prefs="${prefs}speakerSettingNotice=false\nwindowWidth=$w\nwindowHeight=$h\n"
+  local script
+  script=$(mktemp)
+  cat > "$script" <<INNER
+set -e
+mkdir -p "\$XDG_CONFIG_HOME/Halvetra"
+printf "$prefs" > "\$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"
+export CORVANE_HIDSIM_CONTROL=\$XDG_RUNTIME_DIR/hidsim.fifo
+mkfifo "\$CORVANE_HIDSIM_CONTROL"
+exec 9<>"\$CORVANE_HIDSIM_CONTROL"
+"$ROOT"/tools/hidsim/run-hidsim.sh "$BUILD" & app=\$!
+W=$w H=$h
+sleep 20
+clk() { xdotool mousemove "\$1" "\$2" click 1; sleep 1; }
+taps() { xdotool mousemove "\$1" "\$2" click --repeat 7 --delay 120 1; sleep 3; }
+wheel() {
+  local n=\$1 x=\${2:-\$((W / 2))} y=\${3:-\$((H / 2))} b=5
+  if [ "\$n" -lt 0 ]; then n=\$((-n)); b=4; fi
+  xdotool mousemove "\$x" "\$y"
+  for _ in \$(seq "\$n"); do xdotool click \$b; sleep 0.05; done
+  sleep 1
+}
+snap() {
+  import -window root -crop "\${W}x\${H}+0+0" +repage "$OUT_ABS/${name}_\$1.png.tmp.png"
+  convert "$OUT_ABS/${name}_\$1.png.tmp.png" -colors 192 "PNG8:$OUT_ABS/${name}_\$1.png"
+  rm -f "$OUT_ABS/${name}_\$1.png.tmp.png"
+  echo "$OUT/${name}_\$1.png"
+}
+resize() {
+  local win
+  win=\$(xdotool search --onlyvisible --pid \$app | head -1)
+  xdotool windowsize "\$win" "\$1" "\$2"
+  W=\$1 H=\$2
+  sleep 2
+}
+dev() { echo "\$*" >&9; sleep 1; }
+$steps
+kill \$app; wait \$app 2>/dev/null || true
+INNER
+  CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh \
+    bash -c "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 ${screen}x24' bash '$script'"
+  rm -f "$script"
+}
+
+# ---- The desktop layout (HomeTablet): the rail's sections, the settings panes, the pushed pages (add-device and
+# pairing guidance, licence agreement, licences) and the diagnostic section after the seven taps. Lengths on the
+# page grow with the window by at most 1.5, rows keep their least height, so each size has its own points.
+desktop_steps() {
+  local s=$1
+  # Points at 1024 x 768 ...
+  local rail_x=27 home_y=62 set_y=115 fw_y=167 diag_y=221 row_x=300 reg_y=182 sel_y=238 pair_y=294 auto_y=400
+  local help_y=578 prod_y=634 about_y=690 back_x=28 back_y=60 power_x=969 power_y=52 switch_x=935 switch_y=223
+  if [ "$s" = 1600 ]; then
+    # ... and at 1600 x 1000.
+    rail_x=40 home_y=73 set_y=149 fw_y=225 row_x=460 reg_y=206 sel_y=263 pair_y=318 auto_y=435
+    help_y=810 prod_y=866 about_y=922 back_x=40 back_y=80 power_x=1515 power_y=78 switch_x=1455 switch_y=330
+  fi
+  cat <<STEPS
+sleep 8
+snap control
+wheel 12; snap control_end; wheel -12
+clk $rail_x $fw_y; snap firmware
+clk $rail_x $set_y; snap settings
+clk $row_x $sel_y; snap settings_select_device
+clk $row_x $auto_y; snap settings_auto_off; clk $row_x $auto_y
+clk $row_x $reg_y; snap add_device_guidance; clk $back_x $back_y
+clk $row_x $pair_y; snap pairing_guidance; clk $back_x $back_y
+clk $rail_x $set_y; wheel 20 $row_x 400
+clk $row_x $help_y; snap settings_help_website
+clk $row_x $prod_y; snap settings_product_info
+clk $row_x $about_y; snap settings_about_app
+STEPS
+  if [ "$s" = 1024 ]; then
+    cat <<STEPS
+clk 700 282; snap eula
+clk 200 531; sleep 2; snap licenses
+clk $back_x $back_y; clk $back_x $back_y
+STEPS
+  fi
+  # Last: the combine question stays open.
+  echo "clk $rail_x $home_y; clk $switch_x $switch_y; snap combine_question"
+}
+
+# ---- The phone layout (Home with its bottom bar): each tab, the settings rows' pushed pages, the sound-mode
+# editor and the combine question.
+phone_steps() {
+  local s=$1
+  # Points at 420 x 850 ...
+  local bar_y=810 sound_x=70 set_x=210 fw_x=350 back_x=20 back_y=60 row_x=210
+  local switch_x=358 switch_y=243 edit_x=67 edit_y=550
+  if [ "$s" = 900 ]; then
+    # ... and at 900 x 800 (a tablet-sized window: designed for 700 x 1000).
+    bar_y=750 sound_x=150 set_x=450 fw_x=750 back_x=26 back_y=70 row_x=450
+    switch_x=832 switch_y=278 edit_x=78 edit_y=671
+  fi
+  cat <<STEPS
+snap sound
+clk $edit_x $edit_y; snap sound_mode_editor; clk $back_x $back_y
+wheel 15; snap sound_end; wheel -15
+clk $fw_x $bar_y; snap update
+clk $set_x $bar_y; snap setting
+wheel 6; snap setting_middle
+wheel 20; snap setting_end
+STEPS
+  if [ "$s" = 420 ]; then
+    # The settings rows' pages, from the end of the list.
+    cat <<STEPS
+clk $row_x 594; snap help_website; clk $back_x $back_y; wheel 20
+clk $row_x 649; snap product_info; clk $back_x $back_y; wheel 20
+clk $row_x 706; snap about_app; clk $back_x $back_y
+STEPS
+  fi
+  # Last: the combine question stays open.
+  echo "clk $sound_x $bar_y; clk $switch_x $switch_y; snap combine_question"
+}
+
+for lang in en ja; do
+  session "desktop_1024x768_$lang" "tk-vrm40,tk-vrm20x" $lang 1024x768 "$(desktop_steps 1024)"
+  session "desktop_1600x1000_$lang" "tk-vrm40,tk-vrm20x" $lang 1600x1000 "$(desktop_steps 1600)"
+  session "phone_420x850_$lang" "tk-vrm40" $lang 420x850 "$(phone_steps 420)"
+  session "phone_900x800_$lang" "tk-vrm40" $lang 900x800 "$(phone_steps 900)"
+done
+
+# ---- The Duskmire edition of the TK-VRM20X (tools/hidsim's tk-vrm20x-duskmire): its home panel with the LED
+# toggle and the two colour buttons, its theme, its sound modes and its microphone test, in both layouts.
+for lang in en ja; do
+  session "duskmire_desktop_$lang" "tk-vrm20x-duskmire" $lang 1024x768 "snap control
+xdotool mousemove 27 330; sleep 2; snap edition_panel
+wheel 12; snap control_end"
+  session "duskmire_phone_$lang" "tk-vrm20x-duskmire" $lang 420x850 "snap sound
+wheel 15; snap sound_end"
+done
+
+# ---- A resize across 1024 in both directions: the layout built at the start stays, the pages rescale.
+session "resize_phone_900_to_1200" "tk-vrm40" en 900x800 "snap before
+resize 1200 900; snap after
+clk 600 852; snap after_setting" 1600x1000
+session "resize_desktop_1024_to_900" "tk-vrm40" en 1024x768 "snap before
+resize 900 768; snap after
+clk 27 115; clk 300 238; snap after_select_device" 1600x1000
