@@ -114,6 +114,9 @@ void QtHttpClient::send(Verb verb, const QUrl& url, const RequestLimits& limits,
             fail(HttpClient::errorTooLarge());
             return;
         }
+        // Without an announced length, room for the limit at once: pages are only taken as they are written,
+        // and the body is never copied to grow (growing would hold it twice).
+        if (transfer->body.capacity() == 0) transfer->body.reserve(maxBytes);
         transfer->body += reply->readAll();
     });
 
