@@ -192,7 +192,9 @@ protected:
         start = clock->now();
     }
     void at(int ms) { clock->advance(Millis(ms) - (clock->now() - start)); }
-    bool hasBar() { return home->messageBars()->hasBar(); }
+    // The bar shows on the topmost page or dialog of the window (the loading dialog while it is up).
+    MessageBarHostWidget* topHost() { return MessageBarHostWidget::of(home); }
+    bool hasBar() { return home->messageBars()->hasBar() || (topHost() && topHost()->hasBar()); }
 
     CorvaneModelPtr device;
     Millis start{0};
@@ -209,7 +211,7 @@ TEST_F(DownloadTest, FailureShowsTheMessageAtOnceAndClosesTheDialogAfterTheMinim
     at(400);
     pendingDownload(std::nullopt, QStringLiteral("HTTP 404"));
     EXPECT_TRUE(hasBar());
-    EXPECT_EQ(home->messageBars()->currentText(), AppLocalizations::of().firmwareDownloadFailed());
+    EXPECT_EQ(topHost()->currentText(), AppLocalizations::of().firmwareDownloadFailed());
     at(3399);
     EXPECT_TRUE(loadingDialogUp());
     at(3400);
