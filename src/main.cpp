@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "model/firmware/firmware_download_info.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // Settings written in the last moments still reach the disk when the process ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
+        Scheduler::runGuarded([] { corvaneListManager().flushPendingSave(); }, "device list save");
     });
 
     // The firmware file choice opens the application's file dialog.

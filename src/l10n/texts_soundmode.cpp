@@ -58,6 +58,10 @@ QString AppLocalizationsEn::micTestUnableToStartTitle() const { return S("Unable
 QString AppLocalizationsEn::micTestNoMicrophone() const {
     return S("No microphone was found. Please check the transmitter connection.");
 }
+QString AppLocalizationsEn::micTestNotSaved() const {
+    return S("The recording could not be saved. Please check that your Documents folder can be written to and has "
+             "free space.");
+}
 QString AppLocalizationsEn::micTestBluetoothToRecord() const { return S("Please connect via Bluetooth to record."); }
 QString AppLocalizationsEn::micTestBluetoothToPlayback() const { return S("Please connect via Bluetooth to playback."); }
 QString AppLocalizationsEn::micTestSelectorChangeTitle() const { return S("Playback recorded audio"); }
@@ -123,6 +127,9 @@ QString AppLocalizationsJa::micTestInfo() const {
 QString AppLocalizationsJa::micTestUnableToStartTitle() const { return S("録音を開始できませんでした。"); }
 QString AppLocalizationsJa::micTestNoMicrophone() const {
     return S("マイクが見つかりませんでした。送信機の接続を確認してください。");
+}
+QString AppLocalizationsJa::micTestNotSaved() const {
+    return S("録音を保存できませんでした。ドキュメントフォルダに書き込みができ、空き容量があるか確認してください。");
 }
 QString AppLocalizationsJa::micTestBluetoothToRecord() const { return S("録音するためには、Bluetoothで接続してください。"); }
 QString AppLocalizationsJa::micTestBluetoothToPlayback() const { return S("再生するためには、Bluetoothで接続してください。"); }

@@ -208,6 +208,7 @@ void SodiumEncryptedStore::keyFromFile() {
         // A damaged key file is kept aside like a damaged data file, never overwritten.
         const QString aside = path + QStringLiteral(".unreadable-") + timestamp();
         if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store key is damaged");
+        QFile::setPermissions(aside, kOwnerOnly);
         logger().warning(QStringLiteral("Encrypted store key file damaged, moved to %1").arg(aside));
     }
     randombytes_buf(_key.data(), _key.size());

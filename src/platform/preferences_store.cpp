@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
@@ -69,26 +70,75 @@ QSettingsPreferencesStore::~QSettingsPreferencesStore() {
 
 QString QSettingsPreferencesStore::fileName() const { return _settings->fileName(); }
 
+bool QSettingsPreferencesStore::isSettingsText(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(view);
+    if (decoder.hasError()) return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('\r'))
+            return false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.left(eq).trimmed().isEmpty()) continue;
+        return false;
+    }
+    return true;
+}
+
 void QSettingsPreferencesStore::open() {
-    if (_settings->status() == QSettings::FormatError) {
-        // A damaged file is kept aside rather than overwritten by the next write.
-        const QString path = _settings->fileName();
+    // The file is checked before QSettings takes it in: its reader accepts almost any bytes, and the first
+    // write would then replace what was there. A file that is not ours is kept aside and the store starts
+    // empty; one that cannot be read at all (no permission) is left alone and nothing is written over it.
+    const QString path = _settings->fileName();
+    _settings.reset();
+    QFile file(path);
+    bool setAside = false;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            _diskBlocked = true;
+            logger().warning(
+                QStringLiteral("Preferences file cannot be read (%1); left in place, nothing is written to it: %2")
+                    .arg(file.errorString(), path));
+        } else {
+            setAside = !isSettingsText(file.readAll());
+            file.close();
+        }
+    }
+    if (!setAside && !_diskBlocked) {
+        _settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        setAside = _settings->status() == QSettings::FormatError;
+        if (setAside) _settings.reset();
+    }
+    if (setAside) {
         const QString aside =
             path + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString("yyyyMMddTHHmmsszzz");
-        _settings.reset();
-        if (QFile::rename(path, aside))
-            logger().warning(QStringLiteral("Preferences file unreadable, moved to %1").arg(aside));
-        else
-            logger().warning(QStringLiteral("Preferences file unreadable and could not be moved: %1").arg(path));
-        _settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        if (QFile::rename(path, aside)) {
+            QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            logger().warning(QStringLiteral("Preferences file is not a settings file, moved to %1").arg(aside));
+        } else {
+            _diskBlocked = true;
+            logger().warning(
+                QStringLiteral("Preferences file is not a settings file and could not be moved; nothing is written "
+                               "to it: %1").arg(path));
+        }
     }
+    if (!_settings) _settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     _values.clear();
+    if (_diskBlocked) return;  // defaults, in memory only
     const QStringList keys = _settings->allKeys();
     for (const QString& key : keys) _values.insert(key, _settings->value(key));
 }
 
 void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {
     _values.insert(key, value);
+    if (_diskBlocked) return;
     _settings->setValue(key, value);
     scheduleFlush();
 }
@@ -96,12 +146,14 @@ void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {
 void QSettingsPreferencesStore::remove(const QString& key) {
     if (!writable(key)) return;
     _values.remove(key);
+    if (_diskBlocked) return;
     _settings->remove(key);
     scheduleFlush();
 }
 
 void QSettingsPreferencesStore::clear() {
     _values.clear();
+    if (_diskBlocked) return;
     _settings->clear();
     scheduleFlush();
 }
@@ -118,6 +170,7 @@ void QSettingsPreferencesStore::scheduleFlush() {
 
 void QSettingsPreferencesStore::sync() {
     if (_flush.isActive()) _flush.cancel();
+    if (_diskBlocked) return;
     _settings->sync();
     if (_settings->status() == QSettings::NoError) {
         _dirty = false;

@@ -61,7 +61,10 @@ private:
     }
 };
 
-// INI file in the user's config folder ("Halvetra/CORVANE Engine.ini"), or at a given path (tests).
+// INI file in the user's config folder ("Halvetra/CORVANE Engine.ini"), or at a given path (tests). A file
+// that is not a settings file of ours (not text, or a line that is neither a [section], a key=value nor empty)
+// is moved aside ("<name>.unreadable-<time>", 0600) before anything is written, and the store starts empty. A
+// file that cannot be read (no permission) is left in place; the store then keeps its values in memory only.
 class QSettingsPreferencesStore : public VariantPreferencesStore {
 public:
     QSettingsPreferencesStore();
@@ -75,6 +78,10 @@ public:
     QString fileName() const;
     // True once a write reached the disk without error (false while a write is pending).
     bool isSynced() const { return !_dirty; }
+    // True when the file is left alone (it could be neither read nor moved aside).
+    bool diskBlocked() const { return _diskBlocked; }
+    // Whether bytes are a settings file as this store writes them (UTF-8 text of sections, keys and blanks).
+    static bool isSettingsText(const QByteArray& bytes);
 
 protected:
     void put(const QString& key, const QVariant& value) override;
@@ -87,6 +94,7 @@ private:
     TimerHandle _flush;
     const Scheduler* _flushScheduler = nullptr;
     bool _dirty = false;
+    bool _diskBlocked = false;
 };
 
 // Memory only; for tests and for the case where no settings file can be used.

@@ -39,7 +39,8 @@ void Scheduler::runGuarded(const Task& task, const char* what) {
 namespace {
 TimerHandle startQtTimer(Millis interval, QObject* context, Scheduler::Task task, bool repeat) {
     auto state = std::make_shared<TimerHandle::State>();
-    auto* timer = new QTimer();
+    // A child of its context, so a context destroyed where no event loop runs takes the timer with it.
+    auto* timer = new QTimer(context);
     timer->setSingleShot(!repeat);
     timer->setTimerType(interval.count() < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
     timer->setInterval(static_cast<int>(interval.count()));

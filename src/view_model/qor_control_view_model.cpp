@@ -105,12 +105,23 @@ void QorControlViewModel::_initializeState() {
     const QString uuid = _deviceSettings.getSelectedDeviceUuid().value_or(QString());
     if (auto found = _findCorvaneByUuid(uuid)) {
         _state.set(found);
+        _registry.selectedIndex = _findCorvaneIndexByUuid(uuid);
+        _selectionProvisional = false;
+        return;
+    }
+    // A stored selection the registry does not hold selects nothing for good: the screens show the first
+    // known device (so the header names a device and every change goes to the device shown) until a
+    // transmitter connects, which then becomes the selection.
+    _selectionProvisional = true;
+    const auto list = _registry.list();
+    if (!list.empty() && list.front()) {
+        _state.set(list.front());
     } else {
         auto fresh = std::make_shared<CorvaneModel>();
         fresh->uuid = uuid;
         _state.set(fresh);
     }
-    _registry.selectedIndex = _findCorvaneIndexByUuid(uuid);
+    _registry.selectedIndex = 0;
 }
 
 CorvaneModelPtr QorControlViewModel::_findCorvaneByUuid(const QString& uuid) const {
@@ -139,7 +150,18 @@ void QorControlViewModel::_markLumenfallConnected() { _holders.lumenfallModelCon
 void QorControlViewModel::refreshScreen(const CorvaneModelPtr& record, const QString& uuid) {
     if (!record) return;
     _registry.registerModel(record, true);
-    if (_isSelected(uuid)) _state.set(record);
+    if (!_isSelected(uuid)) return;
+    _state.set(record);
+    _followSelection();
+}
+
+// The registry's selected index names the record the screens show, so an update addressed to "" reaches the
+// device on screen.
+void QorControlViewModel::_followSelection() {
+    const int index = _findCorvaneIndexByUuid(state()->uuid);
+    const auto list = _registry.list();
+    if (index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)]->uuid == state()->uuid)
+        _registry.selectedIndex = index;
 }
 
 void QorControlViewModel::forceRefreshScreen() {
@@ -157,9 +179,11 @@ void QorControlViewModel::selectCorvane(const QString& uuid) {
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i] || list[i]->uuid != uuid) continue;
             _registry.selectedIndex = static_cast<int>(i);
+            _selectionProvisional = false;
             _state.set(list[i]);
             _updateTheme();
             _deviceSettings.setSelectedDeviceUuid(uuid);
+            _registry.requestSave();
             return;
         }
     });
@@ -573,10 +597,10 @@ void QorControlViewModel::onConnected(QorDeviceType type, const QString& uuid) {
         } else {
             DeviceConnectionService::registerDeviceIfNeeded(uuid, _registry);
         }
-        if (_registry.list().size() == 1) {
-            selectCorvane(uuid);
-            _registry.save();
-        }
+        // The first device ever, or the first to connect while the stored selection names no known device.
+        const bool firstEver = _registry.list().size() == 1;
+        if (firstEver || _selectionProvisional) selectCorvane(uuid);
+        if (firstEver) _registry.save();
         const bool selected = uuid == state()->uuid;
         if (selected) {
             _holders.forceDisplayCheckingForReady.update(false);

@@ -197,6 +197,7 @@ private:
     void _initializeState();
     CorvaneModelPtr _findCorvaneByUuid(const QString& uuid) const;
     int _findCorvaneIndexByUuid(const QString& uuid) const;
+    void _followSelection();
     // The update rule: the registry's record for uuid, the change, then refreshScreen. A null result stores
     // nothing. Failures (unknown uuid, bad index) are logged; nothing changes.
     void _update(const char* what, const QString& uuid, const std::function<CorvaneModelPtr(const CorvaneModelPtr&)>& change);
@@ -221,6 +222,8 @@ private:
     bool _homeContextIsObject = false;
 
     StateHolder<CorvaneModelPtr> _state;
+    // True while the stored selection names no known device (the first known one is shown meanwhile).
+    bool _selectionProvisional = false;
     std::map<QString, ConnectionUnderChecking> _connectionUnderCheckingMaps;
     quint64 _nextCheckGeneration = 0;
     QObject _timerContext;

@@ -125,7 +125,9 @@ TEST(SodiumEncryptedStore, DamagedKeyFileIsKeptAsideAndReplaced) {
     SodiumEncryptedStore store(fileKeyOptions(dir.path()));
     store.write("list", "[]");
     EXPECT_EQ(store.keySource(), SodiumEncryptedStore::KeySource::keyFile);
-    EXPECT_EQ(asideFiles(dir.path()).size(), 1);
+    ASSERT_EQ(asideFiles(dir.path()).size(), 1);
+    // Kept aside as privately as the key it was: owner read and write only.
+    EXPECT_EQ(QFileInfo(dir.path() + "/" + asideFiles(dir.path()).first()).permissions() & kAllBits, kOwnerOnly);
     EXPECT_EQ(SodiumEncryptedStore(fileKeyOptions(dir.path())).read("list"), QString("[]"));
 }
 

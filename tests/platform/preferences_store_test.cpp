@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,6 +172,87 @@ TEST(QSettingsPreferencesStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
     EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("en"));
+}
+
+// The file is checked before anything is written: what is not a settings file of ours is kept aside (0600) and
+// the store starts empty; a settings file, however it is laid out, is read as it stands.
+TEST(QSettingsPreferencesStore, WhatIsNotASettingsFileIsKeptAsideBeforeAnythingIsWritten) {
+    QByteArray random(2000, '\0');
+    quint32 x = 12345;
+    for (auto& b : random) {
+        x = x * 1103515245u + 12345u;
+        b = char(x >> 24);
+    }
+    const QByteArray valid = "[General]\nlanguage=ja\nprivacyPolicyAgreement=true\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool keptAside;
+    } cases[] = {
+        {"random bytes", random, true},
+        {"valid lines followed by random bytes", valid + random, true},
+        {"a NUL byte in a value", QByteArray("[General]\nlanguage=j\0a\n", 23), true},
+        {"bytes that are not UTF-8", "[General]\nlanguage=\xff\xfe\n", true},
+        {"a line that is no key=value", "[General]\nlanguage=ja\njust some words\n", true},
+        {"a line with an empty key", "[General]\n=ja\n", true},
+        {"a section never closed", "[General\nlanguage=ja\n", true},
+        {"a settings file", valid, false},
+        {"blank lines, CRLF and spaces", "\r\n[General]\r\n  language = ja\r\n\r\n", false},
+        {"an empty file", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFakeScheduler clock;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/prefs.ini";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        {
+            QSettingsPreferencesStore store(path);
+            EXPECT_EQ(store.getString("language").has_value(), !c.keptAside && !c.bytes.isEmpty());
+            store.setString("windowWidth", "800");
+            store.sync();
+            EXPECT_TRUE(store.isSynced()) << "later writes succeed";
+        }
+        const QStringList aside = QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), c.keptAside ? 1 : 0);
+        QSettingsPreferencesStore reopened(path);
+        EXPECT_EQ(reopened.getString("windowWidth"), QString("800"));
+        if (!c.keptAside) continue;
+        EXPECT_FALSE(reopened.getString("language")) << "the store started from the defaults";
+        QFile kept(dir.filePath(aside.first()));
+        EXPECT_EQ(kept.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::WriteUser);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes) << "the original is kept byte for byte";
+    }
+}
+
+// A file this user may not read is left where it is and never written over; the run keeps its values in memory.
+TEST(QSettingsPreferencesStore, AFileThatCannotBeReadIsLeftInPlace) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nlanguage=ja\n");
+    }
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    {
+        QSettingsPreferencesStore store(path);
+        EXPECT_TRUE(store.diskBlocked());
+        store.setString("language", "en");
+        EXPECT_EQ(store.getString("language"), QString("en"));
+        store.sync();
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("ja"));
 }
 
 TEST(QSettingsPreferencesStore, DefaultFileIsInTheUserConfigFolder) {

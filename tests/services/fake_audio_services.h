@@ -36,6 +36,8 @@ struct FakeRecordService : AudioRecordService {
         else done();
     }
     void dispose() override {}
+    RecordStartFailure failure = RecordStartFailure::noInput;  // reported after a start that gave false
+    RecordStartFailure lastStartFailure() const override { return failure; }
 };
 
 struct FakePlayService : AudioPlayService {

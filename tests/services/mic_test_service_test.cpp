@@ -2,6 +2,7 @@
 // label rule, and the recording file's lifecycle in a temporary documents folder.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -370,4 +371,71 @@ TEST_F(FileFixture, ForeignFileIsNeverReplacedByPlayback) {
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("my own song"));
+}
+
+// The recording goes to the documents folder (made when missing), else to the application's data folder; when
+// neither can take the file the start fails as "could not be saved", never as a missing microphone.
+TEST(RecordingPlace, DocumentsFolderMadeWhenMissingElseDataFolderElseCannotSave) {
+    struct Case {
+        const char* what;
+        bool documentsIsAFile;  // a plain file where the folder should be: it cannot be made
+        bool dataIsAFile;
+        const char* recordsIn;  // "documents", "data" or "" (not started)
+    } cases[] = {
+        {"documents folder missing", false, false, "documents"},
+        {"documents folder cannot be made", true, false, "data"},
+        {"neither folder can be made", true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFakeScheduler clock;
+        QTemporaryDir home;
+        const QString documents = home.path() + "/Documents";
+        const QString data = home.path() + "/share/app";
+        auto block = [](const QString& path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        };
+        if (c.documentsIsAFile) block(documents);
+        if (c.dataIsAFile) block(data);
+        WavFileManager files;
+        files.init(documents, data);
+        auto recorder = std::make_unique<FakeRecorder>();
+        recorder->inputs.push_back({"mic", "Halvetra TK-VRM20 (Chat)"});
+        FakeRecorder* r = recorder.get();
+        MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::move(recorder), files),
+                               std::make_unique<FakePlayService>());
+        std::optional<bool> ok;
+        service.startRecording(usbRecord(Model::tkvrm20), [&](bool v) { ok = v; });
+        const QString place = QString::fromLatin1(c.recordsIn);
+        ASSERT_EQ(ok, !place.isEmpty());
+        if (place.isEmpty()) {
+            EXPECT_FALSE(r->started) << "nothing is recorded";
+            EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::cannotSave);
+            EXPECT_EQ(service.value().stage, ProcessingState::initial);
+            continue;
+        }
+        EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::none);
+        EXPECT_EQ(r->path, (place == "documents" ? documents : data) + "/Brennick.wav");
+        EXPECT_TRUE(QFileInfo(QFileInfo(r->path).absolutePath()).isDir());
+        clock->advance(Millis(1000));
+        service.stop();
+        EXPECT_TRUE(files.recordedBytes()) << "the take is read back";
+        EXPECT_FALSE(QFile::exists(r->path)) << "and its file removed";
+    }
+}
+
+TEST(RecordingPlace, AMissingInputIsStillReportedAsThat) {
+    QTemporaryDir home;
+    WavFileManager files;
+    files.init(home.path() + "/Documents", home.path() + "/data");
+    auto recorder = std::make_unique<FakeRecorder>();
+    recorder->inputs.push_back({"mic", "Some other microphone"});
+    MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::move(recorder), files),
+                           std::make_unique<FakePlayService>());
+    std::optional<bool> ok;
+    service.startRecording(usbRecord(Model::tkvrm20), [&](bool v) { ok = v; });
+    EXPECT_EQ(ok, false);
+    EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::noInput);
 }

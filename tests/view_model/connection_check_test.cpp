@@ -185,7 +185,10 @@ TEST_F(ConnectionCheckTest, NotSelectedDeviceGetsNoCheck) {
     EXPECT_EQ(host.texts(), QStringList{"UUID-B-name : connected"});
     const int saves = secure.writeCount;
     advance(3000);
-    EXPECT_EQ(secure.writeCount, saves) << "no save follows its authentication";
+    // No save of a check of its own; its changes reach the stored list once, shortly after the last of them.
+    EXPECT_EQ(secure.writeCount, saves + 1) << "one coalesced save of its changes";
+    advance(60000);
+    EXPECT_EQ(secure.writeCount, saves + 1) << "and nothing more";
     EXPECT_EQ(vm->state()->uuid, kA) << "the selection stays";
     EXPECT_EQ(vm->state()->transmitterConnectionState, QorConnectionState::disconnected);
 }

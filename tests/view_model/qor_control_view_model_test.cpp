@@ -39,12 +39,79 @@ TEST_F(ViewModelFixture, MissingStoredSelectionAddressesEntryZero) {
     addRecord(kA);
     deviceSettings.setSelectedDeviceUuid(QStringLiteral("gone"));
     makeViewModel();
-    EXPECT_EQ(vm->state()->uuid, QStringLiteral("gone"));
-    EXPECT_EQ(registry.list().size(), 1u) << "the default record is not registered";
+    // The screens show entry 0 itself, so the header names it and "" reaches the record shown.
+    EXPECT_EQ(vm->state().get(), record(kA).get());
+    EXPECT_EQ(vm->state()->name, QStringLiteral("UUID-A-name"));
+    EXPECT_EQ(registry.list().size(), 1u) << "nothing is registered for the stored uuid";
+    EXPECT_EQ(deviceSettings.getSelectedDeviceUuid(), QStringLiteral("gone")) << "nothing is stored yet";
     EXPECT_EQ(registry.selectedIndex, 0);
     vm->updateVolume(7);
     EXPECT_EQ(vm->state()->uuid, kA);
     EXPECT_EQ(vm->state()->volume, 7.0);
+}
+
+// After a restart whose stored selection names a device the list does not hold, the first transmitter that
+// connects becomes the selection: a setting changed on the page right away goes to that device and its record,
+// never to the absent device shown before.
+TEST_F(ViewModelFixture, AfterAStaleStoredSelectionTheConnectedDeviceTakesTheSettings) {
+    struct Case {
+        const char* what;
+        QString connecting;
+    } cases[] = {
+        {"the device the stored selection names", kB},
+        {"another new device", kC},
+        {"the known device shown meanwhile", kA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vm.reset();
+        secure.values.clear();
+        registry.load();  // an empty store: a fresh registry
+        prefs.clear();
+        addRecord(kA);
+        deviceSettings.setSelectedDeviceUuid(kB);
+        makeViewModel();
+        ASSERT_EQ(vm->state()->uuid, kA) << "the header names a known device";
+
+        const bool shownBefore = record(kA)->cecOnOff;
+        vm->onConnected(QorDeviceType::transmitter, c.connecting);
+        auto dev = attachDevice(c.connecting);
+        const bool to = !record(c.connecting)->cecOnOff;
+        vm->updateCecOnOff(to, true);
+
+        EXPECT_EQ(dev->count(code(EnmCommand::setHdmiControlRequest)), 1) << "the request reaches the device";
+        EXPECT_EQ(record(c.connecting)->cecOnOff, to) << "and its record";
+        EXPECT_EQ(vm->state()->uuid, c.connecting) << "the page shows it";
+        EXPECT_EQ(registry.get(QString())->uuid, c.connecting) << "the selected index follows";
+        EXPECT_EQ(deviceSettings.getSelectedDeviceUuid(), c.connecting) << "and the selection is stored";
+        if (c.connecting != kA) EXPECT_EQ(record(kA)->cecOnOff, shownBefore) << "the absent device's record is untouched";
+    }
+}
+
+// Every device that becomes known, a change of its stored values and a selection reach the stored list,
+// coalesced, without waiting for a connection check of the selected device.
+TEST_F(ViewModelFixture, DevicesThatAreNotSelectedAreSavedToo) {
+    addRecord(kA);
+    deviceSettings.setSelectedDeviceUuid(kA);
+    makeViewModel();
+    registry.save();
+    auto stored = [this] {
+        CorvaneListManager next(&secure);
+        next.load();
+        return next.list();
+    };
+    vm->onConnected(QorDeviceType::transmitter, kB);  // not selected: no connection check, no save of its own
+    vm->onNotifyVolumeReceived(kB, 17);
+    advance(int(CorvaneListManager::saveDelay.count()));
+    ASSERT_EQ(stored().size(), 2u) << "the new device is stored";
+    EXPECT_EQ(stored()[1]->volume, 17.0);
+
+    const int writes = secure.writeCount;
+    select(kB);
+    vm->updateVolume(5, true);
+    advance(int(CorvaneListManager::saveDelay.count()));
+    EXPECT_EQ(secure.writeCount, writes + 1) << "one write for the burst";
+    EXPECT_EQ(stored()[1]->volume, 5.0);
 }
 
 TEST_F(ViewModelFixture, UpdatesPublishOnlyForTheSelectedDevice) {

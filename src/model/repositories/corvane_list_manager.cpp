@@ -10,6 +10,7 @@
 #include "platform/corvane_error.h"
 #include "platform/encrypted_store.h"
 #include "platform/logger.h"
+#include "platform/reset_latch.h"
 
 const QString CorvaneListManager::listKey = QStringLiteral("list");
 const QString CorvaneListManager::unreadableKey = QStringLiteral("list.unreadable");
@@ -81,6 +82,7 @@ void CorvaneListManager::registerModel(const CorvaneModelPtr& model, bool replac
                                          [&](const CorvaneModelPtr& m) { return sameUuid(m->uuid, model->uuid); });
     if (!has(model->uuid)) {
         _registeredList.push_back(model);
+        requestSave();
         return;
     }
     if (replace) {
@@ -93,6 +95,7 @@ void CorvaneListManager::registerModel(const CorvaneModelPtr& model, bool replac
                     break;
                 }
         }
+        requestSave();
         return;
     }
     if (registered == _registeredList.end()) return;  // only a stand-in record matches
@@ -101,6 +104,7 @@ void CorvaneListManager::registerModel(const CorvaneModelPtr& model, bool replac
     auto renamed = std::make_shared<CorvaneModel>(*findMatch(model->uuid));
     renamed->name = model->name;
     *registered = std::move(renamed);
+    requestSave();
 }
 
 bool CorvaneListManager::keepUnreadableAside() {
@@ -129,16 +133,70 @@ bool CorvaneListManager::keepUnreadableAside() {
     }
 }
 
+QString CorvaneListManager::encodeList() const {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& m : _registeredList) array.push_back(m->toJson());
+    return QString::fromStdString(array.dump());
+}
+
+void CorvaneListManager::writeList(const QString& text) {
+    if (resetLatchEngaged()) {
+        logger().info(QStringLiteral("Registry: not saved, the application is being reset"));
+        return;
+    }
+    if (!keepUnreadableAside()) {
+        logger().error(QStringLiteral("Registry: not saved, the stored list would be lost"));
+        return;
+    }
+    storage().write(listKey, text);
+    _storedText = text;
+}
+
 void CorvaneListManager::save() {
+    // This write takes in every change so far: a requested one is no longer due.
+    _savePending = false;
+    _saveTimer.cancel();
     try {
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (const auto& m : _registeredList) array.push_back(m->toJson());
-        const QString text = QString::fromStdString(array.dump());
-        if (!keepUnreadableAside()) {
-            logger().error(QStringLiteral("Registry: not saved, the stored list would be lost"));
-            return;
-        }
-        storage().write(listKey, text);
+        writeList(encodeList());
+    } catch (const std::exception& e) {
+        logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void CorvaneListManager::requestSave() {
+    const Millis now = scheduler().now();
+    _lastChange = now;
+    if (_savePending && _saveTimer.isActive()) return;  // the armed timer looks at the last change when it ends
+    if (!_savePending) _firstChange = now;
+    _savePending = true;
+    armSaveTimer(saveDelay);
+}
+
+void CorvaneListManager::armSaveTimer(Millis delay) {
+    _saveTimer.cancel();
+    _saveTimer = scheduler().singleShot(delay, &_timerContext, [this] { pendingSaveDue(); });
+}
+
+void CorvaneListManager::pendingSaveDue() {
+    if (!_savePending) return;
+    const Millis now = scheduler().now();
+    const Millis quietUntil = _lastChange + saveDelay;
+    const Millis latest = _firstChange + saveDelayMax;
+    if (now < quietUntil && now < latest) {
+        armSaveTimer(std::min(quietUntil, latest) - now);
+        return;
+    }
+    flushPendingSave();
+}
+
+void CorvaneListManager::flushPendingSave() {
+    if (!_savePending) return;
+    _savePending = false;
+    _saveTimer.cancel();
+    try {
+        const QString text = encodeList();
+        if (_storedText && *_storedText == text) return;  // nothing a restart would see differently
+        writeList(text);
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
     }
@@ -148,6 +206,9 @@ void CorvaneListManager::load() {
     _registeredList.clear();
     _unread = Unread::none;
     _unreadText.clear();
+    _storedText.reset();
+    _savePending = false;
+    _saveTimer.cancel();
     QString text;
     try {
         text = storage().read(listKey).value_or(QString());
@@ -156,7 +217,10 @@ void CorvaneListManager::load() {
         logger().error(QStringLiteral("Registry: stored list cannot be read: %1").arg(QString::fromUtf8(e.what())));
         return;
     }
-    if (text.isEmpty()) return;  // nothing stored yet
+    if (text.isEmpty()) {  // nothing stored yet
+        _storedText = text;
+        return;
+    }
     try {
         const auto json = nlohmann::ordered_json::parse(text.toStdString());
         if (!json.is_array()) throw CorvaneError("stored list is not a JSON array");
@@ -167,6 +231,7 @@ void CorvaneListManager::load() {
             records.push_back(resetRunTimeState(CorvaneModel::fromJson(element)));
         }
         _registeredList = std::move(records);
+        _storedText = text;
     } catch (const std::exception& e) {
         _registeredList.clear();
         _unread = Unread::text;
@@ -177,9 +242,12 @@ void CorvaneListManager::load() {
 
 void CorvaneListManager::clear() {
     try {
+        _savePending = false;
+        _saveTimer.cancel();
         storage().deleteAll();
         _unread = Unread::none;
         _unreadText.clear();
+        _storedText.reset();
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Registry: clear failed: %1").arg(QString::fromUtf8(e.what())));
     }

@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 
 #include "model/corvane_model.h"
+#include "platform/scheduler.h"
 
 class EncryptedStore;
 
@@ -36,8 +38,18 @@ public:
     // name is taken from model. Nothing is saved.
     void registerModel(const CorvaneModelPtr& model, bool replace = false);
 
-    // Writes the list as it stands now; a failure is logged, the records in memory stay.
+    // Writes the list as it stands now; a failure is logged, the records in memory stay. Nothing is written
+    // while the reset latch is engaged.
     void save();
+    // Every change that a restart must see asks for a write; a burst of changes gives one write, saveDelay
+    // after the last of them (at most saveDelayMax after the first), and only when the stored text would
+    // differ from what the store holds. register() asks by itself.
+    static constexpr Millis saveDelay{2000};
+    static constexpr Millis saveDelayMax{10000};
+    void requestSave();
+    // Writes a requested save now (a clean exit); nothing when none is due.
+    void flushPendingSave();
+    bool savePending() const { return _savePending; }
     // Replaces the records by the stored list with the run-time state reset. An unreadable stored list
     // leaves the registry empty; its text is kept under unreadableKey before the next save replaces it.
     void load();
@@ -54,6 +66,10 @@ private:
     // First record of the combined list (stand-in records, then registered ones) matching uuid.
     CorvaneModelPtr findMatch(const QString& uuid) const;
     bool keepUnreadableAside();
+    QString encodeList() const;
+    void writeList(const QString& text);
+    void armSaveTimer(Millis delay);
+    void pendingSaveDue();
 
     EncryptedStore* _storage;
     // Stand-in records placed in front of the registered ones in every lookup; never saved, nothing adds
@@ -65,6 +81,14 @@ private:
     enum class Unread { none, text, unknown };
     Unread _unread = Unread::none;
     QString _unreadText;
+
+    // The text the store holds under listKey as far as this run knows (empty: unknown or nothing).
+    std::optional<QString> _storedText;
+    bool _savePending = false;
+    Millis _firstChange{0};
+    Millis _lastChange{0};
+    TimerHandle _saveTimer;
+    QObject _timerContext;
 };
 
 CorvaneListManager& corvaneListManager();

@@ -14,7 +14,9 @@ WindowsMacAudioRecordService::WindowsMacAudioRecordService(std::unique_ptr<Audio
 WindowsMacAudioRecordService::~WindowsMacAudioRecordService() = default;
 
 void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std::function<void(bool)> done) {
-    auto finish = [&](bool ok) {
+    _lastFailure = RecordStartFailure::none;
+    auto finish = [&](bool ok, RecordStartFailure why = RecordStartFailure::noInput) {
+        _lastFailure = ok ? RecordStartFailure::none : why;
         if (done) done(ok);
     };
     if (!_recorder->hasPermission()) return finish(false);
@@ -22,7 +24,8 @@ void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std
                       .arg(_recorder->isEncoderSupported(AudioEncoder::wav) ? "yes" : "no"));
     const QString path = _files.startRecord();
     logger().info(QStringLiteral("AudioRecordService: path \"%1\"").arg(path));
-    if (path.isEmpty()) return finish(false);
+    // No place where the file can be made: the recording could not be saved (the input is not at fault).
+    if (path.isEmpty()) return finish(false, RecordStartFailure::cannotSave);
     // WavFileManager hands out the path only when it is free or holds our own recording.
     if (QFile::exists(path) && !QFile::remove(path))
         logger().error(QStringLiteral("AudioRecordService: cannot delete %1").arg(path));
@@ -40,7 +43,9 @@ void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std
     config.deviceId = chosen->id;
     const bool started = _recorder->start(config, path);
     if (!started) _files.stopPlayback();  // no half-made file of ours stays behind
-    finish(started);
+    // The place was checked a moment ago; a file that still could not be made is reported as that.
+    const bool saveFailed = !started && !_files.canCreate(path);
+    finish(started, saveFailed ? RecordStartFailure::cannotSave : RecordStartFailure::noInput);
 }
 
 void WindowsMacAudioRecordService::stopRecording(std::function<void()> done) {

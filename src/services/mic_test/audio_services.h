@@ -10,10 +10,15 @@ class AudioRecorder;
 class AudioPlayer;
 class WavFileManager;
 
+// Why the last recording did not start.
+enum class RecordStartFailure { none, noInput, cannotSave };
+
 class AudioRecordService {
 public:
     virtual ~AudioRecordService() = default;
     virtual void startRecording(const QString& deviceName, std::function<void(bool)> done) = 0;
+    // After a start that reported false: why.
+    virtual RecordStartFailure lastStartFailure() const { return RecordStartFailure::noInput; }
     virtual void stopRecording(std::function<void()> done) = 0;
     virtual void dispose() = 0;
 };
@@ -37,10 +42,12 @@ public:
     void startRecording(const QString& deviceName, std::function<void(bool)> done) override;
     void stopRecording(std::function<void()> done) override;
     void dispose() override;
+    RecordStartFailure lastStartFailure() const override { return _lastFailure; }
 
 private:
     std::unique_ptr<AudioRecorder> _recorder;
     WavFileManager& _files;
+    RecordStartFailure _lastFailure = RecordStartFailure::none;
 };
 
 class WindowsMacAudioPlayService : public AudioPlayService {

@@ -67,6 +67,7 @@ void MicTestService::startRecording(const CorvaneModel& record, std::function<vo
         if (auto a = alive.lock(); !a || !*a) return;
         _busy = false;
         _startingRecording = false;
+        _lastStartFailure = ok ? RecordStartFailure::none : _audioRecordService->lastStartFailure();
         if (!ok) {
             if (done) done(false);
             return;

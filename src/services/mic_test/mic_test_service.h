@@ -38,6 +38,9 @@ public:
     void stop();
     void dispose();
 
+    // Why the last recording that reported false did not start (none after a refusal or a success).
+    RecordStartFailure lastStartFailure() const { return _lastStartFailure; }
+
     // True while a recorder or player operation has not reported its end.
     bool busy() const { return _busy; }
 
@@ -63,6 +66,7 @@ private:
     bool _startingPlayback = false;
     bool _stopAfterStart = false;
     bool _disposed = false;
+    RecordStartFailure _lastStartFailure = RecordStartFailure::none;
 };
 
 MicTestService& micTestServiceProvider();

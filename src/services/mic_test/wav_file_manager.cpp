@@ -22,7 +22,8 @@ void WavFileManager::init(const QString& folder, const QString& fallbackFolder) 
     removeOurFile();
     _filePath = _primaryPath;
     removeOurFile();
-    choosePath();
+    // The place is settled (and a missing documents folder made) only when a recording starts.
+    if (!isFree(_primaryPath) && isFree(_fallbackPath)) _filePath = _fallbackPath;
     logger().info(QStringLiteral("WavFileManager: recording file %1").arg(*_filePath));
 }
 
@@ -30,17 +31,40 @@ bool WavFileManager::isFree(const QString& path) { return !QFile::exists(path) |
 
 bool WavFileManager::pathIsFree() const { return !_filePath || isFree(*_filePath); }
 
+bool WavFileManager::canCreate(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists()) return info.isFile() && info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        logger().warning(QStringLiteral("WavFileManager: cannot create %1: %2").arg(path, probe.errorString()));
+        return false;
+    }
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+bool WavFileManager::usable(const QString& path) {
+    if (!isFree(path)) return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        logger().warning(QStringLiteral("WavFileManager: cannot create the folder %1").arg(folder));
+        return false;
+    }
+    return canCreate(path);
+}
+
 bool WavFileManager::choosePath() {
     if (!_filePath) return false;
-    if (isFree(_primaryPath)) {
+    // The documents folder first (made when missing); the application's data folder when a file that is not
+    // ours is there or the folder cannot be made or written.
+    if (usable(_primaryPath)) {
         _filePath = _primaryPath;
         return true;
     }
-    if (isFree(_fallbackPath)) {
+    if (usable(_fallbackPath)) {
         if (*_filePath != _fallbackPath)
-            logger().warning(QStringLiteral("WavFileManager: %1 is not our recording; using %2")
-                                 .arg(_primaryPath, _fallbackPath));
-        QDir().mkpath(QFileInfo(_fallbackPath).absolutePath());
+            logger().warning(QStringLiteral("WavFileManager: %1 cannot be used; using %2").arg(_primaryPath, _fallbackPath));
         _filePath = _fallbackPath;
         return true;
     }
@@ -59,7 +83,7 @@ void WavFileManager::removeOurFile() const {
 QString WavFileManager::startRecord() {
     if (!_filePath) return {};
     if (!choosePath()) {
-        logger().error(QStringLiteral("WavFileManager: %1 belongs to someone else; not recording").arg(*_filePath));
+        logger().error(QStringLiteral("WavFileManager: no place for %1 can be written; not recording").arg(fileName));
         return {};
     }
     return *_filePath;
@@ -87,7 +111,7 @@ void WavFileManager::stopRecord() {
 QString WavFileManager::startPlayback() {
     if (!_filePath || !_recordedBytes) return {};
     if (!choosePath()) {
-        logger().error(QStringLiteral("WavFileManager: %1 belongs to someone else; not replaced").arg(*_filePath));
+        logger().error(QStringLiteral("WavFileManager: no place for %1 can be written; not played").arg(fileName));
         return {};
     }
     if (!_recordedBytes->isEmpty()) {

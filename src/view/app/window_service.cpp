@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/logger.h"
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
@@ -18,6 +19,7 @@ WindowService& windowService() {
 
 void exitApplication(int code) {
     Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
+    Scheduler::runGuarded([] { corvaneListManager().flushPendingSave(); }, "device list save");
     QCoreApplication::exit(code);
 }
 

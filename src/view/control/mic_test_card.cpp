@@ -47,9 +47,14 @@ void MicTestHandlers::onRecordPressed(QWidget* context, QorControlViewModel* vie
     const AppLocalizations& t = AppLocalizations::of();
     if (record->communicationType == CommunicationType::usb) {
         const QString title = t.micTestUnableToStartTitle();
-        const QString message = t.micTestNoMicrophone();
-        serviceOr(service).startRecording(*record, [page, title, message](bool ok) {
+        const QString noMicrophone = t.micTestNoMicrophone();
+        const QString notSaved = t.micTestNotSaved();
+        MicTestService* s = &serviceOr(service);
+        s->startRecording(*record, [page, s, title, noMicrophone, notSaved](bool ok) {
             if (ok || !page) return;
+            // A file that could not be made is not a missing microphone.
+            const QString message =
+                s->lastStartFailure() == RecordStartFailure::cannotSave ? notSaved : noMicrophone;
             showControlDialog(page, [title, message] { return new MySimpleDialog(title, message); }, {});
         });
         return;

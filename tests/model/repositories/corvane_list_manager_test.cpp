@@ -1,5 +1,7 @@
 #include "model/repositories/corvane_list_manager.h"
 
+#include <functional>
+
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +9,8 @@
 
 #include "platform/corvane_error.h"
 #include "platform/encrypted_store.h"
+#include "platform/reset_latch.h"
+#include "platform/scheduler.h"
 
 namespace {
 CorvaneModelPtr record(const QString& uuid, const QString& name = {}, double volume = 0) {
@@ -315,4 +319,93 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
     CorvaneListManager afterReset(&store);
     afterReset.load();
     EXPECT_TRUE(afterReset.list().empty());
+}
+
+// The stored list follows every change a restart must see: one write per burst, saveDelay after the last change
+// (at most saveDelayMax after the first), none when the stored text would not change, none during a reset.
+TEST(CorvaneListManagerSaveRule, ChangesAreWrittenOnceShortlyAfterTheLastOfABurst) {
+    using Change = std::function<void(CorvaneListManager&)>;
+    // Record "A" as a loaded record stands (run-time state reset), so only the cases' changes differ.
+    static const auto a = [](const QString& name, double volume = 0) {
+        auto m = std::make_shared<CorvaneModel>(*record("A", name, volume));
+        m->isFirstNeckspeakerMain = true;
+        return CorvaneModelPtr(m);
+    };
+    struct Case {
+        const char* what;
+        Change change;
+        bool written;
+    } cases[] = {
+        {"a device becomes known", [](CorvaneListManager& r) { r.registerModel(record("NEW", "new")); }, true},
+        {"a record is renamed", [](CorvaneListManager& r) { r.registerModel(a("renamed")); }, true},
+        {"a stored value changes", [](CorvaneListManager& r) { r.registerModel(a("a", 7), true); }, true},
+        {"the same record again", [](CorvaneListManager& r) { r.registerModel(a("a"), true); }, false},
+        {"a save is only asked for", [](CorvaneListManager& r) { r.requestSave(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFakeScheduler clock;
+        InMemoryEncryptedStore store;
+        {
+            CorvaneListManager first(&store);
+            first.registerModel(a("a"));
+            first.save();
+        }
+        const QString before = store.values.value("list");
+        CorvaneListManager registry(&store);
+        registry.load();
+        const int writes = store.writeCount;
+        c.change(registry);
+        clock->advance(CorvaneListManager::saveDelay - Millis(1));
+        EXPECT_EQ(store.writeCount, writes) << "not before the delay";
+        clock->advance(Millis(1));
+        EXPECT_EQ(store.writeCount, writes + (c.written ? 1 : 0));
+        EXPECT_EQ(store.values.value("list") != before, c.written);
+        EXPECT_FALSE(registry.savePending());
+        clock->advance(Millis(60000));
+        EXPECT_EQ(store.writeCount, writes + (c.written ? 1 : 0)) << "one write per burst";
+    }
+}
+
+TEST(CorvaneListManagerSaveRule, ABurstWaitsForItsEndButNoLongerThanTheMaximum) {
+    ScopedFakeScheduler clock;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry(&store);
+    registry.load();
+    // A change every half second: the write waits for a quiet moment, yet comes saveDelayMax after the first.
+    for (int i = 0; i < 30; ++i) {
+        registry.registerModel(record("A", "a", i), true);
+        clock->advance(Millis(500));
+        if (Millis(500 * (i + 1)) < CorvaneListManager::saveDelayMax) EXPECT_EQ(store.writeCount, 0) << i;
+    }
+    EXPECT_EQ(store.writeCount, 1) << "one write at the maximum delay";
+    clock->advance(CorvaneListManager::saveDelay);
+    EXPECT_EQ(store.writeCount, 2) << "and one after the burst ended";
+    CorvaneListManager next(&store);
+    next.load();
+    EXPECT_EQ(next.get("A")->volume, 29) << "the last value is stored";
+}
+
+TEST(CorvaneListManagerSaveRule, CleanExitWritesAtOnceAndAResetWritesNothing) {
+    ScopedFakeScheduler clock;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry(&store);
+    registry.load();
+    registry.registerModel(record("A", "a"));
+    registry.flushPendingSave();
+    EXPECT_EQ(store.writeCount, 1) << "the exit writes what is due";
+    registry.flushPendingSave();
+    clock->advance(Millis(60000));
+    EXPECT_EQ(store.writeCount, 1) << "and nothing is due afterwards";
+
+    // During a reset neither the timer nor the exit writes.
+    registry.registerModel(record("B", "b"));
+    engageResetLatch();
+    clock->advance(Millis(60000));
+    registry.registerModel(record("C", "c"));
+    registry.flushPendingSave();
+    registry.save();
+    releaseResetLatchForTesting();
+    EXPECT_EQ(store.writeCount, 1);
+    EXPECT_FALSE(store.values.value("list").contains("\"B\""));
 }

@@ -115,6 +115,28 @@ TEST_F(MicTestCardTest, FailedStartOverUsbIsReported) {
     EXPECT_FALSE(topAs<MySimpleDialog>());
 }
 
+TEST_F(MicTestCardTest, AFileThatCannotBeMadeIsNotReportedAsAMissingMicrophone) {
+    const std::pair<RecordStartFailure, const char*> cases[] = {
+        {RecordStartFailure::noInput, "No microphone was found. Please check the transmitter connection."},
+        {RecordStartFailure::cannotSave, "The recording could not be saved. Please check that your Documents folder "
+                                         "can be written to and has free space."},
+    };
+    build();
+    rec->result = false;
+    for (const auto& [failure, text] : cases) {
+        SCOPED_TRACE(text);
+        rec->failure = failure;
+        click(card->recordButton());
+        auto* d = topAs<MySimpleDialog>();
+        ASSERT_TRUE(d);
+        QStringList texts;
+        for (auto* l : d->findChildren<QLabel*>()) texts << l->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Unable to start recording.")));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << texts.join(" | ").toStdString();
+        click(d->okButton());
+    }
+}
+
 TEST_F(MicTestCardTest, SelectorOnTargetPlaysAtOnceWithTheHint) {
     build([](CorvaneModel& m) {
         m.selector = Selector::usb;
