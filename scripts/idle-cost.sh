@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Idle cost of the real application under tools/hidsim: its CPU share and wakeups over a span, read from /proc
-# (all threads: CPU time from schedstat, wakeups as voluntary context switches).
+# (all threads: CPU time from schedstat, wakeups as voluntary context switches); its resident memory at the
+# page it settled on (the control page with a device); with a transmitter, the cost of device-side volume
+# changes: VOLUME_CHANGES (100) of them at 20 a second through the simulator's control FIFO, CPU above the
+# idle rate per change.
 #   scripts/idle-cost.sh [BUILD_DIR]        default build/release (built when the binary or the shim is missing)
-# Environment: CORVANE_HIDSIM (default tk-vrm40; empty = no device), SETTLE_S (10), SPAN_S (30).
+# Environment: CORVANE_HIDSIM (default tk-vrm40; empty = no device), SETTLE_S (10), SPAN_S (30),
+# VOLUME_CHANGES (100; 0 = none).
 # Runs under Xvfb inside scripts/test-env.sh (private folders, a D-Bus session), past the consent screens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +14,7 @@ BUILD=${1:-build/release}
 export CORVANE_HIDSIM=${CORVANE_HIDSIM-tk-vrm40}
 SETTLE_S=${SETTLE_S:-10}
 SPAN_S=${SPAN_S:-30}
+VOLUME_CHANGES=${VOLUME_CHANGES:-100}
 
 if [ -z "${CORVANE_IDLE_INNER:-}" ]; then
   if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ]; then
@@ -27,10 +32,11 @@ printf '[General]\neulaAgreedVersion="%s(1)"\nprivacyPolicyAgreement=false\nlang
   > "$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"
 log="$XDG_RUNTIME_DIR/corvane.log"
 pidfile="$XDG_RUNTIME_DIR/corvane.pid"
+export CORVANE_HIDSIM_CONTROL="$XDG_RUNTIME_DIR/hidsim.fifo"
 CORVANE_LOG=info xvfb-run -a -s "-screen 0 1280x900x24" \
   sh -c 'echo $$ > "$0"; exec tools/hidsim/run-hidsim.sh "$1"' "$pidfile" "$BUILD" >"$log" 2>&1 &
 runner=$!
-trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; wait "$runner" 2>/dev/null || true' EXIT
+trap 'exec 3>&- 2>/dev/null || true; if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; wait "$runner" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s "$pidfile" ] && break; sleep 0.1; done
 pid=$(cat "$pidfile")
 
@@ -61,5 +67,31 @@ awk -v c="$c" -v v="$v" -v m="$m" -v w="$w" -v s="$SPAN_S" \
   printf "  whole process: %.4f %% of a core (%.1f ms CPU), %.2f wakeups a second (%d)\n", c / (s * 1e7), c / 1e6, v / s, v
   printf "  main thread:   %.4f %% of a core (%.1f ms CPU), %.2f wakeups a second (%d)\n", m / (s * 1e7), m / 1e6, w / s, w
 }'
+awk '/^VmRSS:/ { r = $2 } /^VmHWM:/ { h = $2 } END {
+  printf "  resident memory: %.1f MB (peak %.1f MB)\n", r / 1024, h / 1024 }' /proc/"$pid"/status
+
+# Device-side volume changes: a knob turned at 20 steps a second, the process's CPU above its idle rate.
+case ${CORVANE_HIDSIM%%,*} in tk-vrm*|vrm*) transmitter=1 ;; *) transmitter=0 ;; esac
+if [ "$transmitter" = 1 ] && [ "$VOLUME_CHANGES" -gt 0 ] && [ -p "$CORVANE_HIDSIM_CONTROL" ]; then
+  exec 3>"$CORVANE_HIDSIM_CONTROL"
+  t0=$(date +%s%N)
+  sample > "$XDG_RUNTIME_DIR/s2"
+  for i in $(seq "$VOLUME_CHANGES"); do
+    echo "volume $(( i % 16 + 1 ))" >&3
+    sleep 0.05
+  done
+  sleep 1  # the last change handled and painted
+  sample > "$XDG_RUNTIME_DIR/s3"
+  t1=$(date +%s%N)
+  exec 3>&-
+  read -r c2 v2 < <(awk 'NR == FNR { cpu[$1] = $2; vol[$1] = $3; next }
+    ($1 in cpu) { c += $2 - cpu[$1]; v += $3 - vol[$1] } END { print c + 0, v + 0 }' \
+    "$XDG_RUNTIME_DIR/s2" "$XDG_RUNTIME_DIR/s3")
+  awk -v c="$c2" -v v="$v2" -v n="$VOLUME_CHANGES" -v t="$(( (t1 - t0) / 1000 ))" -v ic="$c" -v s="$SPAN_S" 'BEGIN {
+    idle = ic / s * (t / 1e6)                 # CPU at the idle rate over the same time, ns
+    printf "  %d device volume changes at 20 a second: %.2f ms CPU each above the idle rate (%.1f ms in all over %.1f s, %.1f wakeups a change)\n",
+      n, (c - idle) / n / 1e6, c / 1e6, t / 1e6, v / n
+  }'
+fi
 echo "  input paths chosen:"
 grep -o 'input of [^ ]*: [a-z ]*' "$log" | sort | uniq -c | sed 's/^/   /' || echo "    (none logged)"

@@ -215,6 +215,13 @@ void FakeScheduler::advance(Millis by) {
     _now = target;
 }
 
+std::vector<FakeScheduler::Pending> FakeScheduler::pending() const {
+    std::vector<Pending> out;
+    for (const auto& e : _entries)
+        if (e->state->active && (!e->hasContext || e->context)) out.push_back({e->due, e->period, e->context.data()});
+    return out;
+}
+
 int FakeScheduler::pendingCount() const {
     return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const std::shared_ptr<Entry>& e) {
         return e->state->active && (!e->hasContext || e->context);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QObject>
 
@@ -75,6 +76,13 @@ public:
     void runPending() { advance(Millis(0)); }
     // Number of tasks waiting (active, context alive).
     int pendingCount() const;
+    // The tasks waiting (active, context alive): when each falls due, its period (0 for one-shot), its context.
+    struct Pending {
+        Millis due;
+        Millis period;
+        const QObject* context;
+    };
+    std::vector<Pending> pending() const;
 
 private:
     struct Entry;

@@ -14,10 +14,15 @@ AnimatedBlink::AnimatedBlink(QWidget* child, bool blinking, Millis period, QWidg
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     if (_child) l->addWidget(_child);
+    // Frames only while blinking on screen; the value itself follows the clock.
+    _ticker = new FrameTicker(this, [this] {
+        update();
+        return _blinking && _running;
+    });
     startRepeating();
 }
 
-AnimatedBlink::~AnimatedBlink() { _ticker.cancel(); }
+AnimatedBlink::~AnimatedBlink() = default;
 
 double AnimatedBlink::repeatValue(double v0, Millis elapsed, Millis period) {
     if (period.count() <= 0) return v0;
@@ -32,15 +37,13 @@ void AnimatedBlink::startRepeating() {
     _startValue = controllerValue();
     _startTime = scheduler().now();
     _running = true;
-    _ticker.cancel();
-    _ticker = scheduler().periodic(Millis(16), this, [this] {
-        if (_blinking) update();
-    });
+    if (_blinking) _ticker->start();
+    else _ticker->stop();
 }
 
 void AnimatedBlink::stop() {
     _running = false;
-    _ticker.cancel();
+    _ticker->stop();
     _stoppedValue = 0;
 }
 

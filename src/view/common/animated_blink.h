@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/util/frame_ticker.h"
 
 class AnimatedBlink : public QWidget {
     Q_OBJECT
@@ -40,5 +41,5 @@ private:
     double _startValue = 0;
     Millis _startTime{0};
     double _stoppedValue = 0;
-    TimerHandle _ticker;
+    FrameTicker* _ticker = nullptr;
 };

@@ -12,6 +12,12 @@ MySwitch::MySwitch(bool value, Callback onToggle, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     SizeExtension::onRescale(this, [this] { restyle(); });
+    _ticker = new FrameTicker(this, [this] {
+        update();
+        if (knobPosition() != _to) return true;
+        _sliding = false;
+        return false;
+    });
 }
 
 double MySwitch::width() { return SizeExtension::wMax(44); }
@@ -34,14 +40,7 @@ void MySwitch::setValue(bool value) {
     _to = value ? 1 : 0;
     _start = scheduler().now();
     _sliding = true;
-    _ticker.cancel();
-    _ticker = scheduler().periodic(Millis(16), this, [this] {
-        update();
-        if (knobPosition() == _to) {
-            _sliding = false;
-            _ticker.cancel();
-        }
-    });
+    _ticker->start();
     update();
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/util/frame_ticker.h"
 
 class MySwitch : public QWidget {
     Q_OBJECT
@@ -50,5 +51,5 @@ private:
     double _from = 0, _to = 0;
     Millis _start{0};
     bool _sliding = false;
-    TimerHandle _ticker;
+    FrameTicker* _ticker = nullptr;
 };

@@ -24,6 +24,7 @@ MyTooltip::~MyTooltip() {
 }
 
 void MyTooltip::setMessage(const QString& message) {
+    if (message == _message) return;
     _message = message;
     if (isTipShown()) showTip();
 }

@@ -340,7 +340,8 @@ void ControlScreen::bind() {
     _rightCluster->setVisible(ready);
     const bool badge = m.currentAudioChannel != AudioChannel::unknown;
     _badgeTip->setVisible(badge);
-    _badgeLabel->setText(m.currentAudioChannel == AudioChannel::two ? t.controlAudioChannelTwo() : t.controlAudioChannelMulti());
+    const QString badgeText = m.currentAudioChannel == AudioChannel::two ? t.controlAudioChannelTwo() : t.controlAudioChannelMulti();
+    if (_badgeLabel->text() != badgeText) _badgeLabel->setText(badgeText);
     MyTextStyles::displayMedium().applyTo(_badgeLabel);
     _badgeTip->setMessage(m.currentAudioChannel == AudioChannel::two ? t.controlAudioChannelTwoHint()
                                                                      : t.controlAudioChannelMultiHint());

@@ -32,17 +32,20 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QWidget* parent) 
 DeviceSelectDropdownButtonMenu::~DeviceSelectDropdownButtonMenu() { delete _menu; }
 
 void DeviceSelectDropdownButtonMenu::bind(const CorvaneModel& selected) {
-    _shownUuid.clear();
-    _shownName.clear();
-    _shownDisconnected = false;
+    QString uuid, name;
+    bool disconnected = false;
     for (const auto& d : knownDevices()) {
         if (d && d->uuid.compare(selected.uuid, Qt::CaseInsensitive) == 0) {
-            _shownUuid = d->uuid;
-            _shownName = d->name;
-            _shownDisconnected = d->transmitterConnectionState == QorConnectionState::disconnected;
+            uuid = d->uuid;
+            name = d->name;
+            disconnected = d->transmitterConnectionState == QorConnectionState::disconnected;
             break;
         }
     }
+    if (uuid == _shownUuid && name == _shownName && disconnected == _shownDisconnected) return;
+    _shownUuid = uuid;
+    _shownName = name;
+    _shownDisconnected = disconnected;
     updateGeometry();
     update();
 }

@@ -43,8 +43,12 @@ void EqualizerSlider::report(double value) {
 
 void EqualizerSlider::refresh(const CorvaneModel& record) {
     const bool hasMode = static_cast<bool>(record.soundMode);
-    _custom = hasMode && isCustomId(record.soundMode->value);
+    const bool custom = hasMode && isCustomId(record.soundMode->value);
     _slider->setValue(hasMode ? vm().getEqValue(_band) : 12.0);
+    // The slider's callbacks change only with the kind of mode (setting them repaints it).
+    if (_wired && custom == _custom) return;
+    _wired = true;
+    _custom = custom;
     if (_custom) {
         // Without onChanged MySlider passes presses on to this widget; it is never setEnabled(false).
         _slider->setOnChanged([this](double v) { report(v); });

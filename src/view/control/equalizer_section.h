@@ -46,6 +46,7 @@ private:
     QorControlViewModel* _viewModel;
     MySlider* _slider = nullptr;
     bool _custom = false;
+    bool _wired = false;  // the slider's callbacks set for _custom
     bool _pressed = false;
     Millis _pressedAt{0};
 };

@@ -104,7 +104,9 @@ void LabeledSliderCard::setInfoText(const QString& text) {
     _info->setMessage(text);
 }
 
-void LabeledSliderCard::setTitle(const QString& title) { _title->setText(title); }
+void LabeledSliderCard::setTitle(const QString& title) {
+    if (_title->text() != title) _title->setText(title);
+}
 
 void LabeledSliderCard::restyle() {
     setFixedHeight(int(std::round(height())));
@@ -116,6 +118,7 @@ void LabeledSliderCard::restyle() {
 }
 
 void LabeledSliderCard::setValue(double value) {
+    if (value == _value && _slider->value() == value) return;
     _value = value;
     _slider->setValue(value);
     bind();
@@ -126,8 +129,8 @@ void LabeledSliderCard::bind() {
     for (int i = 0; i < int(_labels.size()); ++i) _labels[size_t(i)]->setVisible(shown && *shown == i);
     if (_endTexts && _leftEnd) {
         const auto [left, right] = _endTexts(_value);
-        _leftEnd->setText(left);
-        _rightEnd->setText(right);
+        if (_leftEnd->text() != left) _leftEnd->setText(left);
+        if (_rightEnd->text() != right) _rightEnd->setText(right);
     }
 }
 

@@ -12,6 +12,7 @@ PaintedIcon::PaintedIcon(PaintedIconKind kind, double size, QColor color, QWidge
 }
 
 void PaintedIcon::setColor(QColor color) {
+    if (color == _color) return;
     _color = color;
     update();
 }

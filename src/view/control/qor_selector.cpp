@@ -52,6 +52,10 @@ QString QorSelector::chatSourceText(ChatSelector s) {
 }
 
 void QorSelector::bind(const CorvaneModel& record) {
+    // Styles and texts only when what they show changed.
+    if (_styled && _highlighted == record.selector && _chatSource == record.currentChatSelector &&
+        _styledColour == myColorPrimary())
+        return;
     _highlighted = record.selector;
     _chatSource = record.currentChatSelector;
     restyle();
@@ -73,7 +77,10 @@ void QorSelector::restyle() {
         }
     }
     MyTextStyles::displayMedium().applyTo(_chat);
-    _chat->setText(AppLocalizations::of().controlChatSelector(chatSourceText(_chatSource)));
+    const QString chat = AppLocalizations::of().controlChatSelector(chatSourceText(_chatSource));
+    if (_chat->text() != chat) _chat->setText(chat);
+    _styled = true;
+    _styledColour = myColorPrimary();
     update();
 }
 

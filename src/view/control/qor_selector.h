@@ -4,6 +4,7 @@
 // selector, also for the segment already shown as selected. The highlight follows only the record.
 #include <array>
 
+#include <QColor>
 #include <QWidget>
 
 #include "model/corvane_model.h"
@@ -39,4 +40,6 @@ private:
     QLabel* _chat;
     Selector _highlighted = Selector::usb;
     ChatSelector _chatSource = ChatSelector::none;
+    bool _styled = false;
+    QColor _styledColour;  // the primary colour of the last restyle
 };

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "gen/asset_gen_image.h"
 #include "view/common/my_slider.h"
 #include "view/control/control_values.h"
 #include "view/theme/my_text_styles.h"
@@ -17,6 +18,12 @@
 
 RollingNumber::RollingNumber(int value, QWidget* parent) : QWidget(parent), _from(value), _to(value) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    _ticker = new FrameTicker(this, [this] {
+        update();
+        if (rollProgress() < 1.0) return true;
+        _from = _to;
+        return false;
+    });
 }
 
 double RollingNumber::rollProgress() const {
@@ -30,14 +37,7 @@ void RollingNumber::setNumber(int value) {
     _from = _to;
     _to = value;
     _start = scheduler().now();
-    _ticker.cancel();
-    _ticker = scheduler().periodic(Millis(16), this, [this] {
-        update();
-        if (rollProgress() >= 1.0) {
-            _from = _to;
-            _ticker.cancel();
-        }
-    });
+    _ticker->start();
     update();
 }
 
@@ -120,19 +120,31 @@ void SliderCard::restyle() {
 void SliderCard::placeIcon() {
     const int shown = roundHalfAway(_value);
     if (_icon && shown == _iconValue) return;
+    QWidget* next = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
+    // The same picture for the new value (most steps of a level): the icon in place stays, with no relayout.
+    auto* now = qobject_cast<AssetImageWidget*>(_icon);
+    auto* made = qobject_cast<AssetImageWidget*>(next);
+    if (now && made && now->assetPath() == made->assetPath()) {
+        delete next;
+        _iconValue = shown;
+        return;
+    }
     const int at = _icon ? _row->indexOf(_icon) : 1;
     delete _icon;
-    _icon = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
+    _icon = next;
     _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     _iconValue = shown;
     _row->insertWidget(at, _icon, 0, Qt::AlignVCenter);
 }
 
 void SliderCard::setValue(double value) {
+    if (value == _value && _slider->value() == value) return;
     _value = value;
     _slider->setValue(value);
     _number->setNumber(roundHalfAway(value));
     placeIcon();
 }
 
-void SliderCard::setTitle(const QString& title) { _title->setText(title); }
+void SliderCard::setTitle(const QString& title) {
+    if (_title->text() != title) _title->setText(title);
+}

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/util/frame_ticker.h"
 #include "view/control/control_card.h"
 
 class MySlider;
@@ -31,7 +32,7 @@ protected:
 private:
     int _from, _to;
     Millis _start{0};
-    TimerHandle _ticker;
+    FrameTicker* _ticker = nullptr;
 };
 
 class SliderCard : public ControlCard {

@@ -12,6 +12,8 @@ public:
     // viewModel: the process-wide one when null.
     SoundModeButtonWidget(CorvaneModelPtr model, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
     const CorvaneModelPtr& model() const { return _model; }
+    // A newer record whose button looks the same: the press goes from it.
+    void setModel(CorvaneModelPtr model) { _model = std::move(model); }
     QWidget* button() const { return _button; }
     void press();
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "model/device_feature_config.h"
 #include "model/sound_mode.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
@@ -101,7 +102,25 @@ void SoundModeCard::sync(const CorvaneModelPtr& record) {
     rebuildButtons(record);
 }
 
+QString SoundModeCard::buttonsKey(const CorvaneModelPtr& record) {
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const AppLocalizations& t = AppLocalizations::of();
+    return QStringLiteral("%1\n%2\n%3\n%4")
+        .arg(int(DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme)))
+        .arg(t.soundModeCustomRegistration(),
+             t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)),
+             t.soundModeNextButtonTooltip());
+}
+
 void SoundModeCard::rebuildButtons(const CorvaneModelPtr& record) {
+    // The same buttons for this record: they stay (the next-mode press goes from the new record).
+    const QString key = buttonsKey(record);
+    if (_buttons && _nextButton && key == _buttonsKey) {
+        _nextButton->setModel(record);
+        return;
+    }
+    _buttonsKey = key;
     if (_buttons) {
         _buttons->hide();
         _buttons->deleteLater();

@@ -39,6 +39,9 @@ protected:
 private:
     void sync(const CorvaneModelPtr& record);
     void rebuildButtons(const CorvaneModelPtr& record);
+    // What the buttons show for record (edition, texts): an equal one keeps them.
+    static QString buttonsKey(const CorvaneModelPtr& record);
+    QString _buttonsKey;
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;

@@ -31,6 +31,7 @@ int px(double v) { return int(std::lround(v)); }
 class ElidedLabel : public QLabel {
 public:
     void setFullText(const QString& text) {
+        if (text == _full && !_full.isEmpty()) return;
         _full = text;
         refit();
     }
@@ -43,7 +44,10 @@ protected:
     }
 
 private:
-    void refit() { QLabel::setText(fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, width()))); }
+    void refit() {
+        const QString shown = fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, width()));
+        if (shown != text()) QLabel::setText(shown);
+    }
     QString _full;
 };
 
@@ -136,7 +140,9 @@ void SoundModeItem::setMark(bool enabled) {
 
 void SoundModeItem::refresh(const CorvaneModel& record, const QString& label) {
     static_cast<ElidedLabel*>(_label)->setFullText(label);
-    _highlighted = record.soundMode && record.soundMode->value == _modeId;
+    const bool highlighted = record.soundMode && record.soundMode->value == _modeId;
+    if (highlighted != _highlighted) update();  // the band under the row
+    _highlighted = highlighted;
     const bool enabled = HomeLogic::isSoundModeEnabled(record, _modeId);
     if (enabled != _enabled || !_markImage) setMark(enabled);
 
@@ -158,7 +164,6 @@ void SoundModeItem::refresh(const CorvaneModel& record, const QString& label) {
         tip = AppLocalizations::of().soundModeCustomTooltip(mode ? mode->name : QString(), source);
     }
     _labelTip->setMessage(tip);
-    update();
 }
 
 void SoundModeItem::paintEvent(QPaintEvent*) {

@@ -29,6 +29,7 @@
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 namespace {
 constexpr int panelIndent = 30;
@@ -273,7 +274,8 @@ DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidge
     if (!_phone) shown = new CentredColumn(content, [] { return SizeExtension::wMax(400); });
     outer->addWidget(plainScrollArea(shown, this));
 
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
+    qorControlViewModelProvider().holder().watch(
+        this, [bind = bindOnShow(this, [this] { refresh(); })](const CorvaneModelPtr&) { bind(); });
     localeProvider().watch(this, [this](const QString&) { refresh(); });
     refresh();
 }

@@ -112,19 +112,21 @@ FlipCard::FlipCard(bool front, QWidget* parent) : QWidget(parent), _front(front)
     _detected = mask;
 }
 
-FlipCard::~FlipCard() { _ticker.cancel(); }
+FlipCard::~FlipCard() = default;
 
 void FlipCard::toggleCard() {
     _front = !_front;
     ++_turns;
     _started = scheduler().now();
     _progress = 0;
-    _ticker.cancel();
-    _ticker = scheduler().periodic(Millis(16), this, [this] {
-        _progress = std::min(1.0, double((scheduler().now() - _started).count()) / turnMs);
-        update();
-        if (_progress >= 1) _ticker.cancel();
-    });
+    if (!_ticker) {
+        _ticker = new FrameTicker(this, [this] {
+            _progress = std::min(1.0, double((scheduler().now() - _started).count()) / turnMs);
+            update();
+            return _progress < 1;
+        });
+    }
+    _ticker->start();
     update();
 }
 

@@ -11,6 +11,7 @@
 
 #include "model/firmware/firmware_update_state.h"
 #include "platform/scheduler.h"
+#include "view/util/frame_ticker.h"
 
 class ElevatedButton;
 class FirmwareUpdateContainer;
@@ -85,7 +86,7 @@ private:
     double _progress = 1;  // 0..1 through the running turn
     int _turns = 0;
     Millis _started{0};
-    TimerHandle _ticker;
+    FrameTicker* _ticker = nullptr;
 };
 
 class FirmwareUpdateScreenPortal : public FirmwareUpdatePage {

@@ -11,6 +11,7 @@
 #include "view/firmware/firmware_update_pages.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 bool FirmwareUpdateScreen::isPickingFile = false;
 bool FirmwareUpdateScreen::isWindowCloseDialogShown = false;
@@ -36,9 +37,9 @@ FirmwareUpdateScreen::FirmwareUpdateScreen(QWidget* parent) : QWidget(parent) {
     _page->build(service.value());
     service.state().watch(this, [this](const FirmwareUpdateState& s) { rebuild(s); });
     // The top page's link follows the selected device.
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) {
-        if (_page) _page->build(firmwareService().value());
-    });
+    qorControlViewModelProvider().holder().watch(this, [bind = bindOnShow(this, [this] {
+                                                           if (_page) _page->build(firmwareService().value());
+                                                       })](const CorvaneModelPtr&) { bind(); });
     windowService().addListener(this);
 }
 

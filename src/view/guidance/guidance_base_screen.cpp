@@ -14,6 +14,7 @@
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
+#include "view/util/frame_ticker.h"
 
 // ---- ScrollController
 
@@ -38,7 +39,10 @@ void ScrollController::animateTo(double target, Millis duration) {
     }
     _animation = scheduler().periodic(Millis(16), this, [this, from, start, duration, end] {
         if (!_bar) return _animation.cancel();
-        const double t = std::min(1.0, double((scheduler().now() - start).count()) / double(duration.count()));
+        // Off screen there is nothing to show on the way: it ends at once.
+        const double t = FrameTicker::onScreen(_bar)
+                             ? std::min(1.0, double((scheduler().now() - start).count()) / double(duration.count()))
+                             : 1.0;
         _bar->setValue(int(std::lround(from + (end() - from) * t)));
         if (t >= 1.0) _animation.cancel();
     });

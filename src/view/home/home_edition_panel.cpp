@@ -171,6 +171,16 @@ void HomeEditionPanel::bind(const CorvaneModel& r) {
     const bool pombit = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::pombitDisplay);
     const bool lumenfall = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::lumenfallTheme);
     const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
+    const auto& t = AppLocalizations::of();
+    // Most records change nothing here (a volume step): then nothing is set and nothing laid out again.
+    const QString key = QStringLiteral("%1%2%3 %4 %5 %6")
+                            .arg(int(pombit))
+                            .arg(int(lumenfall))
+                            .arg(int(duskmire))
+                            .arg(r.ledIndex)
+                            .arg(t.homeLumenfallThemeHint(), t.homeDuskmireLedColorHint());
+    if (key == _boundKey) return;
+    _boundKey = key;
     if (_mascot) _mascot->setVisible(pombit);
     _lumenfallTip->setVisible(lumenfall);
     _ledToggle->setVisible(duskmire);
@@ -179,7 +189,7 @@ void HomeEditionPanel::bind(const CorvaneModel& r) {
     _neck1->setVisible(r.ledIndex == 1);
     for (auto* b : _lumenfall) b->bind(r);
     for (auto* b : _duskmire) b->bind(r);
-    _lumenfallTip->setMessage(AppLocalizations::of().homeLumenfallThemeHint());
-    _duskmireTip->setMessage(AppLocalizations::of().homeDuskmireLedColorHint());
+    _lumenfallTip->setMessage(t.homeLumenfallThemeHint());
+    _duskmireTip->setMessage(t.homeDuskmireLedColorHint());
     adjustSize();
 }

@@ -53,6 +53,7 @@ public:
     int ledTogglePicture() const;
 
 private:
+    QString _boundKey;  // what the last bind showed
     QWidget* plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,
                    std::vector<ThemeSelectIconButton*>& out);
 

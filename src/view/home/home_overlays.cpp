@@ -62,14 +62,15 @@ UsbBusResetOverlay::UsbBusResetOverlay(bool underUsbBusReset, QWidget* parent) :
 void UsbBusResetOverlay::setUnderUsbBusReset(bool on) {
     _on = on;
     setShown(on);
-    if (on && !_ticker.isActive()) {
-        _ticker = scheduler().periodic(Millis(16), this, [this] {
+    if (!_ticker) {
+        _ticker = new FrameTicker(this, [this] {
             _angle = std::fmod(_angle + 6.0, 360.0);
             update();
+            return true;
         });
-    } else if (!on) {
-        _ticker.cancel();
     }
+    if (on) _ticker->start();
+    else _ticker->stop();
 }
 
 void UsbBusResetOverlay::paintEvent(QPaintEvent* e) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/util/frame_ticker.h"
 
 class BlockingOverlay : public QWidget {
     Q_OBJECT
@@ -36,7 +37,7 @@ protected:
 private:
     bool _on = false;
     double _angle = 0;
-    TimerHandle _ticker;
+    FrameTicker* _ticker = nullptr;
 };
 
 class LoadingOverlay : public BlockingOverlay {

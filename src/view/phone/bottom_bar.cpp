@@ -63,6 +63,7 @@ PhoneNavigationItem::PhoneNavigationItem(NavigationSection section, QWidget* par
 }
 
 void PhoneNavigationItem::bind(bool selected, bool duskmire, const QString& label) {
+    if (selected == _selected && duskmire == _duskmire && label == _label && (isEnabled() || !_pressed)) return;
     _selected = selected;
     _duskmire = duskmire;
     _label = label;
@@ -158,8 +159,13 @@ PhoneNavigationBar::PhoneNavigationBar(QWidget* parent) : QWidget(parent) {
 }
 
 void PhoneNavigationBar::bind(const CorvaneModel& record, NavigationSection current, bool locked, bool diagnostic) {
-    _current = current;
     const bool duskmire = DeviceFeatureConfig::isFeatureSupported(record, DeviceFeatureKind::duskmireTheme);
+    // A record that changes none of this (a volume step) repaints nothing.
+    const int key = int(current) | (locked ? 0x100 : 0) | (diagnostic ? 0x200 : 0) | (duskmire ? 0x400 : 0);
+    if (key == _boundKey && labelOf(_items[0]->section()) == _boundLabel) return;
+    _boundKey = key;
+    _boundLabel = labelOf(_items[0]->section());
+    _current = current;
     for (auto* item : _items) {
         item->setEnabled(!locked);
         item->bind(item->section() == current && !locked, duskmire, labelOf(item->section()));

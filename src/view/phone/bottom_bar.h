@@ -68,4 +68,6 @@ private:
 
     std::array<PhoneNavigationItem*, 4> _items{};
     NavigationSection _current = NavigationSection::control;
+    int _boundKey = -1;   // what the last bind showed
+    QString _boundLabel;
 };

@@ -14,6 +14,7 @@
 
 #include "view/common/my_slider.h"
 #include "view/control/equalizer_section.h"
+#include "view/util/frame_ticker.h"
 
 namespace {
 // The standard ease-in-out curve: a cubic from (0, 0) through (0.42, 0) and (0.58, 1) to (1, 1).
@@ -41,7 +42,6 @@ PageView::PageView(int initialPage, QWidget* parent) : QWidget(parent) {
 void PageView::addPage(QWidget* page) {
     page->setParent(_strip);
     _pages.push_back(page);
-    page->show();
     place();
 }
 
@@ -59,7 +59,13 @@ void PageView::setPosition(double p) {
 void PageView::place() {
     const int w = width(), h = height();
     _strip->setGeometry(int(std::lround(-_position * w)), 0, w * std::max(1, count()), h);
-    for (int i = 0; i < count(); ++i) _pages[size_t(i)]->setGeometry(i * w, 0, w, h);
+    for (int i = 0; i < count(); ++i) {
+        QWidget* page = _pages[size_t(i)];
+        page->setGeometry(i * w, 0, w, h);
+        // Only the pages in view are shown: the others neither paint nor bind until they come in.
+        const bool inView = std::abs(double(i) - _position) < 1.0;
+        if (page->isHidden() == inView) page->setVisible(inView);
+    }
 }
 
 void PageView::resizeEvent(QResizeEvent*) { place(); }
@@ -90,7 +96,10 @@ void PageView::animateToPage(int page, Millis duration, std::function<void(bool)
     const Millis start = scheduler().now();
     const double length = std::max<double>(1, double(duration.count()));
     _ticker = scheduler().periodic(Millis(16), this, [this, from, to, start, length] {
-        const double t = std::clamp(double((scheduler().now() - start).count()) / length, 0.0, 1.0);
+        // Off screen there is nothing to show on the way: the move ends at once.
+        const double t = FrameTicker::onScreen(this)
+                             ? std::clamp(double((scheduler().now() - start).count()) / length, 0.0, 1.0)
+                             : 1.0;
         setPosition(from + (to - from) * easeInOut().valueForProgress(t));
         reportIfChanged();
         if (t < 1) return;
@@ -112,7 +121,10 @@ void PageView::settle(int target) {
     const double from = _position, to = target;
     const Millis start = scheduler().now();
     _ticker = scheduler().periodic(Millis(16), this, [this, from, to, start] {
-        const double t = std::clamp(double((scheduler().now() - start).count()) / double(settleTime.count()), 0.0, 1.0);
+        const double t =
+            FrameTicker::onScreen(this)
+                ? std::clamp(double((scheduler().now() - start).count()) / double(settleTime.count()), 0.0, 1.0)
+                : 1.0;
         setPosition(from + (to - from) * easeInOut().valueForProgress(t));
         if (t >= 1) _ticker.cancel();
     });

@@ -84,7 +84,8 @@ PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) 
 void PhoneControlStatusRow::bind(const CorvaneModel& record, bool ready) {
     const auto& t = AppLocalizations::of();
     const bool two = record.currentAudioChannel == AudioChannel::two;
-    _badgeLabel->setText(two ? t.controlAudioChannelTwo() : t.controlAudioChannelMulti());
+    const QString badge = two ? t.controlAudioChannelTwo() : t.controlAudioChannelMulti();
+    if (_badgeLabel->text() != badge) _badgeLabel->setText(badge);
     MyTextStyles::displayMedium().applyTo(_badgeLabel);
     _badgeTip->setMessage(two ? t.controlAudioChannelTwoHint() : t.controlAudioChannelMultiHint());
     _badgeTip->setVisible(ready && record.currentAudioChannel != AudioChannel::unknown);

@@ -28,6 +28,7 @@
 #include "view/theme/themed_buttons.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/frame_ticker.h"
 
 namespace {
 int px(double v) { return int(std::lround(v)); }
@@ -256,6 +257,17 @@ void PhoneEqCard::rebuildEdit(const CorvaneModel& record) {
 
 void PhoneEqCard::rebuildNext(const CorvaneModelPtr& record) {
     if (_next && _next->model() == record) return;
+    // A newer record with the same look (edition, icon colour): the button stays and presses from it.
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const QString key = QStringLiteral("%1 %2").arg(int(DeviceFeatureConfig::isFeatureSupported(
+                                                        r, DeviceFeatureKind::duskmireTheme)))
+                            .arg(ThemedButtons::getThemedIconColor(r).rgba());
+    if (_next && key == _nextKey) {
+        _next->setModel(record);
+        return;
+    }
+    _nextKey = key;
     if (_next) {
         _next->hide();
         _next->deleteLater();
@@ -291,8 +303,10 @@ void PhoneEqCard::applyTarget() {
 }
 
 void PhoneEqCard::tick() {
-    const double t =
-        std::clamp(double((scheduler().now() - _start).count()) / double(_runDuration), 0.0, 1.0);
+    // Off screen the card takes its new height at once.
+    const double t = FrameTicker::onScreen(this)
+                         ? std::clamp(double((scheduler().now() - _start).count()) / double(_runDuration), 0.0, 1.0)
+                         : 1.0;
     _height = int(std::lround(_fromHeight + (_toHeight - _fromHeight) * t));
     _row = int(std::lround(_fromRow + (_toRow - _fromRow) * t));
     setFixedHeight(_height);

@@ -99,6 +99,7 @@ private:
     SelectSoundModeMenu* _menu = nullptr;
     QWidget* _nextHolder = nullptr;
     QPointer<SoundModeButtonWidget> _next;
+    QString _nextKey;  // the look of _next
     std::optional<bool> _editBuiltDuskmire;
     bool _editOpen = false;
 };

@@ -59,6 +59,9 @@ std::optional<int> SelectSoundModeMenu::selectedIndexFor(const CorvaneModel& rec
 }
 
 void SelectSoundModeMenu::refreshTexts() {
+    const auto ids = _ids;
+    const auto texts = _texts;
+    const auto selected = _selected;
     _ids.clear();
     _texts.clear();
     _selected.reset();
@@ -76,6 +79,7 @@ void SelectSoundModeMenu::refreshTexts() {
         }
         _selected = selectedIndexFor(*_model);
     }
+    if (ids == _ids && texts == _texts && selected == _selected) return;  // shows the same
     updateGeometry();
     update();
 }

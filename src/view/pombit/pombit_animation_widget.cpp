@@ -25,6 +25,13 @@ void PombitController::forward() {
     _running = true;
 }
 
+bool PombitController::pause() {
+    tick();  // may complete the play
+    if (!_running) return false;
+    _running = false;
+    return true;
+}
+
 void PombitController::setValue(double v) {
     _running = false;
     _value = std::clamp(v, 0.0, 1.0);
@@ -113,12 +120,16 @@ PombitAnimationWidget::PombitAnimationWidget(StateHolders& holders, QString anim
     : QWidget(parent), _holders(holders), _animationPath(std::move(animationPath)), _timerManager(this) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    _ticker = new FrameTicker(this, [this] {
+        pumpFrame();
+        return _controller.isAnimating() || _fadeRunning;
+    });
     setUp();
 }
 
 PombitAnimationWidget::~PombitAnimationWidget() {
     _timerManager.cancel();
-    _ticker.cancel();
+    _ticker->stop();
     _fadeStep.cancel();
     _loadTask.cancel();
     _controller.onValue = nullptr;
@@ -259,13 +270,23 @@ void PombitAnimationWidget::onFirstLoad() {
     if (!animationOn() || _userChanged) {
         startAnimation();
     } else {
-        _timerManager.scheduleInitialAnimation([this] { startAnimation(); });
+        _timerManager.scheduleInitialAnimation([this] { startWhenOnScreen(); });
     }
     Q_EMIT compositionLoaded();
 }
 
+void PombitAnimationWidget::startWhenOnScreen() {
+    if (FrameTicker::onScreen(this)) {
+        startAnimation();
+    } else {
+        _startWhenShown = true;
+    }
+}
+
 void PombitAnimationWidget::startAnimation() {
     _timerManager.cancel();
+    _startWhenShown = false;
+    _pausedPlay = false;
     if (_controller.duration && _controller.duration->count() > 0 && animationOn()) {
         _animationOpacity = 0;
         _controller.forward();
@@ -297,7 +318,7 @@ void PombitAnimationWidget::onCompleted() {
     _controller.reset();
     if (appearance()) {
         _timerManager.scheduleNextAnimation([this] {
-            if (appearance()) startAnimation();
+            if (appearance()) startWhenOnScreen();
         });
     }
 }
@@ -375,9 +396,30 @@ void PombitAnimationWidget::setVisibleFlag(bool v) {
     rebuild();
 }
 
-void PombitAnimationWidget::ensureTicker() {
-    if (_ticker.isActive()) return;
-    _ticker = scheduler().periodic(Millis(16), this, [this] { pumpFrame(); });
+void PombitAnimationWidget::ensureTicker() { _ticker->start(); }
+
+void PombitAnimationWidget::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (_startWhenShown) {
+        if (appearance()) startAnimation();
+        _startWhenShown = false;
+    } else if (_pausedPlay) {
+        _pausedPlay = false;
+        _controller.forward();
+        ensureTicker();
+    }
+}
+
+// Off screen nothing is drawn: a play holds where it is, and a fade under way ends at once.
+void PombitAnimationWidget::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (_controller.isAnimating()) _pausedPlay = _controller.pause();
+    if (_fadeRunning) {
+        _fadeRunning = false;
+        rebuild();
+        onFadeEnd();
+    }
+    _ticker->stop();
 }
 
 void PombitAnimationWidget::pumpFrame() {
@@ -394,7 +436,6 @@ void PombitAnimationWidget::pumpFrame() {
             _fadeEffect->setEnabled(fade < 1);
         }
     }
-    if (!_controller.isAnimating() && !_fadeRunning) _ticker.cancel();
 }
 
 MessageBarHost* PombitAnimationWidget::host() const {

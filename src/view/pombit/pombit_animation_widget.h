@@ -3,7 +3,9 @@
 // fade in over the first 500 ms and out over the last 1000 ms, leaves the layout for 3 s and plays again;
 // with the animation switched off it shows a still image, and it can be hidden altogether (an 800-ms fade,
 // or at once for the still image). A tap opens the about pane of the settings and makes its switches blink.
-// Every timer runs on the Scheduler, so the whole timeline runs on the fake clock in tests.
+// Every timer runs on the Scheduler, so the whole timeline runs on the fake clock in tests. Its frame tick runs
+// only while a play or a fade runs and the mascot is on screen; hidden, a play holds where it is and goes on
+// when shown again, and a play that falls due while hidden waits until then.
 #include <memory>
 #include <optional>
 
@@ -13,6 +15,7 @@
 #include "gen/asset_gen_image.h"
 #include "platform/lottie_animation.h"
 #include "platform/scheduler.h"
+#include "view/util/frame_ticker.h"
 #include "view/pombit/pombit_timer_manager.h"
 #include "view/pombit/random_image_selector.h"
 
@@ -31,6 +34,8 @@ public:
     // Runs forward from the current value to 1, one whole run per duration.
     void forward();
     void stop() { _running = false; }
+    // Holds the value where it is now (a later forward() goes on from there); false when the play had ended.
+    bool pause();
     // Stops and sets the value (listeners hear it).
     void setValue(double v);
     void reset() { setValue(0); }
@@ -68,6 +73,10 @@ public:
 
     // One frame: the controller and the fade catch up with the clock (the ticker does this every 16 ms).
     void pumpFrame();
+    // The frame tick is running.
+    bool ticking() const { return _ticker && _ticker->ticking(); }
+    // A play held while the mascot is off screen.
+    bool paused() const { return _pausedPlay || _startWhenShown; }
     // The mascot's tap.
     void tap();
 
@@ -88,6 +97,10 @@ public:
     bool animationLoaded() const { return _animation.isValid(); }
 
     QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 Q_SIGNALS:
     // The player reported the animation file's composition for the first time (after the first-load rule).
@@ -110,6 +123,8 @@ private:
     void setVisibleFlag(bool v);
     void showHiddenMessage();
     void ensureTicker();
+    // Starts a play now when on screen, else once shown.
+    void startWhenOnScreen();
     void requestLoad();
     MessageBarHost* host() const;
     bool appearance() const;
@@ -135,7 +150,9 @@ private:
     bool _fadeRunning = false;
     double _animationOpacity = 1;
 
-    TimerHandle _ticker;
+    FrameTicker* _ticker = nullptr;
+    bool _pausedPlay = false;
+    bool _startWhenShown = false;
     TimerHandle _fadeStep;
     MessageBarHost* _host = nullptr;
 

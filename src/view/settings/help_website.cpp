@@ -14,6 +14,7 @@
 #include "view/settings/settings_widgets.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 namespace {
 bool japanese(const AppLocalizations& t) { return t.localeName() == QStringLiteral("ja"); }
@@ -77,7 +78,7 @@ HelpWebsite::HelpWebsite(QWidget* parent) : QWidget(parent) {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto& vm = qorControlViewModelProvider();
-    vm.holder().watch(this, [this](const CorvaneModelPtr&) { build(); });
+    vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
     localeProvider().watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });
 }

@@ -22,6 +22,7 @@
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 FirmwareVersionCheck& firmwareVersionCheck() {
     // The version files fetched again (every fetch ends, on its time-out at the latest) and their online flag.
@@ -84,7 +85,7 @@ ProductInfo::ProductInfo(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ProductInfo"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { build(); });
+    qorControlViewModelProvider().holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
     myColorPrimaryProvider().watch(this, [this](const QColor&) { build(); });
     localeProvider().watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });

@@ -18,12 +18,13 @@
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 SelectDeviceList::SelectDeviceList(Form form, QWidget* parent) : QWidget(parent), _form(form) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto& vm = qorControlViewModelProvider();
-    vm.holder().watch(this, [this](const CorvaneModelPtr&) { build(); });
+    vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
     myColorPrimaryProvider().watch(this, [this](const QColor&) { build(); });
     localeProvider().watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });

@@ -19,6 +19,7 @@
 #include "view/settings/settings_widgets.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 namespace {
 using K = DeviceFeatureKind;
@@ -89,6 +90,7 @@ SettingScreen::SettingScreen(QWidget* parent) : QWidget(parent), _vm(qorControlV
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
     _record = _vm.state();
+    _rebuildOnShow = bindOnShow(this, [this] { _rebuildIfNeeded(); });
     _vm.holder().watch(this, [this](const CorvaneModelPtr& next) { _onRecord(next); });
     localeProvider().watch(this, [this](const QString&) { _rebuildIfNeeded(); });
     myColorPrimaryProvider().watch(this, [this](const QColor&) { _rebuildIfNeeded(); });
@@ -131,7 +133,7 @@ void SettingScreen::_onRecord(const CorvaneModelPtr& next) {
     const CorvaneModelPtr previous = _record;
     _record = next;
     _listen(previous, next);
-    _rebuildIfNeeded();
+    _rebuildOnShow();
 }
 
 void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelPtr& next) {

@@ -56,6 +56,8 @@ private:
     void _listen(const CorvaneModelPtr& previous, const CorvaneModelPtr& next);
     QString _shapeKey(const CorvaneModel& record) const;
     void _rebuildIfNeeded();
+    // The rebuild of a new record, once the screen shows (at once when it is on screen).
+    std::function<void()> _rebuildOnShow;
     void _build();
     void _refresh();
     void _setPaneInit();

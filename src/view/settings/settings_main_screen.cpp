@@ -19,6 +19,7 @@
 #include "view/settings/settings_widgets.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 namespace tablet {
 namespace {
@@ -148,7 +149,8 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
         showPane(d);
     });
     showPane(sub.value());
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { refreshHeader(); });
+    qorControlViewModelProvider().holder().watch(
+        this, [bind = bindOnShow(this, [this] { refreshHeader(); })](const CorvaneModelPtr&) { bind(); });
     localeProvider().watch(this, [this](const QString&) {
         static_cast<QLabel*>(_title)->setText(AppLocalizations::of().settingsTitle());
         showPane(settingSubDisplayProvider().value());

@@ -15,6 +15,7 @@
 #include "view/settings/settings_slots.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 namespace {
 // The battery image turned by 3π/2 about its centre, in a box wMax(35) high.
@@ -114,7 +115,8 @@ QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
     };
     auto& vm = qorControlViewModelProvider();
     refresh(vm.state());
-    vm.holder().watch(header, refresh);
+    vm.holder().watch(header, [bind = bindOnShow(header, [refresh, pvm = &vm]() mutable { refresh(pvm->state()); })](
+                                  const CorvaneModelPtr&) { bind(); });
     return header;
 }
 

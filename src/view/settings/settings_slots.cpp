@@ -6,13 +6,15 @@
 #include "view/control/control_card_slots.h"
 #include "view/control/device_select_dropdown_button_menu.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/util/bind_on_show.h"
 
 QWidget* makeDeviceSelectDropdown(QWidget* parent) {
     auto* dropdown = new DeviceSelectDropdownButtonMenu(parent);
     auto& vm = qorControlViewModelProvider();
     auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
     bind(vm.state());
-    vm.holder().watch(dropdown, bind);
+    vm.holder().watch(dropdown, [later = bindOnShow(dropdown, [bind, pvm = &vm] { bind(pvm->state()); })](
+                                    const CorvaneModelPtr&) { later(); });
     return dropdown;
 }
 

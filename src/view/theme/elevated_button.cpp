@@ -11,11 +11,13 @@ ElevatedButton::ElevatedButton(ButtonStyle style, QWidget* parent) : QPushButton
 }
 
 void ElevatedButton::setButtonStyle(const ButtonStyle& style) {
+    if (style == _style) return;
     _style = style;
     update();
 }
 
 void ElevatedButton::setTextStyle(const TextStyle& style) {
+    if (style == _textStyle && testAttribute(Qt::WA_SetFont)) return;
     _textStyle = style;
     setFont(style.font());
     updateGeometry();
@@ -23,6 +25,8 @@ void ElevatedButton::setTextStyle(const TextStyle& style) {
 }
 
 void ElevatedButton::setFaceImage(const QPixmap& image, bool cover) {
+    if (image.cacheKey() == _face.cacheKey() && cover == _faceCover) return;
+    if (image.isNull() && _face.isNull() && cover == _faceCover) return;
     _face = image;
     _faceCover = cover;
     update();

@@ -33,8 +33,14 @@ QFont TextStyle::font() const {
 
 void TextStyle::applyTo(QWidget* widget) const {
     if (!widget) return;
-    widget->setFont(font());
-    QPalette p = widget->palette();
+    // Set only what differs: an equal font or palette set again still costs a style and layout pass.
+    const QFont f = font();
+    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font() != f) widget->setFont(f);
+    const QPalette& current = widget->palette();
+    if (widget->testAttribute(Qt::WA_SetPalette) && current.color(QPalette::WindowText) == color &&
+        current.color(QPalette::Text) == color && current.color(QPalette::ButtonText) == color)
+        return;
+    QPalette p = current;
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
     p.setColor(QPalette::ButtonText, color);

@@ -76,6 +76,37 @@ TEST(MySwitch, KnobSlidesIn200MsAtConstantSpeed) {
     EXPECT_EQ(clock->pendingCount(), 0);  // the ticker stops once the knob is there
 }
 
+// The frame tickers of the small controls run only while something moves on screen.
+TEST(FrameTicker, SwitchAndBlinkTickOnlyWhileShownAndMoving) {
+    DesignWindow design;
+    ScopedFakeScheduler clock;
+    QWidget window;
+    auto* l = new QVBoxLayout(&window);
+    auto* s = new MySwitch(false, {});
+    auto* blink = new AnimatedBlink(new QLabel(QStringLiteral("x")), false, Millis(500));
+    l->addWidget(s);
+    l->addWidget(blink);
+    window.show();
+    EXPECT_EQ(clock->pendingCount(), 0);  // nothing moves: nothing ticks
+    s->setValue(true);
+    EXPECT_EQ(clock->pendingCount(), 1);
+    window.hide();
+    EXPECT_EQ(clock->pendingCount(), 0);  // off screen
+    clock->advance(Millis(100));
+    window.show();
+    EXPECT_EQ(clock->pendingCount(), 1);  // still sliding: the frames go on
+    clock->advance(Millis(150));
+    EXPECT_EQ(s->knobPosition(), 1);
+    EXPECT_EQ(clock->pendingCount(), 0);
+    blink->setBlinking(true);
+    EXPECT_EQ(clock->pendingCount(), 1);
+    window.hide();
+    EXPECT_EQ(clock->pendingCount(), 0);
+    window.show();
+    blink->setBlinking(false);
+    EXPECT_EQ(clock->pendingCount(), 0);
+}
+
 TEST(MySwitch, TapReportsTheOppositeOnce) {
     DesignWindow design;
     std::vector<bool> calls;
