@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include <QRegularExpression>
 
@@ -250,7 +252,10 @@ TEST(CorvaneModelTest, DefaultPresetsAreFlatAndNamed) {
     }
 }
 
-TEST(CorvaneModelTest, TextFormOfEveryField) {
+namespace {
+
+// A record with every field but the session away from its default.
+CorvaneModel everyFieldSet() {
     CorvaneModel m;
     m.uuid = "TX-1";
     m.subUuid = "s";
@@ -313,6 +318,13 @@ TEST(CorvaneModelTest, TextFormOfEveryField) {
     m.displayBothFrontRearEq = false;
     m.primaryColorSettings = {{0, 4}, {1, 1.5}, {2, 2}, {3, 3}};
 
+    return m;
+}
+
+}  // namespace
+
+TEST(CorvaneModelTest, TextFormOfEveryField) {
+    const CorvaneModel m = everyFieldSet();
     // The whole text as it was before the record's fields were declared in one table.
     EXPECT_EQ(m.toString().toStdString(),
               "CorvaneModel(uuid: TX-1, subUuid: s, name: Neck ü, model: Model.tkvrm40,"
@@ -335,4 +347,32 @@ TEST(CorvaneModelTest, TextFormOfEveryField) {
               " leftPrimaryColor: Color(0xff009c1c), rightPrimaryColor: Color(0x80ff0035), opSoundLevel: 1.0,"
               " powerOnSound: true, ledIndex: 3, displayBothFrontRearEq: false, primaryColorSettings: [[0.0, 4.0],"
               " [1.0, 1.5], [2.0, 2.0], [3.0, 3.0]])");
+}
+
+TEST(CorvaneModelTest, FieldTableFollowsTheDeclarationsAndEveryFieldCounts) {
+    CorvaneModel set = everyFieldSet();
+    set.corvaneDevice = std::shared_ptr<CorvaneDevice>(reinterpret_cast<CorvaneDevice*>(8), [](CorvaneDevice*) {});
+    const CorvaneModel defaults;
+    const auto offset = [&](const auto& f) {
+        return reinterpret_cast<const char*>(&(defaults.*f.member)) - reinterpret_cast<const char*>(&defaults);
+    };
+    std::ptrdiff_t previous = -1;
+    int count = 0;
+    std::apply(
+        [&](const auto&... field) {
+            const auto check = [&](const auto& f) {
+                ++count;
+                EXPECT_GT(offset(f), previous) << f.name << " is out of declaration order";
+                previous = offset(f);
+                // One field taken from the full record is enough to tell the records apart.
+                CorvaneModel one;
+                one.*f.member = set.*f.member;
+                EXPECT_NE(one, defaults) << f.name;
+                EXPECT_NE(one.hash(), defaults.hash()) << f.name;
+                EXPECT_NE(one.toString(), defaults.toString()) << f.name;
+            };
+            (check(field), ...);
+        },
+        CorvaneModel::fields);
+    EXPECT_EQ(count, 61);
 }
