@@ -2,14 +2,12 @@
 #include "l10n/app_localizations.h"
 
 // --- en ---
-QString AppLocalizationsEn::shellStandInNotice() const { return QStringLiteral("This page is coming in a later version."); }
 QString AppLocalizationsEn::shellAgree() const { return QStringLiteral("Agree"); }
 QString AppLocalizationsEn::shellNext() const { return QStringLiteral("Next"); }
 QString AppLocalizationsEn::shellPrivacyPolicyAgreeBox() const { return QStringLiteral("I agree to the privacy policy"); }
 QString AppLocalizationsEn::shellHomeTitle() const { return QStringLiteral("Home"); }
 
 // --- ja ---
-QString AppLocalizationsJa::shellStandInNotice() const { return QStringLiteral("このページは今後のバージョンで追加されます。"); }
 QString AppLocalizationsJa::shellAgree() const { return QStringLiteral("同意する"); }
 QString AppLocalizationsJa::shellNext() const { return QStringLiteral("次へ"); }
 QString AppLocalizationsJa::shellPrivacyPolicyAgreeBox() const { return QStringLiteral("プライバシーポリシーに同意する"); }

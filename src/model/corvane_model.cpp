@@ -4,8 +4,31 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
+
+// The table names every member: the record takes exactly as many brace initialisers as the table has entries.
+struct AnyInitialiser {
+    template <class T>
+    operator T() const;
+};
+template <size_t>
+using AnyInitialiserAt = AnyInitialiser;
+template <class T, size_t... I>
+constexpr bool takesInitialisers(std::index_sequence<I...>) {
+    return requires { T{AnyInitialiserAt<I>{}...}; };
+}
+constexpr size_t tableSize = std::tuple_size_v<decltype(CorvaneModel::fields)>;
+static_assert(takesInitialisers<CorvaneModel>(std::make_index_sequence<tableSize>{}) &&
+                  !takesInitialisers<CorvaneModel>(std::make_index_sequence<tableSize + 1>{}),
+              "every member of CorvaneModel needs its entry in CorvaneModel::fields");
+
+// Runs f(field) for each entry of the table, in order.
+template <class F>
+void forEachField(F&& f) {
+    std::apply([&](const auto&... field) { (f(field), ...); }, CorvaneModel::fields);
+}
 
 // Equal numbers (0.0 == -0.0) or the identical bit pattern (a NaN equals itself only then).
 bool sameDouble(double a, double b) {
@@ -17,6 +40,17 @@ bool sameDoubles(const std::vector<double>& a, const std::vector<double>& b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (!sameDouble(a[i], b[i])) return false;
     return true;
+}
+
+// Field equality by type: doubles as above, the level lists pair by pair, everything else by its own ==
+// (the sound mode, the session and the presets are pointers, so by identity).
+template <class T>
+bool same(const T& a, const T& b) {
+    return a == b;
+}
+bool same(double a, double b) { return sameDouble(a, b); }
+bool same(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameDoubles);
 }
 
 class Hasher {
@@ -40,6 +74,20 @@ public:
         add(c.red);
         add(c.green);
         add(c.blue);
+    }
+    template <class T>
+    void add(const std::shared_ptr<T>& p) {
+        add(static_cast<const void*>(p.get()));
+    }
+    void add(const std::vector<bool>& list) { addList(list); }
+    void add(const std::vector<int64_t>& list) { addList(list); }
+    void add(const std::vector<CustomEqPtr>& list) {
+        add(list.size());
+        for (const auto& e : list) add(e);
+    }
+    void add(const std::vector<std::vector<double>>& lists) {
+        add(lists.size());
+        for (const auto& list : lists) addList(list);
     }
     template <class T>
     void addList(const std::vector<T>& list) {
@@ -130,170 +178,23 @@ SoundModePtr CorvaneModel::getSoundMode(int64_t id) const {
 
 bool CorvaneModel::operator==(const CorvaneModel& o) const {
     if (this == &o) return true;
-    return uuid == o.uuid && subUuid == o.subUuid && name == o.name && model == o.model &&
-           communicationType == o.communicationType && region == o.region && soundMode == o.soundMode &&
-           sameDouble(volume, o.volume) && sameDouble(speakerBalance, o.speakerBalance) &&
-           sameDouble(bassLevel, o.bassLevel) && virtualSurround == o.virtualSurround &&
-           sameDouble(chatVolume, o.chatVolume) && sameDouble(volumeBalance, o.volumeBalance) &&
-           autoOff == o.autoOff && sameDouble(autoOffDuration, o.autoOffDuration) && lighting == o.lighting &&
-           selector == o.selector && customEq == o.customEq && soundModeEnable == o.soundModeEnable &&
-           soundModeOrder == o.soundModeOrder && batteryLevel == o.batteryLevel && micMute == o.micMute &&
-           neckspeakerConnected == o.neckspeakerConnected &&
-           firstNeckspeakerConnected == o.firstNeckspeakerConnected &&
-           secondNeckspeakerConnected == o.secondNeckspeakerConnected &&
-           isFirstNeckspeakerMain == o.isFirstNeckspeakerMain &&
-           transmitterConnectionState == o.transmitterConnectionState && corvaneDevice == o.corvaneDevice &&
-           txNxpVersion == o.txNxpVersion && txSkyworksVersion == o.txSkyworksVersion &&
-           txDspVersion == o.txDspVersion && txHdmiVersion == o.txHdmiVersion &&
-           txBluetoothVersion == o.txBluetoothVersion && rxMcuVersion == o.rxMcuVersion &&
-           rxSkyworksVersion == o.rxSkyworksVersion && rxIntelligoVersion == o.rxIntelligoVersion &&
-           rx2ndMcuVersion == o.rx2ndMcuVersion && rx2ndSkyworksVersion == o.rx2ndSkyworksVersion &&
-           rx2ndIntelligoVersion == o.rx2ndIntelligoVersion && isNewFirmwareAvailable == o.isNewFirmwareAvailable &&
-           isNewFirmwareAvailableButtonVisible == o.isNewFirmwareAvailableButtonVisible &&
-           bluetoothMode == o.bluetoothMode && cecOnOff == o.cecOnOff && sameDouble(usbAudioDelay, o.usbAudioDelay) &&
-           sameDouble(hdmiAudioDelay, o.hdmiAudioDelay) && sameDouble(tvAudioDelay, o.tvAudioDelay) &&
-           chatSelectorSetting == o.chatSelectorSetting && currentChatSelector == o.currentChatSelector &&
-           underUsbBusReset == o.underUsbBusReset && neckspeakerUsbConnected == o.neckspeakerUsbConnected &&
-           currentAudioChannel == o.currentAudioChannel && numConnectedNeckSpeakers == o.numConnectedNeckSpeakers &&
-           btAutoConnect == o.btAutoConnect && txBluetoothAddress == o.txBluetoothAddress &&
-           leftPrimaryColor == o.leftPrimaryColor && rightPrimaryColor == o.rightPrimaryColor &&
-           sameDouble(opSoundLevel, o.opSoundLevel) && powerOnSound == o.powerOnSound && ledIndex == o.ledIndex &&
-           displayBothFrontRearEq == o.displayBothFrontRearEq &&
-           std::equal(primaryColorSettings.begin(), primaryColorSettings.end(), o.primaryColorSettings.begin(),
-                      o.primaryColorSettings.end(), sameDoubles);
+    // Stops at the first field that differs.
+    return std::apply([&](const auto&... f) { return (same(this->*f.member, o.*f.member) && ...); }, fields);
 }
 
 size_t CorvaneModel::hash() const {
     Hasher h;
-    h.add(uuid);
-    h.add(subUuid);
-    h.add(name);
-    h.add(model);
-    h.add(communicationType);
-    h.add(region);
-    h.add(static_cast<const void*>(soundMode.get()));
-    h.add(volume);
-    h.add(speakerBalance);
-    h.add(bassLevel);
-    h.add(virtualSurround);
-    h.add(chatVolume);
-    h.add(volumeBalance);
-    h.add(autoOff);
-    h.add(autoOffDuration);
-    h.add(lighting);
-    h.add(selector);
-    h.add(customEq.size());
-    for (const auto& e : customEq) h.add(static_cast<const void*>(e.get()));
-    h.addList(soundModeEnable);
-    h.addList(soundModeOrder);
-    h.add(batteryLevel);
-    h.add(micMute);
-    h.add(neckspeakerConnected);
-    h.add(firstNeckspeakerConnected);
-    h.add(secondNeckspeakerConnected);
-    h.add(isFirstNeckspeakerMain);
-    h.add(transmitterConnectionState);
-    h.add(static_cast<const void*>(corvaneDevice.get()));
-    for (const QString* s : {&txNxpVersion, &txSkyworksVersion, &txDspVersion, &txHdmiVersion, &txBluetoothVersion,
-                             &rxMcuVersion, &rxSkyworksVersion, &rxIntelligoVersion, &rx2ndMcuVersion,
-                             &rx2ndSkyworksVersion, &rx2ndIntelligoVersion})
-        h.add(*s);
-    h.add(isNewFirmwareAvailable);
-    h.add(isNewFirmwareAvailableButtonVisible);
-    h.add(bluetoothMode);
-    h.add(cecOnOff);
-    h.add(usbAudioDelay);
-    h.add(hdmiAudioDelay);
-    h.add(tvAudioDelay);
-    h.add(chatSelectorSetting);
-    h.add(currentChatSelector);
-    h.add(underUsbBusReset);
-    h.add(neckspeakerUsbConnected);
-    h.add(currentAudioChannel);
-    h.add(numConnectedNeckSpeakers);
-    h.add(btAutoConnect);
-    h.add(txBluetoothAddress);
-    h.add(leftPrimaryColor);
-    h.add(rightPrimaryColor);
-    h.add(opSoundLevel);
-    h.add(powerOnSound);
-    h.add(ledIndex);
-    h.add(displayBothFrontRearEq);
-    h.add(primaryColorSettings.size());
-    for (const auto& pair : primaryColorSettings) h.addList(pair);
+    forEachField([&](const auto& f) { h.add(this->*f.member); });
     return h.result();
 }
 
 QString CorvaneModel::toString() const {
     QString s = QStringLiteral("CorvaneModel(");
     bool first = true;
-    auto field = [&](const char* label, const QString& value) {
+    forEachField([&](const auto& f) {
         if (!first) s += QStringLiteral(", ");
         first = false;
-        s += QLatin1String(label) + QStringLiteral(": ") + value;
-    };
-#define CORVANE_FIELD(f) field(#f, text(f))
-    CORVANE_FIELD(uuid);
-    CORVANE_FIELD(subUuid);
-    CORVANE_FIELD(name);
-    CORVANE_FIELD(model);
-    CORVANE_FIELD(communicationType);
-    CORVANE_FIELD(region);
-    CORVANE_FIELD(soundMode);
-    CORVANE_FIELD(volume);
-    CORVANE_FIELD(speakerBalance);
-    CORVANE_FIELD(bassLevel);
-    CORVANE_FIELD(virtualSurround);
-    CORVANE_FIELD(chatVolume);
-    CORVANE_FIELD(volumeBalance);
-    CORVANE_FIELD(autoOff);
-    CORVANE_FIELD(autoOffDuration);
-    CORVANE_FIELD(lighting);
-    CORVANE_FIELD(selector);
-    CORVANE_FIELD(customEq);
-    CORVANE_FIELD(soundModeEnable);
-    CORVANE_FIELD(soundModeOrder);
-    CORVANE_FIELD(batteryLevel);
-    CORVANE_FIELD(micMute);
-    CORVANE_FIELD(neckspeakerConnected);
-    CORVANE_FIELD(firstNeckspeakerConnected);
-    CORVANE_FIELD(secondNeckspeakerConnected);
-    CORVANE_FIELD(isFirstNeckspeakerMain);
-    CORVANE_FIELD(transmitterConnectionState);
-    CORVANE_FIELD(corvaneDevice);
-    CORVANE_FIELD(txNxpVersion);
-    CORVANE_FIELD(txSkyworksVersion);
-    CORVANE_FIELD(txDspVersion);
-    CORVANE_FIELD(txHdmiVersion);
-    CORVANE_FIELD(txBluetoothVersion);
-    CORVANE_FIELD(rxMcuVersion);
-    CORVANE_FIELD(rxSkyworksVersion);
-    CORVANE_FIELD(rxIntelligoVersion);
-    CORVANE_FIELD(rx2ndMcuVersion);
-    CORVANE_FIELD(rx2ndSkyworksVersion);
-    CORVANE_FIELD(rx2ndIntelligoVersion);
-    CORVANE_FIELD(isNewFirmwareAvailable);
-    CORVANE_FIELD(isNewFirmwareAvailableButtonVisible);
-    CORVANE_FIELD(bluetoothMode);
-    CORVANE_FIELD(cecOnOff);
-    CORVANE_FIELD(usbAudioDelay);
-    CORVANE_FIELD(hdmiAudioDelay);
-    CORVANE_FIELD(tvAudioDelay);
-    CORVANE_FIELD(chatSelectorSetting);
-    CORVANE_FIELD(currentChatSelector);
-    CORVANE_FIELD(underUsbBusReset);
-    CORVANE_FIELD(neckspeakerUsbConnected);
-    CORVANE_FIELD(currentAudioChannel);
-    CORVANE_FIELD(numConnectedNeckSpeakers);
-    CORVANE_FIELD(btAutoConnect);
-    CORVANE_FIELD(txBluetoothAddress);
-    CORVANE_FIELD(leftPrimaryColor);
-    CORVANE_FIELD(rightPrimaryColor);
-    CORVANE_FIELD(opSoundLevel);
-    CORVANE_FIELD(powerOnSound);
-    CORVANE_FIELD(ledIndex);
-    CORVANE_FIELD(displayBothFrontRearEq);
-    CORVANE_FIELD(primaryColorSettings);
-#undef CORVANE_FIELD
+        s += QLatin1String(f.name) + QStringLiteral(": ") + text(this->*f.member);
+    });
     return s + QLatin1Char(')');
 }

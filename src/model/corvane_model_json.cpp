@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -115,139 +117,68 @@ public:
         }
     }
 
+    // The member for a field of that type.
+    void read(const char* key, QString& out) const { text(key, out); }
+    void read(const char* key, bool& out) const { boolean(key, out); }
+    void read(const char* key, double& out) const { number(key, out); }
+    void read(const char* key, int64_t& out) const { integer(key, out); }
+    template <class E>
+        requires std::is_enum_v<E>
+    void read(const char* key, E& out) const {
+        enumeration(key, out);
+    }
+    void read(const char* key, CorvaneColor& out) const { color(key, out); }
+    void read(const char* key, std::vector<bool>& out) const { bools(key, out); }
+    void read(const char* key, std::vector<int64_t>& out) const { ints(key, out); }
+
 private:
     const J& _json;
 };
+
+// Runs f(field) for each stored entry of the record's table, in order.
+template <class F>
+void forEachStoredField(F&& f) {
+    std::apply(
+        [&](const auto&... field) {
+            const auto one = [&](const auto& fd) {
+                if constexpr (std::remove_cvref_t<decltype(fd)>::stored) f(fd);
+            };
+            (one(field), ...);
+        },
+        CorvaneModel::fields);
+}
 
 template <class J>
 CorvaneModel readModel(const J& json) {
     const Reader<J> r(json);
     CorvaneModel m;
-    r.text("uuid", m.uuid);
-    r.text("subUuid", m.subUuid);
-    r.text("name", m.name);
-    r.enumeration("model", m.model);
-    r.enumeration("communicationType", m.communicationType);
-    r.enumeration("region", m.region);
-    r.number("volume", m.volume);
-    r.number("speakerBalance", m.speakerBalance);
-    r.number("bassLevel", m.bassLevel);
-    r.boolean("virtualSurround", m.virtualSurround);
-    r.number("chatVolume", m.chatVolume);
-    r.number("volumeBalance", m.volumeBalance);
-    r.boolean("autoOff", m.autoOff);
-    r.number("autoOffDuration", m.autoOffDuration);
-    r.boolean("lighting", m.lighting);
-    r.enumeration("selector", m.selector);
-    r.bools("soundModeEnable", m.soundModeEnable);
-    r.ints("soundModeOrder", m.soundModeOrder);
-    r.integer("batteryLevel", m.batteryLevel);
-    r.boolean("micMute", m.micMute);
-    r.boolean("neckspeakerConnected", m.neckspeakerConnected);
-    r.boolean("firstNeckspeakerConnected", m.firstNeckspeakerConnected);
-    r.boolean("secondNeckspeakerConnected", m.secondNeckspeakerConnected);
-    r.boolean("isFirstNeckspeakerMain", m.isFirstNeckspeakerMain);
-    r.enumeration("transmitterConnectionState", m.transmitterConnectionState);
-    r.text("txNxpVersion", m.txNxpVersion);
-    r.text("txSkyworksVersion", m.txSkyworksVersion);
-    r.text("txDspVersion", m.txDspVersion);
-    r.text("txHdmiVersion", m.txHdmiVersion);
-    r.text("txBluetoothVersion", m.txBluetoothVersion);
-    r.text("rxMcuVersion", m.rxMcuVersion);
-    r.text("rxSkyworksVersion", m.rxSkyworksVersion);
-    r.text("rxIntelligoVersion", m.rxIntelligoVersion);
-    r.text("rx2ndMcuVersion", m.rx2ndMcuVersion);
-    r.text("rx2ndSkyworksVersion", m.rx2ndSkyworksVersion);
-    r.text("rx2ndIntelligoVersion", m.rx2ndIntelligoVersion);
-    r.boolean("isNewFirmwareAvailable", m.isNewFirmwareAvailable);
-    r.boolean("isNewFirmwareAvailableButtonVisible", m.isNewFirmwareAvailableButtonVisible);
-    r.enumeration("bluetoothMode", m.bluetoothMode);
-    r.boolean("cecOnOff", m.cecOnOff);
-    r.number("usbAudioDelay", m.usbAudioDelay);
-    r.number("hdmiAudioDelay", m.hdmiAudioDelay);
-    r.number("tvAudioDelay", m.tvAudioDelay);
-    r.enumeration("chatSelectorSetting", m.chatSelectorSetting);
-    r.enumeration("currentChatSelector", m.currentChatSelector);
-    r.boolean("underUsbBusReset", m.underUsbBusReset);
-    r.boolean("neckspeakerUsbConnected", m.neckspeakerUsbConnected);
-    r.enumeration("currentAudioChannel", m.currentAudioChannel);
-    r.integer("numConnectedNeckSpeakers", m.numConnectedNeckSpeakers);
-    r.boolean("btAutoConnect", m.btAutoConnect);
-    r.text("txBluetoothAddress", m.txBluetoothAddress);
-    r.color("leftPrimaryColor", m.leftPrimaryColor);
-    r.color("rightPrimaryColor", m.rightPrimaryColor);
-    r.number("opSoundLevel", m.opSoundLevel);
-    r.boolean("powerOnSound", m.powerOnSound);
-    r.integer("ledIndex", m.ledIndex);
-    r.boolean("displayBothFrontRearEq", m.displayBothFrontRearEq);
+    forEachStoredField([&](const auto& f) { r.read(f.name, m.*f.member); });
     return m;
+}
+
+// The member's value in the stored form, by the field's type.
+nlohmann::ordered_json storedValue(const QString& v) { return v.toStdString(); }
+nlohmann::ordered_json storedValue(bool v) { return v; }
+nlohmann::ordered_json storedValue(double v) { return v; }
+nlohmann::ordered_json storedValue(int64_t v) { return v; }
+template <class E>
+    requires std::is_enum_v<E>
+nlohmann::ordered_json storedValue(E e) {
+    return enumName(e).toStdString();
+}
+nlohmann::ordered_json storedValue(const CorvaneColor& c) { return c.toArgb(); }
+template <class T>
+nlohmann::ordered_json storedValue(const std::vector<T>& list) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (const auto& e : list) a.push_back(static_cast<T>(e));
+    return a;
 }
 
 }  // namespace
 
 nlohmann::ordered_json CorvaneModel::toJson() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    auto str = [&](const char* key, const QString& v) { j[key] = v.toStdString(); };
-    auto enumMember = [&](const char* key, const auto& e) { j[key] = enumName(e).toStdString(); };
-    str("uuid", uuid);
-    str("subUuid", subUuid);
-    str("name", name);
-    enumMember("model", model);
-    enumMember("communicationType", communicationType);
-    enumMember("region", region);
-    j["volume"] = volume;
-    j["speakerBalance"] = speakerBalance;
-    j["bassLevel"] = bassLevel;
-    j["virtualSurround"] = virtualSurround;
-    j["chatVolume"] = chatVolume;
-    j["volumeBalance"] = volumeBalance;
-    j["autoOff"] = autoOff;
-    j["autoOffDuration"] = autoOffDuration;
-    j["lighting"] = lighting;
-    enumMember("selector", selector);
-    j["soundModeEnable"] = nlohmann::ordered_json::array();
-    for (bool b : soundModeEnable) j["soundModeEnable"].push_back(b);
-    j["soundModeOrder"] = nlohmann::ordered_json::array();
-    for (int64_t id : soundModeOrder) j["soundModeOrder"].push_back(id);
-    j["batteryLevel"] = batteryLevel;
-    j["micMute"] = micMute;
-    j["neckspeakerConnected"] = neckspeakerConnected;
-    j["firstNeckspeakerConnected"] = firstNeckspeakerConnected;
-    j["secondNeckspeakerConnected"] = secondNeckspeakerConnected;
-    j["isFirstNeckspeakerMain"] = isFirstNeckspeakerMain;
-    enumMember("transmitterConnectionState", transmitterConnectionState);
-    str("txNxpVersion", txNxpVersion);
-    str("txSkyworksVersion", txSkyworksVersion);
-    str("txDspVersion", txDspVersion);
-    str("txHdmiVersion", txHdmiVersion);
-    str("txBluetoothVersion", txBluetoothVersion);
-    str("rxMcuVersion", rxMcuVersion);
-    str("rxSkyworksVersion", rxSkyworksVersion);
-    str("rxIntelligoVersion", rxIntelligoVersion);
-    str("rx2ndMcuVersion", rx2ndMcuVersion);
-    str("rx2ndSkyworksVersion", rx2ndSkyworksVersion);
-    str("rx2ndIntelligoVersion", rx2ndIntelligoVersion);
-    j["isNewFirmwareAvailable"] = isNewFirmwareAvailable;
-    j["isNewFirmwareAvailableButtonVisible"] = isNewFirmwareAvailableButtonVisible;
-    enumMember("bluetoothMode", bluetoothMode);
-    j["cecOnOff"] = cecOnOff;
-    j["usbAudioDelay"] = usbAudioDelay;
-    j["hdmiAudioDelay"] = hdmiAudioDelay;
-    j["tvAudioDelay"] = tvAudioDelay;
-    enumMember("chatSelectorSetting", chatSelectorSetting);
-    enumMember("currentChatSelector", currentChatSelector);
-    j["underUsbBusReset"] = underUsbBusReset;
-    j["neckspeakerUsbConnected"] = neckspeakerUsbConnected;
-    enumMember("currentAudioChannel", currentAudioChannel);
-    j["numConnectedNeckSpeakers"] = numConnectedNeckSpeakers;
-    j["btAutoConnect"] = btAutoConnect;
-    str("txBluetoothAddress", txBluetoothAddress);
-    j["leftPrimaryColor"] = leftPrimaryColor.toArgb();
-    j["rightPrimaryColor"] = rightPrimaryColor.toArgb();
-    j["opSoundLevel"] = opSoundLevel;
-    j["powerOnSound"] = powerOnSound;
-    j["ledIndex"] = ledIndex;
-    j["displayBothFrontRearEq"] = displayBothFrontRearEq;
+    forEachStoredField([&](const auto& f) { j[f.name] = storedValue(this->*f.member); });
     return j;
 }
 
@@ -260,18 +191,10 @@ CorvaneModel CorvaneModel::fromJson(const nlohmann::json& json) {
 }
 
 const std::vector<const char*>& corvaneModelJsonKeys() {
-    static const std::vector<const char*> keys = {
-        "uuid", "subUuid", "name", "model", "communicationType", "region", "volume", "speakerBalance",
-        "bassLevel", "virtualSurround", "chatVolume", "volumeBalance", "autoOff", "autoOffDuration", "lighting",
-        "selector", "soundModeEnable", "soundModeOrder", "batteryLevel", "micMute", "neckspeakerConnected",
-        "firstNeckspeakerConnected", "secondNeckspeakerConnected", "isFirstNeckspeakerMain",
-        "transmitterConnectionState", "txNxpVersion", "txSkyworksVersion", "txDspVersion", "txHdmiVersion",
-        "txBluetoothVersion", "rxMcuVersion", "rxSkyworksVersion", "rxIntelligoVersion", "rx2ndMcuVersion",
-        "rx2ndSkyworksVersion", "rx2ndIntelligoVersion", "isNewFirmwareAvailable",
-        "isNewFirmwareAvailableButtonVisible", "bluetoothMode", "cecOnOff", "usbAudioDelay", "hdmiAudioDelay",
-        "tvAudioDelay", "chatSelectorSetting", "currentChatSelector", "underUsbBusReset", "neckspeakerUsbConnected",
-        "currentAudioChannel", "numConnectedNeckSpeakers", "btAutoConnect", "txBluetoothAddress",
-        "leftPrimaryColor", "rightPrimaryColor", "opSoundLevel", "powerOnSound", "ledIndex",
-        "displayBothFrontRearEq"};
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> k;
+        forEachStoredField([&](const auto& f) { k.push_back(f.name); });
+        return k;
+    }();
     return keys;
 }

@@ -175,3 +175,154 @@ TEST(CorvaneModelJsonTest, WrongTypesFailTheDecode) {
                              R"({"autoOff": 1})", R"({"batteryLevel": "100"})", R"([1, 2])"})
         EXPECT_NE(failure<CorvaneTypeError>(text).find("must be"), std::string::npos) << text;
 }
+
+namespace {
+
+// A registry list as written before the record's fields were declared in one table: the default record, a
+// record with every stored member away from its default, and one with edge numbers. The bytes must not change.
+const char* const storedList =
+    "[{\"uuid\":\"\",\"subUuid\":\"\",\"name\":\"\",\"model\":\"tkvrm20\",\"communicationType\":\"usb\","
+    "\"region\":\"common\",\"volume\":0.0,\"speakerBalance\":0.0,\"bassLevel\":0.0,\"virtualSurround\":true,"
+    "\"chatVolume\":0.0,\"volumeBalance\":0.0,\"autoOff\":true,\"autoOffDuration\":5.0,\"lighting\":true,"
+    "\"selector\":\"usb\",\"soundModeEnable\":[],\"soundModeOrder\":[],\"batteryLevel\":100,\"micMute\":false,"
+    "\"neckspeakerConnected\":false,\"firstNeckspeakerConnected\":false,\"secondNeckspeakerConnected\":false,"
+    "\"isFirstNeckspeakerMain\":false,\"transmitterConnectionState\":\"disconnected\",\"txNxpVersion\":\"\","
+    "\"txSkyworksVersion\":\"\",\"txDspVersion\":\"\",\"txHdmiVersion\":\"\",\"txBluetoothVersion\":\"\","
+    "\"rxMcuVersion\":\"\",\"rxSkyworksVersion\":\"\",\"rxIntelligoVersion\":\"\",\"rx2ndMcuVersion\":\"\","
+    "\"rx2ndSkyworksVersion\":\"\",\"rx2ndIntelligoVersion\":\"\",\"isNewFirmwareAvailable\":false,"
+    "\"isNewFirmwareAvailableButtonVisible\":false,\"bluetoothMode\":\"audioQuality\",\"cecOnOff\":true,"
+    "\"usbAudioDelay\":0.0,\"hdmiAudioDelay\":0.0,\"tvAudioDelay\":0.0,\"chatSelectorSetting\":\"usbChat\","
+    "\"currentChatSelector\":\"none\",\"underUsbBusReset\":false,\"neckspeakerUsbConnected\":false,"
+    "\"currentAudioChannel\":\"unknown\",\"numConnectedNeckSpeakers\":0,\"btAutoConnect\":true,"
+    "\"txBluetoothAddress\":\"\",\"leftPrimaryColor\":4278190080,\"rightPrimaryColor\":4278190080,"
+    "\"opSoundLevel\":4.0,\"powerOnSound\":false,\"ledIndex\":0,\"displayBothFrontRearEq\":true},"
+    "{\"uuid\":\"TX-0001-ÄÖ\",\"subUuid\":\"sub\\\"1\\\\\",\"name\":\"Neck ü 首\",\"model\":\"tkvrm40\","
+    "\"communicationType\":\"bluetooth\",\"region\":\"lumenfall\",\"volume\":12.5,\"speakerBalance\":3.0,"
+    "\"bassLevel\":0.1,\"virtualSurround\":false,\"chatVolume\":6.0,\"volumeBalance\":10.0,\"autoOff\":false,"
+    "\"autoOffDuration\":20.0,\"lighting\":false,\"selector\":\"tv\",\"soundModeEnable\":[true,true,false,true,true,"
+    "true,true,false,true,true,true,false],\"soundModeOrder\":[11,0,1,2,3,4,5,6,7,8,9,10],\"batteryLevel\":42,"
+    "\"micMute\":true,\"neckspeakerConnected\":true,\"firstNeckspeakerConnected\":true,"
+    "\"secondNeckspeakerConnected\":true,\"isFirstNeckspeakerMain\":true,\"transmitterConnectionState\":\"ready\","
+    "\"txNxpVersion\":\"612\",\"txSkyworksVersion\":\"101\",\"txDspVersion\":\"102\",\"txHdmiVersion\":\"12345678\","
+    "\"txBluetoothVersion\":\"103\",\"rxMcuVersion\":\"465\",\"rxSkyworksVersion\":\"104\","
+    "\"rxIntelligoVersion\":\"87654321\",\"rx2ndMcuVersion\":\"466\",\"rx2ndSkyworksVersion\":\"105\","
+    "\"rx2ndIntelligoVersion\":\"11112222\",\"isNewFirmwareAvailable\":true,"
+    "\"isNewFirmwareAvailableButtonVisible\":true,\"bluetoothMode\":\"communicationQuality\",\"cecOnOff\":false,"
+    "\"usbAudioDelay\":10.0,\"hdmiAudioDelay\":70.0,\"tvAudioDelay\":150.0,\"chatSelectorSetting\":\"bluetooth\","
+    "\"currentChatSelector\":\"usbChat\",\"underUsbBusReset\":true,\"neckspeakerUsbConnected\":true,"
+    "\"currentAudioChannel\":\"multi\",\"numConnectedNeckSpeakers\":2,\"btAutoConnect\":false,"
+    "\"txBluetoothAddress\":\"00:1A:7D:DA:71:13\",\"leftPrimaryColor\":4278230044,\"rightPrimaryColor\":2164195381,"
+    "\"opSoundLevel\":1.0,\"powerOnSound\":true,\"ledIndex\":3,\"displayBothFrontRearEq\":false},{\"uuid\":\"edge\","
+    "\"subUuid\":\"\",\"name\":\"\",\"model\":\"tkvrm20x\",\"communicationType\":\"usb\",\"region\":\"duskmire\","
+    "\"volume\":1e+16,\"speakerBalance\":-0.0,\"bassLevel\":1e-07,\"virtualSurround\":true,\"chatVolume\":-2.25,"
+    "\"volumeBalance\":0.0,\"autoOff\":true,\"autoOffDuration\":5.0,\"lighting\":true,\"selector\":\"usb\","
+    "\"soundModeEnable\":[],\"soundModeOrder\":[-3,0],\"batteryLevel\":-1,\"micMute\":false,"
+    "\"neckspeakerConnected\":false,\"firstNeckspeakerConnected\":false,\"secondNeckspeakerConnected\":false,"
+    "\"isFirstNeckspeakerMain\":false,\"transmitterConnectionState\":\"disconnected\",\"txNxpVersion\":\"\","
+    "\"txSkyworksVersion\":\"\",\"txDspVersion\":\"\",\"txHdmiVersion\":\"\",\"txBluetoothVersion\":\"\","
+    "\"rxMcuVersion\":\"\",\"rxSkyworksVersion\":\"\",\"rxIntelligoVersion\":\"\",\"rx2ndMcuVersion\":\"\","
+    "\"rx2ndSkyworksVersion\":\"\",\"rx2ndIntelligoVersion\":\"\",\"isNewFirmwareAvailable\":false,"
+    "\"isNewFirmwareAvailableButtonVisible\":false,\"bluetoothMode\":\"audioQuality\",\"cecOnOff\":true,"
+    "\"usbAudioDelay\":0.0,\"hdmiAudioDelay\":0.0,\"tvAudioDelay\":0.0,\"chatSelectorSetting\":\"usbChat\","
+    "\"currentChatSelector\":\"none\",\"underUsbBusReset\":false,\"neckspeakerUsbConnected\":false,"
+    "\"currentAudioChannel\":\"unknown\",\"numConnectedNeckSpeakers\":9223372036854775807,\"btAutoConnect\":true,"
+    "\"txBluetoothAddress\":\"\",\"leftPrimaryColor\":0,\"rightPrimaryColor\":4294967295,\"opSoundLevel\":2.5,"
+    "\"powerOnSound\":false,\"ledIndex\":-9223372036854775808,\"displayBothFrontRearEq\":true}]";
+
+std::vector<CorvaneModel> storedListRecords() {
+    CorvaneModel full;
+    full.uuid = "TX-0001-ÄÖ";
+    full.subUuid = "sub\"1\\";
+    full.name = "Neck ü 首";
+    full.model = Model::tkvrm40;
+    full.communicationType = CommunicationType::bluetooth;
+    full.region = Region::lumenfall;
+    full.volume = 12.5;
+    full.speakerBalance = 3;
+    full.bassLevel = 0.1;
+    full.virtualSurround = false;
+    full.chatVolume = 6;
+    full.volumeBalance = 10;
+    full.autoOff = false;
+    full.autoOffDuration = 20;
+    full.lighting = false;
+    full.selector = Selector::tv;
+    full.soundModeEnable = {true, true, false, true, true, true, true, false, true, true, true, false};
+    full.soundModeOrder = {11, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    full.batteryLevel = 42;
+    full.micMute = true;
+    full.neckspeakerConnected = true;
+    full.firstNeckspeakerConnected = true;
+    full.secondNeckspeakerConnected = true;
+    full.isFirstNeckspeakerMain = true;
+    full.transmitterConnectionState = QorConnectionState::ready;
+    full.txNxpVersion = "612";
+    full.txSkyworksVersion = "101";
+    full.txDspVersion = "102";
+    full.txHdmiVersion = "12345678";
+    full.txBluetoothVersion = "103";
+    full.rxMcuVersion = "465";
+    full.rxSkyworksVersion = "104";
+    full.rxIntelligoVersion = "87654321";
+    full.rx2ndMcuVersion = "466";
+    full.rx2ndSkyworksVersion = "105";
+    full.rx2ndIntelligoVersion = "11112222";
+    full.isNewFirmwareAvailable = true;
+    full.isNewFirmwareAvailableButtonVisible = true;
+    full.bluetoothMode = BluetoothMode::communicationQuality;
+    full.cecOnOff = false;
+    full.usbAudioDelay = 10;
+    full.hdmiAudioDelay = 70;
+    full.tvAudioDelay = 150;
+    full.chatSelectorSetting = ChatSelector::bluetooth;
+    full.currentChatSelector = ChatSelector::usbChat;
+    full.underUsbBusReset = true;
+    full.neckspeakerUsbConnected = true;
+    full.currentAudioChannel = AudioChannel::multi;
+    full.numConnectedNeckSpeakers = 2;
+    full.btAutoConnect = false;
+    full.txBluetoothAddress = "00:1A:7D:DA:71:13";
+    full.leftPrimaryColor = CorvaneColor::fromArgb(0xFF009C1Cu);
+    full.rightPrimaryColor = CorvaneColor::fromArgb(0x80FF0035u);
+    full.opSoundLevel = 1;
+    full.powerOnSound = true;
+    full.ledIndex = 3;
+    full.displayBothFrontRearEq = false;
+
+    CorvaneModel edges;
+    edges.uuid = "edge";
+    edges.model = Model::tkvrm20x;
+    edges.region = Region::duskmire;
+    edges.volume = 1e16;
+    edges.speakerBalance = -0.0;
+    edges.bassLevel = 1e-7;
+    edges.chatVolume = -2.25;
+    edges.batteryLevel = -1;
+    edges.numConnectedNeckSpeakers = std::numeric_limits<int64_t>::max();
+    edges.ledIndex = std::numeric_limits<int64_t>::min();
+    edges.soundModeOrder = {-3, 0};
+    edges.leftPrimaryColor = CorvaneColor::fromArgb(0x00000000u);
+    edges.rightPrimaryColor = CorvaneColor::fromArgb(0xFFFFFFFFu);
+    edges.opSoundLevel = 2.5;
+    return {CorvaneModel(), full, edges};
+}
+
+}  // namespace
+
+TEST(CorvaneModelJsonTest, StoredListReadsAndWritesInTheSameBytes) {
+    const std::vector<CorvaneModel> expected = storedListRecords();
+
+    // Read as the registry reads its list: one array, element by element.
+    const ordered_json array = ordered_json::parse(storedList);
+    ASSERT_TRUE(array.is_array());
+    ASSERT_EQ(array.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const CorvaneModel read = CorvaneModel::fromJson(array[i]);
+        EXPECT_EQ(read, expected[i]) << i << "\n" << read.toString().toStdString();
+    }
+
+    // Written as the registry writes it.
+    ordered_json written = ordered_json::array();
+    for (const auto& m : expected) written.push_back(m.toJson());
+    EXPECT_EQ(written.dump(), storedList);
+}

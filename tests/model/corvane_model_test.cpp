@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include <QRegularExpression>
 
@@ -248,4 +250,129 @@ TEST(CorvaneModelTest, DefaultPresetsAreFlatAndNamed) {
         ASSERT_TRUE(presets[i]->baseSoundMode);
         EXPECT_EQ(presets[i]->baseSoundMode->value, 0);
     }
+}
+
+namespace {
+
+// A record with every field but the session away from its default.
+CorvaneModel everyFieldSet() {
+    CorvaneModel m;
+    m.uuid = "TX-1";
+    m.subUuid = "s";
+    m.name = "Neck ü";
+    m.model = Model::tkvrm40;
+    m.communicationType = CommunicationType::bluetooth;
+    m.region = Region::duskmire;
+    m.soundMode = m.getSoundMode(3);
+    m.volume = 12.5;
+    m.speakerBalance = 3;
+    m.bassLevel = 0.1;
+    m.virtualSurround = false;
+    m.chatVolume = 6;
+    m.volumeBalance = 10;
+    m.autoOff = false;
+    m.autoOffDuration = 20;
+    m.lighting = false;
+    m.selector = Selector::bluetooth;
+    m.customEq = CustomEq::defaults(m);
+    m.soundModeEnable = {true, false, true};
+    m.soundModeOrder = {2, 0, 1};
+    m.batteryLevel = 42;
+    m.micMute = true;
+    m.neckspeakerConnected = true;
+    m.firstNeckspeakerConnected = true;
+    m.secondNeckspeakerConnected = true;
+    m.isFirstNeckspeakerMain = true;
+    m.transmitterConnectionState = QorConnectionState::controlTaken;
+    m.txNxpVersion = "612";
+    m.txSkyworksVersion = "101";
+    m.txDspVersion = "102";
+    m.txHdmiVersion = "12345678";
+    m.txBluetoothVersion = "103";
+    m.rxMcuVersion = "465";
+    m.rxSkyworksVersion = "104";
+    m.rxIntelligoVersion = "87654321";
+    m.rx2ndMcuVersion = "466";
+    m.rx2ndSkyworksVersion = "105";
+    m.rx2ndIntelligoVersion = "11112222";
+    m.isNewFirmwareAvailable = true;
+    m.isNewFirmwareAvailableButtonVisible = true;
+    m.bluetoothMode = BluetoothMode::communicationQuality;
+    m.cecOnOff = false;
+    m.usbAudioDelay = 10;
+    m.hdmiAudioDelay = 70;
+    m.tvAudioDelay = 150;
+    m.chatSelectorSetting = ChatSelector::bluetooth;
+    m.currentChatSelector = ChatSelector::usbChat;
+    m.underUsbBusReset = true;
+    m.neckspeakerUsbConnected = true;
+    m.currentAudioChannel = AudioChannel::two;
+    m.numConnectedNeckSpeakers = 2;
+    m.btAutoConnect = false;
+    m.txBluetoothAddress = "00:1A:7D:DA:71:13";
+    m.leftPrimaryColor = CorvaneColor::fromArgb(0xFF009C1Cu);
+    m.rightPrimaryColor = CorvaneColor::fromArgb(0x80FF0035u);
+    m.opSoundLevel = 1;
+    m.powerOnSound = true;
+    m.ledIndex = 3;
+    m.displayBothFrontRearEq = false;
+    m.primaryColorSettings = {{0, 4}, {1, 1.5}, {2, 2}, {3, 3}};
+
+    return m;
+}
+
+}  // namespace
+
+TEST(CorvaneModelTest, TextFormOfEveryField) {
+    const CorvaneModel m = everyFieldSet();
+    // The whole text as it was before the record's fields were declared in one table.
+    EXPECT_EQ(m.toString().toStdString(),
+              "CorvaneModel(uuid: TX-1, subUuid: s, name: Neck ü, model: Model.tkvrm40,"
+              " communicationType: CommunicationType.bluetooth, region: Region.duskmire, soundMode: SoundMode(3,"
+              " Cinema), volume: 12.5, speakerBalance: 3.0, bassLevel: 0.1, virtualSurround: false, chatVolume: 6.0,"
+              " volumeBalance: 10.0, autoOff: false, autoOffDuration: 20.0, lighting: false,"
+              " selector: Selector.bluetooth, customEq: [CustomEq(Custom1), CustomEq(Custom2), CustomEq(Custom3)],"
+              " soundModeEnable: [true, false, true], soundModeOrder: [2, 0, 1], batteryLevel: 42, micMute: true,"
+              " neckspeakerConnected: true, firstNeckspeakerConnected: true, secondNeckspeakerConnected: true,"
+              " isFirstNeckspeakerMain: true, transmitterConnectionState: QorConnectionState.controlTaken,"
+              " corvaneDevice: null, txNxpVersion: 612, txSkyworksVersion: 101, txDspVersion: 102,"
+              " txHdmiVersion: 12345678, txBluetoothVersion: 103, rxMcuVersion: 465, rxSkyworksVersion: 104,"
+              " rxIntelligoVersion: 87654321, rx2ndMcuVersion: 466, rx2ndSkyworksVersion: 105,"
+              " rx2ndIntelligoVersion: 11112222, isNewFirmwareAvailable: true,"
+              " isNewFirmwareAvailableButtonVisible: true, bluetoothMode: BluetoothMode.communicationQuality,"
+              " cecOnOff: false, usbAudioDelay: 10.0, hdmiAudioDelay: 70.0, tvAudioDelay: 150.0,"
+              " chatSelectorSetting: ChatSelector.bluetooth, currentChatSelector: ChatSelector.usbChat,"
+              " underUsbBusReset: true, neckspeakerUsbConnected: true, currentAudioChannel: AudioChannel.two,"
+              " numConnectedNeckSpeakers: 2, btAutoConnect: false, txBluetoothAddress: 00:1A:7D:DA:71:13,"
+              " leftPrimaryColor: Color(0xff009c1c), rightPrimaryColor: Color(0x80ff0035), opSoundLevel: 1.0,"
+              " powerOnSound: true, ledIndex: 3, displayBothFrontRearEq: false, primaryColorSettings: [[0.0, 4.0],"
+              " [1.0, 1.5], [2.0, 2.0], [3.0, 3.0]])");
+}
+
+TEST(CorvaneModelTest, FieldTableFollowsTheDeclarationsAndEveryFieldCounts) {
+    CorvaneModel set = everyFieldSet();
+    set.corvaneDevice = std::shared_ptr<CorvaneDevice>(reinterpret_cast<CorvaneDevice*>(8), [](CorvaneDevice*) {});
+    const CorvaneModel defaults;
+    const auto offset = [&](const auto& f) {
+        return reinterpret_cast<const char*>(&(defaults.*f.member)) - reinterpret_cast<const char*>(&defaults);
+    };
+    std::ptrdiff_t previous = -1;
+    int count = 0;
+    std::apply(
+        [&](const auto&... field) {
+            const auto check = [&](const auto& f) {
+                ++count;
+                EXPECT_GT(offset(f), previous) << f.name << " is out of declaration order";
+                previous = offset(f);
+                // One field taken from the full record is enough to tell the records apart.
+                CorvaneModel one;
+                one.*f.member = set.*f.member;
+                EXPECT_NE(one, defaults) << f.name;
+                EXPECT_NE(one.hash(), defaults.hash()) << f.name;
+                EXPECT_NE(one.toString(), defaults.toString()) << f.name;
+            };
+            (check(field), ...);
+        },
+        CorvaneModel::fields);
+    EXPECT_EQ(count, 61);
 }

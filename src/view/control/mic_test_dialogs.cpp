@@ -30,7 +30,8 @@ QWidget* notConnectedContent(const QString& message) {
     l->addWidget(dialogLabel(notConnectedText(message), MyTextStyles::displayMediumClip(), true));
     return box;
 }
-ElevatedButton* okButton() {
+// Named apart from the dialog's okButton() accessor, which the constructor would otherwise call on itself.
+ElevatedButton* newOkButton() {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
     b->setObjectName(QStringLiteral("positiveButton"));
     b->setText(AppLocalizations::of().dialogOk());
@@ -42,7 +43,7 @@ ElevatedButton* okButton() {
 BluetoothClassicNotConnectedDialog::BluetoothClassicNotConnectedDialog(const QString& message, QWidget* parent)
     : MyDialog(dialogLabel(AppLocalizations::of().micTestBluetoothNotConnectedTitle(), MyTextStyles::displayMedium(),
                            false),
-               notConnectedContent(message), okButton(), nullptr, parent),
+               notConnectedContent(message), newOkButton(), nullptr, parent),
       _message(message) {
     setObjectName(QStringLiteral("BluetoothClassicNotConnectedDialog"));
     _ok = static_cast<ElevatedButton*>(leftElement());

@@ -3,6 +3,7 @@
 // and playback on the target selector with its question, its one-second checks and its hint; the rights
 // line test and its slot.
 #include <QLabel>
+#include <QSignalSpy>
 
 #include "model/device_feature_config.h"
 #include "services/fake_audio_services.h"
@@ -257,6 +258,18 @@ TEST_F(MicTestCardTest, QuestionClosesWhenTheDeviceGoes) {
     clock->advance(Millis(3000));
     EXPECT_EQ(sent(EnmCommand::setSelectorRequest), 0);
     EXPECT_EQ(play->starts, 0);
+}
+
+TEST(MicTestDialogs, NotConnectedNoticeHasItsOwnOkButton) {
+    BluetoothClassicNotConnectedDialog d(QStringLiteral("Connect first."));
+    ASSERT_TRUE(d.okButton());
+    EXPECT_EQ(d.okButton(), d.leftElement());
+    EXPECT_EQ(d.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(d.isAncestorOf(d.okButton()));
+    QSignalSpy closed(&d, &MyDialog::resultReady);
+    d.okButton()->click();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).value<QVariant>(), QVariant(true));
 }
 
 TEST(MicTestWidgets, ProgressLabelAndBar) {
