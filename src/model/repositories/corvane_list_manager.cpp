@@ -35,6 +35,24 @@ CorvaneModelPtr resetRunTimeState(const CorvaneModel& stored) {
 
 CorvaneListManager::CorvaneListManager(EncryptedStore* storage) : _storage(storage) {}
 
+CorvaneListManager& CorvaneListManager::operator=(CorvaneListManager&& other) noexcept {
+    if (this == &other) return *this;
+    _saveTimer.cancel();
+    other._saveTimer.cancel();
+    selectedIndex = other.selectedIndex;
+    _storage = other._storage;
+    _corvaneDummyList = std::move(other._corvaneDummyList);
+    _registeredList = std::move(other._registeredList);
+    _unread = other._unread;
+    _unreadText = std::move(other._unreadText);
+    _storedText = std::move(other._storedText);
+    const bool due = other._savePending;
+    other._savePending = false;
+    _savePending = false;
+    if (due) requestSave();
+    return *this;
+}
+
 CorvaneListManager& CorvaneListManager::instance() {
     static CorvaneListManager manager;
     return manager;

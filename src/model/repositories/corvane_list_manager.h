@@ -18,6 +18,10 @@ class CorvaneListManager {
 public:
     // storage null: the process-wide encrypted store.
     explicit CorvaneListManager(EncryptedStore* storage = nullptr);
+    // Takes over the records and the state of the stored copy; a save the other one had due is asked for again
+    // here (its timer belongs to it).
+    CorvaneListManager& operator=(CorvaneListManager&& other) noexcept;
+    CorvaneListManager(const CorvaneListManager&) = delete;
 
     static CorvaneListManager& instance();
 
