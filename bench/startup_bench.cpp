@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include "platform/app_info.h"
-#include "view/app/app_window.h"
-#include "view/app/initialize_app.h"
-#include "view/app/my_app.h"
-#include "view/app/window_service.h"
+#include "view/shell/initialize_app.h"
+#include "view/shell/my_app.h"
+#include "view/util/app_window.h"
+#include "view/util/window_service.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "platform/app_info.h"
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
-#include "view/app/app_version_check_service.h"
-#include "view/app/app_window.h"
-#include "view/app/initialize_app.h"
-#include "view/app/my_app.h"
-#include "view/app/window_service.h"
 #include "view/common/file_dialog.h"
+#include "view/shell/app_version_check_service.h"
+#include "view/shell/initialize_app.h"
+#include "view/shell/my_app.h"
 #include "view/theme/font_config.h"
+#include "view/util/app_window.h"
+#include "view/util/window_service.h"
 #include "view_model/firmware_update_service.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include "model/corvane_model.h"
-#include "view_model/qor_control_view_model.h"
 
 namespace {
 QColor argb(QRgb v) { return QColor::fromRgba(v); }
@@ -110,6 +109,11 @@ ThemeDataNotifier::ThemeDataNotifier(RecordSource source)
           return build(record.get());
       }) {}
 
+void ThemeDataNotifier::setRecordSource(RecordSource source) {
+    _source = std::move(source);
+    updateTheme();
+}
+
 void ThemeDataNotifier::updateTheme() {
     const auto record = _source ? _source() : nullptr;
     // Reading first makes sure the initial build has happened, so this build is the one published.
@@ -129,8 +133,6 @@ AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
 }
 
 ThemeDataNotifier& themeDataProvider() {
-    static ThemeDataNotifier notifier([]() -> std::shared_ptr<const CorvaneModel> {
-        return qorControlViewModelProvider().state();
-    });
+    static ThemeDataNotifier notifier(nullptr);
     return notifier;
 }

@@ -62,9 +62,12 @@ struct AppThemeData {
 class ThemeDataNotifier {
 public:
     using RecordSource = std::function<std::shared_ptr<const CorvaneModel>()>;
-    // source gives the selected device's record (read without subscribing); the global holder reads the
-    // control view-model's state.
+    // source gives the selected device's record (read without subscribing); the process-wide notifier has
+    // none until the shell installs one (the control view-model's state).
     explicit ThemeDataNotifier(RecordSource source);
+
+    // Replaces the record source and rebuilds the theme from it.
+    void setRecordSource(RecordSource source);
 
     // Rebuilds the theme from the selected device: colour variables, primary-colour holder, then the
     // published theme.

@@ -17,18 +17,18 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/about/init_app_dialog.h"
-#include "view/app/app_version.h"
-#include "view/app/navigator.h"
-#include "view/app/window_service.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/common/my_tooltip.h"
-#include "view/legal/legal_widgets.h"
+#include "view/navigation/navigator.h"
+#include "view/shared/legal_widgets.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/app_version.h"
 #include "view/util/size_extension.h"
+#include "view/util/window_service.h"
 
 namespace {
 constexpr int rowHeight = 56;

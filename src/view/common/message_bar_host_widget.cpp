@@ -7,8 +7,8 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
-#include "view/app/navigator.h"
 #include "view/common/icon_glyph.h"
+#include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "view/app/navigator.h"
 #include "view/common/icon_glyph.h"
+#include "view/navigation/navigator.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 

@@ -5,11 +5,11 @@
 #include <QPainter>
 
 #include "state/theme/app_theme.h"
-#include "view/control/control_card.h"
-#include "view/control/mic_test_card.h"
-#include "view/control/mic_test_rights_line.h"
 #include "view/control/sound_mode_card.h"
-#include "view/firmware/new_firmware_update_available_button.h"
+#include "view/shared/control_card.h"
+#include "view/shared/mic_test_card.h"
+#include "view/shared/mic_test_rights_line.h"
+#include "view/shared/new_firmware_update_available_button.h"
 #include "view/util/size_extension.h"
 
 CardSlotStandIn::CardSlotStandIn(const QString& name, int height, bool drawPlate, QWidget* parent)

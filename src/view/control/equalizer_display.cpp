@@ -9,7 +9,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/theme/app_theme.h"
-#include "view/control/equalizer_section.h"
+#include "view/shared/equalizer_section.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "view/control/control_card.h"
+#include "view/shared/control_card.h"
 
 class MySlider;
 class MyTooltipInfoIcon;

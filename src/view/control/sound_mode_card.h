@@ -11,8 +11,8 @@ class QorControlViewModel;
 class SoundModeCardTitleRow;
 class SoundModeReorderableList;
 class EqualizerDisplay;
-#include "view/control/sound_mode_button_widget.h"
 #include "view/common/my_tooltip.h"
+#include "view/shared/sound_mode_button_widget.h"
 
 class SoundModeCard : public QWidget {
     Q_OBJECT

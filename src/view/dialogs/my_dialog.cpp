@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "view/app/navigator.h"
+#include "view/navigation/navigator.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 

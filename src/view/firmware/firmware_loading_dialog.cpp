@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
+#include "view/navigation/navigator.h"
 
 FirmwareLoadingSpinner::FirmwareLoadingSpinner(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FirmwareLoadingDialog"));

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "state/theme/app_theme.h"
-#include "view/control/on_window_close_dialog.h"
-#include "view/firmware/firmware_update_container.h"
 #include "view/firmware/firmware_update_pages.h"
+#include "view/shared/firmware_update_container.h"
+#include "view/shared/on_window_close_dialog.h"
+#include "view/util/bind_on_show.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
-#include "view/util/bind_on_show.h"
 
 bool FirmwareUpdateScreen::isPickingFile = false;
 bool FirmwareUpdateScreen::isWindowCloseDialogShown = false;

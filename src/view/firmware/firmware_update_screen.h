@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "model/firmware/firmware_update_state.h"
-#include "view/app/window_service.h"
+#include "view/util/window_service.h"
 
 #include "view/firmware/firmware_update_pages.h"
 class QScrollArea;

@@ -12,10 +12,10 @@
 #include "platform/platform_kind.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
 #include "view/common/my_app_bar.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/guidance/pairing_guidance_screens.h"
+#include "view/navigation/navigator.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/size_extension.h"
 

@@ -1,11 +1,11 @@
 #include "view/home/home_sections.h"
 
 #include "view/control/control_screen.h"
-#include "view/guidance/add_device_screens.h"
-#include "view/guidance/bluetooth_screens.h"
 #include "view/diagnostic/diagnostic_screen.h"
 #include "view/firmware/firmware_update_screen.h"
-#include "view/pages/stand_in_pages.h"
+#include "view/guidance/add_device_screens.h"
+#include "view/guidance/bluetooth_screens.h"
+#include "view/home/start_discovery_once.h"
 #include "view/settings/settings_main_screen.h"
 
 QWidget* makeControlSection() { return new tablet::ControlScreen; }

@@ -10,13 +10,13 @@
 #include "platform/logger.h"
 #include "repositories/app_settings_repository.h"
 #include "state/theme/app_theme.h"
-#include "view/app/app_version.h"
-#include "view/app/navigator.h"
 #include "view/common/my_app_bar.h"
-#include "view/legal/legal_widgets.h"
 #include "view/legal/license_page.h"
+#include "view/navigation/navigator.h"
+#include "view/shared/legal_widgets.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
+#include "view/util/app_version.h"
 #include "view/util/size_extension.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "platform/logger.h"
 #include "platform/scheduler.h"
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
 #include "view/common/icon_glyph.h"
-#include "view/legal/legal_widgets.h"
+#include "view/navigation/navigator.h"
+#include "view/shared/legal_widgets.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 

@@ -12,14 +12,14 @@
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
-#include "view/app/initialize_app.h"
-#include "view/app/navigator.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/my_app_bar.h"
-#include "view/legal/legal_widgets.h"
 #include "view/legal/privacy_policy_address.h"
+#include "view/navigation/navigator.h"
+#include "view/shared/legal_widgets.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
+#include "view/util/firmware_download_starter.h"
 #include "view/util/size_extension.h"
 
 namespace {

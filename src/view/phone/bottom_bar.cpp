@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
 #include "state/theme/app_theme.h"
-#include "view/control/painted_icon.h"
+#include "view/shared/painted_icon.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 

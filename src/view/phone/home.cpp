@@ -10,7 +10,7 @@
 #include "view/home/home_backdrop.h"
 #include "view/home/home_overlays.h"
 #include "view/home/home_sections.h"
-#include "view/pages/stand_in_pages.h"
+#include "view/home/start_discovery_once.h"
 #include "view/phone/bottom_bar.h"
 #include "view/phone/page_view.h"
 #include "view/phone/phone_control_screen.h"

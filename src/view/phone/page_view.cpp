@@ -13,7 +13,7 @@
 #include <QWheelEvent>
 
 #include "view/common/my_slider.h"
-#include "view/control/equalizer_section.h"
+#include "view/shared/equalizer_section.h"
 #include "view/util/frame_ticker.h"
 
 namespace {

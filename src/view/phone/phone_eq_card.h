@@ -12,7 +12,7 @@
 
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
-#include "view/control/sound_mode_button_widget.h"
+#include "view/shared/sound_mode_button_widget.h"
 
 class EqualizerSlider;
 class MobileEqCardTitle;

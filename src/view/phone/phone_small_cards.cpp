@@ -9,7 +9,7 @@
 
 #include "view/common/my_slider.h"
 #include "view/common/my_tooltip.h"
-#include "view/control/control_values.h"
+#include "view/shared/control_values.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 

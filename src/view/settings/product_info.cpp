@@ -13,16 +13,16 @@
 #include "services/message_bar_host.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"
-#include "view/firmware/firmware_update_container.h"
+#include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
+#include "view/shared/firmware_update_container.h"
 #include "view/theme/elevated_button.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
-#include "view/util/bind_on_show.h"
 
 FirmwareVersionCheck& firmwareVersionCheck() {
     // The version files fetched again (every fetch ends, on its time-out at the latest) and their online flag.

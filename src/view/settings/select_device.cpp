@@ -12,13 +12,13 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
 #include "view/common/my_app_bar.h"
+#include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/theme/elevated_button.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
-#include "view/util/bind_on_show.h"
 
 SelectDeviceList::SelectDeviceList(Form form, QWidget* parent) : QWidget(parent), _form(form) {
     auto* column = new QVBoxLayout(this);

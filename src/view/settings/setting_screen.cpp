@@ -11,15 +11,15 @@
 #include "services/message_bar_host.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
 #include "view/common/my_slider.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/common/my_tooltip.h"
+#include "view/navigation/navigator.h"
 #include "view/settings/settings_slots.h"
 #include "view/settings/settings_widgets.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
-#include "view/util/bind_on_show.h"
 
 namespace {
 using K = DeviceFeatureKind;

@@ -5,7 +5,7 @@
 #include "gen/asset_gen_image.h"
 #include "platform/logger.h"
 #include "repositories/app_settings_repository.h"
-#include "view/app/navigator.h"
+#include "view/navigation/navigator.h"
 #include "view/util/size_extension.h"
 
 Splash::Splash(std::optional<QString> animationPath, QWidget* parent) : QWidget(parent) {

@@ -5,7 +5,7 @@
 #include "platform/logger.h"
 #include "platform/scheduler.h"
 #include "state/providers.h"
-#include "view/app/navigator.h"
+#include "view/navigation/navigator.h"
 #include "view_model/qor_control_view_model.h"
 
 namespace {

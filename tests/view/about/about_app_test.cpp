@@ -12,11 +12,11 @@
 #include "state/providers.h"
 #include "view/about/about_app.h"
 #include "view/about/init_app_dialog.h"
-#include "view/app/route_table.h"
-#include "view/app/shell_fixture.h"
 #include "view/common/animated_blink.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_switch_list_tile.h"
+#include "view/shell/route_table.h"
+#include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/scheduler.h"
-#include "view/app/navigator.h"
 #include "view/common/message_bar_host_widget.h"
+#include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 

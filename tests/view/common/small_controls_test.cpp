@@ -13,7 +13,6 @@
 #include "gen/assets.gen.h"
 #include "platform/scheduler.h"
 #include "state/theme/app_theme.h"
-#include "view/app/navigator.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
 #include "view/common/icon_glyph.h"
@@ -23,6 +22,7 @@
 #include "view/common/my_tooltip.h"
 #include "view/common/qor_widget.h"
 #include "view/common/slider_theme_data.h"
+#include "view/navigation/navigator.h"
 #include <QToolButton>
 #include "view/util/size_extension.h"
 

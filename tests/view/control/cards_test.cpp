@@ -9,8 +9,8 @@
 #include "view/common/my_slider.h"
 #include "view/common/my_switch.h"
 #include "view/control/labeled_slider_card.h"
-#include "view/control/slider_card.h"
-#include "view/control/switch_card.h"
+#include "view/shared/slider_card.h"
+#include "view/shared/switch_card.h"
 #include "view/util/size_extension.h"
 
 namespace {

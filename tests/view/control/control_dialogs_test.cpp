@@ -7,14 +7,14 @@
 
 #include "platform/platform_kind.h"
 #include "platform/preferences_store.h"
-#include "view/app/window_service.h"
 #include "view/control/control_screen.h"
-#include "view/control/disconnected_screen.h"
-#include "view/control/on_window_close_dialog.h"
-#include "view/control/windows_speaker_setting_guidance_dialog.h"
 #include "view/home/home_fixture.h"
 #include "view/home/home_overlays.h"
+#include "view/shared/disconnected_screen.h"
+#include "view/shared/on_window_close_dialog.h"
+#include "view/shared/windows_speaker_setting_guidance_dialog.h"
 #include "view/theme/elevated_button.h"
+#include "view/util/window_service.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The desktop control page holds the real sound-mode and microphone-test cards and the rights-line slot, bound
 // to the process-wide view-model and a virtual transmitter.
 #include "view/control/control_screen.h"
-#include "view/control/mic_test_card.h"
-#include "view/control/mic_test_rights_line.h"
-#include "view/control/sound_mode_button_widget.h"
 #include "view/control/sound_mode_card.h"
-#include "view/control/sound_mode_item.h"
-#include "view/control/sound_mode_reorderable_list.h"
 #include "view/home/home_fixture.h"
+#include "view/shared/mic_test_card.h"
+#include "view/shared/mic_test_rights_line.h"
+#include "view/shared/sound_mode_button_widget.h"
+#include "view/shared/sound_mode_item.h"
+#include "view/shared/sound_mode_reorderable_list.h"
 
 namespace {
 using Profile = VirtualTransmitter::Profile;

@@ -5,14 +5,14 @@
 #include "model/custom_eq.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
-#include "view/control/control_fixture.h"
-#include "view/control/home_logic.h"
-#include "view/control/reorderable_list.h"
-#include "view/control/sound_mode_button_widget.h"
 #include "view/control/sound_mode_card.h"
-#include "view/control/sound_mode_item.h"
-#include "view/control/sound_mode_list_handler.h"
-#include "view/control/sound_mode_reorderable_list.h"
+#include "view/shared/control_fixture.h"
+#include "view/shared/home_logic.h"
+#include "view/shared/reorderable_list.h"
+#include "view/shared/sound_mode_button_widget.h"
+#include "view/shared/sound_mode_item.h"
+#include "view/shared/sound_mode_list_handler.h"
+#include "view/shared/sound_mode_reorderable_list.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "model/sound_mode.h"
 #include "platform/scheduler.h"
 #include "platform/state_holder.h"
-#include "view/app/navigator.h"
 #include "view/dialogs/custom_dialog.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/dialogs/my_simple_dialog.h"
+#include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 

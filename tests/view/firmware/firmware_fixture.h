@@ -9,11 +9,11 @@
 #include "platform/browser_opener.h"
 #include "platform/close_guard.h"
 #include "support/firmware_transfer_files.h"
-#include "view/control/on_window_close_dialog.h"
-#include "view/firmware/firmware_update_container.h"
 #include "view/firmware/firmware_update_pages.h"
 #include "view/firmware/firmware_update_screen.h"
 #include "view/home/home_fixture.h"
+#include "view/shared/firmware_update_container.h"
+#include "view/shared/on_window_close_dialog.h"
 #include "view/theme/elevated_button.h"
 
 // Publishes one record for every model.

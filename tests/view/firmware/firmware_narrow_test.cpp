@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "state/providers.h"
-#include "view/app/shell_fixture.h"
 #include "view/firmware/firmware_update_screen.h"
+#include "view/shell/shell_fixture.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
 

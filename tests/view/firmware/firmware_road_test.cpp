@@ -11,10 +11,10 @@
 #include "support/loopback_https_server.h"
 #include "support/version_file_fixtures.h"
 #include "view/common/message_bar_host_widget.h"
-#include "view/control/control_screen.h"
 #include "view/common/my_app_bar.h"
+#include "view/control/control_screen.h"
 #include "view/firmware/firmware_fixture.h"
-#include "view/firmware/new_firmware_update_available_button.h"
+#include "view/shared/new_firmware_update_available_button.h"
 
 namespace {
 

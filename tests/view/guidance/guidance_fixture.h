@@ -13,13 +13,13 @@
 #include "platform/browser_opener.h"
 #include "platform/platform_kind.h"
 #include "state/providers.h"
-#include "view/app/my_app.h"
-#include "view/app/shell_fixture.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/guidance/pairing_guidance_screens.h"
+#include "view/shell/my_app.h"
+#include "view/shell/shell_fixture.h"
 
 class GuidanceTest : public ShellTest {
 protected:

@@ -21,10 +21,10 @@
 #include "state/providers.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
-#include "view/app/my_app.h"
-#include "view/app/shell_fixture.h"
-#include "view/control/known_devices.h"
 #include "view/home/home_tablet.h"
+#include "view/shared/known_devices.h"
+#include "view/shell/my_app.h"
+#include "view/shell/shell_fixture.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 

@@ -6,11 +6,11 @@
 #include <QWheelEvent>
 
 #include "view/control/control_screen.h"
-#include "view/control/qor_selector.h"
-#include "view/control/slider_card.h"
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_fixture.h"
 #include "view/home/home_overlays.h"
+#include "view/shared/qor_selector.h"
+#include "view/shared/slider_card.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 

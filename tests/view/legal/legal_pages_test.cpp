@@ -6,14 +6,14 @@
 #include "platform/browser_opener.h"
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
-#include "view/app/app_version.h"
-#include "view/app/initialize_app.h"
-#include "view/app/route_table.h"
-#include "view/app/shell_fixture.h"
 #include "view/legal/eula_screen.h"
 #include "view/legal/privacy_policy_address.h"
 #include "view/legal/privacy_policy_screen.h"
+#include "view/shell/initialize_app.h"
+#include "view/shell/route_table.h"
+#include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
+#include "view/util/app_version.h"
 
 namespace {
 class ConsentTest : public ShellTest {

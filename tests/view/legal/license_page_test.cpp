@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/scheduler.h"
-#include "view/app/navigator.h"
 #include "view/legal/license_page.h"
 #include "view/legal/license_registry.h"
+#include "view/navigation/navigator.h"
 #include "view/util/size_extension.h"
 
 namespace {

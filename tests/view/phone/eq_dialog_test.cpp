@@ -12,13 +12,13 @@
 #include "view/common/my_slider.h"
 #include "view/common/my_switch.h"
 #include "view/common/quarter_turn_view.h"
-#include "view/control/eq_combine_dialog.h"
-#include "view/control/equalizer_section.h"
-#include "view/control/home_logic.h"
-#include "view/control/sound_mode_button_widget.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/phone/eq_dialog.h"
 #include "view/phone/phone_editor_fixture.h"
+#include "view/shared/eq_combine_dialog.h"
+#include "view/shared/equalizer_section.h"
+#include "view/shared/home_logic.h"
+#include "view/shared/sound_mode_button_widget.h"
 #include "view/theme/elevated_button.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "model/sound_mode.h"
 #include "phone_control_fixture.h"
 #include "view/common/my_switch.h"
-#include "view/control/eq_combine_dialog.h"
-#include "view/control/home_logic.h"
-#include "view/control/eq_mobile_card_title.h"
-#include "view/control/equalizer_section.h"
 #include "view/phone/phone_control_status_row.h"
 #include "view/phone/phone_eq_card.h"
 #include "view/phone/select_sound_mode_menu.h"
+#include "view/shared/eq_combine_dialog.h"
+#include "view/shared/eq_mobile_card_title.h"
+#include "view/shared/equalizer_section.h"
+#include "view/shared/home_logic.h"
 #include "view/theme/elevated_button.h"
 
 namespace {

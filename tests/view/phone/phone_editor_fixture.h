@@ -1,7 +1,7 @@
 #pragma once
 // The control fixture in a narrow phone window (414x896 unless a test picks another size): the editor, the
 // drop-down and the enlarged equaliser over a ready record with a virtual transmitter attached.
-#include "view/control/control_fixture.h"
+#include "view/shared/control_fixture.h"
 
 class PhoneEditorFixture : public ControlFixture {
 protected:

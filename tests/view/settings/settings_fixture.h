@@ -20,9 +20,9 @@
 #include "state/providers.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
-#include "view/app/route_table.h"
-#include "view/app/shell_fixture.h"
 #include "view/common/my_slider.h"
+#include "view/shell/route_table.h"
+#include "view/shell/shell_fixture.h"
 #include "view_model/view_model_fixture.h"
 
 constexpr int code(EnmCommand c) { return static_cast<int>(c); }

@@ -1,6 +1,6 @@
 #include "repositories/app_settings_repository.h"
-#include "view/app/route_table.h"
-#include "view/app/shell_fixture.h"
+#include "view/shell/route_table.h"
+#include "view/shell/shell_fixture.h"
 #include "view/splash/splash.h"
 
 namespace {

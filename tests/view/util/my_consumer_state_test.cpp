@@ -1,6 +1,6 @@
 #include <QLabel>
 
-#include "view/app/shell_fixture.h"
+#include "view/shell/shell_fixture.h"
 #include "view/util/my_consumer_state.h"
 
 namespace {

@@ -1,5 +1,0 @@
-#include "view/app/my_route_observer.h"
-
-#include "state/global_state_manager.h"
-
-void MyRouteObserver::didPop(Route&, Route*) { globalState().pairingGuidanceOpen = false; }

@@ -1,0 +1,18 @@
+#include "view/shared/control_card.h"
+
+#include <QPainter>
+
+#include "state/theme/app_theme.h"
+#include "view/util/size_extension.h"
+
+ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { restyle(); });
+}
+
+void ControlCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(myColorCardBackground());
+    p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}

@@ -1,0 +1,126 @@
+#include "view/shared/device_select_dropdown_button_menu.h"
+
+#include <cmath>
+
+#include <QMenu>
+#include <QPainter>
+
+#include "l10n/app_localizations.h"
+#include "view/navigation/navigator.h"
+#include "view/shared/known_devices.h"
+#include "view/shared/painted_icon.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+// A menu text is shown as it stands: "&" would otherwise mark a shortcut.
+QString menuText(const QString& s) {
+    QString t = s;
+    return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+double menuIconSize() { return SizeExtension::wMax(20); }
+}  // namespace
+
+DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QWidget* parent) : QPushButton(parent) {
+    setObjectName(QStringLiteral("DeviceSelectDropdownButtonMenu"));
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
+}
+
+DeviceSelectDropdownButtonMenu::~DeviceSelectDropdownButtonMenu() { delete _menu; }
+
+void DeviceSelectDropdownButtonMenu::bind(const CorvaneModel& selected) {
+    QString uuid, name;
+    bool disconnected = false;
+    for (const auto& d : knownDevices()) {
+        if (d && d->uuid.compare(selected.uuid, Qt::CaseInsensitive) == 0) {
+            uuid = d->uuid;
+            name = d->name;
+            disconnected = d->transmitterConnectionState == QorConnectionState::disconnected;
+            break;
+        }
+    }
+    if (uuid == _shownUuid && name == _shownName && disconnected == _shownDisconnected) return;
+    _shownUuid = uuid;
+    _shownName = name;
+    _shownDisconnected = disconnected;
+    updateGeometry();
+    update();
+}
+
+QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
+    delete _menu;
+    _menu = new QMenu(this);
+    _menu->setObjectName(QStringLiteral("deviceMenu"));
+    const QColor bg = QColor::fromRgba(menuBackground);
+    const TextStyle style = MyTextStyles::titleMedium();
+    _menu->setFont(style.font());
+    _menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; color: %2; } QMenu::separator { height: 1px; "
+                                        "background: rgba(255,255,255,230); margin: 4px 8px; }")
+                             .arg(bg.name(QColor::HexRgb), style.color.name(QColor::HexArgb)));
+    const qreal dpr = devicePixelRatioF();
+    const QColor ic = QColor::fromRgba(iconColor);
+    for (const auto& d : knownDevices()) {
+        if (!d) continue;
+        const auto kind = d->transmitterConnectionState == QorConnectionState::disconnected ? PaintedIconKind::linkOff
+                                                                                            : PaintedIconKind::link;
+        auto* a = _menu->addAction(QIcon(PaintedIcon::pixmap(kind, menuIconSize(), ic, dpr)), menuText(d->name));
+        a->setData(d->uuid);
+        a->setCheckable(false);
+    }
+    _menu->addSeparator();
+    auto* add = _menu->addAction(QIcon(PaintedIcon::pixmap(PaintedIconKind::addCircle, menuIconSize(), ic, dpr)),
+                                 menuText(AppLocalizations::of().controlRegisterDevice()));
+    add->setData(addDeviceValue);
+    connect(_menu, &QMenu::triggered, this, [this](QAction* a) { activated(a->data().toString()); });
+    return _menu;
+}
+
+void DeviceSelectDropdownButtonMenu::openMenu() {
+    QMenu* m = buildMenu();
+    m->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void DeviceSelectDropdownButtonMenu::activated(const QString& value) {
+    if (value == addDeviceValue) {
+        if (auto* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/home/add_device/top"));
+        return;
+    }
+    qorControlViewModelProvider().selectCorvane(value);
+}
+
+QSize DeviceSelectDropdownButtonMenu::sizeHint() const {
+    const QFontMetrics fm(MyTextStyles::titleMedium().font());
+    const int w = int(std::ceil(menuIconSize() + SizeExtension::wMax(5) + fm.horizontalAdvance(_shownName) + 36));
+    return QSize(std::max(w, int(SizeExtension::wMax(160))), int(std::ceil(std::max(menuIconSize(), double(fm.height())) + 12)));
+}
+
+void DeviceSelectDropdownButtonMenu::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TextStyle style = MyTextStyles::titleMedium();
+    const QColor ic = QColor::fromRgba(iconColor);
+    double x = 6;
+    const double cy = height() / 2.0;
+    if (!_shownUuid.isEmpty()) {
+        p.save();
+        p.translate(x, cy - menuIconSize() / 2);
+        PaintedIcon::paint(p, _shownDisconnected ? PaintedIconKind::linkOff : PaintedIconKind::link, menuIconSize(), ic);
+        p.restore();
+        x += menuIconSize() + SizeExtension::wMax(5);
+        p.setFont(style.font());
+        p.setPen(style.color);
+        const QRectF textBox(x, 0, width() - x - 24, height());
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(style.font()).elidedText(_shownName, Qt::ElideRight, int(textBox.width())));
+    }
+    // The drop-down arrow.
+    p.setPen(Qt::NoPen);
+    p.setBrush(ic);
+    const double ax = width() - 16;
+    QPolygonF tri;
+    tri << QPointF(ax - 5, cy - 2.5) << QPointF(ax + 5, cy - 2.5) << QPointF(ax, cy + 3.5);
+    p.drawPolygon(tri);
+}

@@ -1,0 +1,98 @@
+#include "view/shared/eq_mobile_card_title.h"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "gen/asset_gen_image.h"
+#include "l10n/app_localizations.h"
+#include "platform/platform_kind.h"
+#include "view/common/my_switch.h"
+#include "view/common/my_tooltip.h"
+#include "view/shared/home_logic.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+constexpr AssetGenImage expandImage("images/610_eq_expand.png");
+
+class TapBox : public QWidget {
+public:
+    explicit TapBox(std::function<void()> onTap) : _onTap(std::move(onTap)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap) _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+}  // namespace
+
+MobileEqCardTitle::MobileEqCardTitle(CorvaneModelPtr model, QorControlViewModel* viewModel,
+                                     std::function<void()> onAnimationUpdate, std::function<void()> onExpand,
+                                     QWidget* parent)
+    : QWidget(parent), _model(std::move(model)), _viewModel(viewModel),
+      _onAnimationUpdate(std::move(onAnimationUpdate)), _onExpand(std::move(onExpand)) {
+    setObjectName(QStringLiteral("MobileEqCardTitle"));
+    const AppLocalizations& t = AppLocalizations::of();
+    const bool phoneIcon = !isDesktopPlatform() && !BuildContextExtension::isTablet();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, phoneIcon ? 0 : 15, 0, 0);
+    row->setSpacing(0);
+    auto* title = new QLabel(t.eqEqualizer());
+    title->setTextFormat(Qt::PlainText);
+    MyTextStyles::displayMedium().applyTo(title);
+    row->addWidget(title);
+    _label = new QLabel(t.soundModeShowFrontRearTogether());
+    _label->setTextFormat(Qt::PlainText);
+    _label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    MyTextStyles::displayFrontRearPhone().applyTo(_label);
+    row->addWidget(_label, 1);
+    const bool value = _model ? _model->displayBothFrontRearEq : true;
+    // The switch keeps its old position while the combine question is open; the record decides afterwards.
+    _switch = new MySwitch(value, [this](bool v) {
+        QPointer<MobileEqCardTitle> self(this);
+        QorControlViewModel& vm = _viewModel ? *_viewModel : qorControlViewModelProvider();
+        HomeLogic::handleEqDisplayToggle(this, v, vm, _onAnimationUpdate, false, [self, &vm] {
+            if (self && vm.state()) self->_switch->setValue(vm.state()->displayBothFrontRearEq);
+        });
+    });
+    row->addWidget(_switch);
+    if (phoneIcon) {
+        const double side = SizeExtension::wMax(44);
+        auto* box = new TapBox([this] {
+            if (_onExpand) _onExpand();
+        });
+        box->setFixedSize(int(std::lround(side)), int(std::lround(side)));
+        auto* bl = new QHBoxLayout(box);
+        bl->setContentsMargins(0, 0, 0, 0);
+        QWidget* img = expandImage.image(side, side);
+        img->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bl->addWidget(img);
+        _expand = new MyTooltip(t.eqExpandTooltip(), box, Millis(1000));
+        row->addWidget(_expand);
+    }
+    fitLabel();
+}
+
+void MobileEqCardTitle::resizeEvent(QResizeEvent*) { fitLabel(); }
+
+void MobileEqCardTitle::fitLabel() {
+    TextStyle style = MyTextStyles::displayFrontRearPhone();
+    const int available = std::max(0, _label->width() - 4);
+    double size = style.fontSize;
+    while (size > 6 && available > 0 &&
+           QFontMetricsF(style.withSize(size).font()).horizontalAdvance(_label->text()) > available)
+        size = std::max(6.0, size - 0.5);
+    _labelFontSize = size;
+    style.withSize(size).applyTo(_label);
+}

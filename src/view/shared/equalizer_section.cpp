@@ -1,0 +1,131 @@
+#include "view/shared/equalizer_section.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "model/sound_mode.h"
+#include "view/common/my_slider.h"
+#include "view/shared/eq_not_custom_snack_bar.h"
+#include "view/theme/my_text_styles.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+int px(double v) { return int(std::lround(v)); }
+bool isCustomId(int id) { return id >= 6 && id <= 8; }
+}  // namespace
+
+EqualizerSlider::EqualizerSlider(int band, bool combined, double length, double thickness,
+                                 const SliderThemeData& theme, QWidget* parentContext, QorControlViewModel* viewModel,
+                                 QWidget* parent)
+    : QWidget(parent), _band(band), _combined(combined), _parentContext(parentContext), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("EqualizerSlider"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(px(thickness), px(length));
+    _slider = new MySlider(12, {}, {}, 0, 24, 1, true, this);
+    _slider->setOrientation(Qt::Vertical);
+    _slider->setThemeData(theme);
+    _slider->setGeometry(rect());
+    _slider->installEventFilter(this);
+    const CorvaneModelPtr record = vm().state();
+    if (record) refresh(*record);
+}
+
+QorControlViewModel& EqualizerSlider::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+
+void EqualizerSlider::report(double value) {
+    if (_combined) vm().updateCustomEqValueFrontRear(_band, value);
+    else vm().updateCustomEqValue(_band, value);
+}
+
+void EqualizerSlider::refresh(const CorvaneModel& record) {
+    const bool hasMode = static_cast<bool>(record.soundMode);
+    const bool custom = hasMode && isCustomId(record.soundMode->value);
+    _slider->setValue(hasMode ? vm().getEqValue(_band) : 12.0);
+    // The slider's callbacks change only with the kind of mode (setting them repaints it).
+    if (_wired && custom == _custom) return;
+    _wired = true;
+    _custom = custom;
+    if (_custom) {
+        // Without onChanged MySlider passes presses on to this widget; it is never setEnabled(false).
+        _slider->setOnChanged([this](double v) { report(v); });
+        _slider->setOnChangeEnd([this](double v) { report(std::round(v)); });
+    } else {
+        _slider->setOnChanged({});
+        _slider->setOnChangeEnd({});
+    }
+}
+
+bool EqualizerSlider::eventFilter(QObject* watched, QEvent* event) {
+    // In a custom mode the slider handles its own gestures; otherwise its taps are this widget's.
+    if (watched != _slider || _custom) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        _pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        _pressedAt = scheduler().now();
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) onTapReleased(_slider->mapTo(this, e->position().toPoint()));
+        return true;
+    }
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EqualizerSlider::onTapReleased(const QPoint& pos) {
+    const bool tap = _pressed && rect().contains(pos) && scheduler().now() - _pressedAt < longPress;
+    _pressed = false;
+    if (!tap) return;
+    const CorvaneModelPtr record = vm().state();
+    if (!record || !record->soundMode || isCustomId(record->soundMode->value)) return;
+    showNotCustomModeSnackBar(_parentContext ? _parentContext.data() : this,
+                              SoundModeUtils::getCurrentSoundModeName(*record), vm());
+}
+
+QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* parentContext, QorControlViewModel* viewModel,
+                               std::vector<EqualizerSlider*>& sliders) {
+    auto* section = new QWidget;
+    section->setObjectName(QStringLiteral("EqualizerSection"));
+    section->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sizes.titleGap);
+    if (!sizes.title.isEmpty()) {
+        auto* title = new QLabel(sizes.title);
+        title->setObjectName(QStringLiteral("equalizerSectionTitle"));
+        title->setTextFormat(Qt::PlainText);
+        MyTextStyles::displayMedium().applyTo(title);
+        // The section starts where the image does (shiftLeft before the sliders' origin).
+        title->setContentsMargins(sizes.titleLeft + px(sizes.imageShiftLeft), 0, 0, 0);
+        column->addWidget(title);
+    }
+    // The stack: the image behind, the sliders over it. Its width is the slider row's, at least the image's.
+    const int bands = sizes.lastBand - sizes.firstBand + 1;
+    const int rowWidth = px(sizes.leadingGap + bands * sizes.sliderThickness);
+    auto* stack = new QWidget;
+    stack->setObjectName(QStringLiteral("equalizerStack"));
+    const int shift = px(sizes.imageShiftLeft);
+    const int stackWidth = std::max(rowWidth + shift, px(sizes.imageWidth));
+    stack->setFixedSize(stackWidth, std::max(px(sizes.imageHeight), px(sizes.topMargin + sizes.sliderLength)));
+    QWidget* image = sizes.image.image(sizes.imageWidth, sizes.imageHeight, std::nullopt, BoxFit::fitWidth,
+                                      Qt::AlignCenter, stack);
+    image->setObjectName(QStringLiteral("equalizerBackground"));
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setGeometry(0, 0, px(sizes.imageWidth), px(sizes.imageHeight));
+    for (int b = sizes.firstBand; b <= sizes.lastBand; ++b) {
+        auto* s = new EqualizerSlider(b, sizes.combined, sizes.sliderLength, sizes.sliderThickness, sizes.theme,
+                                      parentContext, viewModel, stack);
+        s->move(shift + px(sizes.leadingGap + (b - sizes.firstBand) * sizes.sliderThickness), px(sizes.topMargin));
+        sliders.push_back(s);
+    }
+    column->addWidget(stack, 0, Qt::AlignLeft);
+    return section;
+}

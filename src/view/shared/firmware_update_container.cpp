@@ -1,0 +1,143 @@
+#include "view/shared/firmware_update_container.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/network_settings.h"
+#include "state/theme/app_theme.h"
+#include "view/theme/elevated_button.h"
+#include "view/util/size_extension.h"
+#include "view_model/firmware_update_service.h"
+
+namespace {
+constexpr double kTop = 50;
+constexpr double kSide = 16;
+constexpr double kPadding = 16;
+constexpr double kCardRadius = 5;
+
+FirmwareUpdateService* installedService = nullptr;
+
+int px(double v) { return int(std::lround(v)); }
+
+// The card: the upper area in the card colour, the lower bar in the bar colour, rounded corners.
+class FirmwareCard : public QWidget {
+public:
+    explicit FirmwareCard(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("FirmwareUpdateCard")); }
+    int barHeight = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+        p.setClipPath(clip);
+        p.fillRect(rect(), myColorCardBackground());
+        p.fillRect(QRect(0, height() - barHeight, width(), barHeight), myColorCardBottomHalfBackground());
+    }
+};
+}  // namespace
+
+FirmwareUpdateContainer::FirmwareUpdateContainer(QWidget* content, QWidget* left, QWidget* right, double height,
+                                                 QWidget* parent)
+    : QWidget(parent), _height(height) {
+    setObjectName(QStringLiteral("FirmwareUpdateContainer"));
+    _card = new FirmwareCard(this);
+    _upper = new QWidget(_card);
+    _upper->setObjectName(QStringLiteral("FirmwareUpdateContent"));
+    auto* upperLayout = new QVBoxLayout(_upper);
+    upperLayout->setContentsMargins(px(kPadding), px(kPadding), px(kPadding), 0);
+    upperLayout->setSpacing(0);
+    _content = content ? content : new QWidget;
+    upperLayout->addWidget(_content);
+    _bar = new QWidget(_card);
+    _bar->setObjectName(QStringLiteral("FirmwareUpdateBottomBar"));
+    _left = left ? left : new QWidget;
+    _right = right ? right : new QWidget;
+    _left->setParent(_bar);
+    _right->setParent(_bar);
+    _left->show();
+    _right->show();
+    place();
+}
+
+QSize FirmwareUpdateContainer::sizeHint() const {
+    const int cardHeight = px(SizeExtension::wMax(_height)) + px(SizeExtension::wMax(80));
+    return {px(SizeExtension::wMax(540) + 2 * kSide), px(kTop) + cardHeight + px(kSide)};
+}
+
+QSize FirmwareUpdateContainer::minimumSizeHint() const {
+    const QSize hint = sizeHint();
+    return {isPhoneScreen() ? 0 : hint.width(), hint.height()};
+}
+
+void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
+
+void FirmwareUpdateContainer::place() {
+    const double available = std::max(0.0, width() - 2 * kSide);
+    const double cardWidth = isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
+    const int upperHeight = px(SizeExtension::wMax(_height));
+    const int barHeight = px(SizeExtension::wMax(80));
+    const int x = px((width() - cardWidth) / 2);
+    _card->setGeometry(x, px(kTop), px(cardWidth), upperHeight + barHeight);
+    static_cast<FirmwareCard*>(_card)->barHeight = barHeight;
+    _upper->setGeometry(0, 0, px(cardWidth), upperHeight);
+    _bar->setGeometry(0, upperHeight, px(cardWidth), barHeight);
+    const double inset = SizeExtension::wMax(isPhoneScreen() ? 16 : 24);
+    const double gap = SizeExtension::wMax(16);
+    const double half = std::max(0.0, (cardWidth - 2 * inset - gap) / 2);
+    const int controlHeight = px(SizeExtension::wMax(32));
+    const int y = (barHeight - controlHeight) / 2;
+    _left->setGeometry(px(inset), y, px(half), controlHeight);
+    _right->setGeometry(px(inset + half + gap), y, px(half), controlHeight);
+}
+
+void FirmwareUpdateContainer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), myColorMainBackgroundBase());
+}
+
+QWidget* firmwareUpdateContainer(QWidget* content, QWidget* left, QWidget* right, double height) {
+    return new FirmwareUpdateContainer(content, left, right, height);
+}
+
+ElevatedButton* firmwareCancelButton(const QString& text, QWidget* parent) {
+    auto* b = new ElevatedButton(MyElevatedButtonStyles::negative(), parent);
+    b->setObjectName(QStringLiteral("cancelButton"));
+    b->setText(text);
+    b->setTextStyle(MyTextStyles::displaySettingAddDevice());
+    return b;
+}
+
+ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent) {
+    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), parent);
+    b->setObjectName(QStringLiteral("forwardButton"));
+    b->setText(text);
+    b->setTextStyle(MyTextStyles::firmwareUpdatePositive());
+    return b;
+}
+
+QString getFirmwareDownloadUrl(const QString& languageCode, Model model) {
+    const bool ja = languageCode == QStringLiteral("ja");
+    if (corvaneListManager().list().empty()) model = Model::tkvrm40;
+    QString page;
+    switch (model) {
+        case Model::tkvrm20: page = QStringLiteral("index.html"); break;
+        case Model::tkvrm40: page = QStringLiteral("tkvrm40.html"); break;
+        case Model::tkvrm20x: page = QStringLiteral("tkvrm20x.html"); break;
+    }
+    const QString base = ja ? QStringLiteral("/support/audio/download/vrm20/")
+                            : QStringLiteral("/support/global/cs/audio/download/vrm20/");
+    return networkSettings().supportSiteUrl(base + page).toString();
+}
+
+FirmwareUpdateService& firmwareService() {
+    return installedService ? *installedService : firmwareUpdateServiceProvider();
+}
+
+void setFirmwareServiceForTesting(FirmwareUpdateService* s) { installedService = s; }

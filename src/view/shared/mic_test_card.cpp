@@ -1,0 +1,179 @@
+#include "view/shared/mic_test_card.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/device_feature_config.h"
+#include "model/managers/my_bluetooth_clasic_service.h"
+#include "services/mic_test/mic_test_service.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/common/my_tooltip.h"
+#include "view/dialogs/my_simple_dialog.h"
+#include "view/shared/mic_test_dialogs.h"
+#include "view/shared/mic_test_playback.h"
+#include "view/shared/mic_test_widgets.h"
+#include "view/shared/sound_mode_confirm_dialog.h"
+#include "view/theme/elevated_button.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+int px(double v) { return int(std::lround(v)); }
+QorControlViewModel& vmOr(QorControlViewModel* vm) { return vm ? *vm : qorControlViewModelProvider(); }
+MicTestService& serviceOr(MicTestService* s) { return s ? *s : micTestServiceProvider(); }
+
+void showNotConnected(QWidget* context, const QString& line) {
+    showControlDialog(context, [line] { return new BluetoothClassicNotConnectedDialog(line); }, {});
+}
+}  // namespace
+
+bool MicTestHandlers::recordEnabled(ProcessingState stage) {
+    return stage != ProcessingState::recording && stage != ProcessingState::playing;
+}
+
+bool MicTestHandlers::playStopEnabled(ProcessingState stage) { return stage != ProcessingState::initial; }
+
+void MicTestHandlers::onRecordPressed(QWidget* context, QorControlViewModel* viewModel, MicTestService* service) {
+    const CorvaneModelPtr record = vmOr(viewModel).state();
+    if (!record) return;
+    QPointer<QWidget> page = context;
+    const AppLocalizations& t = AppLocalizations::of();
+    if (record->communicationType == CommunicationType::usb) {
+        const QString title = t.micTestUnableToStartTitle();
+        const QString noMicrophone = t.micTestNoMicrophone();
+        const QString notSaved = t.micTestNotSaved();
+        MicTestService* s = &serviceOr(service);
+        s->startRecording(*record, [page, s, title, noMicrophone, notSaved](bool ok) {
+            if (ok || !page) return;
+            // A file that could not be made is not a missing microphone.
+            const QString message =
+                s->lastStartFailure() == RecordStartFailure::cannotSave ? notSaved : noMicrophone;
+            showControlDialog(page, [title, message] { return new MySimpleDialog(title, message); }, {});
+        });
+        return;
+    }
+    if (MyBluetoothClasicService::isConnected()) {
+        serviceOr(service).startRecording(*record);
+    } else if (page) {
+        showNotConnected(page, t.micTestBluetoothToRecord());
+    }
+}
+
+void MicTestHandlers::onPlayStopPressed(QWidget* context, QorControlViewModel* viewModel, MicTestService* service) {
+    MicTestService& s = serviceOr(service);
+    const ProcessingState stage = s.value().stage;
+    if (stage == ProcessingState::recording || stage == ProcessingState::playing) {
+        s.stop();
+        return;
+    }
+    if (stage != ProcessingState::stop) return;
+    const CorvaneModelPtr record = vmOr(viewModel).state();
+    if (!record) return;
+    if (record->communicationType == CommunicationType::usb) {
+        MicTestPlayback::ensureTargetSelectorAndPlay(context, Selector::usb, viewModel, service);
+        return;
+    }
+    if (!context) return;
+    if (MyBluetoothClasicService::isConnected())
+        MicTestPlayback::ensureTargetSelectorAndPlay(context, Selector::bluetooth, viewModel, service);
+    else
+        showNotConnected(context, AppLocalizations::of().micTestBluetoothToPlayback());
+}
+
+MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel, MicTestService* service,
+                         QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext ? parentContext : this), _viewModel(viewModel), _service(service) {
+    setObjectName(QStringLiteral("MicTestCard"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedHeight(px(SizeExtension::wMax(120)));
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(0);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(4);
+    auto* title = new QLabel(t.micTestTitle());
+    title->setTextFormat(Qt::PlainText);
+    MyTextStyles::displayPhoneEditLabel().applyTo(title);
+    titleRow->addWidget(title);
+    auto* info = new MyTooltipInfoIcon(t.micTestInfo());
+    titleRow->addWidget(info);
+    localeProvider().watch(this, [title, info](const QString&) {
+        title->setText(AppLocalizations::of().micTestTitle());
+        info->setMessage(AppLocalizations::of().micTestInfo());
+    });
+    titleRow->addStretch(1);
+    column->addLayout(titleRow);
+    column->addStretch(1);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    _progress = static_cast<MicTestProgressIndicator*>(MicTestWidgets::progressIndicator(0));
+    row->addWidget(_progress, 1, Qt::AlignVCenter);
+    _buttonHolder = new QWidget;
+    auto* bh = new QHBoxLayout(_buttonHolder);
+    bh->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(_buttonHolder, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+    column->addStretch(1);
+
+    this->service().state().watch(this, [this](const MicTestState&) { sync(); });
+    vm().holder().watch(this, [this](const CorvaneModelPtr&) { sync(); });
+    sync();
+}
+
+QorControlViewModel& MicTestCard::vm() const { return vmOr(_viewModel); }
+MicTestService& MicTestCard::service() const { return serviceOr(_service); }
+
+void MicTestCard::sync() {
+    const MicTestState state = service().value();
+    _progress->setMilliseconds(state.progressMiliseconds);
+    const CorvaneModelPtr record = vm().state();
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
+    const auto key = std::make_pair(state.stage, duskmire);
+    if (_builtFor == key) return;
+    _builtFor = key;
+    rebuildButtons(state.stage, r);
+}
+
+void MicTestCard::rebuildButtons(ProcessingState stage, const CorvaneModel& record) {
+    if (_buttons) {
+        _buttons->hide();
+        _buttons->deleteLater();
+    }
+    auto* buttons = new QWidget;
+    auto* l = new QHBoxLayout(buttons);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    QPointer<QWidget> page = _parentContext;
+    QorControlViewModel* viewModel = _viewModel;
+    MicTestService* service = _service;
+    std::function<void()> onRecord, onPlayStop;
+    if (MicTestHandlers::recordEnabled(stage))
+        onRecord = [page, viewModel, service] { MicTestHandlers::onRecordPressed(page, viewModel, service); };
+    if (MicTestHandlers::playStopEnabled(stage))
+        onPlayStop = [page, viewModel, service] { MicTestHandlers::onPlayStopPressed(page, viewModel, service); };
+    _record = MicTestWidgets::micTestButton(MicTestButtonType::record, stage, onRecord, record);
+    _playStop = MicTestWidgets::micTestButton(MicTestButtonType::playStop, stage, onPlayStop, record);
+    l->addWidget(_record);
+    l->addWidget(_playStop);
+    _buttons = buttons;
+    _buttonHolder->layout()->addWidget(buttons);
+}
+
+void MicTestCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(myColorCardBackground());
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+}

@@ -1,0 +1,89 @@
+#include "view/shared/new_firmware_update_available_button.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/common/icon_glyph.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/shared/firmware_update_container.h"
+#include "view/theme/elevated_button.h"
+#include "view/util/size_extension.h"
+#include "view_model/firmware_update_service.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+constexpr char16_t kIconClose = 0xE5CD;
+int px(double v) { return int(std::lround(v)); }
+}  // namespace
+
+NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NewFirmwareUpdateAvailableButton"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 16);
+    l->setSpacing(0);
+    _button = new ElevatedButton(MyElevatedButtonStyles::newFirmware(myColorPrimary()), this);
+    _button->setObjectName(QStringLiteral("newFirmwareButton"));
+    _button->setText(AppLocalizations::of().firmwareNewAvailable());
+    _button->setTextStyle(MyTextStyles::displayMediumClip());
+    _button->setFixedHeight(px(SizeExtension::wMax(32)));
+    l->addWidget(_button);
+    _close = new QToolButton(_button);
+    _close->setObjectName(QStringLiteral("closeBannerButton"));
+    _close->setAutoRaise(true);
+    _close->setCursor(Qt::PointingHandCursor);
+    _close->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:none;}"));
+    auto* cross = new IconGlyph(kIconClose, SizeExtension::wMax(16), QColor(255, 255, 255, 230), _close);
+    cross->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The cross sits at the right end, 20 from the edge.
+    const int side = px(SizeExtension::wMax(16));
+    _close->setFixedSize(side, side);
+    cross->setGeometry(0, 0, side, side);
+    auto* inner = new QHBoxLayout(_button);
+    inner->setContentsMargins(0, 0, 20, 0);
+    inner->addStretch(1);
+    inner->addWidget(_close, 0, Qt::AlignVCenter);
+    connect(_button, &QPushButton::clicked, this, [this] { press(); });
+    connect(_close, &QToolButton::clicked, this, [this] { pressClose(); });
+
+    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
+    privacyPolicyAgreementNotifier().watch(this, [this](const bool&) { refresh(); });
+    refresh();
+}
+
+bool NewFirmwareUpdateAvailableButton::isShownFor(const CorvaneModel* m, bool privacyAgreed) {
+    return m && m->isNewFirmwareAvailable && m->isNewFirmwareAvailableButtonVisible && m->neckspeakerConnected &&
+           m->transmitterConnectionState == QorConnectionState::ready && privacyAgreed;
+}
+
+void NewFirmwareUpdateAvailableButton::refresh() {
+    const auto model = qorControlViewModelProvider().state();
+    setVisible(isShownFor(model.get(), privacyPolicyAgreementNotifier().value()));
+}
+
+void NewFirmwareUpdateAvailableButton::press() {
+    const auto model = qorControlViewModelProvider().state();
+    auto& service = firmwareService();
+    service.updateCorvaneModel(model);
+    service.setScreen(FirmwareUpdateScreenType::download);
+    navigationProvider().set(NavigationSection::firmwareUpdate);
+}
+
+void NewFirmwareUpdateAvailableButton::pressClose() {
+    auto& vm = qorControlViewModelProvider();
+    vm.updateNewFirmwareAvailableButtonVisible(false);
+    MessageBarHost* host = MessageBarHostWidget::of(this);
+    if (!host) host = vm.homeContext();
+    if (!host) return;
+    host->hideCurrentMessageBar();
+    MessageBar bar;
+    bar.text = AppLocalizations::of().firmwareBannerClosedHint();
+    bar.durationS = 5;
+    host->showMessageBar(bar);
+}

@@ -1,0 +1,150 @@
+#include "view/shared/slider_card.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "gen/asset_gen_image.h"
+#include "view/common/my_slider.h"
+#include "view/shared/control_values.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
+
+RollingNumber::RollingNumber(int value, QWidget* parent) : QWidget(parent), _from(value), _to(value) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    _ticker = new FrameTicker(this, [this] {
+        update();
+        if (rollProgress() < 1.0) return true;
+        _from = _to;
+        return false;
+    });
+}
+
+double RollingNumber::rollProgress() const {
+    if (_from == _to) return 1.0;
+    const double t = double((scheduler().now() - _start).count()) / double(rollTime.count());
+    return std::clamp(t, 0.0, 1.0);
+}
+
+void RollingNumber::setNumber(int value) {
+    if (value == _to) return;
+    _from = _to;
+    _to = value;
+    _start = scheduler().now();
+    _ticker->start();
+    update();
+}
+
+void RollingNumber::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TextStyle style = MyTextStyles::displayMedium();
+    p.setFont(style.font());
+    p.setPen(style.color);
+    p.setClipRect(rect());
+    const double t = rollProgress();
+    if (t >= 1.0 || _from == _to) {
+        p.drawText(rect(), Qt::AlignCenter, QString::number(_to));
+        return;
+    }
+    // Up for a larger number, down for a smaller one.
+    const double dir = _to > _from ? -1.0 : 1.0;
+    const double h = height();
+    p.drawText(QRectF(rect()).translated(0, dir * h * t), Qt::AlignCenter, QString::number(_from));
+    p.drawText(QRectF(rect()).translated(0, -dir * h * (1.0 - t)), Qt::AlignCenter, QString::number(_to));
+}
+
+double SliderCard::tabletHeight() { return SizeExtension::wMax(120); }
+double SliderCard::phoneHeight() { return SizeExtension::wMax(68); }
+
+SliderCard::SliderCard(QString title, double value, double min, double max, Callback onChanged, Callback onChangeEnd,
+                       IconMaker icon, bool isTablet, QWidget* parent)
+    : ControlCard(parent), _value(value), _isTablet(isTablet), _makeIcon(std::move(icon)) {
+    setObjectName(QStringLiteral("SliderCard"));
+    setFixedHeight(int(std::round(isTablet ? tabletHeight() : phoneHeight())));
+    _title = new QLabel(this);
+    _title->setTextFormat(Qt::PlainText);
+    _title->setText(title);
+    (isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
+    _slider = new MySlider(value, std::move(onChanged), std::move(onChangeEnd), min, max, 1, false, this);
+    _number = new RollingNumber(roundHalfAway(value), this);
+    _number->setFixedSize(int(std::round(SizeExtension::wMax(32))), int(std::round(SizeExtension::wMax(32))));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(innerMargin, innerMargin, isTablet ? 0 : 0, isTablet ? innerMargin : 4);
+    column->setSpacing(0);
+    column->addWidget(_title, 0, Qt::AlignLeft | Qt::AlignTop);
+    _row = new QHBoxLayout;
+    _row->setContentsMargins(0, 0, 0, 0);
+    _row->setSpacing(0);
+    if (isTablet) {
+        // A third of the card empty above the row, the row in the other two thirds.
+        column->addStretch(1);
+        _row->addSpacing(0);
+        placeIcon();
+        _row->addSpacing(16);
+        _row->addWidget(_slider, 1);
+        _row->addWidget(_number);
+        _row->addSpacing(10);
+        column->addLayout(_row, 2);
+    } else {
+        // The row under the title takes what is left of the low card (wMax 68): the number keeps its width
+        // and is only as high as its text, so it is never cut off at the card's bottom.
+        column->addStretch(1);
+        _number->setFixedSize(int(std::round(SizeExtension::wMax(32))),
+                              QFontMetrics(MyTextStyles::displayMedium().font()).height() + 2);
+        _row->addSpacing(16);
+        placeIcon();
+        _row->addSpacing(8);
+        _row->addWidget(_slider, 1);
+        _row->addWidget(_number);
+        _row->addSpacing(16);
+        column->addLayout(_row);
+    }
+}
+
+void SliderCard::restyle() {
+    setFixedHeight(int(std::round(_isTablet ? tabletHeight() : phoneHeight())));
+    (_isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
+    const int side = int(std::round(SizeExtension::wMax(32)));
+    _number->setFixedSize(side, _isTablet ? side : QFontMetrics(MyTextStyles::displayMedium().font()).height() + 2);
+    _iconValue = -1;  // the icon is sized from the window: made again
+    placeIcon();
+}
+
+void SliderCard::placeIcon() {
+    const int shown = roundHalfAway(_value);
+    if (_icon && shown == _iconValue) return;
+    QWidget* next = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
+    // The same picture for the new value (most steps of a level): the icon in place stays, with no relayout.
+    auto* now = qobject_cast<AssetImageWidget*>(_icon);
+    auto* made = qobject_cast<AssetImageWidget*>(next);
+    if (now && made && now->assetPath() == made->assetPath()) {
+        delete next;
+        _iconValue = shown;
+        return;
+    }
+    const int at = _icon ? _row->indexOf(_icon) : 1;
+    delete _icon;
+    _icon = next;
+    _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _iconValue = shown;
+    _row->insertWidget(at, _icon, 0, Qt::AlignVCenter);
+}
+
+void SliderCard::setValue(double value) {
+    if (value == _value && _slider->value() == value) return;
+    _value = value;
+    _slider->setValue(value);
+    _number->setNumber(roundHalfAway(value));
+    placeIcon();
+}
+
+void SliderCard::setTitle(const QString& title) {
+    if (_title->text() != title) _title->setText(title);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A card with a title, an icon, a horizontal slider (0..16, step 1, no divisions) and the rounded value as a
+// number whose digits roll to a new value in 300 ms. It holds no state of its own: a drag goes to the
+// callbacks unchanged, and setValue (a rebuild with the record's value) never calls them.
+#include <functional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/scheduler.h"
+#include "view/shared/control_card.h"
+#include "view/util/frame_ticker.h"
+
+class MySlider;
+class QLabel;
+class QHBoxLayout;
+
+// The number of a slider card: round(value), rolling from the old number to the new one.
+class RollingNumber : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr Millis rollTime{300};
+    explicit RollingNumber(int value, QWidget* parent = nullptr);
+    void setNumber(int value);
+    int number() const { return _to; }
+    // 0 at the start of a roll, 1 when it has ended.
+    double rollProgress() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int _from, _to;
+    Millis _start{0};
+    FrameTicker* _ticker = nullptr;
+};
+
+class SliderCard : public ControlCard {
+    Q_OBJECT
+public:
+    using Callback = std::function<void(double)>;
+    // icon: made again for every new value (the volume picture follows the rounded value).
+    using IconMaker = std::function<QWidget*(double value, QWidget* parent)>;
+
+    SliderCard(QString title, double value, double min, double max, Callback onChanged, Callback onChangeEnd,
+               IconMaker icon, bool isTablet, QWidget* parent = nullptr);
+
+    void setValue(double value);
+    void setTitle(const QString& title);
+    double value() const { return _value; }
+    bool isTablet() const { return _isTablet; }
+    MySlider* slider() const { return _slider; }
+    RollingNumber* number() const { return _number; }
+    QLabel* titleLabel() const { return _title; }
+    QWidget* icon() const { return _icon; }
+
+    static double tabletHeight();
+    static double phoneHeight();
+
+protected:
+    void restyle() override;
+
+private:
+    void placeIcon();
+
+    double _value;
+    bool _isTablet;
+    IconMaker _makeIcon;
+    QLabel* _title;
+    MySlider* _slider;
+    RollingNumber* _number;
+    QHBoxLayout* _row;
+    QPointer<QWidget> _icon;
+    int _iconValue = -1;
+};

@@ -1,0 +1,72 @@
+#include "view/shared/sound_mode_reorderable_list.h"
+
+#include <QVBoxLayout>
+
+#include "view/shared/reorderable_list.h"
+#include "view/shared/sound_mode_item.h"
+#include "view/shared/sound_mode_list_handler.h"
+#include "view_model/qor_control_view_model.h"
+
+SoundModeReorderableList::SoundModeReorderableList(QWidget* parentContext, int paddingTop, int paddingBottom,
+                                                   QorControlViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("SoundModeReorderableList"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    _list = new ReorderableList;
+    _list->setPadding(paddingTop, paddingBottom);
+    _list->setOnReorder([this](int from, int gap) { onReorder(from, gap); });
+    l->addWidget(_list);
+    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    sync(vm().state());
+}
+
+QorControlViewModel& SoundModeReorderableList::vm() const {
+    return _viewModel ? *_viewModel : qorControlViewModelProvider();
+}
+
+int SoundModeReorderableList::rowCount() const { return _list->rowCount(); }
+
+SoundModeItem* SoundModeReorderableList::item(int index) const {
+    return qobject_cast<SoundModeItem*>(_list->row(index));
+}
+
+void SoundModeReorderableList::sync(const CorvaneModelPtr& record) {
+    if (!record) {
+        _list->setRows({}, SoundModeItem::rowHeight());
+        _shownIds.clear();
+        return;
+    }
+    const auto modes = SoundModeListHandler::createSoundModeListView(*record);
+    std::vector<bool> custom;
+    for (const auto& m : modes) custom.push_back(m && m->isCustom);
+    // The same rows in the same order: refresh them in place (a tap's own row is not rebuilt under it).
+    if (record->soundModeOrder == _shownIds && custom == _shownCustom &&
+        static_cast<int>(_shownIds.size()) == _list->rowCount() && !_list->dragging()) {
+        for (int i = 0; i < _list->rowCount(); ++i)
+            if (auto* it = item(i)) it->refresh(*record, vm().getSoundModeName(int(_shownIds[size_t(i)])));
+        return;
+    }
+    std::vector<QWidget*> rows;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        // The row names the record's own id, also one the table does not know.
+        const int id = int(record->soundModeOrder[i]);
+        rows.push_back(new SoundModeItem(vm().getSoundModeName(id), custom[i], id, int(i), _parentContext,
+                                         _viewModel, _list));
+    }
+    _shownIds = record->soundModeOrder;
+    _shownCustom = custom;
+    _list->setRows(rows, SoundModeItem::rowHeight());
+    if (_list->dragging()) _shownIds.clear();  // taken when the drag ends; the next record rebuilds
+}
+
+void SoundModeReorderableList::retext() {
+    _shownIds.clear();
+    sync(vm().state());
+}
+
+void SoundModeReorderableList::onReorder(int oldIndex, int reportedIndex) {
+    const CorvaneModelPtr record = vm().state();
+    if (!record) return;
+    vm().updateSoundModeOrder(SoundModeListHandler::reorderedOrder(*record, oldIndex, reportedIndex));
+}

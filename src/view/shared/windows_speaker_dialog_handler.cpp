@@ -1,0 +1,28 @@
+#include "view/shared/windows_speaker_dialog_handler.h"
+
+#include <QPointer>
+
+#include "state/global_state_manager.h"
+#include "state/providers.h"
+#include "view/navigation/navigator.h"
+#include "view/shared/windows_speaker_setting_guidance_dialog.h"
+#include "view/util/my_consumer_state.h"
+#include "view_model/qor_control_view_model.h"
+
+void WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(QWidget* context, std::function<void()> done) {
+    const CorvaneModelPtr record = qorControlViewModelProvider().state();
+    Navigator* nav = context ? Navigator::of(context) : nullptr;
+    const bool due = record && MyConsumerState::isReady(*record) && speakerSettingNoticeProvider().value() &&
+                     !globalState().speakerSettingDialogShown && nav;
+    if (!due) {
+        if (done) done();
+        return;
+    }
+    globalState().speakerSettingDialogShown = true;
+    QPointer<QWidget> alive(context);
+    nav->showDialog([] { return new WindowsSpeakerSettingGuidanceDialog(); },
+                    [alive, done](const QVariant&) {
+                        if (alive && done) done();
+                    },
+                    false);
+}

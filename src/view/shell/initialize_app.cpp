@@ -1,0 +1,89 @@
+#include "view/shell/initialize_app.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/app_info.h"
+#include "platform/logger.h"
+#include "platform/scheduler.h"
+#include "repositories/app_settings_repository.h"
+#include "repositories/window_settings_repository.h"
+#include "services/mic_test/wav_file_manager.h"
+#include "state/preferences_service.h"
+#include "view/shell/window_rules.h"
+#include "view/util/app_version.h"
+#include "view/util/window_service.h"
+
+QString appVersion;
+
+namespace {
+// Step 3.
+void setAppVersion(StartupSteps& steps) {
+    appVersion = steps.platformVersion() + QStringLiteral("(") + steps.platformBuildNumber() + QStringLiteral(")");
+}
+
+// Step 4. The files are fetched only with a standing agreement: when the agreed licence version is not this
+// version, step 6 withdraws the agreement in this same run, and fetching before the user agrees again would
+// not be consent.
+void checkPrivacyAndFirmware(StartupSteps& steps) {
+    if (steps.storedPrivacyPolicyAgreement() != true) return;
+    if (steps.storedEulaAgreedVersion() != appVersion) {
+        logger().info(QStringLiteral("Licence agreed for another version; firmware files not fetched"));
+        return;
+    }
+    steps.startFirmwareDownload();
+}
+
+// Step 6.
+void checkEulaVersion(StartupSteps& steps) {
+    if (steps.storedEulaAgreedVersion() != appVersion) steps.removePrivacyPolicyAgreement();
+}
+}  // namespace
+
+void StartupSteps::preferencesInit() { PreferencesService::init(); }
+void StartupSteps::initWindowManager() { ::initWindowManager(); }
+QString StartupSteps::platformVersion() { return AppInfo::version(); }
+QString StartupSteps::platformBuildNumber() { return AppInfo::buildNumber(); }
+std::optional<bool> StartupSteps::storedPrivacyPolicyAgreement() {
+    return AppSettingsRepository::instance().getPrivacyPolicyAgreement();
+}
+std::optional<QString> StartupSteps::storedEulaAgreedVersion() {
+    return AppSettingsRepository::instance().getEulaAgreedVersion();
+}
+void StartupSteps::removePrivacyPolicyAgreement() { AppSettingsRepository::instance().removePrivacyPolicyAgreement(); }
+void StartupSteps::startFirmwareDownload() { startFirmwareVersionDownload(); }
+void StartupSteps::loadDeviceList() { corvaneListManager().load(); }
+void StartupSteps::initWavFile() { WavFileManager::instance().init(); }
+
+void initializeApp(StartupSteps& steps) {
+    steps.preferencesInit();
+    steps.initWindowManager();
+    setAppVersion(steps);
+    checkPrivacyAndFirmware(steps);
+    steps.loadDeviceList();
+    checkEulaVersion(steps);
+    steps.initWavFile();
+}
+
+void initializeApp() {
+    StartupSteps steps;
+    initializeApp(steps);
+}
+
+void initWindowManager() {
+    auto& ws = windowService();
+    ws.ensureInitialized();
+    ws.waitUntilReadyToShow([&ws] {
+        const auto& repo = WindowSettingsRepository::instance();
+        QSizeF screen;
+        if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry().size();
+        const QSizeF content = WindowRules::contentSize(repo.getWindowWidth(), repo.getWindowHeight(), screen);
+        ws.setTitleBarStyleHidden(true);
+        ws.setTitle(QStringLiteral("CORVANE Engine"));
+        ws.setSize(WindowRules::windowSize(content));
+        ws.setMinimumSize(WindowRules::minimumWindowSize());
+        ws.show();
+        ws.focus();
+    });
+}

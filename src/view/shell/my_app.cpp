@@ -1,0 +1,130 @@
+#include "view/shell/my_app.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "platform/logger.h"
+#include "repositories/window_settings_repository.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/shell/route_table.h"
+#include "view/theme/font_config.h"
+#include "view/theme/light_theme.h"
+#include "view/util/size_extension.h"
+#include "view_model/qor_control_view_model.h"
+
+MyApp::MyApp(const QString& initialRoute, QWidget* parent)
+    : QWidget(parent), _versionCheckService(VersionCheckService::create()) {
+    setObjectName(QStringLiteral("MyApp"));
+    // The theme follows the selected device's record.
+    themeDataProvider().setRecordSource([] { return qorControlViewModelProvider().state(); });
+    installFontSubstitutions();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _titleBar = new TitleBar(this);
+    column->addWidget(_titleBar);
+    _navigator = new Navigator(this);
+    _navigator->addObserver(&_routeObserver);
+    configureRoutes(*_navigator);
+    column->addWidget(_navigator, 1);
+
+    windowService().addListener(this);
+    localeProvider().watch(this, [this](const QString&) { rebuild(); });
+    themeDataProvider().holder().watch(this, [this](const AppThemeData&) { rebuild(); });
+
+    // The window already has its size; the first pages (the splash) are built for it.
+    if (windowService().window()) SizeExtension::setWindowSize(windowService().contentSize());
+    rebuild();
+    if (!initialRoute.isEmpty()) _navigator->pushNamed(initialRoute);
+}
+
+MyApp::~MyApp() {
+    windowService().removeListener(this);
+    _navigator->removeObserver(&_routeObserver);
+}
+
+void MyApp::rebuild() {
+    const AppThemeData& theme = themeDataProvider().value();
+    if (!_appliedTheme || !(*_appliedTheme == theme)) {
+        const bool animate = _appliedTheme.has_value() && isVisible();
+        const QPixmap before = animate ? grab() : QPixmap();
+        _appliedTheme = theme;
+        applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : myColorPrimary(), theme.fontMode));
+        if (animate) fadeFrom(before);
+    }
+    _titleBar->restyle();
+    update();
+    Q_EMIT rebuilt();
+    // After the next frame.
+    scheduler().nextTurn(this, [this] { postFrame(); });
+}
+
+namespace {
+// The look before a theme change, fading out over the new one.
+class ThemeFade : public QWidget {
+public:
+    ThemeFade(QPixmap before, QWidget* parent) : QWidget(parent), _before(std::move(before)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        show();
+        raise();
+    }
+    double opacity = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(opacity);
+        p.drawPixmap(0, 0, _before);
+    }
+
+private:
+    QPixmap _before;
+};
+}  // namespace
+
+void MyApp::fadeFrom(const QPixmap& before) {
+    delete _themeFade;
+    auto* fade = new ThemeFade(before, this);
+    _themeFade = fade;
+    const Millis start = scheduler().now();
+    auto handle = std::make_shared<TimerHandle>();
+    *handle = scheduler().periodic(Millis(16), fade, [fade, start, handle] {
+        const double p = double((scheduler().now() - start).count()) / double(themeAnimation.count());
+        if (p >= 1) {
+            handle->cancel();
+            fade->deleteLater();
+            fade->hide();
+            return;
+        }
+        fade->opacity = 1 - p;
+        fade->update();
+    });
+}
+
+void MyApp::postFrame() {
+    if (_versionCheckDone) return;
+    _versionCheckDone = true;
+    // Only an agreement standing at the first frame lets the check run in this run.
+    if (!privacyPolicyAgreementNotifier().value()) return;
+    const QString locale = localeProvider().value();
+    scheduler().singleShot(versionCheckDelay, this, [this, locale] {
+        Scheduler::runGuarded([&] { _versionCheckService->checkAndNotify(_navigator, locale); }, "version check");
+    });
+}
+
+void MyApp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SizeExtension::setWindowSize(QSizeF(event->size()));
+    rebuild();
+}
+
+void MyApp::onWindowResize() {
+    const QSizeF view = QSizeF(window()->size());
+    auto& repo = WindowSettingsRepository::instance();
+    repo.setWindowWidth(view.width());
+    repo.setWindowHeight(view.height());
+}

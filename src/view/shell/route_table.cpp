@@ -1,0 +1,126 @@
+#include "view/shell/route_table.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "platform/corvane_error.h"
+#include "view/about/about_app.h"
+#include "view/guidance/add_device_screens.h"
+#include "view/guidance/bluetooth_screens.h"
+#include "view/guidance/pairing_guidance_screens.h"
+#include "view/home/home_tablet.h"
+#include "view/legal/eula_screen.h"
+#include "view/legal/privacy_policy_screen.h"
+#include "view/phone/home.h"
+#include "view/settings/help_website.h"
+#include "view/settings/product_info.h"
+#include "view/settings/select_device.h"
+#include "view/splash/splash.h"
+#include "view/util/size_extension.h"
+
+namespace {
+using PageMaker = std::function<QWidget*()>;
+
+template <class T>
+PageMaker page() {
+    return [] { return new T; };
+}
+template <class T>
+PageMaker page(bool arg) {
+    return [arg] { return new T(arg); };
+}
+
+const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
+    static const std::vector<std::pair<QString, PageMaker>> table{
+        {QStringLiteral("/home/eula"), page<EulaScreen>()},
+        {QStringLiteral("/home/privacy_policy"), page<PrivacyPolicyScreen>()},
+        {QStringLiteral("/home/about_app"), page<AboutAppScreen>()},
+        {QStringLiteral("/home/product_info"), page<ProductInfoScreen>()},
+        {QStringLiteral("/home/select_device"), page<SelectDeviceScreen>()},
+        {QStringLiteral("/home/add_device/top"), page<AddDeviceTopScreen>()},
+        {QStringLiteral("/home/add_device/usb_select_target_product"), page<USBSelectTargetProductScreen>()},
+        {QStringLiteral("/home/add_device/ble_add_device"), page<BluetoothAddDeviceScreen>()},
+        {QStringLiteral("/home/add_device/usb_connect"), page<USBConnectGuidanceScreen>()},
+        {QStringLiteral("/home/add_device/ready_for_device"), page<BluetoothDeviceInPairingGuidanceScreen>()},
+        {QStringLiteral("/home/add_device/pairing_guide"), page<BluetoothiOSPairingGuidanceScreen>()},
+        {QStringLiteral("/home/add_device/search_device"), page<BluetoothAndroidPairingGuidanceScreen>()},
+        {QStringLiteral("/home/add_device/pairing_complete_ok"), page<BluetoothAndroidPairingCompleteScreen>(true)},
+        {QStringLiteral("/home/add_device/pairing_complete_ng"), page<BluetoothAndroidPairingCompleteScreen>(false)},
+        {QStringLiteral("/home/add_device/speaker_setting_guidance"), page<USBSpeakerSettingGuidanceScreen>()},
+        {QStringLiteral("/home/help_website"), page<HelpWebsiteScreen>()},
+        {QStringLiteral("/home/pairing_guidance/top"), page<PairingGuidanceTopScreen>()},
+        {QStringLiteral("/home/pairing_guidance/first"), page<PairingGuidanceFirstScreen>()},
+        {QStringLiteral("/home/pairing_guidance/neckspeaker"), page<PairingGuidanceNeckSpeakerScreen>()},
+        {QStringLiteral("/home/pairing_guidance/transmitter"), page<PairingGuidanceTransmitter>()},
+        {QStringLiteral("/home/pairing_guidance/result_ok"), page<PairingGuidancePairingResult>(true)},
+        {QStringLiteral("/home/pairing_guidance/result_ng"), page<PairingGuidancePairingResult>(false)},
+        {QStringLiteral("/home/pairing_guidance/transmitter_ble"), page<PairingGuidanceTransmitterBle>()},
+        {QStringLiteral("/home/pairing_guidance/neckspeaker_windows"), page<PairingGuidanceNeckSpeakerWindowsScreen>()},
+        {QStringLiteral("/home/pairing_guidance/android_top"), page<PairingGuidanceAndroidTop>()},
+        {QStringLiteral("/home/pairing_guidance/select_transmitter"), page<PairingGuidanceSelectTransmitter>()},
+        {QStringLiteral("/home/bluetooth_activation"), page<BluetoothActivateiOS>()},
+        {QStringLiteral("/home/bluetooth_activation2"), page<BluetoothActivateiOS2>()},
+    };
+    return table;
+}
+
+// The platform's standard page route, carrying its name.
+// Keeps a layout fixed while its parent (the home page) lives.
+class LayoutHolder : public QObject {
+public:
+    LayoutHolder(std::unique_ptr<LayoutPin> pin, QObject* parent) : QObject(parent), _pin(std::move(pin)) {
+        setObjectName(QStringLiteral("layoutHolder"));
+    }
+
+private:
+    std::unique_ptr<LayoutPin> _pin;
+};
+
+RoutePtr fixedRoute(const QString& name, PageMaker make) {
+    auto route = std::make_shared<Route>(name, [make = std::move(make)](Route&) { return make(); });
+    route->transition = RouteTransition::fade;
+    return route;
+}
+}  // namespace
+
+const QStringList& generatedRouteNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const auto& [name, _] : generatedTable()) n << name;
+        return n;
+    }();
+    return names;
+}
+
+RoutePtr generateRoute(const QString& name) {
+    PageMaker make;
+    for (const auto& [n, m] : generatedTable())
+        if (n == name) make = m;
+    Route::Builder builder;
+    if (make) builder = [make](Route&) { return make(); };
+    else builder = [name](Route&) -> QWidget* { throw CorvaneError(QStringLiteral("Invalid route: ") + name); };
+    // The name only picks the page; it is not passed on to the route.
+    auto route = std::make_shared<Route>(QString(), std::move(builder));
+    route->transition = RouteTransition::slideFromRight;
+    route->transitionDuration = Millis(300);
+    return route;
+}
+
+void configureRoutes(Navigator& nav) {
+    nav.addNamedRoute(QStringLiteral("/"), [] { return fixedRoute(QStringLiteral("/"), page<Splash>()); });
+    nav.addNamedRoute(QStringLiteral("/eula"), [] { return fixedRoute(QStringLiteral("/eula"), page<EulaScreen>()); });
+    nav.addNamedRoute(QStringLiteral("/privacy_policy"),
+                      [] { return fixedRoute(QStringLiteral("/privacy_policy"), page<PrivacyPolicyScreen>()); });
+    // The layout is chosen when the page is built, and held by the page for its life: a later resize only
+    // rescales within it.
+    nav.addNamedRoute(QStringLiteral("/home"), [] {
+        return fixedRoute(QStringLiteral("/home"), []() -> QWidget* {
+            auto pin = std::make_unique<LayoutPin>(ScreenLayout::forWindow(SizeExtension::windowSize()));
+            QWidget* home = pin->layout().isPhone() ? static_cast<QWidget*>(new Home) : new HomeTablet;
+            new LayoutHolder(std::move(pin), home);
+            return home;
+        });
+    });
+    nav.setRouteGenerator([](const QString& name) { return generateRoute(name); });
+}

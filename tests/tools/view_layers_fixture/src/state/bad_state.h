@@ -1,0 +1,3 @@
+#pragma once
+// state/ includes the view-model.
+#include "view_model/qor_control_view_model.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A folder the map does not know.
+#include "view/util/size_extension.h"

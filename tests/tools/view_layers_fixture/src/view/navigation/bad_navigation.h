@@ -1,0 +1,3 @@
+#pragma once
+// The navigation includes another view folder.
+#include "view/util/size_extension.h"
