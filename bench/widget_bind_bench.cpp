@@ -12,6 +12,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QThread>
+#include <QWindow>
 
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
@@ -73,6 +76,11 @@ bool runPage(const char* name, QSize size, FakeScheduler& clock, FakeHidBackend&
     app->resize(size);
     SizeExtension::setWindowSize(QSizeF(size));
     app->show();
+    // Painting starts once the platform has exposed the window.
+    for (int i = 0; i < 200 && !(app->windowHandle() && app->windowHandle()->isExposed()); ++i) {
+        settle();
+        QThread::msleep(5);
+    }
     settle();
     app->navigator()->pushNamed(QStringLiteral("/home"));
     clock.runPending();
@@ -95,6 +103,13 @@ bool runPage(const char* name, QSize size, FakeScheduler& clock, FakeHidBackend&
         return false;
     }
 
+    {
+        QWidget* card = app->findChild<QWidget*>(QStringLiteral("volumeCard"));
+        // The volume card in view, as for a user watching it while turning the knob.
+        for (QWidget* a = card ? card->parentWidget() : nullptr; a; a = a->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(a)) area->ensureWidgetVisible(card, 0, 0);
+        settle();
+    }
     PaintCounter counter;
     qApp->installEventFilter(&counter);
     constexpr int warmUp = 50, runs = 1000;

@@ -251,6 +251,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
         atTheEnd(&QorControlViewModel::updateVolume),
         [](double v, QWidget* parent) { return QorWidget::volumeIconImage(roundHalfAway(v), parent); }, true, _connected);
     _volume->setObjectName(QStringLiteral("volumeCard"));
+    _volume->setIconKey([](double v) { return QorWidget::volumeIconAsset(roundHalfAway(v)).path(); });
     row1->addWidget(shared(_volume), 1);
 
     _speakerBalance = new LabeledSliderCard(QString(), m.speakerBalance, 0, 6, true,

@@ -118,25 +118,29 @@ void FlipCard::toggleCard() {
     _front = !_front;
     ++_turns;
     _started = scheduler().now();
-    _progress = 0;
     if (!_ticker) {
         _ticker = new FrameTicker(this, [this] {
-            _progress = std::min(1.0, double((scheduler().now() - _started).count()) / turnMs);
             update();
-            return _progress < 1;
+            return progress() < 1;
         });
     }
     _ticker->start();
     update();
 }
 
+double FlipCard::progress() const {
+    if (_turns == 0) return 1;
+    return std::min(1.0, double((scheduler().now() - _started).count()) / turnMs);
+}
+
 void FlipCard::paintEvent(QPaintEvent*) {
+    const double progress = this->progress();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // During a turn the old side narrows to an edge, then the new side widens from it.
-    const bool firstHalf = _progress < 0.5;
+    const bool firstHalf = progress < 0.5;
     const bool showFront = firstHalf ? !_front : _front;
-    const double scale = std::abs(std::cos(_progress * M_PI));
+    const double scale = std::abs(std::cos(progress * M_PI));
     const QImage& img = showFront ? _detected : _notDetected;
     const double w = width() * scale;
     p.drawImage(QRectF((width() - w) / 2, 0, w, height()), img);

@@ -73,7 +73,9 @@ public:
     void toggleCard();
     // The side shown once the running turn ends.
     bool isFront() const { return _front; }
-    bool isTurning() const { return _progress < 1; }
+    bool isTurning() const { return progress() < 1; }
+    // 0..1 through the running turn, from the clock (frames are drawn only while the card is on screen).
+    double progress() const;
     int turns() const { return _turns; }
 
 protected:
@@ -83,7 +85,6 @@ private:
     QImage _detected;
     QImage _notDetected;
     bool _front;
-    double _progress = 1;  // 0..1 through the running turn
     int _turns = 0;
     Millis _started{0};
     FrameTicker* _ticker = nullptr;

@@ -267,6 +267,7 @@ void ControlScreen::makeVolumeCard() {
         [](double v, QWidget* parent) { return QorWidget::volumeIconImage(roundHalfAway(v), parent); },
         BuildContextExtension::isTablet(), _volumeHolder);
     _volume->setObjectName(QStringLiteral("volumeCard"));
+    _volume->setIconKey([](double v) { return QorWidget::volumeIconAsset(roundHalfAway(v)).path(); });
     _volumeHolder->layout()->addWidget(_volume);
 }
 

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "gen/asset_gen_image.h"
 #include "view/common/my_slider.h"
 #include "view/shared/control_values.h"
 #include "view/theme/my_text_styles.h"
@@ -120,18 +119,17 @@ void SliderCard::restyle() {
 void SliderCard::placeIcon() {
     const int shown = roundHalfAway(_value);
     if (_icon && shown == _iconValue) return;
-    QWidget* next = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
-    // The same picture for the new value (most steps of a level): the icon in place stays, with no relayout.
-    auto* now = qobject_cast<AssetImageWidget*>(_icon);
-    auto* made = qobject_cast<AssetImageWidget*>(next);
-    if (now && made && now->assetPath() == made->assetPath()) {
-        delete next;
+    // The same picture for the new value (most steps of a level): the icon in place stays, with no relayout
+    // and no picture read again.
+    const QString key = _iconKey ? _iconKey(_value) : QString();
+    if (_icon && _iconKey && key == _iconKeyShown) {
         _iconValue = shown;
         return;
     }
+    _iconKeyShown = key;
     const int at = _icon ? _row->indexOf(_icon) : 1;
     delete _icon;
-    _icon = next;
+    _icon = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
     _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     _iconValue = shown;
     _row->insertWidget(at, _icon, 0, Qt::AlignVCenter);

@@ -47,6 +47,8 @@ public:
 
     void setValue(double value);
     void setTitle(const QString& title);
+    // Names the icon's picture for a value: a new value with the same picture keeps the icon in place.
+    void setIconKey(std::function<QString(double value)> key) { _iconKey = std::move(key); }
     double value() const { return _value; }
     bool isTablet() const { return _isTablet; }
     MySlider* slider() const { return _slider; }
@@ -66,6 +68,8 @@ private:
     double _value;
     bool _isTablet;
     IconMaker _makeIcon;
+    std::function<QString(double)> _iconKey;
+    QString _iconKeyShown;
     QLabel* _title;
     MySlider* _slider;
     RollingNumber* _number;

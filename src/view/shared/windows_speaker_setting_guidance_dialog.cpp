@@ -95,6 +95,10 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     const CorvaneModelPtr record = qorControlViewModelProvider().state();
     const Model model = record ? record->model : Model::tkvrm20;
     const QString lang = localeProvider().value().left(2);
+    // A record that changes none of what the dialog shows (a volume step) keeps it as it is.
+    const QString key = QStringLiteral("%1 %2 %3").arg(int(model)).arg(lang, myColorPrimary().name(QColor::HexArgb));
+    if (_frame && key == _builtKey) return;
+    _builtKey = key;
 
     auto* content = new QWidget;
     auto* col = new QVBoxLayout(content);

@@ -35,6 +35,7 @@ public:
 private:
     void rebuild();
 
+    QString _builtKey;  // what the dialog was built for (model, language, colour)
     MyDialog* _frame = nullptr;
     QLabel* _title = nullptr;
     QLabel* _note = nullptr;
