@@ -8,8 +8,8 @@ ROOT=$(pwd)
 bash scripts/deps.sh
 
 BUILD=${CORVANE_TEST_BUILD:-build/test}
-# CORVANE_WERROR: warnings as errors (ON once the tree builds without a warning).
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=OFF >/dev/null
+# Warnings are errors in the test build.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
 exec bash scripts/test-env.sh ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"

@@ -98,5 +98,5 @@ TEST_F(DiagnosticLogTest, ALengthBytePastTheFrameAppendsNothingBeyondTheFrame) {
     for (int i = 0; i < 5; ++i) advance(2);
     const QByteArray written = file();
     EXPECT_LE(written.size(), 64 - 6);
-    if (!written.isEmpty()) EXPECT_TRUE(written.startsWith("zz"));
+    if (!written.isEmpty()) { EXPECT_TRUE(written.startsWith("zz")); }
 }

@@ -84,7 +84,9 @@ TEST_F(ViewModelFixture, AfterAStaleStoredSelectionTheConnectedDeviceTakesTheSet
         EXPECT_EQ(vm->state()->uuid, c.connecting) << "the page shows it";
         EXPECT_EQ(registry.get(QString())->uuid, c.connecting) << "the selected index follows";
         EXPECT_EQ(deviceSettings.getSelectedDeviceUuid(), c.connecting) << "and the selection is stored";
-        if (c.connecting != kA) EXPECT_EQ(record(kA)->cecOnOff, shownBefore) << "the absent device's record is untouched";
+        if (c.connecting != kA) {
+            EXPECT_EQ(record(kA)->cecOnOff, shownBefore) << "the absent device's record is untouched";
+        }
     }
 }
 

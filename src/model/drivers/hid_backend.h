@@ -13,9 +13,9 @@ struct HidDeviceInfo {
     QString path;
     uint16_t vendorId = 0;
     uint16_t productId = 0;
-    QString serialNumber;
-    QString manufacturer;
-    QString productString;
+    QString serialNumber{};
+    QString manufacturer{};
+    QString productString{};
     int interfaceNumber = -1;
     uint16_t usagePage = 0;
     uint16_t usage = 0;

@@ -376,7 +376,7 @@ TEST(CorvaneListManagerSaveRule, ABurstWaitsForItsEndButNoLongerThanTheMaximum) 
     for (int i = 0; i < 30; ++i) {
         registry.registerModel(record("A", "a", i), true);
         clock->advance(Millis(500));
-        if (Millis(500 * (i + 1)) < CorvaneListManager::saveDelayMax) EXPECT_EQ(store.writeCount, 0) << i;
+        if (Millis(500 * (i + 1)) < CorvaneListManager::saveDelayMax) { EXPECT_EQ(store.writeCount, 0) << i; }
     }
     EXPECT_EQ(store.writeCount, 1) << "one write at the maximum delay";
     clock->advance(CorvaneListManager::saveDelay);

@@ -432,7 +432,7 @@ TEST_F(FirmwareFixture, UpdatingPageTable) {
                                                                           : QString();
         EXPECT_EQ(p.message()->text(), message) << c.heading;
         EXPECT_EQ(!p.forwardButton()->isHidden(), *c.button != 0) << c.heading;
-        if (*c.button) EXPECT_EQ(p.forwardLabel()->text(), QString::fromLatin1(c.button));
+        if (*c.button) { EXPECT_EQ(p.forwardLabel()->text(), QString::fromLatin1(c.button)); }
         setFirmwareServiceForTesting(service.get());
     }
     // Step and percentage.
@@ -493,7 +493,7 @@ TEST_F(FirmwareFixture, UpToDatePageButtons) {
         EXPECT_EQ(p->forwardButton()->text(), QString::fromLatin1(c.button));
         click(p->forwardButton());
         EXPECT_EQ(int(exits.size()), c.exitsAfterPress);
-        if (c.exitsAfterPress) EXPECT_EQ(exits[0], 0);
+        if (c.exitsAfterPress) { EXPECT_EQ(exits[0], 0); }
         EXPECT_EQ(svc().value().updateScreen, c.after);
     }
 }

@@ -232,8 +232,9 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
         tap(d->turnedView(), d->toggle());
         ASSERT_TRUE(topAs<ConfirmToCombineFrontRearDialog>());
         const QImage img = nav.grab().toImage();
-        if (!outDir.isEmpty())
+        if (!outDir.isEmpty()) {
             EXPECT_TRUE(img.save(QDir(outDir).filePath(QStringLiteral("eq-dialog-question-%1.png").arg(lang))));
+        }
         tap(topAs<ConfirmToCombineFrontRearDialog>()->turnedView(),
             topAs<ConfirmToCombineFrontRearDialog>()->negativeButton());
         ASSERT_EQ(top(), d);

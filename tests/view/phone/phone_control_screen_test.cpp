@@ -113,7 +113,7 @@ TEST_F(PhoneControlScreenTest, CardsByModel) {
         EXPECT_LT(page->volumeCard()->parentWidget()->y(), page->speakerBalanceCard()->y());
         EXPECT_LT(page->speakerBalanceCard()->y(), page->virtualSurroundCard()->y());
         EXPECT_LT(page->virtualSurroundCard()->y(), page->micTestCard()->y());
-        if (c.selector) EXPECT_LT(page->selector()->y(), page->eqCard()->y());
+        if (c.selector) { EXPECT_LT(page->selector()->y(), page->eqCard()->y()); }
         // The third row shares its width equally.
         const int shown = 1 + int(c.chat) + int(c.balance);
         EXPECT_NEAR(page->virtualSurroundCard()->width(), (page->connectedContent()->width() - 32 - 8 * (shown - 1)) / shown, 2);
