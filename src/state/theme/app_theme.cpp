@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "model/corvane_model.h"
+#include "state/theme/look_owner.h"
 
 namespace {
 QColor argb(QRgb v) { return QColor::fromRgba(v); }
@@ -53,53 +54,8 @@ AppTheme currentTheme(const CorvaneModel& record) {
     return AppTheme::normal;
 }
 
-QColor& myColorPrimary() {
-    static QColor c = normalSet().primary;
-    return c;
-}
-QColor& myColorCardBackground() {
-    static QColor c = normalSet().cardBackground;
-    return c;
-}
-QColor& myColorCardBottomHalfBackground() {
-    static QColor c = normalSet().cardBottomHalfBackground;
-    return c;
-}
-QColor& myColorActiveToggle() {
-    static QColor c = normalSet().activeToggle;
-    return c;
-}
-QColor& myColorMainBackgroundBase() {
-    static QColor c = normalSet().mainBackgroundBase;
-    return c;
-}
-QColor& myColorTitleBarBackground() {
-    static QColor c = normalSet().titleBarBackground;
-    return c;
-}
-QColor& myColorNavigationBorder() {
-    static QColor c = [] {
-        QColor b = myColorPrimary();
-        b.setAlpha(0x33);
-        return b;
-    }();
-    return c;
-}
-
-void applyThemeColors(const ThemeColorSet& set) {
-    myColorPrimary() = set.primary;
-    myColorCardBackground() = set.cardBackground;
-    myColorCardBottomHalfBackground() = set.cardBottomHalfBackground;
-    myColorActiveToggle() = set.activeToggle;
-    myColorMainBackgroundBase() = set.mainBackgroundBase;
-    myColorTitleBarBackground() = set.titleBarBackground;
-    QColor border = set.primary;
-    border.setAlpha(0x33);
-    myColorNavigationBorder() = border;
-}
-
 StateHolder<QColor>& myColorPrimaryProvider() {
-    static StateHolder<QColor> holder([] { return myColorPrimary(); });
+    static StateHolder<QColor> holder([] { return look().myColorPrimary(); });
     return holder;
 }
 
@@ -126,9 +82,9 @@ AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
     data.fontMode = record ? fontModeFor(record->model, record->region) : FontMode::notoSans;
     data.theme = record ? currentTheme(*record) : AppTheme::normal;
     data.colors = themeColorSet(data.theme).value_or(normalSet());
-    applyThemeColors(data.colors);
-    myColorPrimaryProvider().set(myColorPrimary());
-    data.primary = myColorPrimary();
+    publishLook(look().withColors(data.colors).withFontMode(data.fontMode));
+    myColorPrimaryProvider().set(data.colors.primary);
+    data.primary = data.colors.primary;
     return data;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Colour themes: the theme enum, the six-colour set of each theme, the application-wide colour variables
-// that screens read while they build, the primary-colour holder and the theme holder that rebuilds the
-// theme from the selected device. The toolkit side (palette, style sheet, fonts) is built by the view layer
-// from the published AppThemeData.
+// Colour themes: the theme enum, the six-colour set of each theme, the primary-colour holder and the theme
+// holder that rebuilds the theme from the selected device. Screens read the colours from the look in use
+// (state/theme/look.h), which the theme build writes. The toolkit side (palette, style sheet, fonts) is
+// built by the view layer from the published AppThemeData.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,21 +12,12 @@
 
 #include "model/model_enums.h"
 #include "platform/state_holder.h"
+#include "state/theme/look.h"
 
 struct CorvaneModel;
 
 enum class AppTheme { normal, lm_0, lm_1, lm_2, lm_3, dk };
 QString toString(AppTheme theme);
-
-struct ThemeColorSet {
-    QColor primary;
-    QColor cardBackground;
-    QColor cardBottomHalfBackground;
-    QColor activeToggle;
-    QColor mainBackgroundBase;
-    QColor titleBarBackground;
-    bool operator==(const ThemeColorSet&) const = default;
-};
 
 // The fixed colour set of a theme; nothing for a theme without an entry.
 std::optional<ThemeColorSet> themeColorSet(AppTheme theme);
@@ -35,19 +26,7 @@ std::optional<ThemeColorSet> themeColorSet(AppTheme theme);
 // Duskmire TK-VRM20X dk, everything else normal.
 AppTheme currentTheme(const CorvaneModel& record);
 
-// Application-wide colour variables; start with the normal set, rewritten by every theme build.
-QColor& myColorPrimary();
-QColor& myColorCardBackground();
-QColor& myColorCardBottomHalfBackground();
-QColor& myColorActiveToggle();
-QColor& myColorMainBackgroundBase();
-QColor& myColorTitleBarBackground();
-QColor& myColorNavigationBorder();
-
-// Writes the set into the colour variables; the navigation border becomes the primary with alpha 0x33.
-void applyThemeColors(const ThemeColorSet& set);
-
-// Holder of the primary colour; its first value is myColorPrimary() at the first read.
+// Holder of the primary colour; its first value is the look's primary colour at the first read.
 StateHolder<QColor>& myColorPrimaryProvider();
 
 // What a theme build produces; the view layer turns it into the toolkit theme (buildLightTheme).
@@ -69,14 +48,14 @@ public:
     // Replaces the record source and rebuilds the theme from it.
     void setRecordSource(RecordSource source);
 
-    // Rebuilds the theme from the selected device: colour variables, primary-colour holder, then the
-    // published theme.
+    // Rebuilds the theme from the selected device: the look's colours and font mode, the primary-colour
+    // holder, then the published theme.
     void updateTheme();
 
     const AppThemeData& value() { return _holder.value(); }
     StateHolder<AppThemeData>& holder() { return _holder; }
 
-    // The build itself (the colour variables and the primary-colour holder are written on the way).
+    // The build itself (the look and the primary-colour holder are written on the way).
     static AppThemeData build(const CorvaneModel* record);
 
 private:

@@ -16,6 +16,7 @@
 #include "state/preferences_service.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/about/init_app_dialog.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
@@ -26,7 +27,6 @@
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/my_text_styles.h"
-#include "view/util/app_version.h"
 #include "view/util/size_extension.h"
 #include "view/util/window_service.h"
 
@@ -152,7 +152,7 @@ void AboutApp::rebuild() {
     nameText->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(nameText);
     infoRow(QStringLiteral("appNameRow"), t.aboutAppName(), nameValue);
-    auto* version = label(appVersion, nullptr);
+    auto* version = label(look().appVersion(), nullptr);
     version->setObjectName(QStringLiteral("appVersionValue"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     infoRow(QStringLiteral("appVersionRow"), t.aboutAppVersion(), version);
@@ -188,7 +188,7 @@ void AboutApp::rebuild() {
             l->addWidget(name, 1);
             const bool selected = code == current;
             QWidget* mark = selected
-                                ? Assets::images.a082001RadioButtonSelect.image(SizeExtension::wMax(24), SizeExtension::wMax(24), myColorPrimary())
+                                ? Assets::images.a082001RadioButtonSelect.image(SizeExtension::wMax(24), SizeExtension::wMax(24), look().myColorPrimary())
                                 : Assets::images.a083001RadioButtonUnselect.image(SizeExtension::wMax(24), SizeExtension::wMax(24));
             mark->setObjectName(selected ? QStringLiteral("radioSelected") : QStringLiteral("radioUnselected"));
             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -269,7 +269,7 @@ void AboutApp::endTapWindow() {
     if (_taps == diagnosticTapCount) {
         diagnosticProvider().update();
         // The desktop layout shows the new navigation entry instead of a message.
-        if (isPhoneScreen())
+        if (look().isPhoneScreen())
             if (auto* host = MessageBarHostWidget::of(this)) {
                 host->hideCurrentMessageBar();
                 host->showMessageBar({AppLocalizations::of().aboutDiagnosticActivated(), standardSnackBarS, {}, {}});
@@ -317,5 +317,5 @@ AboutAppScreen::AboutAppScreen(QWidget* parent) : QWidget(parent) {
 }
 
 void AboutAppScreen::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), myColorMainBackgroundBase());
+    QPainter(this).fillRect(rect(), look().myColorMainBackgroundBase());
 }

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/slider_theme_data.h"
 
 AnimatedBlink::AnimatedBlink(QWidget* child, bool blinking, Millis period, QWidget* parent)
@@ -61,7 +61,7 @@ double AnimatedBlink::controllerValue() const {
 
 QColor AnimatedBlink::backgroundColor() const {
     if (!_blinking) return QColor(Qt::transparent);
-    QColor target = myColorPrimary();
+    QColor target = look().myColorPrimary();
     target.setAlpha(0x33);
     return lerpColor(QColor::fromRgba(0x00000000), target, controllerValue());
 }

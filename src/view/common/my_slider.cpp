@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "platform/scheduler.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/slider_shapes.h"
 
 std::optional<double> MySliderState::onChanged(double v, double current) {
@@ -55,7 +55,7 @@ void MySlider::setOnChanged(Callback onChanged) {
 
 SliderThemeData MySlider::themeData() const {
     if (_theme) return *_theme;
-    return appSliderThemeData(myColorPrimary(), _centreTrack);
+    return appSliderThemeData(look().myColorPrimary(), _centreTrack);
 }
 
 void MySlider::setCentreTrack(bool centre) {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/util/size_extension.h"
 
 MySwitch::MySwitch(bool value, Callback onToggle, QWidget* parent)
@@ -62,8 +62,8 @@ QRectF MySwitch::knobRect() const {
     return QRectF(x, (QWidget::height() - d) / 2, d, d);
 }
 
-QColor MySwitch::trackColor() const { return _value ? myColorPrimary() : myColorCardBackground(); }
-QColor MySwitch::knobColor() const { return _value ? myColorActiveToggle() : QColor(Qt::white); }
+QColor MySwitch::trackColor() const { return _value ? look().myColorPrimary() : look().myColorCardBackground(); }
+QColor MySwitch::knobColor() const { return _value ? look().myColorActiveToggle() : QColor(Qt::white); }
 QColor MySwitch::borderColor() const { return _value ? QColor() : QColor::fromRgba(0xE6FFFFFF); }
 
 void MySwitch::paintEvent(QPaintEvent*) {

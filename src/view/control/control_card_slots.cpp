@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/control/sound_mode_card.h"
 #include "view/shared/control_card.h"
 #include "view/shared/mic_test_card.h"
@@ -24,7 +24,7 @@ void CardSlotStandIn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(myColorCardBackground());
+    p.setBrush(look().myColorCardBackground());
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }
 

@@ -13,6 +13,7 @@
 #include "model/device_feature_config.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/qor_widget.h"
 #include "view/control/control_card_slots.h"
@@ -49,7 +50,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), myColorMainBackgroundBase());
+        p.fillRect(rect(), look().myColorMainBackgroundBase());
     }
 };
 
@@ -193,7 +194,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     _power->setObjectName(QStringLiteral("powerButton"));
     _power->setFixedSize(int(std::round(side)), int(std::round(side)));
     _power->setCursor(Qt::PointingHandCursor);
-    auto* icon = new PaintedIcon(PaintedIconKind::power, side, myColorPrimary(), _power);
+    auto* icon = new PaintedIcon(PaintedIconKind::power, side, look().myColorPrimary(), _power);
     icon->setObjectName(QStringLiteral("powerIcon"));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(_power, &QPushButton::clicked, this, [this] { askPowerOff(); });
@@ -346,7 +347,7 @@ void ControlScreen::bind() {
     MyTextStyles::displayMedium().applyTo(_badgeLabel);
     _badgeTip->setMessage(m.currentAudioChannel == AudioChannel::two ? t.controlAudioChannelTwoHint()
                                                                      : t.controlAudioChannelMultiHint());
-    if (auto* icon = _power->findChild<PaintedIcon*>()) icon->setColor(myColorPrimary());
+    if (auto* icon = _power->findChild<PaintedIcon*>()) icon->setColor(look().myColorPrimary());
     placeHeader();
 
     // Content.

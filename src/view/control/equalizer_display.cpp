@@ -9,6 +9,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/shared/equalizer_section.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
@@ -95,7 +96,7 @@ void EqualizerDisplay::rebuild(bool combined) {
     section.imageShiftLeft = across(15);
     section.leadingGap = across(30);
     section.sliderThickness = across(46);
-    section.theme = tabletEqSliderThemeData(myColorPrimary());
+    section.theme = tabletEqSliderThemeData(look().myColorPrimary());
     if (combined) {
         section.title = t.eqFrontRear();
         section.combined = true;

@@ -10,7 +10,7 @@
 #include "model/device_feature_config.h"
 #include "model/sound_mode.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/control/equalizer_display.h"
 #include "view/control/sound_mode_card_title_row.h"
@@ -155,6 +155,6 @@ void SoundModeCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(myColorCardBackground());
+    p.setBrush(look().myColorCardBackground());
     p.drawRoundedRect(QRectF(rect()), 8, 8);
 }

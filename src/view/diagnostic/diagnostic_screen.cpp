@@ -15,7 +15,7 @@
 #include "platform/clipboard.h"
 #include "platform/network_settings.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/file_dialog.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/message_bar_host_widget.h"
@@ -26,7 +26,6 @@
 #include "view/shared/legal_widgets.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
-#include "view/util/app_version.h"
 #include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
@@ -173,7 +172,7 @@ QString DiagnosticScreen::transmitterText(const CorvaneModel& m) {
 std::vector<std::pair<QString, QString>> DiagnosticScreen::informationRows(const CorvaneModel& m) {
     const auto& t = AppLocalizations::of();
     return {
-        {t.aboutAppVersion(), appVersion},
+        {t.aboutAppVersion(), look().appVersion()},
         {QStringLiteral("OS"), osName()},
         {QStringLiteral("OS Version"), osVersion()},
         {QString(), QString()},
@@ -321,7 +320,7 @@ void DiagnosticScreen::rebuildInfo() {
     connect(copyDebug, &QPushButton::clicked, this, [this] { copyDebugInfo(); });
     l->addWidget(copyDebug);
     if (r->model == Model::tkvrm40) {
-        auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), box);
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), box);
         b->setObjectName(QStringLiteral("downloadLog"));
         auto* face = new QHBoxLayout(b);
         face->setContentsMargins(12, 0, 12, 0);

@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "model/custom_eq.h"
 #include "model/sound_mode.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -43,7 +43,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c(16 + 12, height() / 2.0);
-        const QColor colour = _selected ? myColorPrimary() : QColor::fromRgba(0xFF9E9E9E);
+        const QColor colour = _selected ? look().myColorPrimary() : QColor::fromRgba(0xFF9E9E9E);
         p.setPen(QPen(colour, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 8, 8);
@@ -155,7 +155,7 @@ void CustomDialog::rebuild() {
     column->addWidget(list);
     column->addSpacing(32);
 
-    auto* reg = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    auto* reg = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     reg->setText(t.customRegistrationRegister());
     reg->setTextStyle(MyTextStyles::displayDialogOk());
     auto* cancel = new ElevatedButton(MyElevatedButtonStyles::negative());

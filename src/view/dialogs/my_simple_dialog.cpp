@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
@@ -19,7 +19,7 @@ QWidget* message(const QString& text) {
 }
 
 ElevatedButton* makeOkButton() {
-    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     b->setText(AppLocalizations::of().dialogOk());
     b->setTextStyle(MyTextStyles::displayDialogOk());
     return b;

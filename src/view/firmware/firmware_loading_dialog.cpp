@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/navigation/navigator.h"
 
 FirmwareLoadingSpinner::FirmwareLoadingSpinner(QWidget* parent) : QWidget(parent) {
@@ -20,7 +20,7 @@ FirmwareLoadingSpinner::~FirmwareLoadingSpinner() { _ticker.cancel(); }
 void FirmwareLoadingSpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(look().myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(4, 4, width() - 8, height() - 8), -_angle * 16, 270 * 16);
 }
 

@@ -21,7 +21,7 @@
 #include "platform/browser_opener.h"
 #include "platform/logger.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
@@ -107,7 +107,7 @@ FlipCard::FlipCard(bool front, QWidget* parent) : QWidget(parent), _front(front)
     if (!mask.isNull()) {
         QPainter p(&mask);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(mask.rect(), myColorPrimary());
+        p.fillRect(mask.rect(), look().myColorPrimary());
     }
     _detected = mask;
 }
@@ -177,10 +177,10 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(TextEditingController* pa
     _select->setObjectName(QStringLiteral("selectFilesButton"));
     _select->setFixedHeight(px(SizeExtension::wMax(32)));
     _select->setCursor(Qt::PointingHandCursor);
-    MyTextStyles::displayMediumClip().withColor(myColorPrimary()).applyTo(_select);
+    MyTextStyles::displayMediumClip().withColor(look().myColorPrimary()).applyTo(_select);
     _select->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:1px solid %1;border-radius:5px;"
                                           "padding:0 12px;color:%1;}")
-                               .arg(myColorPrimary().name()));
+                               .arg(look().myColorPrimary().name()));
     r->addWidget(_select);
     c->addWidget(row);
     c->addWidget(gap(8));
@@ -451,7 +451,7 @@ FirmwareProgressBar::FirmwareProgressBar(QWidget* parent) : QWidget(parent) {
 void FirmwareProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(QRectF(0, 1, width(), 2), QColor(255, 255, 255, 128));
-    p.fillRect(QRectF(0, 0, width() * std::clamp(_value, 0.0, 1.0), 4), myColorPrimary());
+    p.fillRect(QRectF(0, 0, width() * std::clamp(_value, 0.0, 1.0), 4), look().myColorPrimary());
 }
 
 FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(QWidget* parent) : FirmwareUpdatePage(parent) {
@@ -647,7 +647,7 @@ void FirmwareUpdateScreenBleTransmitter::build(const FirmwareUpdateState& state)
         radio->setObjectName(QStringLiteral("radio%1").arg(i));
         radio->setChecked(int(i) == _selectedIndex);
         radio->setStyleSheet(QStringLiteral("QRadioButton::indicator:checked{background:%1;border-radius:6px;}")
-                                 .arg(myColorPrimary().name()));
+                                 .arg(look().myColorPrimary().name()));
         const int index = int(i);
         connect(radio, &QRadioButton::clicked, this, [this, index] { choose(index); });
         _radios << radio;

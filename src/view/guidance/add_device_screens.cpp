@@ -9,7 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/platform_kind.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/guidance/guidance_progress.h"
@@ -74,7 +74,7 @@ USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QW
     col->addWidget(guidanceText(t.addDeviceSelectProduct(), MyTextStyles::displaySettingAddDevice()));
 
     auto makeButton = [&](const AssetGenImage& picture, const QString& name, Model model) {
-        auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), column);
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()), column);
         auto* face = new QVBoxLayout(b);
         face->setContentsMargins(0, 8, 0, 8);
         face->setSpacing(4);

@@ -11,7 +11,7 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/platform_kind.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/guidance/pairing_guidance_screens.h"
@@ -109,7 +109,7 @@ BluetoothActivationScreen::BluetoothActivationScreen(QWidget* parent) : QWidget(
     auto* text = guidanceText(_android ? t.btAndroidText() : t.btIosText(), MyTextStyles::displaySettingAddDevice());
     layout->addWidget(centredColumn({heading, text}, 16));
     layout->addStretch(1);
-    _button = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), this);
+    _button = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), this);
     _button->setObjectName(QStringLiteral("turnOnBluetooth"));
     _button->setText(t.btTurnOn());
     _button->setTextStyle(MyTextStyles::firmwareUpdatePositive());
@@ -155,7 +155,7 @@ BluetoothActivateiOS2::BluetoothActivateiOS2(QWidget* parent) : QWidget(parent),
     layout->addWidget(new MyAppBar(t.btAllowTitle(), {}, true, this));
     layout->addWidget(centredColumn({guidanceText(t.btAllowText(), MyTextStyles::displaySettingAddDevice())}, 16));
     layout->addStretch(1);
-    auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), this);
+    auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()), this);
     b->setObjectName(QStringLiteral("accessPermissionSettings"));
     b->setText(t.btAccessPermissionSettings());
     b->setTextStyle(MyTextStyles::displaySettingAddDevice());

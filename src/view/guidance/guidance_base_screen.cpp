@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
 #include "view/theme/my_elevated_button_styles.h"
@@ -86,7 +86,7 @@ void TwoLineTitle::paintEvent(QPaintEvent*) {
 
 // ---- GuidanceButton
 
-GuidanceButton::GuidanceButton(QWidget* parent) : ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), parent) {
+GuidanceButton::GuidanceButton(QWidget* parent) : ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), parent) {
     setObjectName(QStringLiteral("guidanceButton"));
 }
 
@@ -94,7 +94,7 @@ void GuidanceButton::setLooksEnabled(bool enabled, bool primary) {
     _looksEnabled = enabled;
     if (!enabled) {
         // The positive style's disabled colours, while the toolkit still delivers the tap.
-        ButtonStyle s = MyElevatedButtonStyles::positive(myColorPrimary());
+        ButtonStyle s = MyElevatedButtonStyles::positive(look().myColorPrimary());
         s.background = s.disabledBackground.value_or(s.background);
         s.foreground = s.disabledForeground;
         s.enableFeedback = false;
@@ -107,10 +107,10 @@ void GuidanceButton::setLooksEnabled(bool enabled, bool primary) {
     }
     setCursor(Qt::PointingHandCursor);
     if (primary) {
-        setButtonStyle(MyElevatedButtonStyles::positive(myColorPrimary()));
+        setButtonStyle(MyElevatedButtonStyles::positive(look().myColorPrimary()));
         setTextStyle(MyTextStyles::firmwareUpdatePositive());
     } else {
-        setButtonStyle(MyElevatedButtonStyles::positiveSub(myColorPrimary()));
+        setButtonStyle(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()));
         setTextStyle(MyTextStyles::displaySettingAddDevice());
     }
 }

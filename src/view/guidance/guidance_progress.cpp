@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
@@ -90,7 +90,7 @@ QRectF GuidanceProgress::labelRect(int label) const { return labelRectFor(label,
 void GuidanceProgress::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor primary = myColorPrimary();
+    const QColor primary = look().myColorPrimary();
     const QColor inactive = QColor::fromRgba(kInactive);
     const int n = stationCount();
     for (int c = 0; c + 1 < n; ++c) {

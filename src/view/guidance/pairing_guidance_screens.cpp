@@ -17,7 +17,7 @@
 #include "platform/platform_kind.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/guidance/guidance_links.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/navigation/navigator.h"
@@ -218,7 +218,7 @@ GuidanceBaseScreenFields PairingGuidanceNeckSpeakerWindowsScreen::build() {
     if (ready) {
         QWidget* content;
         if (!newFirmware) {
-            auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+            auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
             b->setObjectName(QStringLiteral("startPairingButton"));
             b->setText(t.pairingStartPairing());
             b->setTextStyle(MyTextStyles::displayDialogOk());
@@ -399,7 +399,7 @@ PairingGuidanceSelectTransmitter::PairingGuidanceSelectTransmitter(QWidget* pare
 GuidanceBaseScreenFields PairingGuidanceSelectTransmitter::build() {
     const auto& t = AppLocalizations::of();
     auto button = [this](const AssetGenImage& picture, const QString& name, const QString& route) {
-        auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()));
+        auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()));
         b->setAccessibleName(name);
         auto* face = new QVBoxLayout(b);
         face->setContentsMargins(0, 8, 0, 8);
@@ -625,6 +625,6 @@ CircularSpinner::~CircularSpinner() { _timer.cancel(); }
 void CircularSpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(look().myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(QRectF(4, 4, width() - 8, height() - 8), -_angle * 16, 270 * 16);
 }

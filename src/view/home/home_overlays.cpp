@@ -8,6 +8,7 @@
 
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 
 BlockingOverlay::BlockingOverlay(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -79,7 +80,7 @@ void UsbBusResetOverlay::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::Antialiasing);
     const double d = 36, w = 4;
     const QRectF r(width() / 2.0 - d / 2, height() / 2.0 - d / 2, d, d);
-    p.setPen(QPen(myColorPrimary(), w, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(look().myColorPrimary(), w, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(r, int(-_angle * 16), 270 * 16);
 }
 

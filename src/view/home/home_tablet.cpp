@@ -9,6 +9,7 @@
 #include "gen/assets.gen.h"
 #include "model/device_feature_config.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/qor_widget.h"
 #include "view/home/home_backdrop.h"
@@ -77,7 +78,7 @@ void NavigationRail::bind(const CorvaneModel& record, NavigationSection current,
         auto* b = _buttons[size_t(i)];
         const bool selected = NavigationSection(i) == current && !locked;
         _selected[size_t(i)] = selected;
-        b->setButtonStyle(selected ? MyElevatedButtonStyles::navigationSelected(myColorPrimary(), myColorNavigationBorder())
+        b->setButtonStyle(selected ? MyElevatedButtonStyles::navigationSelected(look().myColorPrimary(), look().myColorNavigationBorder())
                                    : MyElevatedButtonStyles::navigationNotSelected());
         b->setEnabled(!locked);
         const bool dkFace = duskmire && selected;

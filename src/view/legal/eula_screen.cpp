@@ -9,14 +9,13 @@
 #include "l10n/app_localizations.h"
 #include "platform/logger.h"
 #include "repositories/app_settings_repository.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/legal/license_page.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
-#include "view/util/app_version.h"
 #include "view/util/size_extension.h"
 
 namespace {
@@ -85,7 +84,7 @@ EulaScreen::EulaScreen(QWidget* parent) : QWidget(parent) {
     _agreeBox = new QWidget(this);
     auto* agreeRow = new QVBoxLayout(_agreeBox);
     agreeRow->setContentsMargins(16, 8, 16, 16);
-    _agree = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), _agreeBox);
+    _agree = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), _agreeBox);
     _agree->setObjectName(QStringLiteral("agreeButton"));
     _agree->setText(t.legalAgreeAndStartUsing());
     agreeRow->addWidget(_agree);
@@ -104,7 +103,7 @@ void EulaScreen::restyle() {
     _license->setTextStyle(MyTextStyles::displayMedium());
     _license->setFixedHeight(int(std::lround(SizeExtension::wMax(32))));
     _license->setMinimumWidth(int(std::lround(SizeExtension::wMax(160))));
-    _agree->setButtonStyle(MyElevatedButtonStyles::positive(myColorPrimary()));
+    _agree->setButtonStyle(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _agree->setTextStyle(MyTextStyles::firmwareUpdatePositive());
     _agree->setFixedHeight(int(std::lround(SizeExtension::wMax(52))));
 }
@@ -148,6 +147,6 @@ void EulaScreen::paintEvent(QPaintEvent*) {
 void EulaScreen::agree() {
     if (!isConsentStep()) return;
     // Stored before the privacy page exists, so a start that ends there still knows this version was agreed.
-    AppSettingsRepository::instance().setEulaAgreedVersion(appVersion);
+    AppSettingsRepository::instance().setEulaAgreedVersion(look().appVersion());
     if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/privacy_policy"));
 }

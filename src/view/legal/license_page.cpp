@@ -21,7 +21,7 @@
 #include "platform/app_info.h"
 #include "platform/logger.h"
 #include "platform/scheduler.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
@@ -58,7 +58,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(look().myColorPrimary(), 4, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(rect().adjusted(4, 4, -4, -4), 90 * 16, -270 * 16);
     }
 };

@@ -11,7 +11,7 @@
 #include "platform/browser_opener.h"
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/my_app_bar.h"
 #include "view/legal/privacy_policy_address.h"
@@ -44,7 +44,7 @@ void PolicyCheckBox::paintEvent(QPaintEvent*) {
     const QRectF box(3, (height() - side) / 2.0, side, side);
     if (isChecked()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(myColorPrimary());
+        p.setBrush(look().myColorPrimary());
         p.drawRoundedRect(box, 2, 2);
         QPen tick(Qt::black, 2.2);
         tick.setCapStyle(Qt::SquareCap);
@@ -102,7 +102,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent)
     _browserText = plainTextLabel(t.legalDisplayPrivacyPolicyInBrowser(), MyTextStyles::displayPrivacyPolicyUrl(), false, _browser);
     _browserText->setAttribute(Qt::WA_TransparentForMouseEvents);
     browserRow->addWidget(_browserText, 1);
-    _browserIcon = new IconGlyph(openInNew, SizeExtension::wMax(16), myColorPrimary(), _browser);
+    _browserIcon = new IconGlyph(openInNew, SizeExtension::wMax(16), look().myColorPrimary(), _browser);
     _browserIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     browserRow->addWidget(_browserIcon, 0, Qt::AlignVCenter);
     column->addWidget(_browser, 0, Qt::AlignLeft);
@@ -130,10 +130,10 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent)
     auto* buttons = new QHBoxLayout(_buttons);
     buttons->setContentsMargins(0, 0, 0, 46);
     buttons->setSpacing(16);
-    _disagreeButton = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), _buttons);
+    _disagreeButton = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()), _buttons);
     _disagreeButton->setObjectName(QStringLiteral("disagreeButton"));
     _disagreeButton->setText(t.legalDisagree());
-    _agreeButton = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), _buttons);
+    _agreeButton = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()), _buttons);
     _agreeButton->setObjectName(QStringLiteral("agreeButton"));
     _agreeButton->setText(t.legalAgree());
     buttons->addWidget(_disagreeButton, 1);
@@ -154,7 +154,7 @@ void PrivacyPolicyScreen::restyle() {
     MyTextStyles::displayPrivacyPolicyUrl().applyTo(_browserText);
     if (auto* icon = qobject_cast<IconGlyph*>(_browserIcon)) {
         icon->setIconSize(SizeExtension::wMax(16));
-        icon->setColor(myColorPrimary());
+        icon->setColor(look().myColorPrimary());
     }
     // A push button does not size itself by its layout: take the text's and the symbol's size.
     _browser->setMinimumSize(_browser->layout()->sizeHint());
@@ -163,7 +163,7 @@ void PrivacyPolicyScreen::restyle() {
     MyTextStyles::displayMediumClip().applyTo(_noteNetwork);
     MyTextStyles::displayMediumClip().applyTo(_noteLater);
     for (ElevatedButton* b : {_agreeButton, _disagreeButton}) {
-        b->setButtonStyle(MyElevatedButtonStyles::positiveSub(myColorPrimary()));
+        b->setButtonStyle(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()));
         b->setTextStyle(MyTextStyles::displaySettingAddDevice());
         b->setFixedHeight(px(SizeExtension::wMax(52)));
     }

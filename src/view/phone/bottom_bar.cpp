@@ -9,7 +9,7 @@
 #include "gen/assets.gen.h"
 #include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/shared/painted_icon.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -107,7 +107,7 @@ void PhoneNavigationItem::paintEvent(QPaintEvent*) {
     if (_selected) {
         QPainterPath path;
         path.addRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        QColor fill = myColorPrimary();
+        QColor fill = look().myColorPrimary();
         fill.setAlpha(128);
         p.fillPath(path, fill);
         if (_duskmire) {
@@ -117,7 +117,7 @@ void PhoneNavigationItem::paintEvent(QPaintEvent*) {
             if (!face.isNull()) p.drawPixmap(b, face, face.rect());
             p.restore();
         }
-        p.setPen(QPen(myColorNavigationBorder(), 1));
+        p.setPen(QPen(look().myColorNavigationBorder(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
     }
@@ -196,5 +196,5 @@ void PhoneNavigationBar::place() {
 
 void PhoneNavigationBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), myColorMainBackgroundBase());
+    p.fillRect(rect(), look().myColorMainBackgroundBase());
 }

@@ -12,7 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "model/sound_mode.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/my_tooltip.h"
 #include "view/dialogs/custom_dialog.h"
@@ -39,7 +39,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(myColorCardBackground());
+        p.setBrush(look().myColorCardBackground());
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };

@@ -14,6 +14,7 @@
 #include "model/sound_mode.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_switch.h"
 #include "view/common/quarter_turn_view.h"
 #include "view/dialogs/my_dialog.h"
@@ -188,7 +189,7 @@ void EqDialog::rebuildSections(bool combined) {
     section.leadingGap = w(45);
     section.topMargin = w(8);
     section.sliderThickness = w(46);
-    section.theme = tabletEqSliderThemeData(myColorPrimary());
+    section.theme = tabletEqSliderThemeData(look().myColorPrimary());
     if (combined) {
         section.title = t.eqFrontRear();
         section.combined = true;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/diagnostic/diagnostic_screen.h"
 #include "view/firmware/firmware_update_screen.h"
@@ -30,7 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), myColorMainBackgroundBase());
+        p.fillRect(rect(), look().myColorMainBackgroundBase());
     }
 };
 }  // namespace

@@ -11,7 +11,7 @@
 #include "model/device_feature_config.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/shared/control_card.h"
 #include "view/shared/mic_test_card.h"
@@ -119,6 +119,6 @@ void PhoneMicTestCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(myColorCardBackground());
+    p.setBrush(look().myColorCardBackground());
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }

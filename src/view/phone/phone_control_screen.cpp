@@ -14,6 +14,7 @@
 #include "model/device_feature_config.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/qor_widget.h"
 #include "view/phone/phone_control_mic_test_card.h"
@@ -54,7 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), myColorMainBackgroundBase());
+        p.fillRect(rect(), look().myColorMainBackgroundBase());
     }
 };
 
@@ -181,7 +182,7 @@ void ControlScreen::restylePower() {
     if (!button) return;
     const double side = SizeExtension::wMax(28);
     const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
-    button->setIcon(QIcon(PaintedIcon::pixmap(PaintedIconKind::power, side, myColorPrimary(), dpr)));
+    button->setIcon(QIcon(PaintedIcon::pixmap(PaintedIconKind::power, side, look().myColorPrimary(), dpr)));
     button->setIconSize(QSize(px(side), px(side)));
 }
 

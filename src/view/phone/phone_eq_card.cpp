@@ -13,6 +13,7 @@
 #include "model/device_feature_config.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_switch.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/slider_theme_data.h"
@@ -141,7 +142,7 @@ void PhoneEqCard::buildSliders() {
     section.leadingGap = w(26);
     section.sliderLength = w(80);
     section.sliderThickness = w(27.5);
-    section.theme = phoneEqSliderThemeData(myColorPrimary());
+    section.theme = phoneEqSliderThemeData(look().myColorPrimary());
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("eqSliderContent"));
@@ -339,6 +340,6 @@ void PhoneEqCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(myColorCardBackground());
+    p.setBrush(look().myColorCardBackground());
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }

@@ -13,6 +13,7 @@
 #include "services/message_bar_host.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"
 #include "view/navigation/navigator.h"
@@ -241,7 +242,7 @@ void ProductInfo::build() {
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(plainLabel(name, MyTextStyles::displayPhoneEditLabel(), line));
         l->addStretch(1);
-        auto* button = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), line);
+        auto* button = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), line);
         button->setObjectName(QStringLiteral("blink%1").arg(n + 1));
         auto* bl = new QHBoxLayout(button);
         bl->setContentsMargins(0, 0, 0, 0);
@@ -272,7 +273,7 @@ void ProductInfo::build() {
         ButtonStyle outlined;
         outlined.background = Qt::transparent;
         outlined.borderWidth = 1;
-        outlined.borderColor = myColorPrimary();
+        outlined.borderColor = look().myColorPrimary();
         outlined.elevation = 0;
         outlined.shadowColor = Qt::transparent;
         auto* box = new QWidget;
@@ -281,7 +282,7 @@ void ProductInfo::build() {
         auto* check = new ElevatedButton(outlined, box);
         check->setObjectName(QStringLiteral("checkLatest"));
         check->setText(t.productInfoCheckLatest());
-        check->setTextStyle(MyTextStyles::displayMedium().withColor(myColorPrimary()));
+        check->setTextStyle(MyTextStyles::displayMedium().withColor(look().myColorPrimary()));
         check->setFixedHeight(int(std::lround(SizeExtension::wMax(32))));
         check->setMinimumWidth(check->sizeHint().width() + 32);
         connect(check, &QPushButton::clicked, this, [this] { checkLatestFirmwareVersion(); });
@@ -292,7 +293,7 @@ void ProductInfo::build() {
         add(centred(t.productInfoNewFirmware(), MyTextStyles::newFirmwareFound(), QStringLiteral("status")));
         add(gap(40));
         add(gap(40));
-        auto* update = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+        auto* update = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
         update->setObjectName(QStringLiteral("updateFirmware"));
         update->setText(t.productInfoUpdateFirmware());
         update->setTextStyle(MyTextStyles::firmwareUpdatePositive());

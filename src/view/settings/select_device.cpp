@@ -12,6 +12,7 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
@@ -95,7 +96,7 @@ void SelectDeviceList::build() {
     cl->addWidget(text);
     if (_form == Form::page) {
         cl->addSpacing(20);
-        auto* button = new ElevatedButton(MyElevatedButtonStyles::positiveSub(myColorPrimary()), _closing);
+        auto* button = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()), _closing);
         button->setObjectName(QStringLiteral("registerDeviceButton"));
         button->setText(t.settingsRegisterDevice());
         button->setTextStyle(MyTextStyles::displaySettingAddDevice());

@@ -11,6 +11,7 @@
 #include "services/message_bar_host.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_slider.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/common/my_tooltip.h"
@@ -152,7 +153,7 @@ void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelP
 }
 
 QString SettingScreen::_shapeKey(const CorvaneModel& r) const {
-    QString key = isPhoneScreen() ? QStringLiteral("phone") : QStringLiteral("desktop");
+    QString key = look().isPhoneScreen() ? QStringLiteral("phone") : QStringLiteral("desktop");
     key += AppLocalizations::of().localeName();
     key += QString::number(myColorPrimaryProvider().value().rgba(), 16);
     key += QStringLiteral("|%1%2%3%4").arg(_audioDelayOpen).arg(_autoOffDurationOpen).arg(_notificationVolumeOpen).arg(_lampOpen);
@@ -239,12 +240,12 @@ void SettingScreen::_addNavigationRows(const AppLocalizations& t) {
             }, plus),
             QStringLiteral("nav.registerDevice"));
     auto* another = new SettingsNavigationRow(t.settingsUseAnotherDevice(), [this] {
-        if (isPhoneScreen()) _push(QStringLiteral("/home/select_device"));
+        if (look().isPhoneScreen()) _push(QStringLiteral("/home/select_device"));
         else settingSubDisplayProvider().set(SettingSubDisplay::selectDevice);
     });
     _addRow(another, QStringLiteral("nav.useAnotherDevice"));
     _bind([another](const CorvaneModel&) {
-        another->setSelected(!isPhoneScreen() && settingSubDisplayProvider().value() == SettingSubDisplay::selectDevice,
+        another->setSelected(!look().isPhoneScreen() && settingSubDisplayProvider().value() == SettingSubDisplay::selectDevice,
                              selectionColor());
     });
     _addRow(new SettingsNavigationRow(t.settingsTwoNeckSpeakers(), [this] {
@@ -290,7 +291,7 @@ QWidget* SettingScreen::_panel(const QString& label, const QString& description,
 
 void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocalizations& t) {
     auto& vm = _vm;
-    const bool phone = isPhoneScreen();
+    const bool phone = look().isPhoneScreen();
     const double valueBox = SizeExtension::wMax(phone ? 100 : 80);
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOff))
@@ -459,7 +460,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
 
     // Preferred voice chat: always built closed; a choice neither closes it nor changes the pane.
     {
-        const bool phone = isPhoneScreen();
+        const bool phone = look().isPhoneScreen();
         auto* current = valueLabel();
         QWidget* title = labelWithInfo(t.settingsPreferredChat(), t.settingsPreferredChatDescription());
         QWidget* headerValue = current;
@@ -494,7 +495,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
             marks->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* ml = new QHBoxLayout(marks);
             ml->setContentsMargins(0, 0, 0, 0);
-            QWidget* on = Assets::images.a082001RadioButtonSelect.image(w, w, myColorPrimary());
+            QWidget* on = Assets::images.a082001RadioButtonSelect.image(w, w, look().myColorPrimary());
             on->setObjectName(QStringLiteral("selectedMark"));
             QWidget* off = Assets::images.a083001RadioButtonUnselect.image(w, w);
             off->setObjectName(QStringLiteral("unselectedMark"));
@@ -539,12 +540,12 @@ void SettingScreen::_addHelpRows(const CorvaneModel& record, const AppLocalizati
         const QString route = QString::fromLatin1(p.route);
         const SettingSubDisplay pane = p.pane;
         auto* row = new SettingsNavigationRow(p.title, [this, route, pane] {
-            if (isPhoneScreen()) _push(route);
+            if (look().isPhoneScreen()) _push(route);
             else settingSubDisplayProvider().set(pane);
         });
         _addRow(row, QString::fromLatin1(p.name));
         _bind([row, pane](const CorvaneModel&) {
-            row->setSelected(!isPhoneScreen() && settingSubDisplayProvider().value() == pane, selectionColor());
+            row->setSelected(!look().isPhoneScreen() && settingSubDisplayProvider().value() == pane, selectionColor());
         });
     }
 }

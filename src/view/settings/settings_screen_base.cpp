@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/repositories/corvane_list_manager.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/qor_widget.h"
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
@@ -55,7 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), myColorMainBackgroundBase());
+        p.fillRect(rect(), look().myColorMainBackgroundBase());
     }
 };
 }  // namespace

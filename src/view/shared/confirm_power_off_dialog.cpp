@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -29,7 +29,7 @@ ConfirmPowerOffDialog::ConfirmPowerOffDialog(QWidget* parent) : QWidget(parent),
     text->setFixedWidth(std::min(most, text->fontMetrics().horizontalAdvance(text->text()) + 2));
     text->setMinimumHeight(text->heightForWidth(text->width()));
     ml->addWidget(text);
-    _ok = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    _ok = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _ok->setObjectName(QStringLiteral("okButton"));
     _ok->setText(t.dialogOk());
     _ok->setTextStyle(MyTextStyles::displayDialogOk());

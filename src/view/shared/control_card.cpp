@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/util/size_extension.h"
 
 ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {
@@ -13,6 +13,6 @@ void ControlCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(myColorCardBackground());
+    p.setBrush(look().myColorCardBackground());
     p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }

@@ -11,7 +11,7 @@
 #include "platform/logger.h"
 #include "platform/platform_kind.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/shared/known_devices.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
@@ -105,7 +105,7 @@ void DisconnectedScreen::rebuild() {
         line->setAlignment(Qt::AlignCenter);
         col->addWidget(line);
         col->addSpacing(50);
-        _reconnect = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), box);
+        _reconnect = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), box);
         _reconnect->setObjectName(QStringLiteral("reconnectButton"));
         _reconnect->setText(texts[2]);
         _reconnect->setTextStyle(MyTextStyles::firmwareUpdatePositive());

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/shared/sound_mode_confirm_dialog.h"
 #include "view/theme/elevated_button.h"
@@ -53,7 +53,7 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     connect(_field, &QLineEdit::textChanged, this, [this] { onValueChanged(); });
     connect(_field, &QLineEdit::cursorPositionChanged, this, [this] { onValueChanged(); });
 
-    _register = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    _register = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _register->setObjectName(QStringLiteral("registerButton"));
     _register->setText(t.editCustomNameRegister());
     _register->setTextStyle(MyTextStyles::displayDialogOk());

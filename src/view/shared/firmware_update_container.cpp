@@ -9,7 +9,7 @@
 
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/network_settings.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
@@ -37,8 +37,8 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
         p.setClipPath(clip);
-        p.fillRect(rect(), myColorCardBackground());
-        p.fillRect(QRect(0, height() - barHeight, width(), barHeight), myColorCardBottomHalfBackground());
+        p.fillRect(rect(), look().myColorCardBackground());
+        p.fillRect(QRect(0, height() - barHeight, width(), barHeight), look().myColorCardBottomHalfBackground());
     }
 };
 }  // namespace
@@ -73,14 +73,14 @@ QSize FirmwareUpdateContainer::sizeHint() const {
 
 QSize FirmwareUpdateContainer::minimumSizeHint() const {
     const QSize hint = sizeHint();
-    return {isPhoneScreen() ? 0 : hint.width(), hint.height()};
+    return {look().isPhoneScreen() ? 0 : hint.width(), hint.height()};
 }
 
 void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
 
 void FirmwareUpdateContainer::place() {
     const double available = std::max(0.0, width() - 2 * kSide);
-    const double cardWidth = isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
+    const double cardWidth = look().isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
     const int upperHeight = px(SizeExtension::wMax(_height));
     const int barHeight = px(SizeExtension::wMax(80));
     const int x = px((width() - cardWidth) / 2);
@@ -88,7 +88,7 @@ void FirmwareUpdateContainer::place() {
     static_cast<FirmwareCard*>(_card)->barHeight = barHeight;
     _upper->setGeometry(0, 0, px(cardWidth), upperHeight);
     _bar->setGeometry(0, upperHeight, px(cardWidth), barHeight);
-    const double inset = SizeExtension::wMax(isPhoneScreen() ? 16 : 24);
+    const double inset = SizeExtension::wMax(look().isPhoneScreen() ? 16 : 24);
     const double gap = SizeExtension::wMax(16);
     const double half = std::max(0.0, (cardWidth - 2 * inset - gap) / 2);
     const int controlHeight = px(SizeExtension::wMax(32));
@@ -99,7 +99,7 @@ void FirmwareUpdateContainer::place() {
 
 void FirmwareUpdateContainer::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), myColorMainBackgroundBase());
+    p.fillRect(rect(), look().myColorMainBackgroundBase());
 }
 
 QWidget* firmwareUpdateContainer(QWidget* content, QWidget* left, QWidget* right, double height) {
@@ -115,7 +115,7 @@ ElevatedButton* firmwareCancelButton(const QString& text, QWidget* parent) {
 }
 
 ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent) {
-    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()), parent);
+    auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), parent);
     b->setObjectName(QStringLiteral("forwardButton"));
     b->setText(text);
     b->setTextStyle(MyTextStyles::firmwareUpdatePositive());

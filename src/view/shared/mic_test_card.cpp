@@ -12,7 +12,7 @@
 #include "model/managers/my_bluetooth_clasic_service.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/shared/mic_test_dialogs.h"
@@ -174,6 +174,6 @@ void MicTestCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(myColorCardBackground());
+    p.setBrush(look().myColorCardBackground());
     p.drawRoundedRect(QRectF(rect()), 8, 8);
 }

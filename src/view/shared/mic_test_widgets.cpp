@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "model/device_feature_config.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/size_extension.h"
@@ -125,7 +125,7 @@ void MicTestProgressIndicator::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bar = barRect();
     p.fillRect(QRectF(0, bar.center().y() - 1, width(), 2), QColor(255, 255, 255, 128));
-    p.fillRect(QRectF(0, 0, bar.width() * fraction(), 4), myColorPrimary());
+    p.fillRect(QRectF(0, 0, bar.width() * fraction(), 4), look().myColorPrimary());
     p.setFont(_style.font());
     p.setPen(_style.color);
     const QFontMetricsF fm(_style.font());

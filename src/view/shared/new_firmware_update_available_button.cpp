@@ -8,7 +8,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/shared/firmware_update_container.h"
@@ -28,7 +28,7 @@ NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(QWidget* pare
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 16);
     l->setSpacing(0);
-    _button = new ElevatedButton(MyElevatedButtonStyles::newFirmware(myColorPrimary()), this);
+    _button = new ElevatedButton(MyElevatedButtonStyles::newFirmware(look().myColorPrimary()), this);
     _button->setObjectName(QStringLiteral("newFirmwareButton"));
     _button->setText(AppLocalizations::of().firmwareNewAvailable());
     _button->setTextStyle(MyTextStyles::displayMediumClip());

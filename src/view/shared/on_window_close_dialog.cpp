@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -27,7 +27,7 @@ OnWindowCloseDialog::OnWindowCloseDialog(QWidget* parent) : QWidget(parent) {
     ml->setContentsMargins(20, 0, 20, 0);
     ml->addWidget(dialogLabel(t.windowCloseMessage(), MyTextStyles::displayMediumClip(), true));
     ml->addSpacing(50);
-    _return = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    _return = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _return->setObjectName(QStringLiteral("returnButton"));
     _return->setText(t.windowCloseReturn());
     _return->setTextStyle(MyTextStyles::displayDialogOk());

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
@@ -54,7 +54,7 @@ QString QorSelector::chatSourceText(ChatSelector s) {
 void QorSelector::bind(const CorvaneModel& record) {
     // Styles and texts only when what they show changed.
     if (_styled && _highlighted == record.selector && _chatSource == record.currentChatSelector &&
-        _styledColour == myColorPrimary())
+        _styledColour == look().myColorPrimary())
         return;
     _highlighted = record.selector;
     _chatSource = record.currentChatSelector;
@@ -67,7 +67,7 @@ void QorSelector::restyle() {
     for (int i = 0; i < 4; ++i) {
         auto* b = _buttons[size_t(i)];
         if (Selector(i) == _highlighted) {
-            ButtonStyle s = MyElevatedButtonStyles::positive(myColorPrimary());
+            ButtonStyle s = MyElevatedButtonStyles::positive(look().myColorPrimary());
             s.cornerRadius = 8;
             b->setButtonStyle(s);
             b->setTextStyle(label.withColor(Qt::black));
@@ -80,7 +80,7 @@ void QorSelector::restyle() {
     const QString chat = AppLocalizations::of().controlChatSelector(chatSourceText(_chatSource));
     if (_chat->text() != chat) _chat->setText(chat);
     _styled = true;
-    _styledColour = myColorPrimary();
+    _styledColour = look().myColorPrimary();
     update();
 }
 
@@ -102,7 +102,7 @@ void QorSelector::place() {
 void QorSelector::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRectF band(inset(), 0, width() - 2 * inset(), strip());
-    p.fillRect(band, myColorCardBackground());
+    p.fillRect(band, look().myColorCardBackground());
     const double seg = band.width() / 4.0;
     for (int i = 1; i < 4; ++i) {
         const double x = std::round(band.left() + i * seg);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -21,7 +21,7 @@ SoundModeConfirmDialog::SoundModeConfirmDialog(const QString& title, const QStri
     cl->setContentsMargins(0, 0, 0, 24);
     cl->addWidget(dialogLabel(message, MyTextStyles::displayMediumClip(), true));
 
-    _positive = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    _positive = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _positive->setObjectName(QStringLiteral("positiveButton"));
     _positive->setText(positive);
     _positive->setTextStyle(MyTextStyles::displayDialogOk());

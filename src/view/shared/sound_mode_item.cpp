@@ -10,6 +10,7 @@
 #include "model/custom_eq.h"
 #include "model/sound_mode.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/shared/edit_custom_name_dialog.h"
 #include "view/shared/home_logic.h"
@@ -61,8 +62,8 @@ QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetIm
 }
 }  // namespace
 
-int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(isPhoneScreen() ? 40 : 32)); }
-int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(isPhoneScreen() ? 32 : 24)); }
+int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 40 : 32)); }
+int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 32 : 24)); }
 
 SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, int index, QWidget* parentContext,
                              QorControlViewModel* viewModel, ReorderableList* list, QWidget* parent)
@@ -133,7 +134,7 @@ void SoundModeItem::setMark(bool enabled) {
     delete _markImage;
     _markImage = nullptr;
     AssetImageWidget* img = nullptr;
-    QWidget* w = enabled ? iconBox(validImage, myColorPrimary(), &img) : iconBox(invalidImage, std::nullopt, &img);
+    QWidget* w = enabled ? iconBox(validImage, look().myColorPrimary(), &img) : iconBox(invalidImage, std::nullopt, &img);
     box->layout()->addWidget(w);
     _markImage = img;
 }
@@ -169,7 +170,7 @@ void SoundModeItem::refresh(const CorvaneModel& record, const QString& label) {
 void SoundModeItem::paintEvent(QPaintEvent*) {
     if (!_highlighted) return;
     QPainter p(this);
-    QColor c = myColorPrimary();
+    QColor c = look().myColorPrimary();
     c.setAlpha(128);
     const int band = bandHeight();
     p.fillRect(QRect(0, (height() - band) / 2, width(), band), c);

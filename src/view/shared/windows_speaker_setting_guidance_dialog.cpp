@@ -13,7 +13,7 @@
 #include "gen/assets.gen.h"
 #include "l10n/app_localizations.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
@@ -96,7 +96,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     const Model model = record ? record->model : Model::tkvrm20;
     const QString lang = localeProvider().value().left(2);
     // A record that changes none of what the dialog shows (a volume step) keeps it as it is.
-    const QString key = QStringLiteral("%1 %2 %3").arg(int(model)).arg(lang, myColorPrimary().name(QColor::HexArgb));
+    const QString key = QStringLiteral("%1 %2 %3").arg(int(model)).arg(lang, look().myColorPrimary().name(QColor::HexArgb));
     if (_frame && key == _builtKey) return;
     _builtKey = key;
 
@@ -139,7 +139,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     connect(_box, &QCheckBox::toggled, this, [](bool ticked) { speakerSettingNoticeProvider().update(!ticked); });
     col->addWidget(row, 0, Qt::AlignHCenter);
 
-    _ok = new ElevatedButton(MyElevatedButtonStyles::positive(myColorPrimary()));
+    _ok = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _ok->setObjectName(QStringLiteral("okButton"));
     _ok->setText(t.dialogOk());
     _ok->setTextStyle(MyTextStyles::displayDialogOk());

@@ -11,16 +11,15 @@
 #include "repositories/window_settings_repository.h"
 #include "services/mic_test/wav_file_manager.h"
 #include "state/preferences_service.h"
+#include "state/theme/look_owner.h"
 #include "view/shell/window_rules.h"
-#include "view/util/app_version.h"
 #include "view/util/window_service.h"
-
-QString appVersion;
 
 namespace {
 // Step 3.
 void setAppVersion(StartupSteps& steps) {
-    appVersion = steps.platformVersion() + QStringLiteral("(") + steps.platformBuildNumber() + QStringLiteral(")");
+    publishLook(look().withAppVersion(steps.platformVersion() + QStringLiteral("(") + steps.platformBuildNumber() +
+                                      QStringLiteral(")")));
 }
 
 // Step 4. The files are fetched only with a standing agreement: when the agreed licence version is not this
@@ -28,7 +27,7 @@ void setAppVersion(StartupSteps& steps) {
 // not be consent.
 void checkPrivacyAndFirmware(StartupSteps& steps) {
     if (steps.storedPrivacyPolicyAgreement() != true) return;
-    if (steps.storedEulaAgreedVersion() != appVersion) {
+    if (steps.storedEulaAgreedVersion() != look().appVersion()) {
         logger().info(QStringLiteral("Licence agreed for another version; firmware files not fetched"));
         return;
     }
@@ -37,7 +36,7 @@ void checkPrivacyAndFirmware(StartupSteps& steps) {
 
 // Step 6.
 void checkEulaVersion(StartupSteps& steps) {
-    if (steps.storedEulaAgreedVersion() != appVersion) steps.removePrivacyPolicyAgreement();
+    if (steps.storedEulaAgreedVersion() != look().appVersion()) steps.removePrivacyPolicyAgreement();
 }
 }  // namespace
 

@@ -24,7 +24,7 @@ public:
     virtual void initWavFile();
 };
 
-// 1 open the preferences, 2 the window, 3 appVersion, 4 firmware files when agreed, 5 the device list,
+// 1 open the preferences, 2 the window, 3 the look's appVersion, 4 firmware files when agreed, 5 the device list,
 // 6 withdraw the privacy agreement when the agreed licence version is not this version, 7 the recording file.
 void initializeApp(StartupSteps& steps);
 void initializeApp();

@@ -9,6 +9,7 @@
 #include "repositories/window_settings_repository.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/shell/route_table.h"
 #include "view/theme/font_config.h"
 #include "view/theme/light_theme.h"
@@ -52,7 +53,7 @@ void MyApp::rebuild() {
         const bool animate = _appliedTheme.has_value() && isVisible();
         const QPixmap before = animate ? grab() : QPixmap();
         _appliedTheme = theme;
-        applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : myColorPrimary(), theme.fontMode));
+        applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : look().myColorPrimary(), theme.fontMode));
         if (animate) fadeFrom(before);
     }
     _titleBar->restyle();

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "gen/asset_gen_image.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/window_service.h"
 
@@ -93,7 +93,7 @@ void TitleBar::toggleMaximize() {
 
 void TitleBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), myColorTitleBarBackground());
+    p.fillRect(rect(), look().myColorTitleBarBackground());
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* e) {

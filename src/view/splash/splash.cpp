@@ -5,13 +5,14 @@
 #include "gen/asset_gen_image.h"
 #include "platform/logger.h"
 #include "repositories/app_settings_repository.h"
+#include "state/theme/look.h"
 #include "view/navigation/navigator.h"
 #include "view/util/size_extension.h"
 
 Splash::Splash(std::optional<QString> animationPath, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Splash"));
     ensureAssetResources();
-    const QString path = animationPath.value_or(isPhoneScreen() ? portraitAnimation() : landscapeAnimation());
+    const QString path = animationPath.value_or(look().isPhoneScreen() ? portraitAnimation() : landscapeAnimation());
     if (!_animation.load(path) || _animation.durationMs() <= 0) {
         logger().error(QStringLiteral("Splash animation not loaded: %1 %2").arg(path, _animation.errorString()));
         // Nothing to wait for: move on once the page is in place.

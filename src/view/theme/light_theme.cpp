@@ -2,14 +2,14 @@
 
 #include <QApplication>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 
 namespace {
 QColor argb(quint32 v) { return QColor::fromRgba(v); }
 QString css(const QColor& c) { return c.name(QColor::HexArgb); }
 
 LightTheme& current() {
-    static LightTheme t = buildLightTheme(myColorPrimary(), FontMode::notoSans);
+    static LightTheme t = buildLightTheme(look().myColorPrimary(), FontMode::notoSans);
     return t;
 }
 }  // namespace
@@ -39,7 +39,7 @@ LightTheme buildLightTheme(QColor primary, FontMode fontMode) {
     t.switchThumbOn = argb(0xFF595959);
     t.switchThumbOff = argb(0xFFF5F5F5);
     t.switchTrackOn = primary;
-    t.switchTrackOff = myColorCardBackground();
+    t.switchTrackOff = look().myColorCardBackground();
     t.switchOutlineOn = primary;
     t.switchOutlineOff = argb(0xFFF5F5F5);
 
@@ -47,9 +47,9 @@ LightTheme buildLightTheme(QColor primary, FontMode fontMode) {
     t.segmentedForegroundSelected = argb(0xFF000000);
     t.segmentedForeground = argb(0xE6FFFFFF);
     t.segmentedBackgroundSelected = primary;
-    t.segmentedBackground = myColorCardBackground();
+    t.segmentedBackground = look().myColorCardBackground();
 
-    t.cardThemeColor = myColorCardBackground();
+    t.cardThemeColor = look().myColorCardBackground();
 
     t.appBarForeground = argb(0xE6FFFFFF);
     t.appBarBackground = argb(0xFF191919);

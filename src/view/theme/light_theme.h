@@ -48,8 +48,8 @@ struct LightTheme {
     QString styleSheet() const;
 };
 
-// The theme for a primary colour and font mode. Reads myColorCardBackground, so the colour variables must
-// have been set for the theme first.
+// The theme for a primary colour and font mode. Reads the look's myColorCardBackground, so the theme build
+// must have set the look's colours first.
 LightTheme buildLightTheme(QColor primary, FontMode fontMode);
 
 // The theme in use (the last one applied).

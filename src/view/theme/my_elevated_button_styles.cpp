@@ -1,6 +1,6 @@
 #include "view/theme/my_elevated_button_styles.h"
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 
 namespace {
 QColor withAlpha(QColor c, int alpha) {
@@ -54,7 +54,7 @@ const ButtonStyle& MyElevatedButtonStyles::selectorInactive() {
         b.cornerRadius = 8;
         return b;
     }();
-    s.background = myColorCardBackground();
+    s.background = look().myColorCardBackground();
     return s;
 }
 

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/font_config.h"
 #include "view/util/size_extension.h"
 
@@ -72,9 +72,9 @@ TextStyle MyTextStyles::displayPhoneEditLabeInvertedd() { return make(16, black,
 TextStyle MyTextStyles::displaySettingAddDevice() { return make(16, white, C); }
 TextStyle MyTextStyles::displaySettingAddDeviceSubNote() { return make(14, grey, C); }
 TextStyle MyTextStyles::displaySettingAddDeviceHyperLink() {
-    TextStyle s = make(16, myColorPrimary(), C);
+    TextStyle s = make(16, look().myColorPrimary(), C);
     s.underline = true;
-    s.underlineColor = myColorPrimary();
+    s.underlineColor = look().myColorPrimary();
     return s;
 }
 TextStyle MyTextStyles::displayHint() { return make(12, white, C); }
@@ -83,11 +83,11 @@ TextStyle MyTextStyles::firmwareUpdatePositive() { return make(16, black, C); }
 TextStyle MyTextStyles::displaySpeakerBalanceFrontRear() { return make(8, white, C); }
 TextStyle MyTextStyles::displaySpeakerBalanceFrontRearTablet() { return make(12, white, C); }
 TextStyle MyTextStyles::displayFrontRearPhone() { return make(10, white, E); }
-TextStyle MyTextStyles::displayCopyToClipboard() { return make(14, myColorPrimary(), E); }
-TextStyle MyTextStyles::displayUrl() { return make(12, myColorPrimary(), C); }
-TextStyle MyTextStyles::displayPrivacyPolicyUrl() { return make(14, myColorPrimary(), C); }
-TextStyle MyTextStyles::displayLinkManualUrl() { return make(14, myColorPrimary(), E); }
-TextStyle MyTextStyles::newFirmwareFound() { return make(16, myColorPrimary(), E); }
+TextStyle MyTextStyles::displayCopyToClipboard() { return make(14, look().myColorPrimary(), E); }
+TextStyle MyTextStyles::displayUrl() { return make(12, look().myColorPrimary(), C); }
+TextStyle MyTextStyles::displayPrivacyPolicyUrl() { return make(14, look().myColorPrimary(), C); }
+TextStyle MyTextStyles::displayLinkManualUrl() { return make(14, look().myColorPrimary(), E); }
+TextStyle MyTextStyles::newFirmwareFound() { return make(16, look().myColorPrimary(), E); }
 TextStyle MyTextStyles::displaySubtitle() { return make(12, grey, E); }
 TextStyle MyTextStyles::bottomNavigationBarLabelStyle() { return make(8, white, E); }
 TextStyle MyTextStyles::wirelessPairingGuidanceDone() { return make(16, QColor::fromRgba(0x64FFFFFF), C); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scheduler.h"
+#include "state/theme/look_owner.h"
 
 namespace {
 QSizeF currentWindow(1024, 768);
@@ -27,12 +28,26 @@ std::vector<const LayoutPin*>& pins() {
     return p;
 }
 
+// The newest live pin's layout, else the window's.
+const ScreenLayout& layoutInUse() {
+    const auto& p = pins();
+    return p.empty() ? windowLayout() : p.back()->layout();
+}
+
+// Writes the layout in use into the look; true when that changed it.
+bool publishLayout() {
+    const ScreenLayout& l = layoutInUse();
+    const Look& now = look();
+    if (now.isPhoneScreen() == l.isPhone() && now.designSize() == l.designSize()) return false;
+    publishLook(now.withLayout(l.isPhone(), l.designSize()));
+    return true;
+}
+
 // Tells the screens when the layout in use changed.
 template <class F>
 void changingLayout(F f) {
-    const ScreenLayout before = screenLayout();
     f();
-    if (!(screenLayout() == before)) Q_EMIT sizeScaling().changed();
+    if (publishLayout()) Q_EMIT sizeScaling().changed();
 }
 }  // namespace
 
@@ -50,11 +65,6 @@ LayoutPin::~LayoutPin() {
         auto& p = pins();
         p.erase(std::remove(p.begin(), p.end(), this), p.end());
     });
-}
-
-const ScreenLayout& screenLayout() {
-    const auto& p = pins();
-    return p.empty() ? windowLayout() : p.back()->layout();
 }
 
 SizeScaling& sizeScaling() {
@@ -75,16 +85,16 @@ double SizeExtension::wMax(double length) {
 }
 
 QSizeF SizeExtension::windowSize() { return currentWindow; }
-QSizeF SizeExtension::designSize() { return screenLayout().designSize(); }
+QSizeF SizeExtension::designSize() { return look().designSize(); }
 
 QSizeF SizeExtension::designSizeFor(const QSizeF& window) { return ScreenLayout::forWindow(window).designSize(); }
 
 void SizeExtension::setWindowSize(const QSizeF& window) {
-    const ScreenLayout before = screenLayout();
     const bool resized = window != currentWindow;
     currentWindow = window;
     windowLayout() = ScreenLayout::forWindow(window);
-    if (resized || !(screenLayout() == before)) Q_EMIT sizeScaling().changed();
+    const bool relaid = publishLayout();
+    if (resized || relaid) Q_EMIT sizeScaling().changed();
 }
 
 void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {

@@ -3,10 +3,11 @@
 // is a design length scaled by window width / design width, and wMax holds the result between the length and
 // one and a half times it.
 //
-// The layout (phone or desktop, and the design size that goes with it) is one read-only fact: it is decided
-// when the home route's page is built and stays fixed while that page lives, so a resize rescales within the
-// layout that was built and never switches the navigation rules. Before a home page exists (splash, consent
-// pages) it follows the window.
+// The layout (phone or desktop, and the design size that goes with it) is one read-only fact of the look in
+// use (look().isPhoneScreen(), look().designSize()): it is decided when the home route's page is built and
+// stays fixed while that page lives, so a resize rescales within the layout that was built and never switches
+// the navigation rules. Before a home page exists (splash, consent pages) it follows the window. This file is
+// the layout's one writer.
 #include <functional>
 #include <memory>
 
@@ -31,7 +32,7 @@ private:
 };
 
 // Holds a layout fixed while it lives (the home route ties one to its page). The newest live pin is the
-// layout in use; without a pin the layout follows the window.
+// layout in use (published to the look); without a pin the layout follows the window.
 class LayoutPin {
 public:
     explicit LayoutPin(const ScreenLayout& layout);
@@ -44,11 +45,6 @@ private:
     ScreenLayout _layout;
 };
 
-// The layout in use (read-only).
-const ScreenLayout& screenLayout();
-// True while the phone layout is in use.
-inline bool isPhoneScreen() { return screenLayout().isPhone(); }
-
 class SizeExtension {
 public:
     // Design length L scaled to the window and held between L and 1.5 L (zero stays zero, negative stays).
@@ -57,7 +53,7 @@ public:
     static double scaled(double length);
 
     static QSizeF windowSize();
-    // The design size of the layout in use.
+    // The design size of the layout in use (the look's).
     static QSizeF designSize();
     // Design size for a window: 1024x768 wide, else 700x1000 on a tablet-sized window, else 414x896.
     static QSizeF designSizeFor(const QSizeF& window);

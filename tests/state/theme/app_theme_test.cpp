@@ -1,9 +1,11 @@
-// Colour themes: the theme of each model and edition, the colour sets, the colour variables and the
+// Colour themes: the theme of each model and edition, the colour sets, the look's colours and the
 // primary-colour holder after a build, and the theme holder's rebuild from the selected record.
 #include <gtest/gtest.h>
 
 #include "model/corvane_model.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
+#include "support/scoped_look.h"
 
 namespace {
 CorvaneModelPtr device(Model model, Region region, int64_t led = 0) {
@@ -62,27 +64,48 @@ TEST(AppTheme, BuildWritesVariablesThenPublishes) {
 
     EXPECT_EQ(notifier.value().theme, AppTheme::lm_2);  // first build at the first read
     EXPECT_EQ(notifier.value().fontMode, FontMode::notoSans);
-    EXPECT_EQ(argb(myColorPrimary()), 0xFF9EF474u);
-    EXPECT_EQ(argb(myColorMainBackgroundBase()), 0x00000000u);
-    EXPECT_EQ(argb(myColorCardBackground()), 0x33C8C8C8u);
+    EXPECT_EQ(argb(look().myColorPrimary()), 0xFF9EF474u);
+    EXPECT_EQ(argb(look().myColorMainBackgroundBase()), 0x00000000u);
+    EXPECT_EQ(argb(look().myColorCardBackground()), 0x33C8C8C8u);
     EXPECT_EQ(argb(myColorPrimaryProvider().value()), 0xFF9EF474u);
 
     selected = device(Model::tkvrm20x, Region::lumenfall, 3);
     notifier.updateTheme();
     ASSERT_EQ(published.size(), 1u);
     EXPECT_EQ(published[0].theme, AppTheme::lm_3);
-    EXPECT_EQ(argb(myColorNavigationBorder()), 0x33EE8481u);
+    EXPECT_EQ(argb(look().myColorNavigationBorder()), 0x33EE8481u);
 
     selected = device(Model::tkvrm20x, Region::duskmire, 1);
     notifier.updateTheme();
     EXPECT_EQ(published.back().theme, AppTheme::dk);
     EXPECT_EQ(published.back().fontMode, FontMode::mixed);
-    EXPECT_EQ(argb(myColorActiveToggle()), 0xFF000000u);
-    EXPECT_EQ(argb(myColorTitleBarBackground()), 0xFF242424u);
+    EXPECT_EQ(argb(look().myColorActiveToggle()), 0xFF000000u);
+    EXPECT_EQ(argb(look().myColorTitleBarBackground()), 0xFF242424u);
 
     selected = nullptr;  // no record: the normal theme
     notifier.updateTheme();
     EXPECT_EQ(published.back().theme, AppTheme::normal);
-    EXPECT_EQ(argb(myColorPrimary()), 0xFF2AD2C9u);
+    EXPECT_EQ(argb(look().myColorPrimary()), 0xFF2AD2C9u);
     EXPECT_EQ(argb(myColorPrimaryProvider().value()), 0xFF2AD2C9u);
+}
+
+// A theme build replaces the look's colours and font mode and keeps the rest of it; a test's own look goes
+// when its scope ends.
+TEST(AppTheme, BuildReplacesOnlyTheLooksColoursAndFontMode) {
+    const Look before = look();
+    {
+        ScopedLook own(Look().withLayout(true, {414, 896}).withAppVersion("1.2.3(45)"));
+        ThemeDataNotifier::build(device(Model::tkvrm20x, Region::duskmire).get());
+        const Look& now = look();
+        EXPECT_EQ(now.colors(), *themeColorSet(AppTheme::dk));
+        EXPECT_EQ(now.fontMode(), FontMode::mixed);
+        EXPECT_EQ(argb(now.myColorNavigationBorder()), 0x33F0F0F0u);
+        EXPECT_TRUE(now.isPhoneScreen());
+        EXPECT_EQ(now.designSize(), QSizeF(414, 896));
+        EXPECT_EQ(now.appVersion(), "1.2.3(45)");
+        ThemeDataNotifier::build(nullptr);
+        EXPECT_EQ(look().colors(), *themeColorSet(AppTheme::normal));
+        EXPECT_EQ(look().fontMode(), FontMode::notoSans);
+    }
+    EXPECT_EQ(look(), before);
 }

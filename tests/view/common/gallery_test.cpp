@@ -18,6 +18,8 @@
 #include "state/global_state_manager.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
+#include "support/scoped_look.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
 #include "view/common/message_bar_host_widget.h"
@@ -43,7 +45,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0xFF191919));
-        p.fillRect(rect(), myColorMainBackgroundBase());
+        p.fillRect(rect(), look().myColorMainBackgroundBase());
     }
 };
 
@@ -90,7 +92,7 @@ TEST(Gallery, EveryThemeRenders) {
     const QString outDir = QString::fromLocal8Bit(std::getenv("CORVANE_GALLERY_DIR"));
 
     for (AppTheme theme : {AppTheme::normal, AppTheme::lm_0, AppTheme::lm_1, AppTheme::lm_2, AppTheme::lm_3, AppTheme::dk}) {
-        applyThemeColors(*themeColorSet(theme));
+        ScopedLook themed(Look().withColors(*themeColorSet(theme)));
         Page page;
         page.resize(1100, 860);
         auto* grid = new QGridLayout(&page);
@@ -114,7 +116,7 @@ TEST(Gallery, EveryThemeRenders) {
         for (int v : {12, 16, 20, 14, 8, 4, 12, 18}) {
             auto* s = new MySlider(v, v == 4 ? MySlider::Callback{} : [](double) {}, {}, 0, 24, 1, true);
             s->setOrientation(Qt::Vertical);
-            s->setThemeData(tabletEqSliderThemeData(myColorPrimary()));
+            s->setThemeData(tabletEqSliderThemeData(look().myColorPrimary()));
             s->setFixedSize(28, 140);
             eqRow->addWidget(s);
         }
@@ -167,7 +169,6 @@ TEST(Gallery, EveryThemeRenders) {
             EXPECT_TRUE(img.save(QDir(outDir).filePath(QStringLiteral("gallery-%1.png").arg(toString(theme).section('.', 1)))));
         }
     }
-    applyThemeColors(*themeColorSet(AppTheme::normal));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "gen/assets.gen.h"
 #include "platform/scheduler.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
 #include "view/common/icon_glyph.h"
@@ -45,10 +45,10 @@ TEST(MySwitch, SizesAndColoursOnAndOff) {
     EXPECT_EQ(on.size(), QSize(44, 24));
     EXPECT_EQ(MySwitch::width(), 44);
     EXPECT_EQ(on.knobRect().size(), QSizeF(12, 12));
-    EXPECT_EQ(on.trackColor(), myColorPrimary());
-    EXPECT_EQ(on.knobColor(), myColorActiveToggle());
+    EXPECT_EQ(on.trackColor(), look().myColorPrimary());
+    EXPECT_EQ(on.knobColor(), look().myColorActiveToggle());
     EXPECT_FALSE(on.borderColor().isValid());
-    EXPECT_EQ(off.trackColor(), myColorCardBackground());
+    EXPECT_EQ(off.trackColor(), look().myColorCardBackground());
     EXPECT_EQ(off.knobColor(), QColor(Qt::white));
     EXPECT_EQ(off.borderColor().rgba(), 0xE6FFFFFFu);
     EXPECT_EQ(off.knobRect().left(), MySwitch::padding);
@@ -57,7 +57,7 @@ TEST(MySwitch, SizesAndColoursOnAndOff) {
     const QImage offImg = off.grab().toImage();
     const QImage onImg = on.grab().toImage();
     EXPECT_GT(qGray(offImg.pixel(22, 0)), 150);
-    EXPECT_EQ(onImg.pixelColor(22, 1).rgb(), myColorPrimary().rgb());
+    EXPECT_EQ(onImg.pixelColor(22, 1).rgb(), look().myColorPrimary().rgb());
 }
 
 TEST(MySwitch, KnobSlidesIn200MsAtConstantSpeed) {
@@ -146,7 +146,7 @@ TEST(MySwitchListTile, OneToggleWhereverTheTapLands) {
 TEST(AnimatedBlink, BackgroundAtFakeClockTimes) {
     ScopedFakeScheduler clock;
     AnimatedBlink blink(new QWidget, true, Millis(500));
-    QColor full = myColorPrimary();
+    QColor full = look().myColorPrimary();
     full.setAlpha(0x33);
     struct Sample { int atMs; double value; };
     int now = 0;

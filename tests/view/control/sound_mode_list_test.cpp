@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "model/custom_eq.h"
-#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/control/sound_mode_card.h"
 #include "view/shared/control_fixture.h"
@@ -123,7 +123,7 @@ TEST_F(SoundModeListTest, RowsFollowTheRecord) {
     EXPECT_EQ(row(1)->labelTooltip()->message(), QString());
     // The highlight band is the primary colour at alpha 128.
     const QImage img = row(1)->grab().toImage();
-    QColor band = myColorPrimary();
+    QColor band = look().myColorPrimary();
     band.setAlpha(128);
     const QColor seen = img.pixelColor(8, img.height() / 2);
     EXPECT_NEAR(seen.alpha(), 128, 2);

@@ -17,6 +17,7 @@
 #include "platform/network_settings.h"
 #include "state/providers.h"
 #include "support/fake_http_client.h"
+#include "support/scoped_look.h"
 #include "support/version_file_fixtures.h"
 #include "view/common/file_dialog.h"
 #include "view/common/message_bar_host_widget.h"
@@ -26,7 +27,6 @@
 #include "view/diagnostic/diagnostic_screen.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shell/shell_fixture.h"
-#include "view/util/app_version.h"
 #include "view_model/qor_control_view_model.h"
 
 namespace {
@@ -58,7 +58,6 @@ protected:
         setEncryptedStore(&secure);
         clipboard().setRecordingForTesting(true);
         localeProvider().set("en");
-        appVersion = "1.2.3(4)";
         diagnosticFirmware::setEditor([this](Model m, Region r, const std::function<void(FirmwareDownloadInfo&)>& edit) {
             auto it = records.find({m, r});
             if (it == records.end()) return false;
@@ -93,6 +92,7 @@ protected:
     std::map<std::pair<Model, Region>, FirmwareDownloadInfo> records;
     Source source{&records};
     InMemoryEncryptedStore secure;
+    ScopedLook ownLook{Look().withAppVersion("1.2.3(4)")};
 };
 }  // namespace
 

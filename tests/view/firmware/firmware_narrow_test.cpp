@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "state/providers.h"
+#include "state/theme/look.h"
 #include "view/firmware/firmware_update_screen.h"
 #include "view/shell/shell_fixture.h"
 #include "view/util/size_extension.h"
@@ -10,7 +11,7 @@
 
 TEST_F(ShellTest, FirmwarePagesFitAPhoneWideWindow) {
     SizeExtension::setWindowSize(QSizeF(414, 896));
-    ASSERT_TRUE(isPhoneScreen());
+    ASSERT_TRUE(look().isPhoneScreen());
     QWidget host;
     auto* screen = new FirmwareUpdateScreen(&host);
     screen->setGeometry(0, 0, 414, 800);

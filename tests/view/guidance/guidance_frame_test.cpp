@@ -117,7 +117,7 @@ TEST_F(GuidanceFrame, ButtonLooksAndTaps) {
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());  // the toolkit must deliver the tap
     EXPECT_FALSE(button->looksEnabled());
-    EXPECT_EQ(button->buttonStyle().background, *MyElevatedButtonStyles::positive(myColorPrimary()).disabledBackground);
+    EXPECT_EQ(button->buttonStyle().background, *MyElevatedButtonStyles::positive(look().myColorPrimary()).disabledBackground);
     tap(button);
     EXPECT_EQ(bars(page)->currentText(), "There is more to come. Please scroll down.");
     EXPECT_EQ(page->presses, 0);
@@ -132,7 +132,7 @@ TEST_F(GuidanceFrame, ButtonLooksAndTaps) {
     settle();
     button = page->frame()->button();
     EXPECT_TRUE(button->looksEnabled());
-    EXPECT_EQ(button->buttonStyle(), MyElevatedButtonStyles::positiveSub(myColorPrimary()));
+    EXPECT_EQ(button->buttonStyle(), MyElevatedButtonStyles::positiveSub(look().myColorPrimary()));
     tap(button);
     EXPECT_EQ(page->presses, 1);
     EXPECT_FALSE(bars(page)->hasBar());
@@ -140,7 +140,7 @@ TEST_F(GuidanceFrame, ButtonLooksAndTaps) {
     // Enabled, primary: positive.
     page->primary = true;
     page->rebuild();
-    EXPECT_EQ(page->frame()->button()->buttonStyle(), MyElevatedButtonStyles::positive(myColorPrimary()));
+    EXPECT_EQ(page->frame()->button()->buttonStyle(), MyElevatedButtonStyles::positive(look().myColorPrimary()));
 
     // Disabled without a message: nothing at all.
     page->enabled = false;

@@ -6,6 +6,7 @@
 #include "platform/browser_opener.h"
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
+#include "support/scoped_look.h"
 #include "view/legal/eula_screen.h"
 #include "view/legal/privacy_policy_address.h"
 #include "view/legal/privacy_policy_screen.h"
@@ -13,7 +14,6 @@
 #include "view/shell/route_table.h"
 #include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
-#include "view/util/app_version.h"
 
 namespace {
 class ConsentTest : public ShellTest {
@@ -25,7 +25,6 @@ protected:
         setFirmwareDownloadStarter([this] { ++downloads; });
         privacyPolicyAgreementNotifier().set(false);
         browserOpener().setRecordingForTesting(true);
-        appVersion = QStringLiteral("3.1.0(12)");
     }
     void TearDown() override {
         setFirmwareDownloadStarter(nullptr);
@@ -37,6 +36,7 @@ protected:
     T* top() {
         return dynamic_cast<T*>(nav.currentRoute()->page());
     }
+    ScopedLook ownLook{Look().withAppVersion(QStringLiteral("3.1.0(12)"))};
     Navigator nav;
     int downloads = 0;
 };

@@ -3,6 +3,7 @@
 // texts, the pane rules, the route pushes and the record listener.
 #include "view/settings/settings_fixture.h"
 
+#include "state/theme/look.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_widgets.h"
@@ -241,7 +242,7 @@ TEST_F(SettingScreenTest, NavigationRowsOpenPanesOnTheDesktopAndRoutesInThePhone
     };
     for (bool phone : {false, true}) {
         SizeExtension::setWindowSize(phone ? QSizeF(600, 900) : QSizeF(1024, 768));
-        ASSERT_EQ(isPhoneScreen(), phone);
+        ASSERT_EQ(look().isPhoneScreen(), phone);
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.row) + (phone ? " phone" : " desktop"));
             settingSubDisplayProvider().set(SettingSubDisplay::aboutApp);

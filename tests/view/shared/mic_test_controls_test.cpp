@@ -292,8 +292,8 @@ TEST(MicTestWidgets, ProgressBarPaintsTheFilledPart) {
     std::unique_ptr<QWidget> w(MicTestWidgets::progressIndicator(5000));
     w->resize(200, w->sizeHint().height());
     const QImage img = w->grab().toImage();
-    EXPECT_EQ(img.pixelColor(50, 1).rgb(), myColorPrimary().rgb()) << "filled up to half";
-    EXPECT_NE(img.pixelColor(150, 1).rgb(), myColorPrimary().rgb());
+    EXPECT_EQ(img.pixelColor(50, 1).rgb(), look().myColorPrimary().rgb()) << "filled up to half";
+    EXPECT_NE(img.pixelColor(150, 1).rgb(), look().myColorPrimary().rgb());
     EXPECT_GT(img.pixelColor(150, 2).alpha(), 0) << "the thin line under the rest";
     EXPECT_EQ(img.pixelColor(150, 0).alpha(), 0);
 }

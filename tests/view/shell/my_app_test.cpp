@@ -6,6 +6,7 @@
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "support/scoped_look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
@@ -18,7 +19,6 @@
 #include "view/shell/route_table.h"
 #include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
-#include "view/util/app_version.h"
 #include "view_model/qor_control_view_model.h"
 
 namespace {
@@ -232,7 +232,7 @@ TEST_F(MyAppTest, AResizeAcross1024KeepsTheHomePagesLayoutAndItsNavigationRule) 
             app.resize(c.resized);
             QCoreApplication::processEvents();
             EXPECT_EQ(SizeExtension::windowSize().width(), c.resized.width());
-            EXPECT_EQ(isPhoneScreen(), c.phone);
+            EXPECT_EQ(look().isPhoneScreen(), c.phone);
             EXPECT_EQ(SizeExtension::designSize(), c.design);
             auto* list = app.navigator()->currentRoute()->page()->findChild<SettingScreen*>();
             ASSERT_NE(list, nullptr);
@@ -243,7 +243,7 @@ TEST_F(MyAppTest, AResizeAcross1024KeepsTheHomePagesLayoutAndItsNavigationRule) 
             EXPECT_EQ(settingSubDisplayProvider().value(), c.pane);
         }
         // The home page is gone: the layout follows the window again.
-        EXPECT_EQ(isPhoneScreen(), c.resized.width() < 1024);
+        EXPECT_EQ(look().isPhoneScreen(), c.resized.width() < 1024);
     }
     settingSubDisplayProvider().set(SettingSubDisplay::init);
 }
@@ -266,7 +266,7 @@ TEST_F(MyAppTest, EveryPopClearsThePairingFlagAndReplacementDoesNot) {
 }
 
 TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
-    appVersion = "1.0.0(1)";
+    ScopedLook version(Look().withAppVersion("1.0.0(1)"));
     MyApp app{QString()};
     Navigator* nav = app.navigator();
     auto& settings = AppSettingsRepository::instance();
@@ -307,7 +307,7 @@ TEST_F(MyAppTest, ConsentPagesStoreAndMoveOnOnlyUnderTheirOwnNames) {
 }
 
 TEST_F(MyAppTest, FirstStartGoesFromTheSplashThroughBothConsentStepsToHome) {
-    appVersion = "2.0.0(7)";
+    ScopedLook version(Look().withAppVersion("2.0.0(7)"));
     MyApp app;
     app.resize(1024, 768);
     Navigator* nav = app.navigator();

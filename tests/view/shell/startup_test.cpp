@@ -6,11 +6,11 @@
 #include <QScreen>
 
 #include "repositories/window_settings_repository.h"
+#include "support/scoped_look.h"
 #include "view/shell/initialize_app.h"
 #include "view/shell/my_app.h"
 #include "view/shell/shell_fixture.h"
 #include "view/shell/window_rules.h"
-#include "view/util/app_version.h"
 #include "view/util/app_window.h"
 #include "view/util/window_service.h"
 
@@ -39,7 +39,7 @@ public:
 TEST(InitializeApp, FirstStartRunsTheStepsInOrderWithoutDownload) {
     FakeSteps steps;
     initializeApp(steps);
-    EXPECT_EQ(appVersion, "1.0.1(2)");
+    EXPECT_EQ(look().appVersion(), "1.0.1(2)");
     EXPECT_EQ(steps.calls, (QStringList{"preferences", "window", "version", "deviceList", "removeAgreement", "wav"}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(WindowTest, TheFirstPagesAreBuiltForTheWindowsSize) {
     SizeExtension::setWindowSize({1024, 768});
     initWindowManager();
     MyApp app{QString()};
-    EXPECT_TRUE(isPhoneScreen());
+    EXPECT_TRUE(look().isPhoneScreen());
     EXPECT_EQ(SizeExtension::designSize(), QSizeF(700, 1000));
 }
 

@@ -4,6 +4,7 @@
 
 #include "gen/asset_gen_image.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/font_config.h"
 #include "view/theme/light_theme.h"
@@ -34,7 +35,7 @@ protected:
     void TearDown() override {
         SizeExtension::setWindowSize({1024, 768});
         ThemeDataNotifier::build(nullptr);  // back to the normal colours
-        applyLightTheme(buildLightTheme(myColorPrimary(), FontMode::notoSans));
+        applyLightTheme(buildLightTheme(look().myColorPrimary(), FontMode::notoSans));
     }
     // A theme build for a record, mapped onto the toolkit theme as the root does it.
     LightTheme themeFor(const CorvaneModel& record) {
@@ -115,7 +116,7 @@ TEST_F(ThemeTest, WallpaperIsAbsentWhileTheDeviceIsNotReadyButTheColoursStay) {
     const auto record = device(Model::tkvrm20x, Region::lumenfall, 3, false);
     EXPECT_FALSE(WallPaper::configFor(record).has_value());
     EXPECT_EQ(themeFor(record).sliderActiveTrack, argb(0xFFEE8481));
-    EXPECT_EQ(myColorNavigationBorder(), argb(0x33EE8481));
+    EXPECT_EQ(look().myColorNavigationBorder(), argb(0x33EE8481));
     WallPaper w(std::make_shared<CorvaneModel>(record));
     EXPECT_EQ(w.imageWidget(), nullptr);
     EXPECT_EQ(w.size(), QSize(0, 0));

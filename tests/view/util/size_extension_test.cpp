@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "state/theme/app_theme.h"
+#include "state/theme/look.h"
+#include "support/scoped_look.h"
 #include "view/util/size_extension.h"
 
 namespace {
@@ -55,15 +58,15 @@ TEST_F(SizeExtensionTest, LayoutDecisionAndDesignSize) {
     };
     for (const auto& c : cases) {
         SizeExtension::setWindowSize(c.window);
-        EXPECT_EQ(isPhoneScreen(), c.phone) << c.window.width() << "x" << c.window.height();
+        EXPECT_EQ(look().isPhoneScreen(), c.phone) << c.window.width() << "x" << c.window.height();
         EXPECT_EQ(SizeExtension::designSize(), c.design) << c.window.width() << "x" << c.window.height();
     }
     // Asking for a decision or a design size does not change the layout in use.
     SizeExtension::setWindowSize({1280, 700});
     EXPECT_TRUE(BuildContextExtension::isPhoneScreenMain({800, 700}));
-    EXPECT_FALSE(isPhoneScreen());
+    EXPECT_FALSE(look().isPhoneScreen());
     EXPECT_EQ(SizeExtension::designSizeFor({414, 896}), QSizeF(414, 896));
-    EXPECT_FALSE(isPhoneScreen());
+    EXPECT_FALSE(look().isPhoneScreen());
 }
 
 // The home page holds the layout it was built in: a resize rescales within it and never switches it.
@@ -88,14 +91,14 @@ TEST_F(SizeExtensionTest, APinnedLayoutOutlivesEveryResizeUntilItsPageGoes) {
         {
             LayoutPin pin(ScreenLayout::forWindow(SizeExtension::windowSize()));
             SizeExtension::setWindowSize(c.resized);
-            EXPECT_EQ(isPhoneScreen(), c.phone);
+            EXPECT_EQ(look().isPhoneScreen(), c.phone);
             EXPECT_EQ(SizeExtension::designSize(), c.design);
             EXPECT_NEAR(SizeExtension::wMax(14), c.wMax14, 1e-9);
             EXPECT_EQ(restyles, 2);  // the resize rescales
         }
         // The page is gone: the layout follows the window again, and the screens hear of it.
         EXPECT_EQ(SizeExtension::designSize(), SizeExtension::designSizeFor(c.resized));
-        EXPECT_EQ(isPhoneScreen(), BuildContextExtension::isPhoneScreenMain(c.resized));
+        EXPECT_EQ(look().isPhoneScreen(), BuildContextExtension::isPhoneScreenMain(c.resized));
         EXPECT_EQ(restyles, ScreenLayout::forWindow(c.resized) == ScreenLayout::forWindow(c.built) ? 2 : 3);
     }
 }
@@ -104,12 +107,36 @@ TEST_F(SizeExtensionTest, TheNewestLivePinIsTheLayoutInUse) {
     SizeExtension::setWindowSize({1024, 768});
     auto older = std::make_unique<LayoutPin>(ScreenLayout::forWindow({1024, 768}));
     auto newer = std::make_unique<LayoutPin>(ScreenLayout::forWindow({800, 700}));
-    EXPECT_TRUE(isPhoneScreen());
+    EXPECT_TRUE(look().isPhoneScreen());
     older.reset();  // an old home page going away after its successor was built
-    EXPECT_TRUE(isPhoneScreen());
+    EXPECT_TRUE(look().isPhoneScreen());
     EXPECT_EQ(SizeExtension::designSize(), QSizeF(700, 1000));
     newer.reset();
-    EXPECT_FALSE(isPhoneScreen());
+    EXPECT_FALSE(look().isPhoneScreen());
+}
+
+// The layout in use replaces only the layout of the look: the theme's colours, font mode and version stay.
+TEST_F(SizeExtensionTest, TheLayoutReplacesOnlyTheLooksLayout) {
+    SizeExtension::setWindowSize({1024, 768});
+    const Look themed = Look().withColors(*themeColorSet(AppTheme::lm_2)).withFontMode(FontMode::mixed).withAppVersion("9.1(3)");
+    ScopedLook own(themed);
+    const auto keptTheRest = [&] {
+        EXPECT_EQ(look().colors(), themed.colors());
+        EXPECT_EQ(look().fontMode(), FontMode::mixed);
+        EXPECT_EQ(look().appVersion(), "9.1(3)");
+    };
+    {
+        LayoutPin pin(ScreenLayout::forWindow({500, 800}));
+        EXPECT_TRUE(look().isPhoneScreen());
+        EXPECT_EQ(look().designSize(), QSizeF(414, 896));
+        keptTheRest();
+    }
+    SizeExtension::setWindowSize({800, 700});
+    EXPECT_TRUE(look().isPhoneScreen());
+    EXPECT_EQ(look().designSize(), QSizeF(700, 1000));
+    keptTheRest();
+    SizeExtension::setWindowSize({1024, 768});
+    EXPECT_EQ(look(), themed);
 }
 
 TEST_F(SizeExtensionTest, TabletIsAShorterSideOfAtLeast600) {

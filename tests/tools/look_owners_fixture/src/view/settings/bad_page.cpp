@@ -1,0 +1,2 @@
+#include "state/theme/look_owner.h"
+// A page that writes the look: reported.
