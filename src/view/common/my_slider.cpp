@@ -1,5 +1,6 @@
 #include "view/common/my_slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -43,8 +44,20 @@ MySlider::MySlider(double value, Callback onChanged, Callback onChangeEnd, doubl
 
 void MySlider::setValue(double value) {
     if (value == _value) return;
+    const double before = thumbCenter().x();
     _value = value;
-    update();
+    updateAlong(before, thumbCenter().x());
+}
+
+void MySlider::updateAlong(double from, double to) {
+    // Only the stretch between the two thumb places changes, widened by what is drawn around a thumb (half
+    // its width, the drag overlay, the rounded ends of a short track segment).
+    const SliderThemeData theme = themeData();
+    const double margin = sideMargin() + 24 + theme.trackHeight.value_or(0) + 2;
+    const int lo = int(std::floor(std::min(from, to) - margin));
+    const int hi = int(std::ceil(std::max(from, to) + margin));
+    if (_orientation == Qt::Horizontal) update(QRect(lo, 0, hi - lo, height()));
+    else update(QRect(0, height() - hi, width(), hi - lo));
 }
 
 void MySlider::setOnChanged(Callback onChanged) {

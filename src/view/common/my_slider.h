@@ -87,6 +87,8 @@ private:
     double sideMargin() const;
     double valueAtWidgetPos(const QPointF& pos) const;
     void handleChanged(double v);
+    // Repaints the part of the slider a thumb move between two places (along the track) changes.
+    void updateAlong(double from, double to);
 
     double _value;
     Callback _onChanged;
