@@ -92,6 +92,7 @@ SliderCard::SliderCard(QString title, double value, double min, double max, Call
     _title->setText(title);
     (isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
     _slider = new MySlider(value, std::move(onChanged), std::move(onChangeEnd), min, max, 1, false, this);
+    _slider->setUnderlay([] { return ControlCard::plateColor(); });
     _number = new RollingNumber(roundHalfAway(value), this);
     _number->setFixedSize(int(std::round(SizeExtension::wMax(32))), int(std::round(SizeExtension::wMax(32))));
 

@@ -55,9 +55,10 @@ struct PaintCount : QObject {
     }
 };
 
-TEST(SliderCard, RollFramesRepaintTheNumberAloneOnAnOpaquePlate) {
-    // The common plate is opaque: the number paints its own background and the card under it is left alone.
-    // A see-through plate (the Lumenfall and Duskmire themes) shows what is under the number, repainted with it.
+TEST(SliderCard, RollFramesAndSliderMovesRepaintThemselvesAloneOnAnOpaquePlate) {
+    // The common plate is opaque: the number and the slider paint their own background and the card under
+    // them is left alone. A see-through plate (the Lumenfall and Duskmire themes) shows what is under them,
+    // repainted with them.
     const QColor plate = myColorCardBackground();
     for (const QColor& c : {QColor::fromRgba(0xFF303030), QColor::fromRgba(0x33C8C8C8)}) {
         ScopedFakeScheduler clock;
@@ -85,6 +86,14 @@ TEST(SliderCard, RollFramesRepaintTheNumberAloneOnAnOpaquePlate) {
         } else {
             EXPECT_GE(under.paints, number.paints);
         }
+        // A slider move (the record's next volume) likewise.
+        PaintCount slider;
+        card.slider()->installEventFilter(&slider);
+        under.paints = 0;
+        card.slider()->setValue(12);
+        QCoreApplication::processEvents();
+        EXPECT_GE(slider.paints, 1);
+        EXPECT_EQ(under.paints == 0, c.alpha() == 255) << under.paints;
     }
     myColorCardBackground() = plate;
 }
