@@ -1,7 +1,6 @@
 #include "l10n/app_localizations.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include "platform/corvane_error.h"
@@ -9,8 +8,14 @@
 
 QString canonicalLanguageCode(const QString& locale) {
     QString code = locale.trimmed().toLower();
-    const qsizetype cut = code.indexOf(QRegularExpression(QStringLiteral("[-_.@]")));
-    if (cut >= 0) code.truncate(cut);
+    // The language subtag ends at the first separator (read at every text lookup: a plain scan, no pattern).
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == u'-' || c == u'_' || c == u'.' || c == u'@') {
+            code.truncate(i);
+            break;
+        }
+    }
     // Deprecated language subtags with their preferred values (IANA language subtag registry).
     static const QHash<QString, QString> replacements = {
         {QStringLiteral("in"), QStringLiteral("id")},   {QStringLiteral("iw"), QStringLiteral("he")},

@@ -1,5 +1,6 @@
 #include "view/common/my_slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -43,8 +44,33 @@ MySlider::MySlider(double value, Callback onChanged, Callback onChangeEnd, doubl
 
 void MySlider::setValue(double value) {
     if (value == _value) return;
+    const double before = thumbCenter().x();
     _value = value;
+    updateAlong(before, thumbCenter().x());
+}
+
+void MySlider::setUnderlay(std::function<QColor()> colour) {
+    _underlay = std::move(colour);
+    syncUnderlay();
     update();
+}
+
+bool MySlider::syncUnderlay() {
+    const bool opaque = _underlay && _underlay().alpha() == 255;
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent)) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    return opaque;
+}
+
+void MySlider::updateAlong(double from, double to) {
+    // Only the stretch between the two thumb places changes, widened by what is drawn around a thumb (half
+    // its width, the drag overlay, the rounded ends of a short track segment).
+    const SliderThemeData theme = themeData();
+    const double margin = sideMargin() + 24 + theme.trackHeight.value_or(0) + 2;
+    const int lo = int(std::floor(std::min(from, to) - margin));
+    const int hi = int(std::ceil(std::max(from, to) + margin));
+    syncUnderlay();
+    if (_orientation == Qt::Horizontal) update(QRect(lo, 0, hi - lo, height()));
+    else update(QRect(0, height() - hi, width(), hi - lo));
 }
 
 void MySlider::setOnChanged(Callback onChanged) {
@@ -185,7 +211,13 @@ void MySlider::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void MySlider::paintEvent(QPaintEvent*) {
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !syncUnderlay()) {
+        // The underlay turned see-through since the last look: what lies under the slider is painted first.
+        if (parentWidget()) parentWidget()->update(geometry());
+        return;
+    }
     QPainter p(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), _underlay());
     p.setRenderHint(QPainter::Antialiasing);
     if (_orientation == Qt::Vertical) {
         p.translate(0, height());

@@ -51,6 +51,9 @@ public:
     void setCentreTrack(bool centre);
     // Vertical sliders run upwards (the minimum at the bottom).
     void setOrientation(Qt::Orientation o);
+    // The colour the slider lies on, flat under its whole area (its card's plate). While that colour is opaque
+    // the slider fills itself with it and is marked opaque, so its repaints leave the widgets under it alone.
+    void setUnderlay(std::function<QColor()> colour);
 
     double value() const { return _value; }
     double shownValue() const { return shownValueFor(_value, _min, _max); }
@@ -87,6 +90,10 @@ private:
     double sideMargin() const;
     double valueAtWidgetPos(const QPointF& pos) const;
     void handleChanged(double v);
+    // Repaints the part of the slider a thumb move between two places (along the track) changes.
+    void updateAlong(double from, double to);
+    // Marks the slider opaque exactly while its underlay is; returns whether it is.
+    bool syncUnderlay();
 
     double _value;
     Callback _onChanged;
@@ -98,6 +105,7 @@ private:
     std::optional<SliderThemeData> _theme;
     bool _centreTrack = false;
     Qt::Orientation _orientation = Qt::Horizontal;
+    std::function<QColor()> _underlay;
     bool _dragging = false;
     double _dragValue = 0;
 };

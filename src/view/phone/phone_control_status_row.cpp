@@ -104,7 +104,8 @@ void PhoneControlStatusRow::resizeEvent(QResizeEvent*) { place(); }
 void PhoneControlStatusRow::place() {
     const int h = height();
     const int bh = px(SizeExtension::wMax(32));
-    _badgeTip->adjustSize();
+    // Straight to its place from its size hint: resized there and back at every bind, it was laid out and
+    // repainted for every record.
     const int bw = std::max(_badgeTip->sizeHint().width(), bh);
     _badgeTip->setGeometry(badgeLeft, (h - bh) / 2, bw, bh);
     _battery->move(width() - batteryRight - _battery->width(), (h - _battery->height()) / 2);

@@ -9,6 +9,8 @@ ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {
     connect(&sizeScaling(), &SizeScaling::changed, this, [this] { restyle(); });
 }
 
+QColor ControlCard::plateColor() { return myColorCardBackground(); }
+
 void ControlCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

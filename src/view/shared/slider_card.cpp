@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,12 +18,25 @@
 
 RollingNumber::RollingNumber(int value, QWidget* parent) : QWidget(parent), _from(value), _to(value) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    syncPlate();
     _ticker = new FrameTicker(this, [this] {
+        syncPlate();
         update();
         if (rollProgress() < 1.0) return true;
         _from = _to;
         return false;
     });
+}
+
+bool RollingNumber::syncPlate() {
+    const bool opaque = ControlCard::plateColor().alpha() == 255;
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent)) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    return opaque;
+}
+
+void RollingNumber::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) syncPlate();
+    QWidget::changeEvent(e);
 }
 
 double RollingNumber::rollProgress() const {
@@ -37,11 +51,18 @@ void RollingNumber::setNumber(int value) {
     _to = value;
     _start = scheduler().now();
     _ticker->start();
+    syncPlate();
     update();
 }
 
 void RollingNumber::paintEvent(QPaintEvent*) {
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !syncPlate()) {
+        // The plate turned see-through since the last look: what lies under the number is painted first.
+        if (parentWidget()) parentWidget()->update(geometry());
+        return;
+    }
     QPainter p(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), ControlCard::plateColor());
     const TextStyle style = MyTextStyles::displayMedium();
     p.setFont(style.font());
     p.setPen(style.color);
@@ -71,6 +92,7 @@ SliderCard::SliderCard(QString title, double value, double min, double max, Call
     _title->setText(title);
     (isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
     _slider = new MySlider(value, std::move(onChanged), std::move(onChangeEnd), min, max, 1, false, this);
+    _slider->setUnderlay([] { return ControlCard::plateColor(); });
     _number = new RollingNumber(roundHalfAway(value), this);
     _number->setFixedSize(int(std::round(SizeExtension::wMax(32))), int(std::round(SizeExtension::wMax(32))));
 

@@ -15,7 +15,9 @@ class MySlider;
 class QLabel;
 class QHBoxLayout;
 
-// The number of a slider card: round(value), rolling from the old number to the new one.
+// The number of a slider card: round(value), rolling from the old number to the new one. On an opaque plate
+// (the card's colour without transparency) it fills its own area with that colour, so a frame of the roll
+// repaints the number alone, not the card and the page under it; on a see-through plate it is see-through.
 class RollingNumber : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // Opaque exactly while the plate is; returns whether it is.
+    bool syncPlate();
     int _from, _to;
     Millis _start{0};
     FrameTicker* _ticker = nullptr;

@@ -33,6 +33,14 @@ MyApp::MyApp(const QString& initialRoute, QWidget* parent)
     column->addWidget(_navigator, 1);
 
     windowService().addListener(this);
+    connect(_navigator, &Navigator::routesChanged, this, [this] { _heapTrim.soon(); });
+    navigationProvider().watch(this, [this](const NavigationSection&) { _heapTrim.soon(); });
+    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr& record) {
+        const QString shown = record ? record->uuid + QLatin1Char(record->corvaneDevice ? '+' : '-') : QString();
+        if (shown == _deviceShown) return;
+        _deviceShown = shown;
+        _heapTrim.soon();
+    });
     localeProvider().watch(this, [this](const QString&) { rebuild(); });
     themeDataProvider().holder().watch(this, [this](const AppThemeData&) { rebuild(); });
 
@@ -59,6 +67,7 @@ void MyApp::rebuild() {
     _titleBar->restyle();
     update();
     Q_EMIT rebuilt();
+    _heapTrim.soon();
     // After the next frame.
     scheduler().nextTurn(this, [this] { postFrame(); });
 }

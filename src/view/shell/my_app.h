@@ -1,13 +1,15 @@
 #pragma once
 // The root of all screens: our title bar above the navigator with the route table, the current theme and
 // language, the window's content size stored on every resize, and the application's version check once,
-// 10 s after the first frame, when the privacy policy was agreed at that moment.
+// 10 s after the first frame, when the privacy policy was agreed at that moment; the heap trimmed after each
+// burst of building.
 #include <memory>
 #include <optional>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/heap_trim.h"
 #include "platform/scheduler.h"
 #include "state/theme/app_theme.h"
 #include "view/navigation/navigator.h"
@@ -55,4 +57,8 @@ private:
     MyRouteObserver _routeObserver;
     std::optional<AppThemeData> _appliedTheme;
     QPointer<QWidget> _themeFade;
+    // Free heap pages go back to the system after start-up, a rebuild, a route or section change and a
+    // change of the selected device or its connection (the bursts that build pages).
+    HeapTrim _heapTrim{this};
+    QString _deviceShown;
 };

@@ -2,6 +2,7 @@
 // the disabled look, and the rectangles of the track shapes.
 #include <vector>
 
+#include <QPaintEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -41,6 +42,50 @@ struct SliderWindow {
     void move(double v) { QTest::mouseMove(window.windowHandle(), at(v)); }
     void release(double v) { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at(v)); }
 };
+
+// The area each paint of a widget covered.
+struct PaintRects : QObject {
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+
+TEST(MySliderRepaint, AMoveRepaintsTheStretchBetweenTheThumbsOnly) {
+    // One step of sixteen on a wide slider, either way along, in both orientations.
+    struct Case {
+        Qt::Orientation orientation;
+        double from, to;
+    };
+    for (const Case c : {Case{Qt::Horizontal, 8, 9}, Case{Qt::Horizontal, 9, 8}, Case{Qt::Vertical, 3, 4},
+                         Case{Qt::Horizontal, 0, 16}}) {
+        QWidget window;
+        window.resize(c.orientation == Qt::Horizontal ? 700 : 80, c.orientation == Qt::Horizontal ? 80 : 700);
+        auto* slider = new MySlider(c.from, [](double) {}, nullptr, 0, 16, 1, false, &window);
+        slider->setOrientation(c.orientation);
+        slider->setGeometry(window.rect());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const QPoint before = slider->positionOf(c.from);
+        PaintRects paints;
+        slider->installEventFilter(&paints);
+        slider->setValue(c.to);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(paints.rects.empty()) << c.from << "->" << c.to;
+        QRect painted;
+        for (const QRect& r : paints.rects) painted |= r;
+        // Both thumb places and the track between them are repainted...
+        const QPoint after = slider->positionOf(c.to);
+        EXPECT_TRUE(painted.contains(before) && painted.contains(after)) << c.from << "->" << c.to;
+        const int along = c.orientation == Qt::Horizontal ? painted.width() : painted.height();
+        const int length = c.orientation == Qt::Horizontal ? slider->width() : slider->height();
+        // ...and a single step leaves most of the slider alone.
+        if (std::abs(c.to - c.from) == 1) EXPECT_LT(along, length / 3) << c.from << "->" << c.to;
+        else EXPECT_EQ(along, length);
+    }
+}
 
 TEST(MySliderGesture, FarClickMovesOneStepAndIgnoresTheRestOfTheGesture) {
     SliderWindow w(3, 0, 6, 1, true);

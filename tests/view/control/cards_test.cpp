@@ -3,9 +3,11 @@
 // text, and value labels that keep their place while hidden.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/scheduler.h"
+#include "state/theme/app_theme.h"
 #include "view/common/my_slider.h"
 #include "view/common/my_switch.h"
 #include "view/control/labeled_slider_card.h"
@@ -43,6 +45,57 @@ TEST(SliderCard, RoundedNumberRawThumbAndNoCallbackOnBind) {
         EXPECT_GE(number.height(), c->number()->fontMetrics().height());
         EXPECT_GE(c->slider()->mapTo(c, QPoint()).y(), c->findChild<QLabel*>()->geometry().bottom());
     }
+}
+
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(SliderCard, RollFramesAndSliderMovesRepaintThemselvesAloneOnAnOpaquePlate) {
+    // The common plate is opaque: the number and the slider paint their own background and the card under
+    // them is left alone. A see-through plate (the Lumenfall and Duskmire themes) shows what is under them,
+    // repainted with them.
+    const QColor plate = myColorCardBackground();
+    for (const QColor& c : {QColor::fromRgba(0xFF303030), QColor::fromRgba(0x33C8C8C8)}) {
+        ScopedFakeScheduler clock;
+        myColorCardBackground() = c;
+        SliderCard card("Volume", 7, 0, 16, nullptr, nullptr, nullptr, true);
+        card.resize(380, card.height());
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        QCoreApplication::processEvents();
+        PaintCount under, number;
+        card.installEventFilter(&under);
+        card.number()->installEventFilter(&number);
+        card.number()->setNumber(9);
+        for (int f = 0; f < 20; ++f) {
+            clock->advance(Millis(16));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_GE(number.paints, 5) << c.name(QColor::HexArgb).toStdString();
+        if (c.alpha() == 255) {
+            EXPECT_EQ(under.paints, 0);
+            // The look is kept: the number's corner shows the plate.
+            const QImage shot = card.grab().toImage();
+            const QPoint corner = card.number()->geometry().topLeft() * shot.devicePixelRatio();
+            EXPECT_EQ(QColor(shot.pixel(corner)), c);
+        } else {
+            EXPECT_GE(under.paints, number.paints);
+        }
+        // A slider move (the record's next volume) likewise.
+        PaintCount slider;
+        card.slider()->installEventFilter(&slider);
+        under.paints = 0;
+        card.slider()->setValue(12);
+        QCoreApplication::processEvents();
+        EXPECT_GE(slider.paints, 1);
+        EXPECT_EQ(under.paints == 0, c.alpha() == 255) << under.paints;
+    }
+    myColorCardBackground() = plate;
 }
 
 TEST(SwitchCard, InfoIconOnlyWithATextInBothLayouts) {

@@ -1,0 +1,32 @@
+#pragma once
+// Hands the heap's free pages back to the system once a burst of building has settled (start-up, a page or
+// a device's screens built, a theme or language applied). The C library keeps pages freed between blocks
+// still in use resident until it is asked; after start-up that is several megabytes.
+#include <functional>
+
+#include <QObject>
+
+#include "platform/scheduler.h"
+
+class HeapTrim {
+public:
+    static constexpr Millis settleTime{2000};
+    using Trim = std::function<void()>;
+
+    // context: its end cancels a waiting trim; trim: what a trim does (null: the C library's trim).
+    explicit HeapTrim(QObject* context, Trim trim = {});
+    HeapTrim(const HeapTrim&) = delete;
+    HeapTrim& operator=(const HeapTrim&) = delete;
+
+    // One trim once settleTime has passed with no further request; a request while one waits moves it on.
+    void soon();
+    bool waiting() const { return _timer.isActive(); }
+
+    // The C library's trim (nothing where there is none).
+    static void trimNow();
+
+private:
+    QObject* _context;
+    Trim _trim;
+    TimerHandle _timer;
+};
