@@ -9,7 +9,7 @@ ControlCard::ControlCard(QWidget* parent) : QWidget(parent) {
     connect(&sizeScaling(), &SizeScaling::changed, this, [this] { restyle(); });
 }
 
-QColor ControlCard::plateColor() { return myColorCardBackground(); }
+QColor ControlCard::plateColor() { return look().myColorCardBackground(); }
 
 void ControlCard::paintEvent(QPaintEvent*) {
     QPainter p(this);

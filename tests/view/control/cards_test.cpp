@@ -14,6 +14,7 @@
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
 #include "view/util/size_extension.h"
+#include "support/scoped_look.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ TEST(SliderCard, RollFramesAndSliderMovesRepaintThemselvesAloneOnAnOpaquePlate) 
     // The common plate is opaque: the number and the slider paint their own background and the card under
     // them is left alone. A see-through plate (the Lumenfall and Duskmire themes) shows what is under them,
     // repainted with them.
-    const QColor plate = myColorCardBackground();
     for (const QColor& c : {QColor::fromRgba(0xFF303030), QColor::fromRgba(0x33C8C8C8)}) {
         ScopedFakeScheduler clock;
-        myColorCardBackground() = c;
+        ThemeColorSet colors = look().colors();
+        colors.cardBackground = c;
+        ScopedLook plate(look().withColors(colors));
         SliderCard card("Volume", 7, 0, 16, nullptr, nullptr, nullptr, true);
         card.resize(380, card.height());
         card.show();
@@ -95,7 +97,6 @@ TEST(SliderCard, RollFramesAndSliderMovesRepaintThemselvesAloneOnAnOpaquePlate) 
         EXPECT_GE(slider.paints, 1);
         EXPECT_EQ(under.paints == 0, c.alpha() == 255) << under.paints;
     }
-    myColorCardBackground() = plate;
 }
 
 TEST(SwitchCard, InfoIconOnlyWithATextInBothLayouts) {
