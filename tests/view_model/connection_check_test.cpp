@@ -21,11 +21,11 @@ class ConnectionCheckTest : public ViewModelFixture {
 protected:
     // A known device, selected, reconnecting: onConnected then the authentication reply.
     void connectSelected(const QString& uuid = kA) {
-        vm->onConnected(QorDeviceType::transmitter, uuid);
-        vm->onAuthenticationResponseReceived(uuid);
+        vm->events().onConnected(QorDeviceType::transmitter, uuid);
+        vm->events().onAuthenticationResponseReceived(uuid);
     }
     void presetsRead(const QString& uuid = kA) {
-        for (int p = 0; p < 3; ++p) vm->onGetPresetParameterResponseReceived(uuid, p, std::vector<int>(24, 12), 0);
+        for (int p = 0; p < 3; ++p) vm->events().onGetPresetParameterResponseReceived(uuid, p, std::vector<int>(24, 12), 0);
     }
     void knownSelected() {
         addRecord(kA);
@@ -39,7 +39,7 @@ TEST_F(ConnectionCheckTest, FirstDeviceEverIsRegisteredSelectedAndSaved) {
     makeViewModel();
     holders.loading.update(true);
     holders.forceDisplayCheckingForReady.update(true);
-    vm->onConnected(QorDeviceType::transmitter, kA);
+    vm->events().onConnected(QorDeviceType::transmitter, kA);
 
     ASSERT_EQ(registry.list().size(), 1u);
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::connected);
@@ -48,21 +48,21 @@ TEST_F(ConnectionCheckTest, FirstDeviceEverIsRegisteredSelectedAndSaved) {
     EXPECT_TRUE(secure.values.contains(CorvaneListManager::listKey)) << "the list is saved";
     EXPECT_FALSE(holders.loading.value());
     EXPECT_FALSE(holders.forceDisplayCheckingForReady.value());
-    EXPECT_EQ(vm->connectionChecks().count(kA), 1u);
+    EXPECT_EQ(vm->connectionCheck().checks().count(kA), 1u);
     EXPECT_TRUE(host.shown.empty()) << "the selected device on the control page gets no connecting bar";
 
     // The same on another page shows the connecting bar (empty name: no name and separator).
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     holders.navigation.set(NavigationSection::settings);
     host.clear();
-    vm->onConnected(QorDeviceType::transmitter, kA);
+    vm->events().onConnected(QorDeviceType::transmitter, kA);
     EXPECT_EQ(host.texts(), QStringList{"connecting..."});
 }
 
 TEST_F(ConnectionCheckTest, NeckspeakerTypeIsIgnored) {
     makeViewModel();
-    vm->onConnected(QorDeviceType::neckspeaker, kA);
-    vm->onDisconnected(QorDeviceType::neckspeaker, kA);
+    vm->events().onConnected(QorDeviceType::neckspeaker, kA);
+    vm->events().onDisconnected(QorDeviceType::neckspeaker, kA);
     EXPECT_TRUE(registry.list().empty());
 }
 
@@ -85,8 +85,8 @@ TEST_F(ConnectionCheckTest, OutcomeRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         connectSelected();
-        if (c.linked) vm->onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
-        else vm->onGetInitialInformationResponseReceived(initialInformation(record(kA), false, false));
+        if (c.linked) vm->events().onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
+        else vm->events().onGetInitialInformationResponseReceived(initialInformation(record(kA), false, false));
         if (c.preset2) presetsRead();
         host.clear();
         const int savesBefore = secure.writeCount;
@@ -94,10 +94,10 @@ TEST_F(ConnectionCheckTest, OutcomeRows) {
         EXPECT_EQ(record(kA)->transmitterConnectionState, c.state);
         EXPECT_EQ(record(kA)->neckspeakerConnected, c.linked);
         EXPECT_EQ(host.texts(), QStringList{c.bar});
-        EXPECT_EQ(vm->isNeckspeakerNotFoundBarShown, !c.linked);
-        EXPECT_EQ(vm->connectionChecks().count(kA), 0u);
+        EXPECT_EQ(vm->connectionCheck().isNeckspeakerNotFoundBarShown, !c.linked);
+        EXPECT_EQ(vm->connectionCheck().checks().count(kA), 0u);
         EXPECT_GT(secure.writeCount, savesBefore) << "saved at the end of the check";
-        vm->onDisconnected(QorDeviceType::transmitter, kA);
+        vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     }
 }
 
@@ -106,25 +106,25 @@ TEST_F(ConnectionCheckTest, LinkedOnControlPageHidesNotFoundBar) {
     holders.navigation.set(NavigationSection::control);
     connectSelected();
     advance(3000);  // no neck speaker: not-found bar
-    ASSERT_TRUE(vm->isNeckspeakerNotFoundBarShown);
+    ASSERT_TRUE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
     host.clear();
     // A link notification alone does not hide it.
-    vm->onNotifyReceiverConnectReceived(kA, true, false, true);
+    vm->events().onNotifyReceiverConnectReceived(kA, true, false, true);
     EXPECT_EQ(host.hides, 0);
-    EXPECT_TRUE(vm->isNeckspeakerNotFoundBarShown);
+    EXPECT_TRUE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
     // The late reply for preset 2 sets ready directly and hides the bar.
     presetsRead();
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::ready);
     EXPECT_EQ(host.hides, 1);
     EXPECT_TRUE(host.shown.empty());
-    EXPECT_FALSE(vm->isNeckspeakerNotFoundBarShown);
+    EXPECT_FALSE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
 }
 
 TEST_F(ConnectionCheckTest, LinkNotificationBeforePresetTwoIsKept) {
     knownSelected();
     connectSelected();
-    vm->onGetInitialInformationResponseReceived(initialInformation(record(kA), false, false));
-    vm->onNotifyReceiverConnectReceived(kA, true, true, false);  // arrives during the check
+    vm->events().onGetInitialInformationResponseReceived(initialInformation(record(kA), false, false));
+    vm->events().onNotifyReceiverConnectReceived(kA, true, true, false);  // arrives during the check
     EXPECT_FALSE(record(kA)->neckspeakerConnected) << "the record is left to the check";
     presetsRead();
     advance(3000);
@@ -137,47 +137,47 @@ TEST_F(ConnectionCheckTest, LinkNotificationBeforePresetTwoIsKept) {
 TEST_F(ConnectionCheckTest, SlowPresetsKeepLinkOfInitialInformation) {
     knownSelected();
     connectSelected();
-    vm->onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
+    vm->events().onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
     advance(3000);  // presets not read, no link notification
     EXPECT_TRUE(record(kA)->neckspeakerConnected) << "a linked neck speaker is not reported missing";
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::connected);
-    EXPECT_FALSE(vm->isNeckspeakerNotFoundBarShown);
+    EXPECT_FALSE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
 }
 
 TEST_F(ConnectionCheckTest, QuickReconnectWaitsForItsOwnTimer) {
     knownSelected();
     connectSelected();
     advance(1000);
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     connectSelected();  // new check, new timer at 4000
-    vm->onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
+    vm->events().onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
     advance(2000);  // the first connection's timer ends at 3000
-    EXPECT_EQ(vm->connectionChecks().count(kA), 1u) << "the new check is not applied early";
+    EXPECT_EQ(vm->connectionCheck().checks().count(kA), 1u) << "the new check is not applied early";
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::connected);
     presetsRead();
     advance(1000);
-    EXPECT_EQ(vm->connectionChecks().count(kA), 0u);
+    EXPECT_EQ(vm->connectionCheck().checks().count(kA), 0u);
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::ready);
 }
 
 TEST_F(ConnectionCheckTest, SecondOnConnectedReplacesCheck) {
     knownSelected();
-    vm->onConnected(QorDeviceType::transmitter, kA);
-    vm->onNotifyReceiverConnectReceived(kA, true, false, true);
-    vm->onConnected(QorDeviceType::transmitter, kA);
-    ASSERT_EQ(vm->connectionChecks().count(kA), 1u);
-    EXPECT_FALSE(vm->connectionChecks().at(kA).firstNeckspeakerConnected) << "a fresh check";
+    vm->events().onConnected(QorDeviceType::transmitter, kA);
+    vm->events().onNotifyReceiverConnectReceived(kA, true, false, true);
+    vm->events().onConnected(QorDeviceType::transmitter, kA);
+    ASSERT_EQ(vm->connectionCheck().checks().count(kA), 1u);
+    EXPECT_FALSE(vm->connectionCheck().checks().at(kA).firstNeckspeakerConnected) << "a fresh check";
 }
 
 TEST_F(ConnectionCheckTest, NotSelectedDeviceGetsNoCheck) {
     knownSelected();
     addRecord(kB);
     host.clear();
-    vm->onConnected(QorDeviceType::transmitter, kB);
+    vm->events().onConnected(QorDeviceType::transmitter, kB);
     EXPECT_EQ(host.texts(), QStringList{"UUID-B-name : connecting..."});
-    vm->onAuthenticationResponseReceived(kB);
-    EXPECT_EQ(vm->connectionChecks().count(kB), 0u);
-    vm->onNotifyReceiverConnectReceived(kB, true, false, true);
+    vm->events().onAuthenticationResponseReceived(kB);
+    EXPECT_EQ(vm->connectionCheck().checks().count(kB), 0u);
+    vm->events().onNotifyReceiverConnectReceived(kB, true, false, true);
     EXPECT_TRUE(record(kB)->neckspeakerConnected) << "link goes to the record at once";
     host.clear();
     presetsRead(kB);
@@ -197,7 +197,7 @@ TEST_F(ConnectionCheckTest, SelectionChangeDuringCheck) {
     knownSelected();
     addRecord(kB);
     connectSelected();
-    vm->onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
+    vm->events().onGetInitialInformationResponseReceived(initialInformation(record(kA), true, false));
     vm->selectCorvane(kB);
     holders.navigation.set(NavigationSection::control);
     host.clear();
@@ -212,7 +212,7 @@ TEST_F(ConnectionCheckTest, BusResetConnectionGetsNoCheck) {
     makeViewModel();
     connectSelected();
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::ready);
-    EXPECT_EQ(vm->connectionChecks().count(kA), 0u);
+    EXPECT_EQ(vm->connectionCheck().checks().count(kA), 0u);
     EXPECT_EQ(clock->pendingCount(), 0) << "no timer";
 }
 
@@ -225,7 +225,7 @@ TEST_F(ConnectionCheckTest, DisconnectWithAndWithoutBusReset) {
     makeViewModel();
 
     // On the control page the selected device gets no bar.
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::disconnected);
     EXPECT_FALSE(record(kA)->neckspeakerConnected);
     EXPECT_TRUE(record(kA)->isFirstNeckspeakerMain);
@@ -233,7 +233,7 @@ TEST_F(ConnectionCheckTest, DisconnectWithAndWithoutBusReset) {
 
     // On the settings page it does.
     holders.navigation.set(NavigationSection::settings);
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     EXPECT_EQ(host.texts(), QStringList{"UUID-A-name : The connection with the transmitter has been lost."});
 
     // During a bus reset the record stays as it was; only a pending check is dropped.
@@ -243,19 +243,19 @@ TEST_F(ConnectionCheckTest, DisconnectWithAndWithoutBusReset) {
     resetting->transmitterConnectionState = QorConnectionState::ready;
     registry.registerModel(resetting, true);
     const auto before = record(kA);
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     EXPECT_EQ(record(kA).get(), before.get());
     EXPECT_TRUE(host.shown.empty());
 
-    vm->onDisconnected(QorDeviceType::transmitter, QStringLiteral("unknown"));
+    vm->events().onDisconnected(QorDeviceType::transmitter, QStringLiteral("unknown"));
     EXPECT_EQ(registry.list().size(), 1u);
 }
 
 TEST_F(ConnectionCheckTest, DisconnectDropsCheck) {
     knownSelected();
     connectSelected();
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
-    EXPECT_EQ(vm->connectionChecks().count(kA), 0u);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
+    EXPECT_EQ(vm->connectionCheck().checks().count(kA), 0u);
     host.clear();
     advance(3000);
     EXPECT_TRUE(host.shown.empty()) << "the timer finds nothing";
@@ -266,7 +266,7 @@ TEST_F(ConnectionCheckTest, NoHomePageNoBarRecordUpdated) {
     vm->setHomeContext(nullptr);
     connectSelected();
     advance(3000);
-    EXPECT_FALSE(vm->isNeckspeakerNotFoundBarShown);
+    EXPECT_FALSE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
     EXPECT_EQ(record(kA)->transmitterConnectionState, QorConnectionState::disconnected);
 }
 
@@ -278,5 +278,21 @@ TEST_F(ConnectionCheckTest, DestroyedHomePageCountsAsAbsent) {
     EXPECT_EQ(vm->homeContext(), nullptr);
     connectSelected();
     advance(3000);
-    EXPECT_FALSE(vm->isNeckspeakerNotFoundBarShown);
+    EXPECT_FALSE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
+}
+
+TEST_F(ViewModelFixture, ConnectionStateWithNeckSpeakerByPage) {
+    addRecord(kA, [](CorvaneModel& m) { m.neckspeakerConnected = true; });
+    deviceSettings.setSelectedDeviceUuid(kA);
+    makeViewModel();
+
+    vm->connectionCheck().isNeckspeakerNotFoundBarShown = true;
+    vm->connectionCheck().updateTransmitterConnectionState(QorConnectionState::ready, kA);  // control page
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_EQ(host.hides, 1);
+    EXPECT_FALSE(vm->connectionCheck().isNeckspeakerNotFoundBarShown);
+
+    holders.navigation.set(NavigationSection::settings);
+    vm->connectionCheck().updateTransmitterConnectionState(QorConnectionState::ready, kA);
+    EXPECT_EQ(host.texts(), QStringList{"UUID-A-name : connected"});
 }

@@ -82,7 +82,7 @@ TEST_F(ConnectionScenario, FirstDeviceThenASecondThenUnplug) {
     // Both long-lived listeners are registered, the view-model first.
     const auto& listeners = corvaneManager().listeners();
     ASSERT_GE(listeners.size(), 2u);
-    EXPECT_EQ(listeners[0], static_cast<CorvaneProtocolListener*>(&vm()));
+    EXPECT_EQ(listeners[0], static_cast<CorvaneProtocolListener*>(&vm().events()));
     EXPECT_EQ(listeners[1], static_cast<CorvaneProtocolListener*>(&firmwareUpdateServiceProvider()));
 
     navigationProvider().set(NavigationSection::settings);
@@ -99,11 +99,11 @@ TEST_F(ConnectionScenario, FirstDeviceThenASecondThenUnplug) {
     EXPECT_TRUE(secure().values.contains(CorvaneListManager::listKey));
     ASSERT_FALSE(host.texts.isEmpty());
     EXPECT_TRUE(host.texts.first().endsWith(" : connecting...") || host.texts.first() == "connecting...");
-    EXPECT_EQ(vm().connectionChecks().count(uuid1), 1u);
+    EXPECT_EQ(vm().connectionCheck().checks().count(uuid1), 1u);
 
     // Three seconds after the authentication the check finds the linked neck speaker: ready, connected bar.
     run(3000);
-    EXPECT_EQ(vm().connectionChecks().count(uuid1), 0u);
+    EXPECT_EQ(vm().connectionCheck().checks().count(uuid1), 0u);
     const auto r1 = vm().state();
     EXPECT_EQ(r1->transmitterConnectionState, QorConnectionState::ready);
     EXPECT_TRUE(r1->neckspeakerConnected);
@@ -120,7 +120,7 @@ TEST_F(ConnectionScenario, FirstDeviceThenASecondThenUnplug) {
     EXPECT_EQ(first->count(0x22), 0);
 
     // A user change goes to the device.
-    vm().updateVolume(12, true);
+    vm().actions().setVolume(12);
     run(100);
     EXPECT_EQ(first->count(0x22), 1);
 
@@ -131,7 +131,7 @@ TEST_F(ConnectionScenario, FirstDeviceThenASecondThenUnplug) {
     const QString uuid2 = QStringLiteral("UUID-Halvetra TK-VRM20");
     ASSERT_TRUE(corvaneListManager().has(uuid2));
     EXPECT_EQ(vm().state()->uuid, uuid1);
-    EXPECT_EQ(vm().connectionChecks().count(uuid2), 0u);
+    EXPECT_EQ(vm().connectionCheck().checks().count(uuid2), 0u);
     EXPECT_EQ(corvaneListManager().get(uuid2)->transmitterConnectionState, QorConnectionState::ready);
     second->changeVolume(3);
     run(200);
@@ -164,7 +164,7 @@ TEST_F(ConnectionScenario, KnownDeviceReconnectsOutsideAndInsideBusReset) {
     if (!monitor->started()) monitor->start();
     run(1300);  // the next enumeration finds it and it authenticates
     // Outside a bus reset: connected, a check, and after 3 s ready.
-    EXPECT_EQ(vm().connectionChecks().count(uuid), 1u);
+    EXPECT_EQ(vm().connectionCheck().checks().count(uuid), 1u);
     EXPECT_EQ(corvaneListManager().list().size(), known) << "no new entry for a known device";
     run(3000);
     EXPECT_EQ(vm().state()->transmitterConnectionState, QorConnectionState::ready);
@@ -181,7 +181,7 @@ TEST_F(ConnectionScenario, KnownDeviceReconnectsOutsideAndInsideBusReset) {
     EXPECT_TRUE(host.texts.isEmpty()) << "no transmitter-lost bar during a bus reset";
     dev->returnFromBusReset();
     run(1500);
-    EXPECT_EQ(vm().connectionChecks().count(uuid), 0u);
+    EXPECT_EQ(vm().connectionCheck().checks().count(uuid), 0u);
     EXPECT_FALSE(vm().state()->underUsbBusReset);
     EXPECT_EQ(vm().state()->transmitterConnectionState, QorConnectionState::ready);
     run(3500);

@@ -22,7 +22,7 @@ protected:
         dev = attachDevice(kA);
         select(kA);
         // Replies fan out through the process-wide device manager.
-        corvaneManager().addListener(vm.get());
+        corvaneManager().addListener(&vm->events());
         dev->setHandler(0x5A, [this](VirtualDevice& v, const VirtualDevice::Request& r) {
             if (blocks.next >= blocks.replies.size()) {
                 blocks.unanswered = r;
@@ -36,7 +36,7 @@ protected:
         path = dir.filePath("log.txt");
         holders.loading.update(true);
     }
-    void TearDown() override { corvaneManager().removeListener(vm.get()); }
+    void TearDown() override { corvaneManager().removeListener(&vm->events()); }
     QByteArray file() const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(DiagnosticLogTest, BlocksReachTheFileInOrderAndTheLastEndsTheOverlayWithTheMessage) {
     blocks.replies = {{40, "first "}, {99, "second "}, {100, "last"}};
-    vm->getDiagnosticInfoRequest(path);
+    vm->actions().getDiagnosticInfoRequest(path);
     for (int i = 0; i < 10; ++i) advance(2);
     EXPECT_EQ(file(), QByteArray("first second last"));
     EXPECT_EQ(dev->count(0x5A), 3);  // 99 asks again, 100 does not
@@ -65,11 +65,11 @@ TEST_F(DiagnosticLogTest, BlocksReachTheFileInOrderAndTheLastEndsTheOverlayWithT
 
 TEST_F(DiagnosticLogTest, AStallLiftsTheOverlayTenSecondsAfterTheLastBlockAndALateBlockAsksNothing) {
     blocks.replies = {{30, "one "}, {60, "two "}};
-    vm->getDiagnosticInfoRequest(path);
+    vm->actions().getDiagnosticInfoRequest(path);
     for (int i = 0; i < 5; ++i) advance(2);
     ASSERT_TRUE(blocks.unanswered.has_value());
     EXPECT_EQ(file(), QByteArray("one two "));
-    advance(QorControlViewModel::defaultLogStallTime.count() - 50);
+    advance(LogDownloadWatch::defaultLogStallTime.count() - 50);
     EXPECT_TRUE(holders.loading.value());
     advance(100);
     EXPECT_FALSE(holders.loading.value());
@@ -86,7 +86,7 @@ TEST_F(DiagnosticLogTest, AStallLiftsTheOverlayTenSecondsAfterTheLastBlockAndALa
 }
 
 TEST_F(DiagnosticLogTest, ALengthBytePastTheFrameAppendsNothingBeyondTheFrame) {
-    vm->getDiagnosticInfoRequest(path);  // no block answered: the handler keeps quiet
+    vm->actions().getDiagnosticInfoRequest(path);  // no block answered: the handler keeps quiet
     advance(2);
     std::vector<uint8_t> frame(64, 0);
     frame[2] = 250;  // claims far more than a 64-byte report holds

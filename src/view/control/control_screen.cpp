@@ -107,11 +107,11 @@ QWidget* balanceSide(const AssetGenImage& image, QLabel** word, QWidget* parent)
 // The slider's two reports: the raw value while dragging, the rounded one at the end.
 template <class Op>
 std::function<void(double)> whileDragging(Op op) {
-    return [op](double v) { (vm().*op)(v, true, QString()); };
+    return [op](double v) { (vm().actions().*op)(v); };
 }
 template <class Op>
 std::function<void(double)> atTheEnd(Op op) {
-    return [op](double v) { (vm().*op)(double(roundHalfAway(v)), true, QString()); };
+    return [op](double v) { (vm().actions().*op)(double(roundHalfAway(v))); };
 }
 }  // namespace
 
@@ -248,16 +248,16 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     auto* row1 = new QHBoxLayout;
     row1->setSpacing(10);
     _volume = new SliderCard(
-        QString(), m.volume, 0, 16, whileDragging(&QorControlViewModel::updateVolume),
-        atTheEnd(&QorControlViewModel::updateVolume),
+        QString(), m.volume, 0, 16, whileDragging(&ControlActions::setVolume),
+        atTheEnd(&ControlActions::setVolume),
         [](double v, QWidget* parent) { return QorWidget::volumeIconImage(roundHalfAway(v), parent); }, true, _connected);
     _volume->setObjectName(QStringLiteral("volumeCard"));
     _volume->setIconKey([](double v) { return QorWidget::volumeIconAsset(roundHalfAway(v)).path(); });
     row1->addWidget(shared(_volume), 1);
 
     _speakerBalance = new LabeledSliderCard(QString(), m.speakerBalance, 0, 6, true,
-                                            whileDragging(&QorControlViewModel::updateSpeakerBalance),
-                                            atTheEnd(&QorControlViewModel::updateSpeakerBalance), _connected);
+                                            whileDragging(&ControlActions::setSpeakerBalance),
+                                            atTheEnd(&ControlActions::setSpeakerBalance), _connected);
     _speakerBalance->setObjectName(QStringLiteral("speakerBalanceCard"));
     std::vector<ValueLabel> plus;
     for (const char* t : {"+3", "+2", "+1", "0", "+1", "+2", "+3"}) plus.push_back({QString::fromLatin1(t), 1, Qt::AlignHCenter});
@@ -267,8 +267,8 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     row1->addWidget(shared(_speakerBalance), 1);
 
     _bassLevel = new LabeledSliderCard(QString(), m.bassLevel, 1, 5, false,
-                                       whileDragging(&QorControlViewModel::updateBassLevel),
-                                       atTheEnd(&QorControlViewModel::updateBassLevel), _connected);
+                                       whileDragging(&ControlActions::setBassLevel),
+                                       atTheEnd(&ControlActions::setBassLevel), _connected);
     _bassLevel->setObjectName(QStringLiteral("bassLevelCard"));
     _bassLevel->setLabels({{QStringLiteral("1"), 1, Qt::AlignLeft},
                            {QStringLiteral("2"), 2, Qt::AlignHCenter},
@@ -282,12 +282,12 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(10);
     _surround = new SwitchCard(
-        QString(), m.virtualSurround, [](bool on) { vm().updateVirtualSurround(on, true); }, true, QString(), _connected);
+        QString(), m.virtualSurround, [](bool on) { vm().actions().setVirtualSurround(on); }, true, QString(), _connected);
     _surround->setObjectName(QStringLiteral("virtualSurroundCard"));
     row2->addWidget(shared(_surround), 1);
     _chatVolume = new LabeledSliderCard(QString(), m.chatVolume, 0, 6, true,
-                                        whileDragging(&QorControlViewModel::updateChatVolume),
-                                        atTheEnd(&QorControlViewModel::updateChatVolume), _connected);
+                                        whileDragging(&ControlActions::setChatVolume),
+                                        atTheEnd(&ControlActions::setChatVolume), _connected);
     _chatVolume->setObjectName(QStringLiteral("chatVolumeCard"));
     std::vector<ValueLabel> chat;
     int i = 0;
@@ -299,8 +299,8 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     _chatVolume->setLabels(chat, 0, chatVolumeLabelIndex);
     row2->addWidget(shared(_chatVolume), 1);
     _volumeBalance = new LabeledSliderCard(QString(), m.volumeBalance, 0, 10, true,
-                                           whileDragging(&QorControlViewModel::updateVolumeBalance),
-                                           atTheEnd(&QorControlViewModel::updateVolumeBalance), _connected);
+                                           whileDragging(&ControlActions::setVolumeBalance),
+                                           atTheEnd(&ControlActions::setVolumeBalance), _connected);
     _volumeBalance->setObjectName(QStringLiteral("volumeBalanceCard"));
     _volumeBalance->setEndTexts([](double v) -> std::pair<QString, QString> {
         const auto n = volumeBalanceNumbers(v);
@@ -368,7 +368,7 @@ void ControlScreen::bind() {
 
 void ControlScreen::askPowerOff() {
     ConfirmPowerOffDialog::show(this, [](bool ok) {
-        if (ok) vm().updateTransmitterConnectionState(QorConnectionState::disconnected, true);
+        if (ok) vm().actions().powerOff();
     });
 }
 

@@ -376,14 +376,14 @@ void DiagnosticScreen::downloadLog() {
         loadingProvider().update(false);
         return;
     }
-    qorControlViewModelProvider().getDiagnosticInfoRequest(path);
+    qorControlViewModelProvider().actions().getDiagnosticInfoRequest(path);
 }
 
 void DiagnosticScreen::setLampPanelOpen(bool open) {
     _lampOpen = open;
     static_cast<Header*>(_lampHeader)->setOpen(open);
     _lampBody->setVisible(open);
-    if (open) qorControlViewModelProvider().getPrimaryColor();
+    if (open) qorControlViewModelProvider().actions().getPrimaryColor();
 }
 
 void DiagnosticScreen::setFirmwarePanelOpen(bool open) {
@@ -423,7 +423,7 @@ void DiagnosticScreen::pickColor(const QColor& c) {
     const CorvaneColor chosen = CorvaneColor::fromQColor(c);
     const CorvaneColor left = _left ? chosen : r->leftPrimaryColor;
     const CorvaneColor right = _right ? chosen : r->rightPrimaryColor;
-    qorControlViewModelProvider().updatePrimaryColor(left, right, r->ledIndex, true);
+    qorControlViewModelProvider().actions().setPrimaryColor(left, right, r->ledIndex);
 }
 
 void DiagnosticScreen::followRecordColour() {
@@ -485,8 +485,8 @@ void DiagnosticScreen::rebuildFirmware() {
     l->addWidget(serviceSwitch(QStringLiteral("ファームダウンロードボタン強制表示\n(プライバシーポリシーも強制ON)"),
                                r->isNewFirmwareAvailableButtonVisible, [this](bool v) {
                                    auto& vm = qorControlViewModelProvider();
-                                   vm.updateNewFirmwareAvailable(v);
-                                   vm.updateNewFirmwareAvailableButtonVisible(v);
+                                   vm.actions().updateNewFirmwareAvailable(v);
+                                   vm.actions().updateNewFirmwareAvailableButtonVisible(v);
                                    // Without the agreement the banner is not shown.
                                    if (v) privacyPolicyAgreementNotifier().update(true);
                                    if (_firmwareOpen) rebuildFirmware();

@@ -298,7 +298,7 @@ void PairingGuidanceTransmitter::next() {
     _baseline = _builtWith ? _builtWith->numConnectedNeckSpeakers : 0;
     // The wait ends with the page: a tick after it has gone touches nothing.
     _wait = scheduler().periodic(tick, _waitContext, [this] { onTick(); });
-    qorControlViewModelProvider().skyworksPairing();
+    qorControlViewModelProvider().actions().skyworksPairing();
 }
 
 void PairingGuidanceTransmitter::onTick() {

@@ -54,7 +54,7 @@ ThemeSelectIconButton::ThemeSelectIconButton(AppTheme theme, QColor color, QWidg
     setFixedSize(sizeHint());
     // Taken also when already selected: the index is sent again.
     connect(this, &QAbstractButton::clicked, this,
-            [this] { qorControlViewModelProvider().updateLedIndex(int64_t(int(_theme) - 1), true); });
+            [this] { qorControlViewModelProvider().actions().setLedIndex(int64_t(int(_theme) - 1)); });
 }
 
 bool ThemeSelectIconButton::isSelectedFor(const CorvaneModel& record) const {
@@ -137,7 +137,7 @@ HomeEditionPanel::HomeEditionPanel(QWidget* parent) : QWidget(parent) {
     connect(_ledToggle, &QAbstractButton::clicked, this, [] {
         auto& vm = qorControlViewModelProvider();
         const CorvaneModelPtr r = vm.state();
-        vm.updateLedIndex(r && r->ledIndex == 0 ? 1 : 0, true);
+        vm.actions().setLedIndex(r && r->ledIndex == 0 ? 1 : 0);
     });
     col->addWidget(_ledToggle, 0, Qt::AlignHCenter);
     auto* duskmire = plate({{AppTheme::lm_0, QColor::fromRgba(0xFF2AD2C9)}, {AppTheme::lm_1, QColor::fromRgba(0xFFD15A56)}},

@@ -99,11 +99,11 @@ QWidget* balanceSide(const AssetGenImage& image, QLabel** word) {
 // A slider's two reports: the raw value while dragging, the rounded one at the end.
 template <class Op>
 std::function<void(double)> whileDragging(Op op) {
-    return [op](double v) { (vm().*op)(v, true, QString()); };
+    return [op](double v) { (vm().actions().*op)(v); };
 }
 template <class Op>
 std::function<void(double)> atTheEnd(Op op) {
-    return [op](double v) { (vm().*op)(double(roundHalfAway(v)), true, QString()); };
+    return [op](double v) { (vm().actions().*op)(double(roundHalfAway(v))); };
 }
 }  // namespace
 
@@ -211,15 +211,15 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     auto* row1 = new QHBoxLayout;
     row1->setSpacing(cardGap);
     _speakerBalance = new PhoneSmallSliderCard(m.speakerBalance, 0, 6, true,
-                                               whileDragging(&QorControlViewModel::updateSpeakerBalance),
-                                               atTheEnd(&QorControlViewModel::updateSpeakerBalance), _connected);
+                                               whileDragging(&ControlActions::setSpeakerBalance),
+                                               atTheEnd(&ControlActions::setSpeakerBalance), _connected);
     _speakerBalance->setObjectName(QStringLiteral("speakerBalanceCard"));
     _speakerBalance->setLabelFor(speakerBalanceLabel);
     _speakerBalance->setSideColumns(balanceSide(Assets::images.a016010BalanceFrontIcon, &_frontLabel),
                                     balanceSide(Assets::images.a017011BalanceSurroundIcon, &_rearLabel));
     row1->addWidget(shared(_speakerBalance), 1);
-    _bassLevel = new PhoneSmallSliderCard(m.bassLevel, 1, 5, false, whileDragging(&QorControlViewModel::updateBassLevel),
-                                          atTheEnd(&QorControlViewModel::updateBassLevel), _connected);
+    _bassLevel = new PhoneSmallSliderCard(m.bassLevel, 1, 5, false, whileDragging(&ControlActions::setBassLevel),
+                                          atTheEnd(&ControlActions::setBassLevel), _connected);
     _bassLevel->setObjectName(QStringLiteral("bassLevelCard"));
     _bassLevel->setLabelFor(bassLevelLabel);
     row1->addWidget(shared(_bassLevel), 1);
@@ -228,17 +228,17 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(cardGap);
     _surround = new SwitchCard(
-        QString(), m.virtualSurround, [](bool on) { vm().updateVirtualSurround(on, true); }, false, QString(), _connected);
+        QString(), m.virtualSurround, [](bool on) { vm().actions().setVirtualSurround(on); }, false, QString(), _connected);
     _surround->setObjectName(QStringLiteral("virtualSurroundCard"));
     row2->addWidget(shared(_surround), 1);
-    _chatVolume = new PhoneSmallSliderCard(m.chatVolume, 0, 6, true, whileDragging(&QorControlViewModel::updateChatVolume),
-                                           atTheEnd(&QorControlViewModel::updateChatVolume), _connected);
+    _chatVolume = new PhoneSmallSliderCard(m.chatVolume, 0, 6, true, whileDragging(&ControlActions::setChatVolume),
+                                           atTheEnd(&ControlActions::setChatVolume), _connected);
     _chatVolume->setObjectName(QStringLiteral("chatVolumeCard"));
     _chatVolume->setLabelFor(chatVolumeLabel);
     row2->addWidget(shared(_chatVolume), 1);
     _volumeBalance = new PhoneSmallSliderCard(m.volumeBalance, 0, 10, true,
-                                              whileDragging(&QorControlViewModel::updateVolumeBalance),
-                                              atTheEnd(&QorControlViewModel::updateVolumeBalance), _connected);
+                                              whileDragging(&ControlActions::setVolumeBalance),
+                                              atTheEnd(&ControlActions::setVolumeBalance), _connected);
     _volumeBalance->setObjectName(QStringLiteral("volumeBalanceCard"));
     _volumeBalance->setEndTexts([](double v) -> std::pair<QString, QString> {
         const auto n = volumeBalanceNumbers(v);
@@ -263,8 +263,8 @@ void ControlScreen::makeVolumeCard() {
         _volume->deleteLater();
     }
     _volume = new SliderCard(
-        AppLocalizations::of().controlVolume(), value, 0, 16, whileDragging(&QorControlViewModel::updateVolume),
-        atTheEnd(&QorControlViewModel::updateVolume),
+        AppLocalizations::of().controlVolume(), value, 0, 16, whileDragging(&ControlActions::setVolume),
+        atTheEnd(&ControlActions::setVolume),
         [](double v, QWidget* parent) { return QorWidget::volumeIconImage(roundHalfAway(v), parent); },
         BuildContextExtension::isTablet(), _volumeHolder);
     _volume->setObjectName(QStringLiteral("volumeCard"));
@@ -316,7 +316,7 @@ void ControlScreen::bind() {
 
 void ControlScreen::askPowerOff() {
     ConfirmPowerOffDialog::show(this, [](bool ok) {
-        if (ok) vm().updateTransmitterConnectionState(QorConnectionState::disconnected, true);
+        if (ok) vm().actions().powerOff();
     });
 }
 

@@ -119,7 +119,7 @@ void SelectSoundModeMenu::openMenu() {
 
 void SelectSoundModeMenu::choose(int index) {
     if (!_model || index < 0 || index >= entryCount()) return;
-    vm().updateSoundMode(_model->getSoundMode(_ids[size_t(index)]), true);
+    vm().actions().setSoundMode(_model->getSoundMode(_ids[size_t(index)]));
 }
 
 QSize SelectSoundModeMenu::sizeHint() const {

@@ -120,7 +120,7 @@ QString ProductInfo::neckspeakerVersionText(const CorvaneModel& m, int n) {
 }
 
 void ProductInfo::blink(int n) {
-    qorControlViewModelProvider().blinkLed(n);
+    qorControlViewModelProvider().actions().blinkLed(n);
     const AppLocalizations& t = AppLocalizations::of();
     showBar(t.productInfoBlinking(n == 0 ? t.productInfoNeckSpeaker1() : t.productInfoNeckSpeaker2()));
 }
@@ -140,7 +140,7 @@ void ProductInfo::checkLatestFirmwareVersion() {
             // An entry may have gone while the files were fetched.
             if (!entry || !registry.has(entry->uuid)) continue;
             const CorvaneModelPtr r = registry.get(entry->uuid);
-            vm.updateNeckspeakerVersion(r->rxMcuVersion, r->rxSkyworksVersion, r->rxIntelligoVersion, r->uuid);
+            vm.actions().updateNeckspeakerVersion(r->rxMcuVersion, r->rxSkyworksVersion, r->rxIntelligoVersion, r->uuid);
         }
     });
 }

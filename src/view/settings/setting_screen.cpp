@@ -148,7 +148,7 @@ void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelP
     if (_built && DeviceFeatureConfig::isFeatureSupported(*_built, K::operationLampColor) && _lampOpen &&
         previous->ledIndex != next->ledIndex) {
         _reRead.cancel();
-        _reRead = scheduler().singleShot(lampReReadDelay, this, [this] { _vm.getPrimaryColor(); });
+        _reRead = scheduler().singleShot(lampReReadDelay, this, [this] { _vm.actions().getPrimaryColor(); });
     }
 }
 
@@ -296,7 +296,7 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOff))
         _addRow(_switchRow(t.settingsAutoOff(), t.settingsAutoOffDescription(),
-                           [](const CorvaneModel& m) { return m.autoOff; }, [&vm](bool v) { vm.updateAutoOff(v); }),
+                           [](const CorvaneModel& m) { return m.autoOff; }, [&vm](bool v) { vm.actions().updateAutoOff(v); }),
                 QStringLiteral("switch.autoOff"));
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOffAdvanced)) {
@@ -305,8 +305,8 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
         auto* text = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignCenter);
         text->setObjectName(QStringLiteral("sliderValue"));
         auto* slider = new MySlider(
-            record.autoOffDuration, [&vm](double v) { vm.updateAutoOffDuration(v, true); },
-            [&vm](double v) { vm.updateAutoOffDuration(double(roundHalfAway(v / 5) * 5), true); }, 0, 20, 5, true);
+            record.autoOffDuration, [&vm](double v) { vm.actions().setAutoOffDuration(v); },
+            [&vm](double v) { vm.actions().setAutoOffDuration(double(roundHalfAway(v / 5) * 5)); }, 0, 20, 5, true);
         slider->setObjectName(QStringLiteral("slider"));
         _bind([header, text, slider](const CorvaneModel& m) {
             const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
@@ -321,27 +321,27 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
 
     _addRow(_switchRow(t.settingsLightingSettings(), t.settingsLightingDescription(),
                        [](const CorvaneModel& m) { return m.lighting; },
-                       [&vm](bool v) { vm.updateLighting(v, true); }),
+                       [&vm](bool v) { vm.actions().setLighting(v); }),
             QStringLiteral("switch.lighting"));
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::selectorNameNotification))
         _addRow(_switchRow(t.settingsSelectorIndication(), t.settingsSelectorIndicationDescription(),
                            [](const CorvaneModel& m) { return m.powerOnSound; },
-                           [&vm](bool v) { vm.updatePowerOnSound(v, true); }),
+                           [&vm](bool v) { vm.actions().setPowerOnSound(v); }),
                 QStringLiteral("switch.selectorIndication"));
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::powerOnSound))
         _addRow(_switchRow(t.settingsStartupSound(), t.settingsStartupSoundDescription(),
                            [](const CorvaneModel& m) { return m.powerOnSound; },
-                           [&vm](bool v) { vm.updatePowerOnSound(v, true); }),
+                           [&vm](bool v) { vm.actions().setPowerOnSound(v); }),
                 QStringLiteral("switch.startupSound"));
 
     if (DeviceFeatureConfig::isFeatureSupported(record, K::operationSoundLevel)) {
         auto* header = valueLabel();
         auto* text = valueLabel(Qt::AlignCenter);
         auto* slider = new MySlider(
-            record.opSoundLevel, [&vm](double v) { vm.updateOPSoundLevel(v); },
-            [&vm](double v) { vm.updateOPSoundLevel(v); }, 1, 4, 1, true);
+            record.opSoundLevel, [&vm](double v) { vm.actions().updateOPSoundLevel(v); },
+            [&vm](double v) { vm.actions().updateOPSoundLevel(v); }, 1, 4, 1, true);
         slider->setObjectName(QStringLiteral("slider"));
         _bind([header, text, slider](const CorvaneModel& m) {
             const QString s = notificationVolumeText(m.opSoundLevel);
@@ -359,9 +359,9 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
         auto lampSlider = [this, &vm](Side side) {
             auto ledIndex = [this] { return _built ? _built->ledIndex : 0; };
             auto* s = new MySlider(
-                2, [&vm, side, ledIndex](double v) { vm.updatePrimaryColorSetting(ledIndex(), side, v, true); },
+                2, [&vm, side, ledIndex](double v) { vm.actions().setPrimaryColorSetting(ledIndex(), side, v); },
                 [&vm, side, ledIndex](double v) {
-                    vm.updatePrimaryColorSetting(ledIndex(), side, double(roundHalfAway(v)), true);
+                    vm.actions().setPrimaryColorSetting(ledIndex(), side, double(roundHalfAway(v)));
                 },
                 0, 4, 1, true);
             s->setCentreTrack(true);
@@ -391,7 +391,7 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
         left->setParent(row);
         l->addWidget(left, 1);
         _addRow(_panel(t.settingsIndicatorLamp(), t.settingsIndicatorLampDescription(), nullptr, indented(row, 30, 20),
-                       &_lampOpen, [&vm] { vm.getPrimaryColor(); }),
+                       &_lampOpen, [&vm] { vm.actions().getPrimaryColor(); }),
                 QStringLiteral("panel.indicatorLamp"));
     }
 }
@@ -411,11 +411,11 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
         struct Input {
             const char* label;
             double CorvaneModel::*field;
-            void (QorControlViewModel::*update)(double, bool, const QString&);
+            void (ControlActions::*update)(double);
         };
-        for (const Input& in : {Input{"USB", &CorvaneModel::usbAudioDelay, &QorControlViewModel::updateUsbAudioDelay},
-                                Input{"HDMI", &CorvaneModel::hdmiAudioDelay, &QorControlViewModel::updateHdmiAudioDelay},
-                                Input{"TV", &CorvaneModel::tvAudioDelay, &QorControlViewModel::updateTvAudioDelay}}) {
+        for (const Input& in : {Input{"USB", &CorvaneModel::usbAudioDelay, &ControlActions::setUsbAudioDelay},
+                                Input{"HDMI", &CorvaneModel::hdmiAudioDelay, &ControlActions::setHdmiAudioDelay},
+                                Input{"TV", &CorvaneModel::tvAudioDelay, &ControlActions::setTvAudioDelay}}) {
             auto* line = new QWidget(body);
             auto* l = new QHBoxLayout(line);
             l->setContentsMargins(0, 0, 0, 0);
@@ -426,8 +426,8 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
             l->addSpacing(24);
             const auto update = in.update;
             auto* slider = new MySlider(
-                record.*in.field, [&vm, update](double v) { (vm.*update)(v, true, QString()); },
-                [&vm, update](double v) { (vm.*update)(double(roundHalfAway(v / 10) * 10), true, QString()); }, 0, 150,
+                record.*in.field, [&vm, update](double v) { (vm.actions().*update)(v); },
+                [&vm, update](double v) { (vm.actions().*update)(double(roundHalfAway(v / 10) * 10)); }, 0, 150,
                 10, true, line);
             slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
             l->addWidget(slider, 5);
@@ -455,7 +455,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
     _addRow(settingsSectionTitle(t.settingsConnect()), QStringLiteral("section.connect"));
     _addRow(_switchRow(t.settingsBtAutoConnect(), t.settingsBtAutoConnectDescription(),
                        [](const CorvaneModel& m) { return m.btAutoConnect; },
-                       [&vm](bool v) { vm.updateBtAutoConnect(v, true); }),
+                       [&vm](bool v) { vm.actions().setBtAutoConnect(v); }),
             QStringLiteral("switch.btAutoConnect"));
 
     // Preferred voice chat: always built closed; a choice neither closes it nor changes the pane.
@@ -481,7 +481,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
         for (ChatSelector choice : {ChatSelector::usbChat, ChatSelector::bluetooth}) {
-            auto* line = new TapArea([&vm, choice] { vm.updateChatInputSelector(choice, true); }, body);
+            auto* line = new TapArea([&vm, choice] { vm.actions().setChatInputSelector(choice); }, body);
             line->setObjectName(choice == ChatSelector::usbChat ? QStringLiteral("chat.usbChat")
                                                                  : QStringLiteral("chat.bluetooth"));
             line->setMinimumHeight(48);
@@ -521,7 +521,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
     _addRow(settingsSectionTitle(QStringLiteral("HDMI")), QStringLiteral("section.hdmi"));
     _addRow(_switchRow(QStringLiteral("HDMI Control"), t.settingsHdmiControlDescription(),
                        [](const CorvaneModel& m) { return m.cecOnOff; },
-                       [&vm](bool v) { vm.updateCecOnOff(v, true); }),
+                       [&vm](bool v) { vm.actions().setCecOnOff(v); }),
             QStringLiteral("switch.hdmiControl"));
 }
 

@@ -30,7 +30,7 @@ void openCustomRegistrationDialog(QWidget* context, QorControlViewModel& viewMod
     CustomDialog::show(
         context,
         [vm, page](std::optional<int> slot) {
-            if (slot && page) vm->copyToCustomEq(*slot);
+            if (slot && page) vm->actions().copyToCustomEq(*slot);
         },
         &vm->holder());
 }

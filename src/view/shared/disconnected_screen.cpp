@@ -114,7 +114,7 @@ void DisconnectedScreen::rebuild() {
             // The overlay is up before any reconnection work starts.
             loadingProvider().update(true, 10);
             try {
-                qorControlViewModelProvider().bleReconnect();
+                qorControlViewModelProvider().actions().bleReconnect();
             } catch (const std::exception& e) {
                 logger().warning(QStringLiteral("Reconnect failed: ") + QString::fromUtf8(e.what()));
             }

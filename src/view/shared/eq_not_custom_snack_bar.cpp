@@ -27,7 +27,7 @@ void showNotCustomModeSnackBar(QWidget* context, const QString& modeName, QorCon
         CustomDialog::show(
             page,
             [page, vm](std::optional<int> slot) {
-                if (slot && page) vm->copyToCustomEq(*slot);
+                if (slot && page) vm->actions().copyToCustomEq(*slot);
             },
             &vm->holder());
     };

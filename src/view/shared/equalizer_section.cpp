@@ -37,8 +37,8 @@ EqualizerSlider::EqualizerSlider(int band, bool combined, double length, double 
 QorControlViewModel& EqualizerSlider::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
 
 void EqualizerSlider::report(double value) {
-    if (_combined) vm().updateCustomEqValueFrontRear(_band, value);
-    else vm().updateCustomEqValue(_band, value);
+    if (_combined) vm().actions().updateCustomEqValueFrontRear(_band, value);
+    else vm().actions().updateCustomEqValue(_band, value);
 }
 
 void EqualizerSlider::refresh(const CorvaneModel& record) {

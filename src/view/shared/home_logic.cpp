@@ -35,7 +35,7 @@ std::optional<int64_t> HomeLogic::nextSoundModeId(const CorvaneModel& model) {
 void HomeLogic::switchToNextSoundMode(QorControlViewModel& viewModel, const CorvaneModel& model) {
     const auto next = nextSoundModeId(model);
     if (!next) return;
-    viewModel.updateSoundMode(model.getSoundMode(*next), true);
+    viewModel.actions().setSoundMode(model.getSoundMode(*next));
 }
 
 bool HomeLogic::hasCustomEqFrontRearMismatch(const CorvaneModel& model) {
@@ -54,8 +54,8 @@ void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, QorControlVi
                                       std::function<void()> done) {
     QPointer<QWidget> page = context;
     auto apply = [page, value, &viewModel, onAnimationUpdate, done](bool combineFirst) {
-        if (combineFirst) viewModel.updateCustomEqValueRearFollowFront();
-        viewModel.updateDisplayBothFrontRearEq(value);
+        if (combineFirst) viewModel.actions().updateCustomEqValueRearFollowFront();
+        viewModel.actions().updateDisplayBothFrontRearEq(value);
         if (onAnimationUpdate && page) onAnimationUpdate();
         if (done && page) done();
     };

@@ -64,7 +64,7 @@ void MicTestPlayback::ensureTargetSelectorAndPlay(QWidget* context, Selector tar
     showControlDialog(context, [name, source] { return new MicTestSelectorChangeDialog(name, source); },
                       [page, target, viewModel, service](const QVariant& result) {
                           if (SoundModeConfirmDialog::answerFrom(result) != true) return;
-                          vmOr(viewModel).updateSelector(target, true);
+                          vmOr(viewModel).actions().setSelector(target);
                           if (page) _playbackOnTargetSelector(page, target, 0, viewModel, service);
                       });
 }

@@ -77,7 +77,7 @@ void NewFirmwareUpdateAvailableButton::press() {
 
 void NewFirmwareUpdateAvailableButton::pressClose() {
     auto& vm = qorControlViewModelProvider();
-    vm.updateNewFirmwareAvailableButtonVisible(false);
+    vm.actions().updateNewFirmwareAvailableButtonVisible(false);
     MessageBarHost* host = MessageBarHostWidget::of(this);
     if (!host) host = vm.homeContext();
     if (!host) return;

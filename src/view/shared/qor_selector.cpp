@@ -31,7 +31,7 @@ QorSelector::QorSelector(QWidget* parent) : QWidget(parent) {
         b->setText(segmentLabels()[size_t(i)]);
         b->setCursor(Qt::PointingHandCursor);
         const auto value = Selector(i);
-        connect(b, &QPushButton::clicked, this, [value] { qorControlViewModelProvider().updateSelector(value, true); });
+        connect(b, &QPushButton::clicked, this, [value] { qorControlViewModelProvider().actions().setSelector(value); });
         _buttons[size_t(i)] = b;
     }
     _chat = new QLabel(this);

@@ -179,14 +179,14 @@ void SoundModeItem::paintEvent(QPaintEvent*) {
 void SoundModeItem::select() {
     const CorvaneModelPtr record = vm().state();
     if (!record) return;
-    vm().updateSoundMode(record->getSoundMode(_modeId), true);
+    vm().actions().setSoundMode(record->getSoundMode(_modeId));
 }
 
 void SoundModeItem::toggleEnabled() {
     const CorvaneModelPtr record = vm().state();
     // An id outside the enable list has no flag to toggle.
     if (!record || _modeId < 0 || static_cast<size_t>(_modeId) >= record->soundModeEnable.size()) return;
-    vm().updateSoundModeEnable(_modeId, !record->soundModeEnable[static_cast<size_t>(_modeId)]);
+    vm().actions().updateSoundModeEnable(_modeId, !record->soundModeEnable[static_cast<size_t>(_modeId)]);
 }
 
 void SoundModeItem::openRename() {
@@ -198,7 +198,7 @@ void SoundModeItem::openRename() {
     const int slot = _renameSlot;
     QWidget* context = _parentContext ? _parentContext.data() : this;
     EditCustomNameDialog::show(context, preset->name, [viewModel, slot](std::optional<QString> name) {
-        if (name) viewModel->updateCustomEqName(slot, *name, true);
+        if (name) viewModel->actions().setCustomEqName(slot, *name);
     });
 }
 

@@ -68,5 +68,5 @@ void SoundModeReorderableList::retext() {
 void SoundModeReorderableList::onReorder(int oldIndex, int reportedIndex) {
     const CorvaneModelPtr record = vm().state();
     if (!record) return;
-    vm().updateSoundModeOrder(SoundModeListHandler::reorderedOrder(*record, oldIndex, reportedIndex));
+    vm().actions().updateSoundModeOrder(SoundModeListHandler::reorderedOrder(*record, oldIndex, reportedIndex));
 }

@@ -346,7 +346,7 @@ TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
             }
         };
         checkEq();
-        vm().updateDisplayBothFrontRearEq(!eq->combined());
+        vm().actions().updateDisplayBothFrontRearEq(!eq->combined());
         run(50);
         settle();
         checkEq();

@@ -99,7 +99,7 @@ TEST_F(EqualizerTest, CustomCombinedSetsBothHalvesSeparateOneBand) {
     EXPECT_GE(sent(EnmCommand::setPresetParameterRequest), 1);
     EXPECT_EQ(host.shown.size(), 0u);
 
-    vm->updateDisplayBothFrontRearEq(false);
+    vm->actions().updateDisplayBothFrontRearEq(false);
     settle();
     ASSERT_FALSE(card->equalizer()->combined());
     EXPECT_EQ(card->equalizer()->sectionCount(), 2);
@@ -163,8 +163,8 @@ TEST_F(EqualizerTest, ToggleWithMismatchAsksFirst) {
     EXPECT_GE(sent(EnmCommand::setPresetParameterRequest), 1);
 
     // OK turning it on again, after the halves differ once more.
-    vm->updateSoundMode(current()->getSoundMode(8));
-    vm->updateCustomEqValue(20, 5);
+    vm->events().onNotifySoundModeReceived(current()->uuid, 8);
+    vm->actions().updateCustomEqValue(20, 5);
     settle();
     ASSERT_TRUE(HomeLogic::hasCustomEqFrontRearMismatch(*current()));
     click(toggle());
@@ -177,7 +177,7 @@ TEST_F(EqualizerTest, UnpluggedDuringTheQuestion) {
     build([](CorvaneModel& m) { splitPreset(m, 0); });
     click(toggle());
     ASSERT_TRUE(topAs<ConfirmToCombineFrontRearDialog>());
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     settle();
     EXPECT_EQ(top(), page.data()) << "the question closes itself";
     EXPECT_TRUE(current()->displayBothFrontRearEq);

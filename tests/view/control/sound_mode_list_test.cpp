@@ -225,13 +225,13 @@ TEST_F(SoundModeCardTest, NextModeButtonStepsLikeTheDevice) {
     EXPECT_EQ(lastPayload(EnmCommand::setSoundModeRequest), std::vector<uint8_t>{0}) << "wraps";
     EXPECT_EQ(sent(EnmCommand::setSoundModeRequest), 2);
     // Only the current mode enabled: sent again.
-    vm->updateSoundModeEnable(3, false);
+    vm->actions().updateSoundModeEnable(3, false);
     settle();
     click(card->nextModeButton()->button());
     EXPECT_EQ(sent(EnmCommand::setSoundModeRequest), 3);
     EXPECT_EQ(lastPayload(EnmCommand::setSoundModeRequest), std::vector<uint8_t>{0});
     // Nothing enabled: nothing happens.
-    vm->updateSoundModeEnable(0, false);
+    vm->actions().updateSoundModeEnable(0, false);
     settle();
     click(card->nextModeButton()->button());
     EXPECT_EQ(sent(EnmCommand::setSoundModeRequest), 3);

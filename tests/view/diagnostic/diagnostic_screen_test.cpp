@@ -221,7 +221,8 @@ TEST_F(DiagnosticScreenTest, TheLampFlagsAreNeverBothOffAndThePickerFollowsTheRe
     EXPECT_EQ(r->rightPrimaryColor.toQColor().rgb(), QColor(0xFF, 0, 0).rgb());
     EXPECT_EQ(r->leftPrimaryColor.toQColor().rgb(), QColor(0x10, 0x20, 0x30).rgb());
     // The device's colour arriving is shown, not sent back: the record keeps what the device said.
-    qorControlViewModelProvider().updatePrimaryColor(r->leftPrimaryColor, CorvaneColor::fromArgb(0xFF00FF00), r->ledIndex, false);
+    qorControlViewModelProvider().events().onGetPrimaryColorResponseReceived(r->uuid, r->leftPrimaryColor,
+                                                                       CorvaneColor::fromArgb(0xFF00FF00));
     EXPECT_EQ(page.pickerColor().rgb(), QColor(0, 0xFF, 0).rgb());
     EXPECT_EQ(qorControlViewModelProvider().state()->rightPrimaryColor.toQColor().rgb(), QColor(0, 0xFF, 0).rgb());
 }

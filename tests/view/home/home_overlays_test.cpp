@@ -90,11 +90,11 @@ TEST_F(HomeOverlaysTest, BusResetOfAnotherDeviceShowsNothing) {
     HomeTablet* home = openHome();
     putRecord("other", {});
     putRecord("selected", {});
-    vm().updateUsbBusReset(true, "other");
+    vm().events().onNotifyUsbBusResetReceived("other", true);
     EXPECT_FALSE(home->busResetOverlay()->isVisible());
-    vm().updateUsbBusReset(true, "selected");
+    vm().events().onNotifyUsbBusResetReceived("selected", true);
     EXPECT_TRUE(home->busResetOverlay()->isVisible());
-    vm().updateUsbBusReset(false, "selected");
+    vm().events().onNotifyUsbBusResetReceived("selected", false);
     EXPECT_FALSE(home->busResetOverlay()->isVisible());
 }
 

@@ -80,7 +80,7 @@ TEST_F(EditSoundModeTest, UnpluggingTheTransmitterClosesItOnce) {
     // A dialog over it goes too: every route above the home route.
     click(editor->customRegistrationButton());
     ASSERT_TRUE(topAs<CustomDialog>());
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     settle();
     EXPECT_EQ(top(), page.data()) << "back at the home route";
     EXPECT_EQ(nav.depth(), 1);

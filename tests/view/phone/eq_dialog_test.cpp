@@ -107,7 +107,7 @@ TEST_F(EqDialogTest, SlidersThroughTheTurnedViewAndAtOnceSwitchedSections) {
     EXPECT_EQ(current()->customEq[0]->values[8], 12) << "separate: one band";
 
     // A preset mode: the sliders do not move; a tap shows the not-custom bar with the mode's name.
-    vm->updateSoundMode(current()->getSoundMode(2), true);
+    vm->actions().setSoundMode(current()->getSoundMode(2));
     settle();
     EXPECT_EQ(d->modeName()->text(), current()->getSoundMode(2)->name);
     EXPECT_FALSE(d->slider(4)->slider()->interactive());
@@ -167,7 +167,7 @@ TEST_F(EqDialogTest, ClosedByItsReturnImageNotByAnOutsideTap) {
 
 TEST_F(EqDialogTest, UnpluggingClosesIt) {
     ASSERT_TRUE(open());
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     settle();
     EXPECT_EQ(top(), page.data());
     EXPECT_EQ(nav.depth(), 1);
@@ -178,7 +178,7 @@ TEST_F(EqDialogTest, UnpluggingClosesItWithTheQuestionOverIt) {
     ASSERT_TRUE(d);
     tap(d->turnedView(), d->toggle());
     ASSERT_TRUE(topAs<ConfirmToCombineFrontRearDialog>());
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     settle();
     EXPECT_EQ(top(), page.data());
     EXPECT_EQ(nav.depth(), 1);
@@ -205,7 +205,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
                  {"ja", false, "eq-dialog-separate-ja.png"}};
     for (const auto& s : shots) {
         localeProvider().set(s.locale);
-        vm->updateDisplayBothFrontRearEq(s.combined);
+        vm->actions().updateDisplayBothFrontRearEq(s.combined);
         showEqDialog(page, vm.get());
         settle();
         auto* d = topAs<EqDialog>();
@@ -221,8 +221,8 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
         settle();
     }
     // The turned combine question over it, once the halves of a preset differ.
-    vm->updateSoundMode(current()->getSoundMode(7));
-    vm->updateCustomEqValue(14, 3);
+    vm->events().onNotifySoundModeReceived(current()->uuid, 7);
+    vm->actions().updateCustomEqValue(14, 3);
     for (const char* lang : {"en", "ja"}) {
         localeProvider().set(lang);
         showEqDialog(page, vm.get());

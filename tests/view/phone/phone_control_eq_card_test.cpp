@@ -115,7 +115,7 @@ TEST_F(PhoneEqCardTest, TheSwitchKeepsItsPositionWhileTheCombineQuestionIsOpen) 
 TEST_F(PhoneEqCardTest, DeviceDrivenChangeSwitchesAfterTheShortAnimation) {
     putRecord("eq", {});
     openPage();
-    vm().updateDisplayBothFrontRearEq(false);
+    vm().actions().updateDisplayBothFrontRearEq(false);
     EXPECT_TRUE(card()->showsCombined()) << "not before the resize has run";
     clock->advance(Millis(0));
     EXPECT_EQ(card()->animationDurationMs(), 1);
@@ -124,7 +124,7 @@ TEST_F(PhoneEqCardTest, DeviceDrivenChangeSwitchesAfterTheShortAnimation) {
     EXPECT_EQ(card()->height(), wmax(380));
     EXPECT_FALSE(card()->showsCombined());
     EXPECT_FALSE(card()->title()->toggle()->value()) << "the switch follows the record";
-    vm().updateDisplayBothFrontRearEq(true);
+    vm().actions().updateDisplayBothFrontRearEq(true);
     run(20);
     settle();
     EXPECT_EQ(card()->height(), wmax(240));
@@ -133,7 +133,7 @@ TEST_F(PhoneEqCardTest, DeviceDrivenChangeSwitchesAfterTheShortAnimation) {
 
 TEST_F(PhoneEqCardTest, SlidersInTheirScrollViewAndOnlyInACustomMode) {
     auto dev = connect(Profile::vrm40, "EQ-40");
-    vm().updateDisplayBothFrontRearEq(true);
+    vm().actions().updateDisplayBothFrontRearEq(true);
     openPage();
     ASSERT_TRUE(card()->showsCombined());
     QScrollArea* area = card()->scrollArea();
@@ -143,7 +143,7 @@ TEST_F(PhoneEqCardTest, SlidersInTheirScrollViewAndOnlyInACustomMode) {
     EqualizerSlider* band3 = card()->sliders().at(3);
     EXPECT_EQ(band3->height(), wmax(80));
     // A preset mode: no slider moves.
-    vm().updateSoundMode(vm().state()->getSoundMode(0), false);
+    vm().events().onNotifySoundModeReceived(vm().state()->uuid, 0);
     settle();
     EXPECT_FALSE(card()->sliders().at(3)->slider()->interactive());
     // A tap on it names the mode in the page's bar and sends nothing.
@@ -157,7 +157,7 @@ TEST_F(PhoneEqCardTest, SlidersInTheirScrollViewAndOnlyInACustomMode) {
     EXPECT_TRUE(bars->currentText().contains(SoundModeUtils::getCurrentSoundModeName(*vm().state())));
     EXPECT_EQ(dev->count(0x34), 0);
     // A custom mode, combined: band 3 moves band 15 too.
-    vm().updateSoundMode(vm().state()->getSoundMode(6), false);
+    vm().events().onNotifySoundModeReceived(vm().state()->uuid, 6);
     settle();
     ASSERT_TRUE(band3->slider()->interactive());
     area->ensureWidgetVisible(band3);

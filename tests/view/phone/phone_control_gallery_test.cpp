@@ -14,12 +14,12 @@ class PhoneControlGalleryTest : public PhoneControlFixture {};
 
 TEST_F(PhoneControlGalleryTest, RendersBothArrangementsInBothLanguages) {
     connect(VirtualTransmitter::Profile::vrm40, "PH-GALLERY");
-    vm().updateSoundMode(vm().state()->getSoundMode(6), false);
+    vm().events().onNotifySoundModeReceived(vm().state()->uuid, 6);
     const QString outDir = QString::fromLocal8Bit(qgetenv("CORVANE_GALLERY_DIR"));
     for (const char* lang : {"en", "ja"}) {
         localeProvider().set(QString::fromLatin1(lang));
         for (bool combined : {true, false}) {
-            vm().updateDisplayBothFrontRearEq(combined);
+            vm().actions().updateDisplayBothFrontRearEq(combined);
             auto* page = openPage();
             run(300);
             settle();

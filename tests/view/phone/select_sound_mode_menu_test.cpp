@@ -84,11 +84,11 @@ TEST_F(SelectSoundModeMenuTest, NewRecordsOnlyChangeWhatIsShown) {
     build();
     EXPECT_EQ(menu->selectedIndex(), 3);
     // The device reports mode 6; the page hands the new record on.
-    vm->updateSoundMode(current()->getSoundMode(6));
+    vm->events().onNotifySoundModeReceived(current()->uuid, 6);
     menu->setModel(current());
     EXPECT_EQ(menu->selectedIndex(), 6);
     // A current mode that the order does not list, and none at all: nothing shown as chosen.
-    vm->updateSoundModeOrder({0, 1, 2, 3, 4, 5, 7, 8});
+    vm->actions().updateSoundModeOrder({0, 1, 2, 3, 4, 5, 7, 8});
     const auto sentOrders = sent(EnmCommand::setSoundModeAdvancedRequest);
     menu->setModel(current());
     EXPECT_EQ(menu->selectedIndex(), std::nullopt);

@@ -204,9 +204,9 @@ TEST_F(MicTestCardTest, ElevenChecksThenSilence) {
     // The device keeps reporting HDMI; it reports USB only after the eleventh check (at 11 s): nothing plays.
     click(card->playStopButton());
     click(topAs<MicTestSelectorChangeDialog>()->positiveButton());
-    vm->onNotifySelectorReceived(kA, Selector::hdmi);
+    vm->events().onNotifySelectorReceived(kA, Selector::hdmi);
     clock->advance(Millis(11500));
-    vm->onNotifySelectorReceived(kA, Selector::usb);
+    vm->events().onNotifySelectorReceived(kA, Selector::usb);
     host.clear();
     clock->advance(Millis(20000));
     EXPECT_EQ(play->starts, 0);
@@ -214,13 +214,13 @@ TEST_F(MicTestCardTest, ElevenChecksThenSilence) {
     EXPECT_EQ(top(), page.data());
 
     // The eleventh check still counts: USB reported at 10.5 s plays at 11 s.
-    vm->onNotifySelectorReceived(kA, Selector::hdmi);
+    vm->events().onNotifySelectorReceived(kA, Selector::hdmi);
     settle();
     click(card->playStopButton());
     click(topAs<MicTestSelectorChangeDialog>()->positiveButton());
-    vm->onNotifySelectorReceived(kA, Selector::hdmi);
+    vm->events().onNotifySelectorReceived(kA, Selector::hdmi);
     clock->advance(Millis(10500));
-    vm->onNotifySelectorReceived(kA, Selector::usb);
+    vm->events().onNotifySelectorReceived(kA, Selector::usb);
     clock->advance(Millis(400));
     EXPECT_EQ(play->starts, 0);
     clock->advance(Millis(100));
@@ -252,7 +252,7 @@ TEST_F(MicTestCardTest, QuestionClosesWhenTheDeviceGoes) {
     recordAndStop();
     click(card->playStopButton());
     ASSERT_TRUE(topAs<MicTestSelectorChangeDialog>());
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     settle();
     EXPECT_EQ(top(), page.data());
     clock->advance(Millis(3000));
@@ -384,7 +384,7 @@ TEST_F(MicTestCardTest, RightsLineSlotFollowsTheRecord) {
     auto* slot = hostWidget(new RightsLineSlot(vm.get()));
     EXPECT_TRUE(slot->shown());
     EXPECT_TRUE(slot->isVisible());
-    vm->onDisconnected(QorDeviceType::transmitter, kA);
+    vm->events().onDisconnected(QorDeviceType::transmitter, kA);
     settle();
     EXPECT_FALSE(slot->shown());
     EXPECT_FALSE(slot->isVisible());

@@ -1,0 +1,365 @@
+#include "view_model/device_event_applier.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/corvane_device.h"
+#include "model/corvane_status.h"
+#include "model/neck_speaker_led_colors.h"
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/logger.h"
+#include "services/audio_control_service.h"
+#include "services/device_connection_service.h"
+#include "services/state_update_service.h"
+#include "services/ui_feedback_service.h"
+#include "state/providers.h"
+#include "view_model/connection_check.h"
+#include "view_model/device_selection.h"
+#include "view_model/log_download_watch.h"
+#include "view_model/record_edits.h"
+
+using namespace record_edits;
+
+// Every report below stores with sendRequest false: nothing a device reports is sent back to it.
+namespace {
+constexpr bool kReported = false;
+}  // namespace
+
+DeviceEventApplier::DeviceEventApplier(DeviceSelection& selection, ConnectionCheck& check, LogDownloadWatch& log,
+                                       StateHolders& holders)
+    : _selection(selection), _check(check), _log(log), _holders(holders) {}
+
+template <class T>
+void DeviceEventApplier::_store(const char* what, const QString& uuid, T CorvaneModel::*field, T value) {
+    _selection.update(
+        what, uuid, [&](const CorvaneModelPtr& r) { return copyWith(r, [&](CorvaneModel& m) { m.*field = value; }); });
+}
+
+// ---------------------------------------------------------------- connection
+
+void DeviceEventApplier::onConnected(QorDeviceType type, const QString& uuid) {
+    if (type != QorDeviceType::transmitter) return;
+    DeviceSelection::guard("onConnected", [&] {
+        CorvaneListManager& registry = _selection.registry();
+        if (registry.has(uuid)) {
+            const bool busReset = registry.get(uuid)->underUsbBusReset;
+            _check.updateTransmitterConnectionState(
+                busReset ? QorConnectionState::ready : QorConnectionState::connected, uuid);
+        } else {
+            DeviceConnectionService::registerDeviceIfNeeded(uuid, registry);
+        }
+        _selection.transmitterConnected(uuid);
+        const bool selected = uuid == _selection.state()->uuid;
+        if (selected) {
+            _holders.forceDisplayCheckingForReady.update(false);
+            _holders.loading.update(false);
+        }
+        const CorvaneModelPtr entry = registry.get(uuid);
+        if (entry->underUsbBusReset) return;
+        if (selected) _check.begin(uuid);
+        if (entry->transmitterConnectionState == QorConnectionState::disconnected) return;
+        _check.showConnecting(uuid);
+    });
+}
+
+void DeviceEventApplier::onDisconnected(QorDeviceType type, const QString& uuid) {
+    DeviceSelection::guard("onDisconnected", [&] {
+        if (type == QorDeviceType::transmitter) {
+            CorvaneListManager& registry = _selection.registry();
+            if (!registry.has(uuid)) return;
+            if (!registry.get(uuid)->underUsbBusReset) {
+                _check.updateNeckspeakerConnected(false, false, true, uuid);
+                _check.updateTransmitterConnectionState(QorConnectionState::disconnected, uuid);
+                _check.showDisconnected(uuid);
+            }
+        }
+        _check.drop(uuid);
+    });
+}
+
+void DeviceEventApplier::onAuthenticationResponseReceived(const QString& uuid) {
+    DeviceSelection::guard("onAuthenticationResponseReceived", [&] {
+        if (_selection.registry().get(uuid)->underUsbBusReset) return;
+        _check.scheduleApplication(uuid);
+    });
+}
+
+void DeviceEventApplier::onNotifyReceiverConnectReceived(const QString& uuid, bool first, bool second,
+                                                         bool isFirstMain) {
+    DeviceSelection::guard("onNotifyReceiverConnectReceived", [&] {
+        if (_check.takeLinkNotification(uuid, first, second, isFirstMain)) return;
+        _check.updateNeckspeakerConnected(first, second, isFirstMain, uuid);
+        if (!_selection.registry().get(uuid)->neckspeakerConnected && uuid != _selection.state()->uuid)
+            _check.showNeckspeakerLost(uuid);
+    });
+}
+
+void DeviceEventApplier::onNotifyUsbBusResetReceived(const QString& uuid, bool active) {
+    _store("updateUsbBusReset", uuid, &CorvaneModel::underUsbBusReset, active);
+}
+
+// ---------------------------------------------------------------- replies
+
+void DeviceEventApplier::onGetInitialInformationResponseReceived(const CorvaneModelPtr& model) {
+    if (!model) return;
+    DeviceSelection::guard("onGetInitialInformationResponseReceived", [&] {
+        _selection.refreshScreen(model, model->uuid);
+        _check.takeInitialInformation(*model);
+    });
+}
+
+void DeviceEventApplier::onGetTransmitterVersionResponseReceived(const QString& uuid, const QString& nxp,
+                                                                 const QString& skyworks, const QString& dsp,
+                                                                 Region region) {
+    updateTransmitterVersion(nxp, skyworks, dsp, {}, {}, {}, uuid, region);
+}
+
+void DeviceEventApplier::onGetTransmitterVersionVRM40ResponseReceived(const QString& uuid, const QString& nxp,
+                                                                      const QString& skyworks, const QString& dsp,
+                                                                      const QString& hdmi, const QString& bluetooth,
+                                                                      const QString& bluetoothAddress) {
+    updateTransmitterVersion(nxp, skyworks, dsp, hdmi, bluetooth, bluetoothAddress, uuid, Region::common);
+}
+
+void DeviceEventApplier::onGetNeckspeakerVersionResponseReceived(const QString& uuid, QorDeviceType via,
+                                                                 const QString& mcu, const QString& skyworks,
+                                                                 const QString& intelligo, int clientId) {
+    if (via != QorDeviceType::transmitter) return;  // a neck speaker attached by USB reporting its own
+    _selection.update("updateNeckspeakerVersion", uuid, [&](const CorvaneModelPtr& r) {
+        return DeviceConnectionService::updateNeckspeakerVersion(r, mcu, skyworks, intelligo, clientId).second;
+    });
+}
+
+void DeviceEventApplier::onGetPresetNameResponseReceived(const QString& uuid, int presetIndex, const QString& name) {
+    _selection.update("updateCustomEqName", uuid,
+                      [&](const CorvaneModelPtr& r) { return withPresetName(r, presetIndex, name); });
+}
+
+void DeviceEventApplier::onGetPresetParameterResponseReceived(const QString& uuid, int presetIndex,
+                                                              const std::vector<int>& gains, int baseModeId) {
+    DeviceSelection::guard("onGetPresetParameterResponseReceived", [&] {
+        const SoundModePtr base = _selection.registry().get(uuid)->getSoundMode(baseModeId);
+        updateCustomEq(presetIndex, gains, base, uuid);
+        // Preset 2 is the last the connection sequence reads.
+        if (presetIndex < 2) return;
+        if (!_check.takePresetsRead(uuid)) _check.updateTransmitterConnectionState(QorConnectionState::ready, uuid);
+    });
+}
+
+void DeviceEventApplier::onGetPrimaryColorResponseReceived(const QString& uuid, const CorvaneColor& left,
+                                                           const CorvaneColor& right) {
+    DeviceSelection::guard("onGetPrimaryColorResponseReceived", [&] {
+        CorvaneListManager& registry = _selection.registry();
+        const CorvaneModelPtr record = registry.get(uuid);
+        const int64_t ledIndex = record->ledIndex;
+        _selection.update("updatePrimaryColor", uuid,
+                          [&](const CorvaneModelPtr& r) { return withPrimaryColors(r, left, right); });
+        if (ledIndex < 0 || static_cast<size_t>(ledIndex) >= record->primaryColorSettings.size()) {
+            logger().warning(QStringLiteral("primary colour reply: LED index %1 has no levels").arg(ledIndex));
+            return;
+        }
+        const auto& stored = record->primaryColorSettings[static_cast<size_t>(ledIndex)];
+        const std::pair<Side, const CorvaneColor*> sides[] = {{Side::left, &left}, {Side::right, &right}};
+        for (const auto& [side, colour] : sides) {
+            const size_t s = side == Side::left ? 0 : 1;
+            if (s >= stored.size()) continue;
+            const int level = _findNearestLevel(*colour, ledIndex, side, record->model, record->region);
+            if (stored[s] != static_cast<double>(level))
+                _selection.refreshScreen(registry.get(uuid)->updatePrimaryColorSetting(ledIndex, side, level), uuid);
+        }
+    });
+}
+
+void DeviceEventApplier::onSetChatSelectorResponseReceived(const QString& uuid, ChatSelector setting,
+                                                           ChatSelector current) {
+    _selection.update("updateChatInputSelector", uuid, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateChatInputSelector(r, setting, kReported);
+    });
+    _store("updateCurrentChatSelector", uuid, &CorvaneModel::currentChatSelector, current);
+}
+
+void DeviceEventApplier::onNotifyLogDownloading(int progress) {
+    DeviceSelection::guard("onNotifyLogDownloading", [&] {
+        if (_log.progress(progress))
+            UIFeedbackService::showSnackBarDiagnosticSaved(_check.homeContext(), _check.feedback());
+    });
+}
+
+// ---------------------------------------------------------------- notifications
+
+void DeviceEventApplier::onNotifyStatus(const QString& uuid, const CorvaneStatus& status) {
+    using S = StateUpdateService;
+    using A = AudioControlService;
+    auto report = [&](const char* what, const DeviceSelection::Change& change) {
+        _selection.update(what, uuid, change);
+    };
+    const CorvaneStatus* s = &status;
+    if (auto* v = dynamic_cast<const CorvaneStatusAudioChannel*>(s))
+        return _store("updateCurrentAudioChannel", uuid, &CorvaneModel::currentAudioChannel, v->channel);
+    if (auto* v = dynamic_cast<const CorvaneStatusVirtualSurround*>(s))
+        return report("updateVirtualSurround",
+                      [&](auto& r) { return A::updateVirtualSurround(r, v->value != 0, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusAutoOff*>(s))
+        return report("updateAutoOffDuration",
+                      [&](auto& r) { return S::updateAutoOffDuration(r, v->value, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusLighting*>(s))
+        return report("updateLighting", [&](auto& r) { return S::updateLighting(r, v->value != 0, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusPoweronSpeakSelname*>(s))
+        return report("updatePowerOnSound",
+                      [&](auto& r) { return S::updatePowerOnSound(r, v->value != 0, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayUsb*>(s))
+        return report("updateUsbAudioDelay", [&](auto& r) { return S::updateUsbAudioDelay(r, v->value, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayHdmi*>(s))
+        return report("updateHdmiAudioDelay", [&](auto& r) { return S::updateHdmiAudioDelay(r, v->value, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayTv*>(s))
+        return report("updateTvAudioDelay", [&](auto& r) { return S::updateTvAudioDelay(r, v->value, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusBluetoothMode*>(s))
+        return _store("updateBluetoothMode", uuid, &CorvaneModel::bluetoothMode, v->mode);
+    if (auto* v = dynamic_cast<const CorvaneStatusChatSelector*>(s))
+        return report("updateChatInputSelector",
+                      [&](auto& r) { return S::updateChatInputSelector(r, v->selector, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusHdmiControl*>(s))
+        return report("updateCecOnOff", [&](auto& r) { return S::updateCecOnOff(r, v->value != 0, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusSoundCustom*>(s))
+        return updateCustomEqValueFrontRearAll(v->list, uuid);
+    if (auto* v = dynamic_cast<const CorvaneStatusSoundModeDetail*>(s))
+        return updateSoundModeOrderEnable(v->list, uuid);
+    if (auto* v = dynamic_cast<const CorvaneStatusBtAutoConnect*>(s))
+        return report("updateBtAutoConnect",
+                      [&](auto& r) { return S::updateBtAutoConnect(r, v->value != 0, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusSoundCustomName*>(s)) return requestToGetCustomEqName(v->no, uuid);
+    if (auto* v = dynamic_cast<const CorvaneStatusPrimaryColorIndex*>(s)) {
+        report("updateLedIndex", [&](auto& r) { return S::updateLedIndex(r, v->value, kReported); });
+        return _selection.updateTheme();
+    }
+    // UpdateFlashedProgress, the operation-sound level and any other kind: not this view-model's concern.
+}
+
+void DeviceEventApplier::onNotifyVolumeReceived(const QString& uuid, int value) {
+    _selection.update("updateVolume", uuid,
+                      [&](const CorvaneModelPtr& r) { return AudioControlService::updateVolume(r, value, kReported); });
+}
+
+void DeviceEventApplier::onNotifySoundModeReceived(const QString& uuid, int modeId) {
+    _selection.update("updateSoundMode", uuid, [&](const CorvaneModelPtr& r) {
+        return AudioControlService::updateSoundMode(r, r->getSoundMode(modeId), kReported);
+    });
+}
+
+void DeviceEventApplier::onNotifyRearSpeakerVolumeReceived(const QString& uuid, int value) {
+    _selection.update("updateSpeakerBalance", uuid, [&](const CorvaneModelPtr& r) {
+        return AudioControlService::updateSpeakerBalance(r, value, kReported);
+    });
+}
+
+void DeviceEventApplier::onNotifyChatVolumeReceived(const QString& uuid, int value) {
+    _selection.update("updateChatVolume", uuid, [&](const CorvaneModelPtr& r) {
+        return AudioControlService::updateChatVolume(r, value, kReported);
+    });
+}
+
+void DeviceEventApplier::onNotifyVolumeBalanceReceived(const QString& uuid, int value) {
+    _selection.update("updateVolumeBalance", uuid, [&](const CorvaneModelPtr& r) {
+        return AudioControlService::updateVolumeBalance(r, value, kReported);
+    });
+}
+
+void DeviceEventApplier::onNotifyBassLevelReceived(const QString& uuid, int value) {
+    _selection.update("updateBassLevel", uuid, [&](const CorvaneModelPtr& r) {
+        return AudioControlService::updateBassLevel(r, value, kReported);
+    });
+}
+
+void DeviceEventApplier::onNotifySelectorReceived(const QString& uuid, Selector selector) {
+    _selection.update("updateSelector", uuid, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateSelector(r, selector, kReported);
+    });
+}
+
+void DeviceEventApplier::onNotifyBatteryLevelReceived(const QString& uuid, int level) {
+    _store("updateBatteryLevel", uuid, &CorvaneModel::batteryLevel, int64_t{level});
+}
+
+// ---------------------------------------------------------------- what the events store
+
+void DeviceEventApplier::updateCustomEq(int slot, const std::vector<int>& values, const SoundModePtr& baseSoundMode,
+                                        const QString& uuid) {
+    _selection.update("updateCustomEq", uuid, [&](const CorvaneModelPtr& r) -> CorvaneModelPtr {
+        if (slot < 0 || static_cast<size_t>(slot) >= r->customEq.size()) {
+            logger().warning(QStringLiteral("updateCustomEq: no preset %1").arg(slot));
+            return nullptr;
+        }
+        auto presets = copyPresets(r->customEq);
+        auto p = mutablePreset(presets, static_cast<size_t>(slot));
+        p->values.assign(values.begin(), values.end());
+        p->baseSoundMode = baseSoundMode;
+        CorvaneModelPtr base = r;
+        if (r->displayBothFrontRearEq && halvesDiffer(p->values))
+            base = copyWith(r, [](CorvaneModel& m) { m.displayBothFrontRearEq = false; });
+        return base->updateCustomEq(std::move(presets));
+    });
+}
+
+void DeviceEventApplier::updateTransmitterVersion(const QString& nxp, const QString& skyworks, const QString& dsp,
+                                                  const QString& hdmi, const QString& bluetooth,
+                                                  const QString& bluetoothAddress, const QString& uuid, Region region) {
+    CorvaneModelPtr stored;
+    _selection.update("updateTransmitterVersion", uuid, [&](const CorvaneModelPtr& r) {
+        CorvaneModelPtr named = r;
+        if (r->model == Model::tkvrm20x && region == Region::lumenfall)
+            named = copyWith(r, [](CorvaneModel& m) { m.name = QStringLiteral("TK-VRM20X-LM(USB)"); });
+        else if (r->model == Model::tkvrm20x && region == Region::duskmire)
+            named = copyWith(r, [](CorvaneModel& m) { m.name = QStringLiteral("TK-VRM20X-DK(USB)"); });
+        stored = DeviceConnectionService::updateTransmitterVersion(named, nxp, skyworks, dsp, hdmi, bluetooth,
+                                                                   bluetoothAddress, region)
+                     .second;
+        return stored;
+    });
+    if (!stored || stored->model != Model::tkvrm20x) return;
+    if (stored->region == Region::lumenfall)
+        _holders.lumenfallModelConnected.update();
+    else if (stored->region == Region::duskmire)
+        _holders.duskmireModelConnected.update();
+}
+
+void DeviceEventApplier::updateSoundModeOrderEnable(std::span<const uint8_t> payload, const QString& uuid) {
+    _selection.update("updateSoundModeOrderEnable", uuid, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateSoundModeOrderEnable(r, payload);
+    });
+}
+
+void DeviceEventApplier::updateCustomEqValueFrontRearAll(std::span<const uint8_t> payload, const QString& uuid) {
+    _selection.update("updateCustomEqValueFrontRearAll", uuid, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateCustomEqValueFrontRearAll(r, payload);
+    });
+}
+
+void DeviceEventApplier::requestToGetCustomEqName(int no, const QString& uuid) {
+    DeviceSelection::guard("requestToGetCustomEqName", [&] {
+        const auto r = _selection.registry().get(uuid);
+        if (no < 1 || no > 3) {
+            logger().warning(QStringLiteral("requestToGetCustomEqName: preset number %1").arg(no));
+            return;
+        }
+        if (r && r->corvaneDevice) r->corvaneDevice->getPresetNameRequest(no - 1);
+    });
+}
+
+int DeviceEventApplier::_findNearestLevel(const CorvaneColor& colour, int64_t ledIndex, Side side, Model model,
+                                          Region region) {
+    int best = 0;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    // Channels as 8-bit values divided by 255, as the device reports them.
+    auto channel = [](double c) { return static_cast<double>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)) / 255.0; };
+    for (int level = 0; level <= 4; ++level) {
+        const CorvaneColor c = NeckSpeakerLedColors::getColor(ledIndex, level, side, model, region);
+        const double distance = std::abs(channel(c.red) - channel(colour.red)) +
+                                std::abs(channel(c.green) - channel(colour.green)) +
+                                std::abs(channel(c.blue) - channel(colour.blue));
+        if (distance < bestDistance) {
+            best = level;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
