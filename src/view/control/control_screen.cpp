@@ -83,7 +83,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     auto* row = new QHBoxLayout(_rightCluster);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _badge = new AudioChannelBadge(2);
+    _badge = new AudioChannelBadge(2, Qt::AlignLeft | Qt::AlignVCenter);
     _badgeTip = new MyTooltip(QString(), _badge, Millis(1000), _rightCluster);
     row->addWidget(_badgeTip, 0, Qt::AlignVCenter);
     row->addSpacing(int(std::round(SizeExtension::wMax(8))));

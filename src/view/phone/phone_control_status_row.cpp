@@ -46,7 +46,7 @@ PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) 
     setObjectName(QStringLiteral("phoneStatusRow"));
     setFixedHeight(px(rowHeight()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    _badge = new AudioChannelBadge(0);
+    _badge = new AudioChannelBadge(0, Qt::AlignCenter);
     _badgeTip = new MyTooltip(QString(), _badge, Millis(1000), this);
     _badgeTip->setObjectName(QStringLiteral("audioChannelTooltip"));
     _battery = new TurnedImage(this);

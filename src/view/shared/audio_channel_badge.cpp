@@ -12,13 +12,13 @@ namespace {
 constexpr QRgb border = 0xE6FFFFFF;
 }
 
-AudioChannelBadge::AudioChannelBadge(int padding, QWidget* parent) : QWidget(parent) {
+AudioChannelBadge::AudioChannelBadge(int padding, Qt::Alignment alignment, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("audioChannelBadge"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(8, padding, 8, padding);
     _label = new QLabel(this);
     _label->setTextFormat(Qt::PlainText);
-    _label->setAlignment(Qt::AlignCenter);
+    _label->setAlignment(alignment);
     l->addWidget(_label);
 }
 

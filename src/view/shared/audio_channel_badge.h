@@ -11,8 +11,8 @@ class QLabel;
 class AudioChannelBadge : public QWidget {
     Q_OBJECT
 public:
-    // padding: above and below the word (8 at its sides).
-    explicit AudioChannelBadge(int padding, QWidget* parent = nullptr);
+    // padding: above and below the word (8 at its sides); alignment: the word's in its place.
+    AudioChannelBadge(int padding, Qt::Alignment alignment, QWidget* parent = nullptr);
 
     QLabel* label() const { return _label; }
     // The record's word on the badge and its hint on tip; an equal word is not set again.
