@@ -83,11 +83,6 @@ void EqualizerDisplay::rebuild(bool combined) {
         _content->deleteLater();
     }
     _sliders.clear();
-    const AppLocalizations& t = AppLocalizations::of();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto w = [](double v) { return SizeExtension::wMax(v); };
     // Widths follow the room the card gives (its two thirds); heights keep their design lengths.
     auto across = [this, w](double v) { return w(v) * _fit; };
@@ -96,31 +91,11 @@ void EqualizerDisplay::rebuild(bool combined) {
     section.imageShiftLeft = across(15);
     section.leadingGap = across(30);
     section.sliderThickness = across(46);
+    section.topMargin = w(8);
     section.theme = tabletEqSliderThemeData(look().myColorPrimary());
-    if (combined) {
-        section.title = t.eqFrontRear();
-        section.combined = true;
-        section.image = AssetGenImage("images/013_007_equalizer_background_area.png");
-        section.imageHeight = w(348);
-        section.sliderLength = w(320);
-        section.topMargin = w(8);
-        column->addWidget(buildEqualizerSection(section, _parentContext, _viewModel, _sliders));
-        _sectionCount = 1;
-    } else {
-        section.combined = false;
-        section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
-        section.imageHeight = w(160);
-        section.sliderLength = w(130);
-        section.topMargin = w(9);
-        section.title = t.eqFront();
-        column->addWidget(buildEqualizerSection(section, _parentContext, _viewModel, _sliders));
-        column->addSpacing(int(std::lround(w(8))));
-        section.title = t.eqRear();
-        section.firstBand = 12;
-        section.lastBand = 23;
-        column->addWidget(buildEqualizerSection(section, _parentContext, _viewModel, _sliders));
-        _sectionCount = 2;
-    }
+    QWidget* content = buildEqualizerSections(section, combined, w, w(9), int(std::lround(w(8))), _parentContext,
+                                              _viewModel, _sliders);
+    _sectionCount = combined ? 1 : 2;
     _content = content;
     layout()->addWidget(content);
 }

@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "view/shared/control_card.h"
+#include "view/shared/step_slider_card.h"
 
 class MySlider;
 class MyTooltipInfoIcon;
@@ -22,26 +22,23 @@ struct ValueLabel {
     Qt::Alignment alignment = Qt::AlignHCenter;
 };
 
-class LabeledSliderCard : public ControlCard {
+class LabeledSliderCard : public StepSliderCard {
     Q_OBJECT
 public:
-    using Callback = std::function<void(double)>;
     using VisibleLabel = std::function<std::optional<int>(double value)>;
-    // The two end texts of a card that shows them instead of a label row; empty texts hide both.
-    using EndTexts = std::function<std::pair<QString, QString>(double value)>;
 
     LabeledSliderCard(QString title, double value, double min, double max, bool centreTrack, Callback onChanged,
                       Callback onChangeEnd, QWidget* parent = nullptr);
 
     // A row of labels, with a gap of wMax(edgeGap) at both ends, and the rule of which one is visible.
     void setLabels(const std::vector<ValueLabel>& labels, double edgeGap, VisibleLabel visible);
-    void setEndTexts(EndTexts texts);
+    void setEndTexts(EndTexts texts) override;
     // Columns left and right of the slider, 10 px from it.
-    void setSideColumns(QWidget* left, QWidget* right);
-    void setInfoText(const QString& text);
-    void setTitle(const QString& title);
+    void setSideColumns(QWidget* left, QWidget* right) override;
+    void setInfoText(const QString& text) override;
+    void setTitle(const QString& title) override;
 
-    void setValue(double value);
+    void setValue(double value) override;
     double value() const { return _value; }
     MySlider* slider() const { return _slider; }
     QLabel* titleLabel() const { return _title; }

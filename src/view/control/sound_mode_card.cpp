@@ -7,23 +7,15 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "model/device_feature_config.h"
-#include "model/sound_mode.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/control/equalizer_display.h"
 #include "view/control/sound_mode_card_title_row.h"
-#include "view/dialogs/custom_dialog.h"
-#include "view/dialogs/my_dialog.h"
 #include "view/shared/custom_registration.h"
 #include "view/shared/home_logic.h"
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/sound_mode_reorderable_list.h"
-#include "view/theme/elevated_button.h"
-#include "view/theme/elevated_button.h"
-#include "view/theme/my_text_styles.h"
-#include "view/theme/themed_buttons.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -60,10 +52,8 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     leftColumn->setSpacing(0);
     _list = new SoundModeReorderableList(_parentContext, 10, 20, _viewModel);
     leftColumn->addWidget(_list);
-    _buttonRow = new QWidget;
-    auto* br = new QHBoxLayout(_buttonRow);
-    br->setContentsMargins(0, 0, 0, 0);
-    leftColumn->addWidget(_buttonRow);
+    _buttons = new SoundModeButtonRow(QMargins(16, 0, 8, 0), 8, [this] { openCustomRegistration(); }, _viewModel);
+    leftColumn->addWidget(_buttons);
     leftColumn->addStretch(1);
     row->addWidget(left, 1, Qt::AlignTop);
 
@@ -90,8 +80,9 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
         _titleRow->setTexts(tr.soundModeTitle(), tr.soundModeShowFrontRearTogether());
         _list->retext();
         _eq->retext();
-        rebuildButtons(vm().state());
+        _buttons->rebuild();
     });
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { restyle(); });
     sync(record);
 }
 
@@ -99,48 +90,14 @@ QorControlViewModel& SoundModeCard::vm() const { return _viewModel ? *_viewModel
 
 void SoundModeCard::sync(const CorvaneModelPtr& record) {
     if (record) _titleRow->setValue(record->displayBothFrontRearEq);
-    rebuildButtons(record);
+    _buttons->setRecord(record);
 }
 
-QString SoundModeCard::buttonsKey(const CorvaneModelPtr& record) {
-    const CorvaneModel empty;
-    const CorvaneModel& r = record ? *record : empty;
-    const AppLocalizations& t = AppLocalizations::of();
-    return QStringLiteral("%1\n%2\n%3\n%4")
-        .arg(int(DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme)))
-        .arg(t.soundModeCustomRegistration(),
-             t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)),
-             t.soundModeNextButtonTooltip());
-}
-
-void SoundModeCard::rebuildButtons(const CorvaneModelPtr& record) {
-    // The same buttons for this record: they stay (the next-mode press goes from the new record).
-    const QString key = buttonsKey(record);
-    if (_buttons && _nextButton && key == _buttonsKey) {
-        _nextButton->setModel(record);
-        return;
-    }
-    _buttonsKey = key;
-    if (_buttons) {
-        _buttons->hide();
-        _buttons->deleteLater();
-    }
-    const CorvaneModel empty;
-    const CorvaneModel& r = record ? *record : empty;
-    auto* buttons = new QWidget;
-    auto* l = new QHBoxLayout(buttons);
-    l->setContentsMargins(16, 0, 8, 0);
-    l->setSpacing(8);
-    QWidget* custom = nullptr;
-    auto* tip = makeCustomRegistrationButton(r, [this] { openCustomRegistration(); }, &custom);
-    l->addWidget(tip, 1);
-    auto* next = new SoundModeButtonWidget(record, _viewModel);
-    l->addWidget(next);
-    _buttons = buttons;
-    _customButton = custom;
-    _customTip = tip;
-    _nextButton = next;
-    _buttonRow->layout()->addWidget(buttons);
+void SoundModeCard::restyle() {
+    _titleRow->restyle();
+    _divider->setFixedSize(1, px(SizeExtension::wMax(350)));
+    _list->retext();
+    updateGeometry();
 }
 
 void SoundModeCard::openCustomRegistration() {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop control page's sound-mode card: the title row with the front/rear switch; below it, one third
 // wide, the reorderable sound-mode list with the "Custom Registration" button and the next-mode button;
-// a divider; and, two thirds wide, the equaliser display.
+// a divider; and, two thirds wide, the equaliser display. It takes the new scale on a rescale.
 #include <QPointer>
 #include <QWidget>
 
@@ -12,6 +12,7 @@ class SoundModeCardTitleRow;
 class SoundModeReorderableList;
 class EqualizerDisplay;
 #include "view/common/my_tooltip.h"
+#include "view/shared/sound_mode_button_row.h"
 #include "view/shared/sound_mode_button_widget.h"
 
 class SoundModeCard : public QWidget {
@@ -23,9 +24,9 @@ public:
     SoundModeCardTitleRow* titleRow() const { return _titleRow; }
     SoundModeReorderableList* soundModeList() const { return _list; }
     EqualizerDisplay* equalizer() const { return _eq; }
-    QWidget* customRegistrationButton() const { return _customButton; }
-    MyTooltip* customRegistrationTooltip() const { return _customTip; }
-    SoundModeButtonWidget* nextModeButton() const { return _nextButton; }
+    QWidget* customRegistrationButton() const { return _buttons->customRegistrationButton(); }
+    MyTooltip* customRegistrationTooltip() const { return _buttons->customRegistrationTooltip(); }
+    SoundModeButtonWidget* nextModeButton() const { return _buttons->nextModeButton(); }
     QWidget* divider() const { return _divider; }
 
     // The "Custom Registration" press: CustomDialog, then the copy into the chosen slot.
@@ -38,10 +39,8 @@ protected:
 
 private:
     void sync(const CorvaneModelPtr& record);
-    void rebuildButtons(const CorvaneModelPtr& record);
-    // What the buttons show for record (edition, texts): an equal one keeps them.
-    static QString buttonsKey(const CorvaneModelPtr& record);
-    QString _buttonsKey;
+    // Lengths and fonts that follow the window.
+    void restyle();
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
@@ -49,10 +48,6 @@ private:
     SoundModeCardTitleRow* _titleRow = nullptr;
     SoundModeReorderableList* _list = nullptr;
     EqualizerDisplay* _eq = nullptr;
-    QWidget* _buttonRow = nullptr;
-    QPointer<QWidget> _buttons;
-    QPointer<QWidget> _customButton;
-    QPointer<MyTooltip> _customTip;
-    QPointer<SoundModeButtonWidget> _nextButton;
+    SoundModeButtonRow* _buttons = nullptr;
     QWidget* _divider = nullptr;
 };

@@ -45,6 +45,11 @@ void SoundModeCardTitleRow::setTexts(const QString& title, const QString& label)
     _label->setText(label);
 }
 
+void SoundModeCardTitleRow::restyle() {
+    MyTextStyles::displayScreenTitle().applyTo(_title);
+    MyTextStyles::displayMedium().applyTo(_label);
+}
+
 void SoundModeCardTitleRow::setValue(bool value) {
     _value = value;
     _switch->setValue(value);

@@ -19,6 +19,8 @@ public:
 
     void setValue(bool value);
     void setTexts(const QString& title, const QString& label);
+    // The fonts again in the window's scale.
+    void restyle();
     bool value() const { return _value; }
     MySwitch* toggle() const { return _switch; }
     QLabel* titleLabel() const { return _title; }

@@ -30,7 +30,6 @@ namespace {
 constexpr QRgb iconGrey = 0xFFE6E6E6;
 int px(double scaled) { return int(std::round(SizeExtension::wMax(scaled))); }
 
-bool lockedNow() { return firmwareUpdateServiceProvider().value().navigationLocked; }
 }  // namespace
 
 // ---- rail
@@ -141,9 +140,8 @@ void NavigationRail::place() {
 
 // ---- page
 
-HomeTablet::HomeTablet(QWidget* parent) : QWidget(parent) {
+HomeTablet::HomeTablet(QWidget* parent) : HomePage(parent) {
     setObjectName(QStringLiteral("HomeTablet"));
-    startDiscoveryOnce();
 
     _content = new QWidget(this);
     auto* row = new QHBoxLayout(_content);
@@ -159,18 +157,10 @@ HomeTablet::HomeTablet(QWidget* parent) : QWidget(parent) {
 
     _panel = new HomeEditionPanel(this);
     _panel->hide();
-    _busReset = new UsbBusResetOverlay(false, this);
-    _loading = new LoadingOverlay(this);
-    _messageBars = new MessageBarHostWidget(this);
+    makeOverlays();
 
-    auto rebuild = [this] { build(); };
-    qorControlViewModelProvider().holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
-    navigationProvider().watch(this, [rebuild](const NavigationSection&) { rebuild(); });
-    firmwareUpdateServiceProvider().state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
-    bluetoothAdapterProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    bluetoothPairingGuidanceProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    diagnosticProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    myColorPrimaryProvider().watch(this, [rebuild](const QColor&) { rebuild(); });
+    followHolders([this] { build(); });
+    navigationProvider().watch(this, [this](const NavigationSection&) { build(); });
     build();
 }
 
@@ -179,32 +169,26 @@ QWidget* HomeTablet::currentSectionPage() const { return _sections->currentWidge
 HomeEditionPanel* HomeTablet::editionPanel() const { return _panel->isHidden() ? nullptr : _panel; }
 
 void HomeTablet::build() {
-    auto& vm = qorControlViewModelProvider();
-    vm.setHomeContext(_messageBars);
-    const CorvaneModelPtr r = vm.state();
+    CorvaneModelPtr r;
+    const bool gated = beginBuild(_content, r);
     const CorvaneModel blank;
     const CorvaneModel& m = r ? *r : blank;
     const NavigationSection section = navigationProvider().value();
     const bool ready = MyConsumerState::isReady(m);
-    const bool locked = lockedNow();
+    const bool locked = homeNavigationLocked();
     _model = m.model;
-
-    // The Bluetooth gates take the whole page; the wallpaper lies under everything else.
-    const bool gated = _backdrop.refresh(this, r);
-    _content->setVisible(!gated);
 
     _sections->setCurrentIndex(int(section));
     _rail->bind(m, section, locked, diagnosticProvider().value());
     const bool panel = !gated && ready && !locked && HomeEditionPanel::hasEditionFeatures(m);
     if (panel) _panel->bind(m);
     _panel->setVisible(panel);
-    _busReset->setUnderUsbBusReset(m.underUsbBusReset);
-    place();
+    endBuild(m);
 }
 
 void HomeTablet::place() {
     const QRect all = rect();
-    _backdrop.place(all);
+    placeBackdrop();
     _content->setGeometry(all);
     if (!_panel->isHidden()) {
         // Over the rail from the top left: items at the lower end of the box, 80 free below them, never
@@ -215,19 +199,5 @@ void HomeTablet::place() {
         _panel->setGeometry(0, top, px(55), std::max(0, bottom - top));
         _panel->raise();
     }
-    _busReset->setGeometry(all);
-    _loading->setGeometry(all);
-    _messageBars->raise();
-    if (!_busReset->isHidden()) _busReset->raise();
-    if (!_loading->isHidden()) _loading->raise();
-}
-
-void HomeTablet::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF191919));
-}
-
-void HomeTablet::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    place();
+    placeOverlays();
 }

@@ -12,7 +12,7 @@
 
 #include "model/corvane_model.h"
 #include "state/providers.h"
-#include "view/home/home_backdrop.h"
+#include "view/home/home_page.h"
 
 class ElevatedButton;
 class HomeEditionPanel;
@@ -50,7 +50,7 @@ private:
     bool _ready = false;
 };
 
-class HomeTablet : public QWidget {
+class HomeTablet : public HomePage {
     Q_OBJECT
 public:
     explicit HomeTablet(QWidget* parent = nullptr);
@@ -63,28 +63,14 @@ public:
     QWidget* currentSectionPage() const;
     // Null while the panel is not shown.
     HomeEditionPanel* editionPanel() const;
-    UsbBusResetOverlay* busResetOverlay() const { return _busReset; }
-    LoadingOverlay* loadingOverlay() const { return _loading; }
-    MessageBarHostWidget* messageBars() const { return _messageBars; }
-    QWidget* wallPaper() const { return _backdrop.wallPaper(); }
-    // The Bluetooth page shown in place of everything, or null.
-    QWidget* gatePage() const { return _backdrop.gatePage(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
-    void place();
+    void place() override;
 
     QWidget* _content = nullptr;
     NavigationRail* _rail = nullptr;
     QStackedWidget* _sections = nullptr;
     std::array<QWidget*, 4> _pages{};
     HomeEditionPanel* _panel = nullptr;
-    UsbBusResetOverlay* _busReset = nullptr;
-    LoadingOverlay* _loading = nullptr;
-    MessageBarHostWidget* _messageBars = nullptr;
-    HomeBackdrop _backdrop;
     Model _model = Model::tkvrm20;
 };

@@ -10,20 +10,17 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "model/sound_mode.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/my_tooltip.h"
-#include "view/dialogs/custom_dialog.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/custom_registration.h"
+#include "view/shared/sound_mode_button_row.h"
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/sound_mode_reorderable_list.h"
-#include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
-#include "view/theme/themed_buttons.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -102,23 +99,21 @@ EditSoundMode::EditSoundMode(QorControlViewModel* viewModel, QWidget* parent)
     cardColumn->setSpacing(0);
     _list = new SoundModeReorderableList(this, 15, 15, _viewModel);
     cardColumn->addWidget(_list);
-    _buttonRow = new QWidget;
-    auto* br = new QHBoxLayout(_buttonRow);
-    br->setContentsMargins(16, 0, 16, 0);
-    cardColumn->addWidget(_buttonRow);
+    _buttons = new SoundModeButtonRow(QMargins(16, 0, 16, 0), 5, [this] { openCustomRegistration(); }, _viewModel);
+    cardColumn->addWidget(_buttons);
     cardRow->addWidget(_card, 1);
     column->addLayout(cardRow);
     column->addStretch(1);
     _scroll->setWidget(content);
 
     retext();
-    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { rebuildButtons(r); });
+    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { _buttons->setRecord(r); });
     localeProvider().watch(this, [this](const QString&) {
         retext();
         _list->retext();
-        rebuildButtons(vm().state());
+        _buttons->rebuild();
     });
-    rebuildButtons(vm().state());
+    _buttons->setRecord(vm().state());
     onConnectionStateUpdated(vm().holder());
 }
 
@@ -130,28 +125,9 @@ void EditSoundMode::retext() {
     _back->setAccessibleName(t.editSoundModeBack());
 }
 
-void EditSoundMode::rebuildButtons(const CorvaneModelPtr& record) {
-    if (_buttons) {
-        _buttons->hide();
-        _buttons->deleteLater();
-    }
-    const CorvaneModel empty;
-    const CorvaneModel& r = record ? *record : empty;
-    auto* buttons = new QWidget;
-    auto* l = new QHBoxLayout(buttons);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(5);
-    QWidget* custom = nullptr;
-    auto* tip = makeCustomRegistrationButton(r, [this] { openCustomRegistration(); }, &custom);
-    l->addWidget(tip, 1);
-    auto* next = new SoundModeButtonWidget(record, _viewModel);
-    l->addWidget(next);
-    _buttons = buttons;
-    _customButton = custom;
-    _customTip = tip;
-    _nextButton = next;
-    _buttonRow->layout()->addWidget(buttons);
-}
+QWidget* EditSoundMode::customRegistrationButton() const { return _buttons->customRegistrationButton(); }
+MyTooltip* EditSoundMode::customRegistrationTooltip() const { return _buttons->customRegistrationTooltip(); }
+SoundModeButtonWidget* EditSoundMode::nextModeButton() const { return _buttons->nextModeButton(); }
 
 void EditSoundMode::openCustomRegistration() {
     openCustomRegistrationDialog(this, vm());

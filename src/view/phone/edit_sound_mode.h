@@ -15,6 +15,7 @@ class QScrollArea;
 class QToolButton;
 class MyTooltip;
 class QorControlViewModel;
+class SoundModeButtonRow;
 class SoundModeButtonWidget;
 class SoundModeReorderableList;
 
@@ -32,9 +33,9 @@ public:
     QWidget* card() const { return _card; }
     QScrollArea* scrollArea() const { return _scroll; }
     SoundModeReorderableList* soundModeList() const { return _list; }
-    QWidget* customRegistrationButton() const { return _customButton; }
-    MyTooltip* customRegistrationTooltip() const { return _customTip; }
-    SoundModeButtonWidget* nextModeButton() const { return _nextButton; }
+    QWidget* customRegistrationButton() const;
+    MyTooltip* customRegistrationTooltip() const;
+    SoundModeButtonWidget* nextModeButton() const;
 
     // The "Custom Registration" press: CustomDialog, then the copy into the chosen slot.
     void openCustomRegistration();
@@ -48,7 +49,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void rebuildButtons(const CorvaneModelPtr& record);
     void retext();
     QorControlViewModel& vm() const;
 
@@ -58,11 +58,7 @@ private:
     QScrollArea* _scroll = nullptr;
     QWidget* _card = nullptr;
     SoundModeReorderableList* _list = nullptr;
-    QWidget* _buttonRow = nullptr;
-    QPointer<QWidget> _buttons;
-    QPointer<QWidget> _customButton;
-    QPointer<MyTooltip> _customTip;
-    QPointer<SoundModeButtonWidget> _nextButton;
+    SoundModeButtonRow* _buttons = nullptr;
 };
 
 // Shows the editor over context's navigator, not closed by a tap outside it. onClosed runs once when it is

@@ -178,11 +178,6 @@ void EqDialog::rebuildSections(bool combined) {
         _sections->deleteLater();
     }
     _sliders.clear();
-    const AppLocalizations& t = AppLocalizations::of();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     EqualizerSectionLayout section;
     section.titleLeft = 20;
     section.imageWidth = w(590);
@@ -190,28 +185,8 @@ void EqDialog::rebuildSections(bool combined) {
     section.topMargin = w(8);
     section.sliderThickness = w(46);
     section.theme = tabletEqSliderThemeData(look().myColorPrimary());
-    if (combined) {
-        section.title = t.eqFrontRear();
-        section.combined = true;
-        section.image = AssetGenImage("images/013_007_equalizer_background_area.png");
-        section.imageHeight = w(348);
-        section.sliderLength = w(320);
-        column->addWidget(buildEqualizerSection(section, this, _viewModel, _sliders));
-        _sectionCount = 1;
-    } else {
-        section.combined = false;
-        section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
-        section.imageHeight = w(160);
-        section.sliderLength = w(130);
-        section.title = t.eqFront();
-        column->addWidget(buildEqualizerSection(section, this, _viewModel, _sliders));
-        column->addSpacing(8);
-        section.title = t.eqRear();
-        section.firstBand = 12;
-        section.lastBand = 23;
-        column->addWidget(buildEqualizerSection(section, this, _viewModel, _sliders));
-        _sectionCount = 2;
-    }
+    QWidget* content = buildEqualizerSections(section, combined, w, w(8), 8, this, _viewModel, _sliders);
+    _sectionCount = combined ? 1 : 2;
     if (const CorvaneModelPtr record = vm().state())
         for (auto* s : _sliders) s->refresh(*record);
     _sections = content;

@@ -1,40 +1,21 @@
 #include "view/phone/home.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
-#include "state/theme/app_theme.h"
-#include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/diagnostic/diagnostic_screen.h"
 #include "view/firmware/firmware_update_screen.h"
 #include "view/home/home_backdrop.h"
 #include "view/home/home_overlays.h"
 #include "view/home/home_sections.h"
-#include "view/home/start_discovery_once.h"
 #include "view/phone/bottom_bar.h"
 #include "view/phone/page_view.h"
 #include "view/phone/phone_control_screen.h"
 #include "view/phone/phone_settings_main_screen.h"
+#include "view/shared/main_background.h"
 #include "view/theme/wall_paper.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
-
-namespace {
-bool lockedNow() { return firmwareUpdateServiceProvider().value().navigationLocked; }
-
-// The page frame: the main background (transparent in the edition themes, so the wallpaper shows).
-class PageFrame : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), look().myColorMainBackgroundBase());
-    }
-};
-}  // namespace
 
 std::vector<QWidget*> Home::getMainDisplay(bool includeDiagnostic) {
     std::vector<QWidget*> pages{new phone::ControlScreen, new phone::SettingsMainScreen, new FirmwareUpdateScreen};
@@ -42,12 +23,11 @@ std::vector<QWidget*> Home::getMainDisplay(bool includeDiagnostic) {
     return pages;
 }
 
-Home::Home(QWidget* parent) : QWidget(parent) {
+Home::Home(QWidget* parent) : HomePage(parent) {
     setObjectName(QStringLiteral("Home"));
-    startDiscoveryOnce();
     // Desktop windows have no orientation: the portrait-only request of phones has nothing to do here.
 
-    _frame = new PageFrame(this);
+    _frame = new MainBackground(this);
     _frame->setObjectName(QStringLiteral("pageFrame"));
     auto* column = new QVBoxLayout(_frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -62,26 +42,18 @@ Home::Home(QWidget* parent) : QWidget(parent) {
     _mainDisplay = getMainDisplay();
     for (auto* p : _mainDisplay) _pageView->addPage(p);
 
-    _busReset = new UsbBusResetOverlay(false, this);
-    _loading = new LoadingOverlay(this);
-    _messageBars = new MessageBarHostWidget(this);
+    makeOverlays();
 
     connect(_pageView, &PageView::pageChanged, this, &Home::onPageChanged);
     connect(_bar, &PhoneNavigationBar::tapped, this, &Home::onBarTapped);
 
-    auto rebuild = [this] { build(); };
-    qorControlViewModelProvider().holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
+    followHolders([this] { build(); });
     // The one section listener: every change, from the bar, a swipe or elsewhere, moves the view.
     navigationProvider().watch(this, [this](const NavigationSection& s) {
         build();
         moveToSection(s);
     });
-    firmwareUpdateServiceProvider().state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
-    bluetoothAdapterProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    bluetoothPairingGuidanceProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    diagnosticProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    myColorPrimaryProvider().watch(this, [rebuild](const QColor&) { rebuild(); });
-    localeProvider().watch(this, [rebuild](const QString&) { rebuild(); });
+    localeProvider().watch(this, [this](const QString&) { build(); });
     build();
     _pageView->jumpToPage(int(navigationProvider().value()));
 }
@@ -99,30 +71,25 @@ void Home::moveToSection(NavigationSection s) {
 }
 
 void Home::onPageChanged(int index) {
-    if (_isPageAnimating || lockedNow()) return;
+    if (_isPageAnimating || homeNavigationLocked()) return;
     // A swipe: the section follows; the firmware page keeps its screen.
     navigationProvider().set(NavigationSection(index));
 }
 
 void Home::onBarTapped(NavigationSection s) {
-    if (lockedNow()) return;
+    if (homeNavigationLocked()) return;
     navigationProvider().set(s);
     firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
 }
 
 void Home::build() {
-    auto& vm = qorControlViewModelProvider();
-    vm.setHomeContext(_messageBars);
-    const CorvaneModelPtr r = vm.state();
+    CorvaneModelPtr r;
+    beginBuild(_frame, r);
     const CorvaneModel blank;
     const CorvaneModel& m = r ? *r : blank;
     const NavigationSection section = navigationProvider().value();
-    const bool locked = lockedNow();
+    const bool locked = homeNavigationLocked();
     const bool diagnostic = diagnosticProvider().value();
-
-    // The Bluetooth gates take the whole page; the wallpaper lies under everything else.
-    const bool gated = _backdrop.refresh(this, r);
-    _frame->setVisible(!gated);
 
     if (diagnostic && !_diagnosticPage) {
         _diagnosticPage = new DiagnosticScreen(true);
@@ -130,28 +97,12 @@ void Home::build() {
     }
     _pageView->setSwipeEnabled(!locked);
     _bar->bind(m, section, locked, diagnostic);
-    _busReset->setUnderUsbBusReset(m.underUsbBusReset);
-    place();
+    endBuild(m);
 }
 
 void Home::place() {
-    const QRect all = rect();
-    _backdrop.place(all);
+    placeBackdrop();
     _bar->setFixedHeight(_bar->sizeHint().height());
-    _frame->setGeometry(all);
-    _busReset->setGeometry(all);
-    _loading->setGeometry(all);
-    _messageBars->raise();
-    if (!_busReset->isHidden()) _busReset->raise();
-    if (!_loading->isHidden()) _loading->raise();
-}
-
-void Home::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF191919));
-}
-
-void Home::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    place();
+    _frame->setGeometry(rect());
+    placeOverlays();
 }

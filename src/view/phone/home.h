@@ -16,7 +16,7 @@
 
 #include "model/corvane_model.h"
 #include "state/providers.h"
-#include "view/home/home_backdrop.h"
+#include "view/home/home_page.h"
 
 class LoadingOverlay;
 class MessageBarHostWidget;
@@ -24,7 +24,7 @@ class PageView;
 class PhoneNavigationBar;
 class UsbBusResetOverlay;
 
-class Home : public QWidget {
+class Home : public HomePage {
     Q_OBJECT
 public:
     static constexpr int pageMoveMillis = 300;
@@ -45,19 +45,9 @@ public:
     // The page the view shows (or is nearest to while moving).
     QWidget* currentSectionPage() const;
     bool isPageAnimating() const { return _isPageAnimating; }
-    UsbBusResetOverlay* busResetOverlay() const { return _busReset; }
-    LoadingOverlay* loadingOverlay() const { return _loading; }
-    MessageBarHostWidget* messageBars() const { return _messageBars; }
-    QWidget* wallPaper() const { return _backdrop.wallPaper(); }
-    // The Bluetooth page shown in place of everything, or null.
-    QWidget* gatePage() const { return _backdrop.gatePage(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
 
 private:
-    void place();
+    void place() override;
     void moveToSection(NavigationSection s);
     void onPageChanged(int index);
     void onBarTapped(NavigationSection s);
@@ -69,8 +59,4 @@ private:
     QPointer<QWidget> _diagnosticPage;
     bool _isPageAnimating = false;
     unsigned _moveGeneration = 0;
-    UsbBusResetOverlay* _busReset = nullptr;
-    LoadingOverlay* _loading = nullptr;
-    MessageBarHostWidget* _messageBars = nullptr;
-    HomeBackdrop _backdrop;
 };

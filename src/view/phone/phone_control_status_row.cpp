@@ -3,33 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
-#include "l10n/app_localizations.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/qor_widget.h"
-#include "view/theme/my_text_styles.h"
+#include "view/shared/audio_channel_badge.h"
 #include "view/util/size_extension.h"
 
 namespace {
 int px(double v) { return int(std::lround(v)); }
-constexpr QRgb badgeBorder = 0xE6FFFFFF;
 constexpr int badgeLeft = 16;
 constexpr int batteryRight = 18;
-
-class BadgeBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(QPen(QColor::fromRgba(badgeBorder), 1));
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
 }  // namespace
 
 TurnedImage::TurnedImage(QWidget* parent) : QWidget(parent) {
@@ -62,14 +46,7 @@ PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) 
     setObjectName(QStringLiteral("phoneStatusRow"));
     setFixedHeight(px(rowHeight()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    _badge = new BadgeBox;
-    _badge->setObjectName(QStringLiteral("audioChannelBadge"));
-    auto* bl = new QHBoxLayout(_badge);
-    bl->setContentsMargins(8, 0, 8, 0);
-    _badgeLabel = new QLabel(_badge);
-    _badgeLabel->setTextFormat(Qt::PlainText);
-    _badgeLabel->setAlignment(Qt::AlignCenter);
-    bl->addWidget(_badgeLabel);
+    _badge = new AudioChannelBadge(0, Qt::AlignCenter);
     _badgeTip = new MyTooltip(QString(), _badge, Millis(1000), this);
     _badgeTip->setObjectName(QStringLiteral("audioChannelTooltip"));
     _battery = new TurnedImage(this);
@@ -81,13 +58,11 @@ PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) 
     _battery->hide();
 }
 
+QWidget* PhoneControlStatusRow::badge() const { return _badge; }
+QLabel* PhoneControlStatusRow::badgeLabel() const { return _badge->label(); }
+
 void PhoneControlStatusRow::bind(const CorvaneModel& record, bool ready) {
-    const auto& t = AppLocalizations::of();
-    const bool two = record.currentAudioChannel == AudioChannel::two;
-    const QString badge = two ? t.controlAudioChannelTwo() : t.controlAudioChannelMulti();
-    if (_badgeLabel->text() != badge) _badgeLabel->setText(badge);
-    MyTextStyles::displayMedium().applyTo(_badgeLabel);
-    _badgeTip->setMessage(two ? t.controlAudioChannelTwoHint() : t.controlAudioChannelMultiHint());
+    _badge->bind(record, _badgeTip);
     _badgeTip->setVisible(ready && record.currentAudioChannel != AudioChannel::unknown);
     if (!_badgeTip->isVisible()) _badgeTip->hideTip();
     const AssetGenImage asset = QorWidget::batteryIconAsset(record.batteryLevel);

@@ -7,6 +7,7 @@
 
 #include "model/corvane_model.h"
 
+class AudioChannelBadge;
 class MyTooltip;
 class QLabel;
 
@@ -33,8 +34,8 @@ public:
     // Shows the record's channel and battery; everything hidden unless ready.
     void bind(const CorvaneModel& record, bool ready);
 
-    QWidget* badge() const { return _badge; }
-    QLabel* badgeLabel() const { return _badgeLabel; }
+    QWidget* badge() const;
+    QLabel* badgeLabel() const;
     MyTooltip* badgeTooltip() const { return _badgeTip; }
     TurnedImage* battery() const { return _battery; }
 
@@ -46,8 +47,7 @@ protected:
 private:
     void place();
 
-    QWidget* _badge;
-    QLabel* _badgeLabel;
+    AudioChannelBadge* _badge;
     MyTooltip* _badgeTip;
     TurnedImage* _battery;
     int _batteryAssetLevel = -1;

@@ -46,7 +46,7 @@ double PhoneSmallSliderCard::height() { return SizeExtension::wMax(80); }
 
 PhoneSmallSliderCard::PhoneSmallSliderCard(double value, double min, double max, bool centreTrack, Callback onChanged,
                                            Callback onChangeEnd, QWidget* parent)
-    : ControlCard(parent), _value(value) {
+    : StepSliderCard(parent), _value(value) {
     setObjectName(QStringLiteral("PhoneSmallSliderCard"));
     setFixedHeight(px(height()));
     setMinimumWidth(0);
@@ -124,7 +124,7 @@ void PhoneSmallSliderCard::bind() {
 }
 
 void PhoneSmallSliderCard::resizeEvent(QResizeEvent* e) {
-    ControlCard::resizeEvent(e);
+    StepSliderCard::resizeEvent(e);
     place();
 }
 

@@ -7,31 +7,29 @@
 
 #include <QString>
 
-#include "view/shared/control_card.h"
+#include "view/shared/step_slider_card.h"
 
 class MySlider;
 class MyTooltipInfoIcon;
 class QLabel;
 
-class PhoneSmallSliderCard : public ControlCard {
+class PhoneSmallSliderCard : public StepSliderCard {
     Q_OBJECT
 public:
-    using Callback = std::function<void(double)>;
     // The label of a value; empty: none shown.
     using LabelFor = std::function<QString(double value)>;
-    // The two lower texts of a card that has them instead of a label (left, right).
-    using EndTexts = std::function<std::pair<QString, QString>(double value)>;
 
     PhoneSmallSliderCard(double value, double min, double max, bool centreTrack, Callback onChanged,
                          Callback onChangeEnd, QWidget* parent = nullptr);
 
     void setLabelFor(LabelFor labelFor);
-    void setEndTexts(EndTexts texts);
+    // The two lower texts (left, right) instead of a label.
+    void setEndTexts(EndTexts texts) override;
     // A picture over a word on each side of the slider, 10 from it.
-    void setSideColumns(QWidget* left, QWidget* right);
-    void setInfoText(const QString& text);
-    void setTitle(const QString& title);
-    void setValue(double value);
+    void setSideColumns(QWidget* left, QWidget* right) override;
+    void setInfoText(const QString& text) override;
+    void setTitle(const QString& title) override;
+    void setValue(double value) override;
 
     double value() const { return _value; }
     MySlider* slider() const { return _slider; }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "l10n/app_localizations.h"
 #include "model/sound_mode.h"
 #include "view/common/my_slider.h"
 #include "view/shared/eq_not_custom_snack_bar.h"
@@ -128,4 +129,36 @@ QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* par
     }
     column->addWidget(stack, 0, Qt::AlignLeft);
     return section;
+}
+
+QWidget* buildEqualizerSections(EqualizerSectionLayout base, bool combined, const std::function<double(double)>& length,
+                                double separateTopMargin, int gap, QWidget* parentContext,
+                                QorControlViewModel* viewModel, std::vector<EqualizerSlider*>& sliders) {
+    const AppLocalizations& t = AppLocalizations::of();
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    EqualizerSectionLayout section = std::move(base);
+    section.combined = combined;
+    if (combined) {
+        section.title = t.eqFrontRear();
+        section.image = AssetGenImage("images/013_007_equalizer_background_area.png");
+        section.imageHeight = length(348);
+        section.sliderLength = length(320);
+        column->addWidget(buildEqualizerSection(section, parentContext, viewModel, sliders));
+        return content;
+    }
+    section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
+    section.imageHeight = length(160);
+    section.sliderLength = length(130);
+    section.topMargin = separateTopMargin;
+    section.title = t.eqFront();
+    column->addWidget(buildEqualizerSection(section, parentContext, viewModel, sliders));
+    column->addSpacing(gap);
+    section.title = t.eqRear();
+    section.firstBand = 12;
+    section.lastBand = 23;
+    column->addWidget(buildEqualizerSection(section, parentContext, viewModel, sliders));
+    return content;
 }

@@ -73,3 +73,10 @@ struct EqualizerSectionLayout {
 // leading gap and one slider per band. The section's sliders are appended to sliders.
 QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* parentContext, QorControlViewModel* viewModel,
                                std::vector<EqualizerSlider*>& sliders);
+
+// The equaliser in one arrangement, as a column. Combined: one section of front and rear together (its
+// image length(348) high, sliders length(320) long, base's top margin). Else the front section over the rear
+// one, gap apart (images length(160) high, sliders length(130) long, separateTopMargin). base gives the rest.
+QWidget* buildEqualizerSections(EqualizerSectionLayout base, bool combined, const std::function<double(double)>& length,
+                                double separateTopMargin, int gap, QWidget* parentContext,
+                                QorControlViewModel* viewModel, std::vector<EqualizerSlider*>& sliders);

@@ -4,7 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
@@ -12,7 +11,6 @@
 #include "model/managers/my_bluetooth_clasic_service.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/providers.h"
-#include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/shared/mic_test_dialogs.h"
@@ -87,9 +85,70 @@ void MicTestHandlers::onPlayStopPressed(QWidget* context, QorControlViewModel* v
         showNotConnected(context, AppLocalizations::of().micTestBluetoothToPlayback());
 }
 
+MicTestButtons::MicTestButtons(QWidget* page, MicTestProgressIndicator* progress, QorControlViewModel* viewModel,
+                               MicTestService* service, QWidget* parent)
+    : QWidget(parent), _page(page), _progress(progress), _viewModel(viewModel), _service(service) {
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    this->service().state().watch(this, [this](const MicTestState&) { sync(); });
+    vm().holder().watch(this, [this](const CorvaneModelPtr&) { sync(); });
+    sync();
+}
+
+QorControlViewModel& MicTestButtons::vm() const { return vmOr(_viewModel); }
+MicTestService& MicTestButtons::service() const { return serviceOr(_service); }
+
+void MicTestButtons::restyle() {
+    _builtFor.reset();
+    sync();
+}
+
+void MicTestButtons::sync() {
+    const MicTestState state = service().value();
+    _progress->setMilliseconds(state.progressMiliseconds);
+    const CorvaneModelPtr record = vm().state();
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
+    const auto key = std::make_pair(state.stage, duskmire);
+    if (_builtFor == key) return;
+    _builtFor = key;
+    rebuild(state.stage, r);
+}
+
+void MicTestButtons::rebuild(ProcessingState stage, const CorvaneModel& record) {
+    if (_buttons) {
+        _buttons->hide();
+        _buttons->deleteLater();
+    }
+    auto* buttons = new QWidget;
+    auto* l = new QHBoxLayout(buttons);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    QPointer<QWidget> page = _page;
+    QorControlViewModel* viewModel = _viewModel;
+    MicTestService* service = _service;
+    std::function<void()> onRecord, onPlayStop;
+    // Both handlers act for the page; once it is gone they do nothing.
+    if (MicTestHandlers::recordEnabled(stage))
+        onRecord = [page, viewModel, service] {
+            if (page) MicTestHandlers::onRecordPressed(page, viewModel, service);
+        };
+    if (MicTestHandlers::playStopEnabled(stage))
+        onPlayStop = [page, viewModel, service] {
+            if (page) MicTestHandlers::onPlayStopPressed(page, viewModel, service);
+        };
+    _record = MicTestWidgets::micTestButton(MicTestButtonType::record, stage, onRecord, record);
+    _playStop = MicTestWidgets::micTestButton(MicTestButtonType::playStop, stage, onPlayStop, record);
+    l->addWidget(_record);
+    l->addWidget(_playStop);
+    _buttons = buttons;
+    layout()->addWidget(buttons);
+}
+
 MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel, MicTestService* service,
                          QWidget* parent)
-    : QWidget(parent), _parentContext(parentContext ? parentContext : this), _viewModel(viewModel), _service(service) {
+    : ControlCard(parent) {
     setObjectName(QStringLiteral("MicTestCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(px(SizeExtension::wMax(120)));
@@ -99,14 +158,14 @@ MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel,
     column->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
-    auto* title = new QLabel(t.micTestTitle());
-    title->setTextFormat(Qt::PlainText);
-    MyTextStyles::displayPhoneEditLabel().applyTo(title);
-    titleRow->addWidget(title);
+    _title = new QLabel(t.micTestTitle());
+    _title->setTextFormat(Qt::PlainText);
+    MyTextStyles::displayPhoneEditLabel().applyTo(_title);
+    titleRow->addWidget(_title);
     auto* info = new MyTooltipInfoIcon(t.micTestInfo());
     titleRow->addWidget(info);
-    localeProvider().watch(this, [title, info](const QString&) {
-        title->setText(AppLocalizations::of().micTestTitle());
+    localeProvider().watch(this, [this, info](const QString&) {
+        _title->setText(AppLocalizations::of().micTestTitle());
         info->setMessage(AppLocalizations::of().micTestInfo());
     });
     titleRow->addStretch(1);
@@ -117,63 +176,15 @@ MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel,
     row->setSpacing(10);
     _progress = static_cast<MicTestProgressIndicator*>(MicTestWidgets::progressIndicator(0));
     row->addWidget(_progress, 1, Qt::AlignVCenter);
-    _buttonHolder = new QWidget;
-    auto* bh = new QHBoxLayout(_buttonHolder);
-    bh->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(_buttonHolder, 0, Qt::AlignVCenter);
+    _buttons = new MicTestButtons(parentContext ? parentContext : this, _progress, viewModel, service);
+    row->addWidget(_buttons, 0, Qt::AlignVCenter);
     column->addLayout(row);
     column->addStretch(1);
-
-    this->service().state().watch(this, [this](const MicTestState&) { sync(); });
-    vm().holder().watch(this, [this](const CorvaneModelPtr&) { sync(); });
-    sync();
 }
 
-QorControlViewModel& MicTestCard::vm() const { return vmOr(_viewModel); }
-MicTestService& MicTestCard::service() const { return serviceOr(_service); }
-
-void MicTestCard::sync() {
-    const MicTestState state = service().value();
-    _progress->setMilliseconds(state.progressMiliseconds);
-    const CorvaneModelPtr record = vm().state();
-    const CorvaneModel empty;
-    const CorvaneModel& r = record ? *record : empty;
-    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
-    const auto key = std::make_pair(state.stage, duskmire);
-    if (_builtFor == key) return;
-    _builtFor = key;
-    rebuildButtons(state.stage, r);
-}
-
-void MicTestCard::rebuildButtons(ProcessingState stage, const CorvaneModel& record) {
-    if (_buttons) {
-        _buttons->hide();
-        _buttons->deleteLater();
-    }
-    auto* buttons = new QWidget;
-    auto* l = new QHBoxLayout(buttons);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(10);
-    QPointer<QWidget> page = _parentContext;
-    QorControlViewModel* viewModel = _viewModel;
-    MicTestService* service = _service;
-    std::function<void()> onRecord, onPlayStop;
-    if (MicTestHandlers::recordEnabled(stage))
-        onRecord = [page, viewModel, service] { MicTestHandlers::onRecordPressed(page, viewModel, service); };
-    if (MicTestHandlers::playStopEnabled(stage))
-        onPlayStop = [page, viewModel, service] { MicTestHandlers::onPlayStopPressed(page, viewModel, service); };
-    _record = MicTestWidgets::micTestButton(MicTestButtonType::record, stage, onRecord, record);
-    _playStop = MicTestWidgets::micTestButton(MicTestButtonType::playStop, stage, onPlayStop, record);
-    l->addWidget(_record);
-    l->addWidget(_playStop);
-    _buttons = buttons;
-    _buttonHolder->layout()->addWidget(buttons);
-}
-
-void MicTestCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(look().myColorCardBackground());
-    p.drawRoundedRect(QRectF(rect()), 8, 8);
+void MicTestCard::restyle() {
+    setFixedHeight(px(SizeExtension::wMax(120)));
+    MyTextStyles::displayPhoneEditLabel().applyTo(_title);
+    _progress->setTextStyle(MyTextStyles::displayMedium());
+    _buttons->restyle();
 }

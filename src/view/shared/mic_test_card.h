@@ -1,7 +1,8 @@
 #pragma once
 // The desktop control page's "Microphone Test" card (wMax(120) high): the title with its information icon,
 // and a row of the progress bar, the record button and the play/stop button. Follows the microphone test's
-// state and the selected device's record. The button handlers are shared with the phone layout.
+// state and the selected device's record, and takes the new scale on a rescale. The buttons with their
+// handlers (MicTestButtons) are shared with the phone layout.
 #include <optional>
 #include <utility>
 
@@ -13,8 +14,11 @@
 
 class QorControlViewModel;
 class MicTestService;
+#include "view/shared/control_card.h"
 #include "view/shared/mic_test_widgets.h"
 #include "view/theme/elevated_button.h"
+
+class QLabel;
 
 class MicTestHandlers {
 public:
@@ -28,34 +32,56 @@ public:
     static bool playStopEnabled(ProcessingState stage);
 };
 
-class MicTestCard : public QWidget {
+// The record and the play/stop button of both microphone-test cards, 10 apart. They follow the test's state
+// and the selected device's record, and so does the card's progress bar; the buttons are made again when the
+// stage or the edition look changes and on restyle(). Their handlers act for the page and do nothing once it
+// is gone.
+class MicTestButtons : public QWidget {
+    Q_OBJECT
+public:
+    // page: the handlers' context; viewModel, service: the process-wide ones when null.
+    MicTestButtons(QWidget* page, MicTestProgressIndicator* progress, QorControlViewModel* viewModel = nullptr,
+                   MicTestService* service = nullptr, QWidget* parent = nullptr);
+
+    ElevatedButton* recordButton() const { return _record; }
+    ElevatedButton* playStopButton() const { return _playStop; }
+    // The buttons again in the window's scale.
+    void restyle();
+
+private:
+    void sync();
+    void rebuild(ProcessingState stage, const CorvaneModel& record);
+    QorControlViewModel& vm() const;
+    MicTestService& service() const;
+
+    QPointer<QWidget> _page;
+    MicTestProgressIndicator* _progress;
+    QorControlViewModel* _viewModel;
+    MicTestService* _service;
+    QPointer<QWidget> _buttons;
+    // What the buttons were built for: the stage and the edition look.
+    std::optional<std::pair<ProcessingState, bool>> _builtFor;
+    QPointer<ElevatedButton> _record;
+    QPointer<ElevatedButton> _playStop;
+};
+
+class MicTestCard : public ControlCard {
     Q_OBJECT
 public:
     // parentContext: the page; viewModel, service: the process-wide ones when null.
     MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel = nullptr, MicTestService* service = nullptr,
                 QWidget* parent = nullptr);
 
-    ElevatedButton* recordButton() const { return _record; }
-    ElevatedButton* playStopButton() const { return _playStop; }
+    ElevatedButton* recordButton() const { return _buttons->recordButton(); }
+    ElevatedButton* playStopButton() const { return _buttons->playStopButton(); }
     MicTestProgressIndicator* progress() const { return _progress; }
+    QLabel* titleLabel() const { return _title; }
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void restyle() override;
 
 private:
-    void sync();
-    void rebuildButtons(ProcessingState stage, const CorvaneModel& record);
-    QorControlViewModel& vm() const;
-    MicTestService& service() const;
-
-    QPointer<QWidget> _parentContext;
-    QorControlViewModel* _viewModel;
-    MicTestService* _service;
-    QWidget* _buttonHolder = nullptr;
-    QPointer<QWidget> _buttons;
-    // What the buttons were built for: the stage and the edition look.
-    std::optional<std::pair<ProcessingState, bool>> _builtFor;
-    QPointer<ElevatedButton> _record;
-    QPointer<ElevatedButton> _playStop;
-    QPointer<MicTestProgressIndicator> _progress;
+    QLabel* _title = nullptr;
+    MicTestProgressIndicator* _progress = nullptr;
+    MicTestButtons* _buttons = nullptr;
 };

@@ -113,6 +113,13 @@ MicTestProgressIndicator::MicTestProgressIndicator(int ms, const TextStyle& styl
     setFixedHeight(sizeHint().height());
 }
 
+void MicTestProgressIndicator::setTextStyle(const TextStyle& style) {
+    if (style == _style) return;
+    _style = style;
+    setFixedHeight(sizeHint().height());
+    update();
+}
+
 QSize MicTestProgressIndicator::sizeHint() const {
     const QFontMetricsF fm(_style.font());
     return QSize(100, int(std::ceil(4 + 5 + fm.height())));

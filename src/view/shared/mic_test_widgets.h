@@ -64,6 +64,8 @@ public:
         update();
     }
     QString label() const { return MicTestWidgets::progressLabel(_ms); }
+    // The label's style (the height follows it).
+    void setTextStyle(const TextStyle& style);
     QSize sizeHint() const override;
     // The bar's rectangle (its full length) in widget coordinates.
     QRectF barRect() const;

@@ -13,11 +13,14 @@
 #include "view/control/control_screen.h"
 #include "view/control/equalizer_display.h"
 #include "view/control/labeled_slider_card.h"
+#include "view/control/sound_mode_card.h"
+#include "view/control/sound_mode_card_title_row.h"
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_fixture.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/disconnected_screen.h"
 #include "view/shared/equalizer_section.h"
+#include "view/shared/mic_test_card.h"
 #include "view/shared/qor_selector.h"
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
@@ -296,7 +299,8 @@ TEST_F(ControlScreenTest, DropDownListsAfreshAndActsOnlyOnTheUsersChoice) {
 }  // namespace
 
 // A resize lays the page out at once, without waiting for the next record: the drop-down shows the whole name,
-// the badge keeps its border inside the header, the cards and the equaliser take the new scale.
+// the badge keeps its border inside the header, the cards (the sound-mode card with its buttons and the
+// microphone-test card too) and the equaliser take the new scale.
 namespace {
 class ControlResizeTest : public ControlScreenTest {
 protected:
@@ -316,6 +320,11 @@ TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
     run(300);
     auto* eq = home->findChild<EqualizerDisplay*>();
     ASSERT_NE(eq, nullptr);
+    auto* soundMode = home->findChild<SoundModeCard*>();
+    auto* micTest = home->findChild<MicTestCard*>();
+    ASSERT_NE(soundMode, nullptr);
+    ASSERT_NE(micTest, nullptr);
+    auto px = [](double v) { return int(std::lround(SizeExtension::wMax(v))); };
     for (QSize size : {QSize(1580, 1090), QSize(1024, 770)}) {
         SCOPED_TRACE(size.width());
         app->resize(size);
@@ -334,6 +343,20 @@ TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
         EXPECT_EQ(page->volumeCard()->titleLabel()->font(), MyTextStyles::displayPhoneEditLabel().font());
         EXPECT_EQ(page->bassLevelCard()->height(), int(std::round(LabeledSliderCard::height())));
         EXPECT_EQ(page->virtualSurroundCard()->height(), int(std::round(SwitchCard::tabletHeight())));
+        EXPECT_EQ(soundMode->titleRow()->titleLabel()->font(), MyTextStyles::displayScreenTitle().font());
+        EXPECT_EQ(soundMode->titleRow()->switchLabel()->font(), MyTextStyles::displayMedium().font());
+        EXPECT_EQ(soundMode->divider()->height(), px(350));
+        ASSERT_NE(soundMode->customRegistrationButton(), nullptr);
+        EXPECT_EQ(soundMode->customRegistrationButton()->height(), px(38));
+        auto* custom = soundMode->customRegistrationButton()->findChild<ElevatedButton*>();
+        ASSERT_NE(custom, nullptr);
+        ASSERT_TRUE(custom->textStyle());
+        EXPECT_EQ(custom->textStyle()->font(), MyTextStyles::displayMedium().font());
+        EXPECT_EQ(micTest->height(), px(120));
+        EXPECT_EQ(micTest->titleLabel()->font(), MyTextStyles::displayPhoneEditLabel().font());
+        ASSERT_NE(micTest->recordButton(), nullptr);
+        EXPECT_EQ(micTest->recordButton()->size(), QSize(px(70), px(40)));
+        EXPECT_EQ(micTest->playStopButton()->size(), QSize(px(70), px(40)));
         // Equaliser, as it is (no record since the resize) and switched: every slider as long as its
         // background wants, inside the display.
         auto checkEq = [&] {

@@ -1,0 +1,66 @@
+#include "view/home/home_page.h"
+
+#include <QPainter>
+
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/common/message_bar_host_widget.h"
+#include "view/home/home_overlays.h"
+#include "view/home/start_discovery_once.h"
+#include "view_model/firmware_update_service.h"
+#include "view_model/qor_control_view_model.h"
+
+bool homeNavigationLocked() { return firmwareUpdateServiceProvider().value().navigationLocked; }
+
+HomePage::HomePage(QWidget* parent) : QWidget(parent) { startDiscoveryOnce(); }
+
+void HomePage::makeOverlays() {
+    _busReset = new UsbBusResetOverlay(false, this);
+    _loading = new LoadingOverlay(this);
+    _messageBars = new MessageBarHostWidget(this);
+}
+
+void HomePage::followHolders(std::function<void()> rebuild) {
+    qorControlViewModelProvider().holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
+    firmwareUpdateServiceProvider().state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
+    bluetoothAdapterProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    bluetoothPairingGuidanceProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    diagnosticProvider().watch(this, [rebuild](const bool&) { rebuild(); });
+    myColorPrimaryProvider().watch(this, [rebuild](const QColor&) { rebuild(); });
+}
+
+bool HomePage::beginBuild(QWidget* content, CorvaneModelPtr& record) {
+    auto& vm = qorControlViewModelProvider();
+    vm.setHomeContext(_messageBars);
+    record = vm.state();
+    // The Bluetooth gates take the whole page; the wallpaper lies under everything else.
+    const bool gated = _backdrop.refresh(this, record);
+    content->setVisible(!gated);
+    return gated;
+}
+
+void HomePage::endBuild(const CorvaneModel& record) {
+    _busReset->setUnderUsbBusReset(record.underUsbBusReset);
+    place();
+}
+
+void HomePage::placeBackdrop() { _backdrop.place(rect()); }
+
+void HomePage::placeOverlays() {
+    const QRect all = rect();
+    _busReset->setGeometry(all);
+    _loading->setGeometry(all);
+    _messageBars->raise();
+    if (!_busReset->isHidden()) _busReset->raise();
+    if (!_loading->isHidden()) _loading->raise();
+}
+
+void HomePage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(0xFF191919));
+}
+
+void HomePage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    place();
+}

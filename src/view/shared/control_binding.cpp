@@ -1,0 +1,195 @@
+#include "view/shared/control_binding.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "gen/asset_gen_image.h"
+#include "l10n/app_localizations.h"
+#include "model/device_feature_config.h"
+#include "platform/scheduler.h"
+#include "state/providers.h"
+#include "state/theme/app_theme.h"
+#include "view/common/my_tooltip.h"
+#include "view/common/qor_widget.h"
+#include "view/shared/confirm_power_off_dialog.h"
+#include "view/shared/control_values.h"
+#include "view/shared/device_select_dropdown_button_menu.h"
+#include "view/shared/disconnected_screen.h"
+#include "view/shared/known_devices.h"
+#include "view/shared/main_background.h"
+#include "view/shared/qor_selector.h"
+#include "view/shared/slider_card.h"
+#include "view/shared/switch_card.h"
+#include "view/shared/windows_speaker_dialog_handler.h"
+#include "view/theme/my_text_styles.h"
+#include "view/util/my_consumer_state.h"
+#include "view_model/qor_control_view_model.h"
+
+namespace {
+QorControlViewModel& vm() { return qorControlViewModelProvider(); }
+
+SliderSends sends(std::function<void(double)> send) {
+    return {send, [send](double v) { send(double(roundHalfAway(v))); }};
+}
+}  // namespace
+
+SliderSends ControlSends::volume() {
+    return sends([](double v) { vm().actions().setVolume(v); });
+}
+SliderSends ControlSends::speakerBalance() {
+    return sends([](double v) { vm().actions().setSpeakerBalance(v); });
+}
+SliderSends ControlSends::bassLevel() {
+    return sends([](double v) { vm().actions().setBassLevel(v); });
+}
+SliderSends ControlSends::chatVolume() {
+    return sends([](double v) { vm().actions().setChatVolume(v); });
+}
+SliderSends ControlSends::volumeBalance() {
+    return sends([](double v) { vm().actions().setVolumeBalance(v); });
+}
+std::function<void(bool)> ControlSends::virtualSurround() {
+    return [](bool on) { vm().actions().setVirtualSurround(on); };
+}
+
+void ControlSends::askPowerOff(QWidget* page) {
+    ConfirmPowerOffDialog::show(page, [](bool ok) {
+        if (ok) vm().actions().powerOff();
+    });
+}
+
+void ControlBinding::bind(const CorvaneModel& m) const {
+    const bool ready = MyConsumerState::isReady(m);
+    const auto& t = AppLocalizations::of();
+    dropdown->setVisible(!knownDevices().empty());
+    dropdown->bind(m);
+    powerTip->setVisible(ready);
+
+    connected->setVisible(ready);
+    disconnected->setVisible(!ready);
+    selector->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::selector));
+    selector->bind(m);
+    volume->setValue(m.volume);
+    speakerBalance->setValue(m.speakerBalance);
+    bassLevel->setValue(m.bassLevel);
+    surround->setValue(m.virtualSurround);
+    surround->setTooltipText(t.controlVirtualSurroundInfo(virtualSurroundModeWord(m)));
+    chatVolume->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::chatVolume));
+    chatVolume->setValue(m.chatVolume);
+    volumeBalance->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::volumeBalance));
+    volumeBalance->setValue(m.volumeBalance);
+}
+
+void ControlBinding::retext() const {
+    const auto& t = AppLocalizations::of();
+    volume->setTitle(t.controlVolume());
+    speakerBalance->setTitle(t.controlSpeakerBalance());
+    frontLabel->setText(t.controlFront());
+    rearLabel->setText(t.controlRear());
+    bassLevel->setTitle(t.controlBassLevel());
+    surround->setTitle(t.controlVirtualSurround());
+    chatVolume->setTitle(t.controlChatVolume());
+    volumeBalance->setTitle(t.controlVolumeBalance());
+    volumeBalance->setInfoText(t.controlVolumeBalanceInfo());
+    powerTip->setMessage(t.controlPowerOffHint());
+}
+
+const CorvaneModel& ControlBinding::record(const CorvaneModelPtr& selected) {
+    static const CorvaneModel blank;
+    return selected ? *selected : blank;
+}
+
+CorvaneModelPtr ControlBinding::selected() { return vm().state(); }
+
+void ControlBinding::followRecord(QWidget* page, std::function<void()> bind, std::function<void()> retext,
+                                  std::function<void()> recolour) {
+    // One listener for the life of the page: every new record is bound and may bring the playback advice.
+    vm().holder().watch(page, [page, bind](const CorvaneModelPtr&) {
+        bind();
+        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page);
+    });
+    localeProvider().watch(page, [bind, retext](const QString&) {
+        retext();
+        bind();
+    });
+    myColorPrimaryProvider().watch(page, [recolour](const QColor&) { recolour(); });
+    // After the first frame.
+    scheduler().nextTurn(page, [page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page); });
+}
+
+QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(area);
+    auto* content = new MainBackground;
+    area->setWidget(content);
+    *scroll = area;
+    return content;
+}
+
+SliderCard* ControlBinding::makeVolumeCard(const QString& title, double value, bool isTablet, QWidget* parent) {
+    const SliderSends s = ControlSends::volume();
+    auto* card = new SliderCard(
+        title, value, 0, 16, s.whileDragging, s.atTheEnd,
+        [](double v, QWidget* p) { return QorWidget::volumeIconImage(roundHalfAway(v), p); }, isTablet, parent);
+    card->setObjectName(QStringLiteral("volumeCard"));
+    card->setIconKey([](double v) { return QorWidget::volumeIconAsset(roundHalfAway(v)).path(); });
+    return card;
+}
+
+SwitchCard* ControlBinding::makeSurroundCard(bool value, bool isTablet, QWidget* parent) {
+    auto* card = new SwitchCard(QString(), value, ControlSends::virtualSurround(), isTablet, QString(), parent);
+    card->setObjectName(QStringLiteral("virtualSurroundCard"));
+    return card;
+}
+
+StepSliderCard::EndTexts ControlBinding::volumeBalanceTexts() {
+    return [](double v) -> std::pair<QString, QString> {
+        const auto n = volumeBalanceNumbers(v);
+        if (!n) return {};
+        const auto& t = AppLocalizations::of();
+        return {t.controlVolumeBalanceSound(QString::number(n->sound)), t.controlVolumeBalanceChat(QString::number(n->chat))};
+    };
+}
+
+QWidget* ControlBinding::balanceSide(const AssetGenImage& image, QLabel** word, double side, const TextStyle& style,
+                                     int width, QWidget* parent) {
+    auto* col = new QWidget(parent);
+    if (width > 0) col->setFixedWidth(width);
+    auto* l = new QVBoxLayout(col);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(image.image(side, side, std::nullopt, BoxFit::contain, Qt::AlignCenter, col), 0, Qt::AlignHCenter);
+    *word = new QLabel(col);
+    (*word)->setTextFormat(Qt::PlainText);
+    (*word)->setAlignment(Qt::AlignCenter);
+    style.applyTo(*word);
+    l->addWidget(*word);
+    return col;
+}
+
+QWidget* ControlBinding::equalShare(QWidget* card) {
+    QSizePolicy sp = card->sizePolicy();
+    sp.setHorizontalPolicy(QSizePolicy::Ignored);
+    sp.setHorizontalStretch(1);
+    card->setSizePolicy(sp);
+    return card;
+}
+
+void PlacedOnResize::resizeEvent(QResizeEvent*) {
+    if (onResize) onResize();
+}
+
+ControlPage::ControlPage(QWidget* parent) : QWidget(parent) {}
+
+void ControlPage::askPowerOff() { ControlSends::askPowerOff(this); }
+
+void ControlPage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placeHeader();
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The control page's logic both layouts share. ControlSends: what each control sends for the selected device
+// (a slider the raw value while dragging and the rounded one at the end). ControlBinding: the controls a page
+// made and placed, handed in by the page; bind() applies a record to them (values, the cards the model and
+// edition support, the ready and not-ready views, the drop-down) and never makes a control send; retext()
+// sets the texts of the language. followRecord() ties a page to the record, the language and the colour.
+// ControlPage is what both pages are built on; the rest are the pieces they are made of.
+#include <functional>
+
+#include <QWidget>
+
+#include "model/corvane_model.h"
+#include "view/shared/step_slider_card.h"
+
+class AssetGenImage;
+class DeviceSelectDropdownButtonMenu;
+class DisconnectedScreen;
+class MyTooltip;
+class QLabel;
+class QScrollArea;
+class QorSelector;
+class SliderCard;
+class SwitchCard;
+struct TextStyle;
+
+struct SliderSends {
+    std::function<void(double)> whileDragging;
+    std::function<void(double)> atTheEnd;
+};
+
+namespace ControlSends {
+SliderSends volume();
+SliderSends speakerBalance();
+SliderSends bassLevel();
+SliderSends chatVolume();
+SliderSends volumeBalance();
+std::function<void(bool)> virtualSurround();
+// The power button: the question over page, and the power-off only after OK.
+void askPowerOff(QWidget* page);
+}  // namespace ControlSends
+
+struct ControlBinding {
+    DeviceSelectDropdownButtonMenu* dropdown = nullptr;
+    QWidget* connected = nullptr;
+    DisconnectedScreen* disconnected = nullptr;
+    QorSelector* selector = nullptr;
+    SliderCard* volume = nullptr;
+    StepSliderCard* speakerBalance = nullptr;
+    StepSliderCard* bassLevel = nullptr;
+    SwitchCard* surround = nullptr;
+    StepSliderCard* chatVolume = nullptr;
+    StepSliderCard* volumeBalance = nullptr;
+    QLabel* frontLabel = nullptr;
+    QLabel* rearLabel = nullptr;
+    MyTooltip* powerTip = nullptr;
+
+    void bind(const CorvaneModel& record) const;
+    void retext() const;
+
+    // The selected device's record, a blank one while there is none.
+    static const CorvaneModel& record(const CorvaneModelPtr& selected);
+    static CorvaneModelPtr selected();
+    // Every new record runs bind and may bring the playback advice (also once after the first frame); a
+    // new language runs retext and bind; a new primary colour runs recolour.
+    static void followRecord(QWidget* page, std::function<void()> bind, std::function<void()> retext,
+                             std::function<void()> recolour);
+
+    // The page's scroll area filling page, its content on the page background; returns the content.
+    static QWidget* scrollingPage(QWidget* page, QScrollArea** scroll);
+    // The volume card (its icon follows the rounded value).
+    static SliderCard* makeVolumeCard(const QString& title, double value, bool isTablet, QWidget* parent);
+    static SwitchCard* makeSurroundCard(bool value, bool isTablet, QWidget* parent);
+    // The volume-balance card's two end texts (sound and chat shares).
+    static StepSliderCard::EndTexts volumeBalanceTexts();
+    // A picture (side by side) over a word beside the speaker-balance slider; width 0: as wide as it needs.
+    static QWidget* balanceSide(const AssetGenImage& image, QLabel** word, double side, const TextStyle& style,
+                                int width, QWidget* parent);
+    // A card that takes the equal share of its row whatever its content.
+    static QWidget* equalShare(QWidget* card);
+};
+
+// A widget whose parts its owner places whenever its size changes.
+class PlacedOnResize : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+};
+
+// What both control pages are built on: the binding with the widgets the page hands it and their accessors,
+// the power button's question, and the header laid out again on every resize.
+class ControlPage : public QWidget {
+    Q_OBJECT
+public:
+    // The power button: the question, and the power-off only after OK.
+    void askPowerOff();
+
+    DeviceSelectDropdownButtonMenu* dropdown() const { return _c.dropdown; }
+    QWidget* connectedContent() const { return _c.connected; }
+    DisconnectedScreen* disconnectedScreen() const { return _c.disconnected; }
+    QorSelector* selector() const { return _c.selector; }
+    SliderCard* volumeCard() const { return _c.volume; }
+    SwitchCard* virtualSurroundCard() const { return _c.surround; }
+    QScrollArea* scrollArea() const { return _scroll; }
+
+protected:
+    explicit ControlPage(QWidget* parent);
+    virtual void placeHeader() = 0;
+    void resizeEvent(QResizeEvent*) override;
+
+    ControlBinding _c;
+    QScrollArea* _scroll = nullptr;
+};

@@ -1,0 +1,67 @@
+#include "view/shared/sound_mode_button_row.h"
+
+#include <QHBoxLayout>
+
+#include "l10n/app_localizations.h"
+#include "model/device_feature_config.h"
+#include "model/sound_mode.h"
+#include "view/common/my_tooltip.h"
+#include "view/shared/custom_registration.h"
+#include "view/shared/sound_mode_button_widget.h"
+#include "view/util/size_extension.h"
+
+SoundModeButtonRow::SoundModeButtonRow(QMargins margins, int spacing, std::function<void()> onCustom,
+                                       QorControlViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), _margins(margins), _spacing(spacing), _onCustom(std::move(onCustom)), _viewModel(viewModel) {
+    setObjectName(QStringLiteral("soundModeButtonRow"));
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { rebuild(); });
+}
+
+QString SoundModeButtonRow::keyFor(const CorvaneModelPtr& record) {
+    const CorvaneModel empty;
+    const CorvaneModel& r = record ? *record : empty;
+    const AppLocalizations& t = AppLocalizations::of();
+    return QStringLiteral("%1\n%2\n%3\n%4")
+        .arg(int(DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme)))
+        .arg(t.soundModeCustomRegistration(),
+             t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)),
+             t.soundModeNextButtonTooltip());
+}
+
+void SoundModeButtonRow::setRecord(const CorvaneModelPtr& record) {
+    _record = record;
+    // The same buttons for this record: they stay (the next-mode press goes from the new record).
+    const QString key = keyFor(record);
+    if (_buttons && _nextButton && key == _key) {
+        _nextButton->setModel(record);
+        return;
+    }
+    _key = key;
+    rebuild();
+}
+
+void SoundModeButtonRow::rebuild() {
+    _key = keyFor(_record);
+    if (_buttons) {
+        _buttons->hide();
+        _buttons->deleteLater();
+    }
+    const CorvaneModel empty;
+    const CorvaneModel& r = _record ? *_record : empty;
+    auto* buttons = new QWidget;
+    auto* l = new QHBoxLayout(buttons);
+    l->setContentsMargins(_margins);
+    l->setSpacing(_spacing);
+    QWidget* custom = nullptr;
+    auto* tip = makeCustomRegistrationButton(r, _onCustom, &custom);
+    l->addWidget(tip, 1);
+    auto* next = new SoundModeButtonWidget(_record, _viewModel);
+    l->addWidget(next);
+    _buttons = buttons;
+    _customButton = custom;
+    _customTip = tip;
+    _nextButton = next;
+    layout()->addWidget(buttons);
+}
