@@ -84,10 +84,12 @@ desktop_steps() {
   # Points at 1024 x 768 ...
   local rail_x=27 home_y=62 set_y=115 fw_y=167 diag_y=221 row_x=300 reg_y=182 sel_y=238 pair_y=294 auto_y=400
   local help_y=578 prod_y=634 about_y=690 back_x=28 back_y=60 power_x=969 power_y=52 switch_x=935 switch_y=223
+  local name_x=910 name_y=61 cancel_x=627 cancel_y=485
   if [ "$s" = 1600 ]; then
     # ... and at 1600 x 1000.
-    rail_x=40 home_y=73 set_y=149 fw_y=225 row_x=460 reg_y=206 sel_y=263 pair_y=318 auto_y=435
-    help_y=810 prod_y=866 about_y=922 back_x=40 back_y=80 power_x=1515 power_y=78 switch_x=1455 switch_y=330
+    rail_x=40 home_y=73 set_y=149 fw_y=225 diag_y=301 row_x=460 reg_y=206 sel_y=263 pair_y=318 auto_y=435
+    help_y=810 prod_y=866 about_y=922 back_x=40 back_y=80 power_x=1515 power_y=78 switch_x=1480 switch_y=264
+    name_x=1409 name_y=61 cancel_x=965 cancel_y=618
   fi
   cat <<STEPS
 sleep 8
@@ -102,6 +104,10 @@ clk $row_x $pair_y; snap pairing_guidance; clk $back_x $back_y
 clk $rail_x $set_y; wheel 20 $row_x 400
 clk $row_x $help_y; snap settings_help_website
 clk $row_x $prod_y; snap settings_product_info
+STEPS
+  # The firmware check without internet: its message shows over the pane.
+  [ "$s" = 1024 ] && echo "clk 768 527; sleep 2; snap settings_product_info_check"
+  cat <<STEPS
 clk $row_x $about_y; snap settings_about_app
 STEPS
   if [ "$s" = 1024 ]; then
@@ -111,8 +117,15 @@ clk 200 531; sleep 2; snap licenses
 clk $back_x $back_y; clk $back_x $back_y
 STEPS
   fi
-  # Last: the combine question stays open.
-  echo "clk $rail_x $home_y; clk $switch_x $switch_y; snap combine_question"
+  # The about pane's app name tapped seven times opens the diagnostic section; the power button's question,
+  # closed with its Cancel button. Last: the combine question stays open.
+  cat <<STEPS
+clk $rail_x $set_y; wheel 20 $row_x 400; clk $row_x $about_y
+taps $name_x $name_y; clk $rail_x $diag_y; snap diagnostic
+wheel 20; snap diagnostic_end
+clk $rail_x $home_y; sleep 1; clk $power_x $power_y; snap power_off_question; clk $cancel_x $cancel_y
+clk $switch_x $switch_y; snap combine_question
+STEPS
 }
 
 # ---- The phone layout (Home with its bottom bar): each tab, the settings rows' pushed pages, the sound-mode
@@ -136,14 +149,15 @@ clk $set_x $bar_y; snap setting
 wheel 6; snap setting_middle
 wheel 20; snap setting_end
 STEPS
-  if [ "$s" = 420 ]; then
-    # The settings rows' pages, from the end of the list.
-    cat <<STEPS
-clk $row_x 594; snap help_website; clk $back_x $back_y; wheel 20
-clk $row_x 649; snap product_info; clk $back_x $back_y; wheel 20
-clk $row_x 706; snap about_app; clk $back_x $back_y
+  # The settings rows' pages, from the end of the list.
+  local help_y=594 prod_y=649 about_y=706 check_x=210 check_y=613
+  [ "$s" = 900 ] && help_y=525 prod_y=581 about_y=637 check_x=453 check_y=666
+  cat <<STEPS
+clk $row_x $help_y; snap help_website; clk $back_x $back_y; wheel 20
+clk $row_x $prod_y; snap product_info
+clk $check_x $check_y; sleep 3; snap product_info_check; clk $back_x $back_y; wheel 20
+clk $row_x $about_y; snap about_app; clk $back_x $back_y
 STEPS
-  fi
   # Last: the combine question stays open.
   echo "clk $sound_x $bar_y; clk $switch_x $switch_y; snap combine_question"
 }
@@ -172,3 +186,10 @@ clk 600 852; snap after_setting" 1600x1000
 session "resize_desktop_1024_to_900" "tk-vrm40" en 1024x768 "snap before
 resize 900 768; snap after
 clk 27 115; clk 300 238; snap after_select_device" 1600x1000
+# There and back: nothing of the larger scale stays behind (no band under the content, no cut text).
+session "resize_desktop_1024_to_1600_and_back" "tk-vrm40" en 1024x768 "resize 1600 1000; snap wide
+resize 1024 768; snap back
+clk 27 115; snap back_settings" 1600x1000
+session "resize_phone_900_to_1600_and_back" "tk-vrm40" en 900x800 "resize 1600 1000; snap wide
+resize 900 800; snap back
+clk 450 750; snap back_setting" 1600x1000

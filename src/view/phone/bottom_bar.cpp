@@ -156,6 +156,11 @@ PhoneNavigationBar::PhoneNavigationBar(QWidget* parent) : QWidget(parent) {
         _items[size_t(i)] = item;
     }
     _items[3]->hide();
+    // The bar's height follows the entries' icon and label at a new scale at once.
+    SizeExtension::onRescale(this, [this] {
+        setFixedHeight(sizeHint().height());
+        for (auto* item : _items) item->update();
+    });
 }
 
 void PhoneNavigationBar::bind(const CorvaneModel& record, NavigationSection current, bool locked, bool diagnostic) {

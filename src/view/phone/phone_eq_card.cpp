@@ -101,6 +101,8 @@ PhoneEqCard::PhoneEqCard(QWidget* page, QWidget* parent) : QWidget(parent), _pag
         showArrangement();
     });
     showArrangement();
+    // A rescale takes the height and the row's place of the new scale at once.
+    SizeExtension::onRescale(this, [this] { applyTarget(); });
 }
 
 QorControlViewModel& PhoneEqCard::vm() const { return qorControlViewModelProvider(); }
@@ -132,16 +134,19 @@ void PhoneEqCard::buildSliders() {
     _separateSliders.clear();
     _sectionTitles.clear();
     auto w = [](double v) { return SizeExtension::wMax(v); };
+    // Widths spread over the card's width; heights keep their design lengths.
+    auto across = [this, w](double v) { return w(v) * _fit; };
     EqualizerSectionLayout section;
     section.titleLeft = 0;
     section.titleGap = 5;
     section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
-    section.imageWidth = w(351);
+    section.imageWidth = across(351);
     section.imageHeight = w(102);
+    if (_fit > 1.0) section.imageFit = BoxFit::fill;
     section.topMargin = 8;
-    section.leadingGap = w(26);
+    section.leadingGap = across(26);
     section.sliderLength = w(80);
-    section.sliderThickness = w(27.5);
+    section.sliderThickness = across(27.5);
     section.theme = phoneEqSliderThemeData(look().myColorPrimary());
 
     auto* content = new QWidget;
@@ -324,7 +329,28 @@ void PhoneEqCard::finish() {
     place();
 }
 
-void PhoneEqCard::resizeEvent(QResizeEvent*) { place(); }
+double PhoneEqCard::fitFor(int cardWidth) const {
+    const double natural = SizeExtension::wMax(26 + 12 * 27.5);
+    return std::max(1.0, (cardWidth - 2 * sideGap) / natural);
+}
+
+void PhoneEqCard::resizeEvent(QResizeEvent*) {
+    place();
+    // The sliders are built again for a new width or scale (after the resizes of this turn).
+    if (_refitQueued) return;
+    _refitQueued = true;
+    QPointer<PhoneEqCard> self(this);
+    scheduler().nextTurn(this, [self] {
+        if (!self) return;
+        self->_refitQueued = false;
+        const double fit = self->fitFor(self->width());
+        const double natural = SizeExtension::wMax(26 + 12 * 27.5);
+        const double builtWidth = self->_sliderContent ? self->_sliderContent->width() - 2 * sideGap : 0.0;
+        if (std::abs(fit - self->_fit) * natural < 1.0 && std::abs(builtWidth - fit * natural) < 2.0) return;
+        self->_fit = fit;
+        self->buildSliders();
+    });
+}
 
 void PhoneEqCard::place() {
     if (!_title || !_scroll || !_rowBox) return;

@@ -71,6 +71,8 @@ private:
     void finish();
     void showArrangement();
     void place();
+    // The widths of the sliders' row for the card's width: at least the design widths, spread over a wider card.
+    double fitFor(int cardWidth) const;
     void retext();
     QorControlViewModel& vm() const;
 
@@ -102,4 +104,6 @@ private:
     QString _nextKey;  // the look of _next
     std::optional<bool> _editBuiltDuskmire;
     bool _editOpen = false;
+    double _fit = 1.0;  // the widths of the sliders' row, as a multiple of their design widths
+    bool _refitQueued = false;
 };

@@ -13,6 +13,7 @@
 #include "view/common/qor_widget.h"
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
+#include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 #include "view/util/bind_on_show.h"
@@ -23,8 +24,11 @@ class TurnedBatteryIcon : public QWidget {
 public:
     explicit TurnedBatteryIcon(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("batteryIcon"));
-        const double h = SizeExtension::wMax(35);
-        setFixedSize(int(std::lround(SizeExtension::wMax(43))), int(std::lround(h)));
+        restyle();
+    }
+    void restyle() {
+        setFixedSize(int(std::lround(SizeExtension::wMax(43))), int(std::lround(SizeExtension::wMax(35))));
+        update();
     }
     void setLevel(int64_t level) {
         _level = level;
@@ -115,6 +119,15 @@ QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
     };
     auto& vm = qorControlViewModelProvider();
     refresh(vm.state());
+    // Lengths that follow the window: the strip, the icon and the drop-down's width (its name and font).
+    SizeExtension::onRescale(header, [strip, battery, dropdownBox] {
+        strip->setFixedHeight(int(std::lround(SizeExtension::wMax(32))));
+        battery->restyle();
+        if (auto* dropdown = dropdownBox->findChild<DeviceSelectDropdownButtonMenu*>()) {
+            dropdown->updateGeometry();
+            dropdown->update();
+        }
+    });
     vm.holder().watch(header, [bind = bindOnShow(header, [refresh, pvm = &vm]() mutable { refresh(pvm->state()); })](
                                   const CorvaneModelPtr&) { bind(); });
     return header;

@@ -116,7 +116,7 @@ QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* par
     const int shift = px(sizes.imageShiftLeft);
     const int stackWidth = std::max(rowWidth + shift, px(sizes.imageWidth));
     stack->setFixedSize(stackWidth, std::max(px(sizes.imageHeight), px(sizes.topMargin + sizes.sliderLength)));
-    QWidget* image = sizes.image.image(sizes.imageWidth, sizes.imageHeight, std::nullopt, BoxFit::fitWidth,
+    QWidget* image = sizes.image.image(sizes.imageWidth, sizes.imageHeight, std::nullopt, sizes.imageFit,
                                       Qt::AlignCenter, stack);
     image->setObjectName(QStringLiteral("equalizerBackground"));
     image->setAttribute(Qt::WA_TransparentForMouseEvents);

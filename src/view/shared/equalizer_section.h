@@ -61,6 +61,7 @@ struct EqualizerSectionLayout {
     AssetGenImage image{"images/026_015_equalizer_background_area_front.png"};
     double imageWidth = 0;
     double imageHeight = 0;
+    BoxFit imageFit = BoxFit::fitWidth;
     double imageShiftLeft = 0;
     double topMargin = 0;
     double leadingGap = 0;

@@ -36,9 +36,12 @@ QorSelector::QorSelector(QWidget* parent) : QWidget(parent) {
     }
     _chat = new QLabel(this);
     _chat->setTextFormat(Qt::PlainText);
-    const int h = int(std::round(5 + strip() + 5 + MyTextStyles::displayMedium().fontSize * 1.5 + 15));
-    setFixedHeight(h);
-    restyle();
+    // Its height, the buttons' strip and the texts follow every rescale at once.
+    SizeExtension::onRescale(this, [this] {
+        setFixedHeight(int(std::round(5 + strip() + 5 + MyTextStyles::displayMedium().fontSize * 1.5 + 15)));
+        restyle();
+        place();
+    });
 }
 
 QString QorSelector::chatSourceText(ChatSelector s) {

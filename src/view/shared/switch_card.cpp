@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,6 +27,9 @@ SwitchCard::SwitchCard(QString title, bool value, std::function<void(bool)> onCh
     _switch = new MySwitch(value, std::move(onChanged), this);
     _info = new MyTooltipInfoIcon(tooltipText, this);
     _info->setVisible(!tooltipText.isEmpty());
+    // A new application style sheet (a theme change) gives the title back the font it was polished with;
+    // the title is fitted again then.
+    _title->installEventFilter(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(innerMargin, innerMargin, innerMargin, innerMargin);
@@ -65,6 +69,11 @@ void SwitchCard::resizeEvent(QResizeEvent* e) {
     fitTitle();
 }
 
+bool SwitchCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _title && event->type() == QEvent::FontChange && !_fitting) fitTitle();
+    return ControlCard::eventFilter(watched, event);
+}
+
 void SwitchCard::restyle() {
     setFixedHeight(int(std::round(_isTablet ? tabletHeight() : phoneHeight())));
     if (_isTablet) MyTextStyles::displayPhoneEditLabel().applyTo(_title);
@@ -78,7 +87,9 @@ void SwitchCard::fitTitle() {
     double size = style.fontSize;
     while (size > 8 && QFontMetrics(style.withSize(size).font()).horizontalAdvance(_title->text()) > room) size -= 0.5;
     style.fontSize = std::max(8.0, size);
+    _fitting = true;
     style.applyTo(_title);
+    _fitting = false;
 }
 
 void SwitchCard::setValue(bool value) { _switch->setValue(value); }

@@ -31,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void restyle() override;
 
 private:
@@ -41,4 +42,5 @@ private:
     QLabel* _title;
     MySwitch* _switch;
     MyTooltipInfoIcon* _info;
+    bool _fitting = false;  // while the fit sets the title's font
 };

@@ -72,6 +72,25 @@ TEST_F(PhoneHomeTest, PagesBarAndWhatEveryHomePageDoes) {
     EXPECT_EQ(bar->item(NavigationSection::firmwareUpdate)->label(), "更新");
 }
 
+// A resize rescales the bar at once: as high as its entries' icon and label need at the new scale (opened at
+// 900 and widened, the labels were cut at the window's bottom), still at the bottom under the pages.
+TEST_F(PhoneHomeTest, TheBarTakesTheHeightOfANewScaleAtOnce) {
+    Home* home = openPhoneHome(QSize(900, 800));
+    ASSERT_NE(home, nullptr);
+    auto* bar = home->bar();
+    for (QSize size : {QSize(1600, 1000), QSize(900, 800), QSize(1200, 1000)}) {
+        SCOPED_TRACE(size.width());
+        app->resize(size);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            clock->runPending();
+        }
+        EXPECT_EQ(bar->height(), bar->item(NavigationSection::control)->sizeHint().height());
+        EXPECT_EQ(bar->mapTo(home, QPoint(0, bar->height())).y(), home->height());
+        EXPECT_EQ(bar->item(NavigationSection::settings)->box().height(), int(std::lround(SizeExtension::wMax(44))));
+    }
+}
+
 TEST_F(PhoneHomeTest, OpensOnTheCurrentSection) {
     navigationProvider().set(NavigationSection::firmwareUpdate);
     Home* home = openPhoneHome();

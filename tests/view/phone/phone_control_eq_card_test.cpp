@@ -176,6 +176,46 @@ TEST_F(PhoneEqCardTest, SlidersInTheirScrollViewAndOnlyInACustomMode) {
     EXPECT_GE(dev->count(0x34), 1);
 }
 
+// The sliders' row spreads over the card's width at every window size (at 900 x 800 it filled only the left
+// half): the card at the height of the new scale, the last slider and the background ending at the card's right,
+// within the sides' gaps, in both arrangements and again after a resize; a narrow card scrolls the design widths.
+TEST_F(PhoneEqCardTest, TheSlidersSpreadOverTheCardsWidth) {
+    putRecord("eq-wide", [](CorvaneModel& m) { m.soundMode = m.getSoundMode(6); });
+    openPage(QSize(900, 800));
+    auto check = [&] {
+        // Within the card's side gaps; a card narrower than the design widths scrolls them.
+        const int right = std::max(card()->width() - 10, 10 + wmax(26 + 12 * 27.5));
+        const auto& sliders = card()->sliders();
+        ASSERT_EQ(sliders.size(), card()->showsCombined() ? 12u : 24u);
+        for (EqualizerSlider* s : sliders) EXPECT_EQ(s->height(), wmax(80));
+        // The card's height and row at the new scale.
+        EXPECT_EQ(card()->height(), wmax(card()->showsCombined() ? 240 : 380));
+        EXPECT_EQ(card()->rowTop(), wmax(card()->showsCombined() ? 175 : 310));
+        // The first section's last band (the rear section lies under it, the same).
+        const int lastRight = sliders.at(11)->mapTo(card(), QPoint(sliders.at(11)->width(), 0)).x();
+        EXPECT_NEAR(lastRight, right, 2) << "card " << card()->width();
+        const int gap = sliders.at(1)->x() - sliders.at(0)->x();
+        EXPECT_NEAR(sliders.at(11)->x() - sliders.at(10)->x(), gap, 1);
+        // The background is 351 of the row's 356 design widths.
+        const double imageRight = 10 + (right - 10) * 351.0 / 356.0;
+        for (QWidget* image : card()->findChildren<QWidget*>(QStringLiteral("equalizerBackground")))
+            if (image->isVisibleTo(card()))
+                EXPECT_NEAR(image->mapTo(card(), QPoint(image->width(), 0)).x(), imageRight, 2);
+    };
+    for (QSize size : {QSize(900, 800), QSize(1200, 900), QSize(420, 850)}) {
+        SCOPED_TRACE(size.width());
+        app->resize(size);
+        settle();
+        run(50);  // the card's 1-ms resize
+        settle();
+        check();
+        vm().updateDisplayBothFrontRearEq(!vm().state()->displayBothFrontRearEq);
+        run(50);
+        settle();
+        check();
+    }
+}
+
 TEST_F(PhoneEqCardTest, TheRowFollowsTheRecord) {
     putRecord("row", {});
     openPage();

@@ -94,14 +94,22 @@ TEST_F(PhoneControlScreenTest, CardsByModel) {
         const char* name;
         Model model;
         bool selector, chat, balance;
+        Region region = Region::common;
     } cases[] = {
         {"TK-VRM20", Model::tkvrm20, false, true, false},
         {"TK-VRM20X", Model::tkvrm20x, false, false, true},
         {"TK-VRM40", Model::tkvrm40, true, false, true},
+        // The edition's theme comes with its own fonts; and back to the common theme.
+        {"TK-VRM20X Duskmire", Model::tkvrm20x, false, false, true, Region::duskmire},
+        {"TK-VRM40", Model::tkvrm40, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        putRecord(QString::fromLatin1(c.name), [&](CorvaneModel& m) { m.model = c.model; });
+        putRecord(QString::fromLatin1(c.name), [&](CorvaneModel& m) {
+            m.model = c.model;
+            m.region = c.region;
+        });
+        run(600);  // the theme's change
         settle();
         EXPECT_EQ(page->selector()->isVisible(), c.selector);
         EXPECT_TRUE(page->virtualSurroundCard()->isVisible());
@@ -124,7 +132,7 @@ TEST_F(PhoneControlScreenTest, CardsByModel) {
         const int room = title->parentWidget()->width() - 2 * ControlCard::innerMargin -
                          (page->virtualSurroundCard()->infoIcon() ? page->virtualSurroundCard()->infoIcon()->sizeHint().width() + 4 : 0);
         if (QFontMetrics(full).horizontalAdvance(title->text()) <= room)
-            EXPECT_EQ(title->font().pointSizeF(), full.pointSizeF()) << "room " << room;
+            EXPECT_EQ(title->font(), full) << "room " << room << " size " << title->font().pixelSize();
         else
             EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), room);
     }

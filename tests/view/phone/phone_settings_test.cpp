@@ -8,6 +8,7 @@
 #include "view/phone/phone_home_fixture.h"
 #include "view/phone/phone_settings_main_screen.h"
 #include "view/settings/setting_screen.h"
+#include "view/shared/device_select_dropdown_button_menu.h"
 
 namespace {
 
@@ -56,6 +57,36 @@ TEST_F(PhoneSettingsTest, BatteryRowKeepsItsHeightAndTheListItsPlace) {
     EXPECT_EQ(list->mapTo(page, QPoint()).y(), listY);
     // Aligned to the right, 18 from the edge.
     EXPECT_EQ(strip->width() - (battery->x() + battery->width()), 18);
+}
+
+// A resize rescales the header at once: the drop-down as wide as the whole name needs in the new font (opened
+// at 900 wide and widened to 1200, the name was cut), the battery row and icon at their new lengths.
+TEST_F(PhoneSettingsTest, AResizeRescalesTheHeaderAtOnce) {
+    home = openPhoneHome(QSize(900, 800));
+    ASSERT_NE(home, nullptr);
+    putRecord("TK-VRM20X(USB) Living room", [](CorvaneModel& m) { m.model = Model::tkvrm20x; });
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(home->bar()->item(NavigationSection::settings)));
+    run(400);
+    QWidget* page = home->sectionPage(NavigationSection::settings);
+    ASSERT_NE(page, nullptr);
+    auto* dropdown = page->findChild<DeviceSelectDropdownButtonMenu*>();
+    auto* strip = page->findChild<QWidget*>("batteryStrip");
+    auto* battery = page->findChild<QWidget*>("batteryIcon");
+    ASSERT_TRUE(dropdown && strip && battery);
+    for (QSize size : {QSize(1200, 900), QSize(900, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        const int hintBefore = dropdown->sizeHint().width();
+        app->resize(size);
+        for (int i = 0; i < 4; ++i) {
+            QApplication::processEvents();
+            clock->runPending();
+        }
+        ASSERT_EQ(SizeExtension::windowSize().width(), size.width());
+        if (size.width() != 900) EXPECT_GT(dropdown->sizeHint().width(), hintBefore);
+        EXPECT_EQ(dropdown->width(), dropdown->sizeHint().width());
+        EXPECT_EQ(strip->height(), int(std::lround(SizeExtension::wMax(32))));
+        EXPECT_EQ(battery->size(), QSize(int(std::lround(SizeExtension::wMax(43))), int(std::lround(SizeExtension::wMax(35)))));
+    }
 }
 
 TEST_F(PhoneSettingsTest, AboutThisAppPushesItsRouteAndBackReturns) {
