@@ -199,8 +199,9 @@ TEST_F(PhoneEqCardTest, TheSlidersSpreadOverTheCardsWidth) {
         // The background is 351 of the row's 356 design widths.
         const double imageRight = 10 + (right - 10) * 351.0 / 356.0;
         for (QWidget* image : card()->findChildren<QWidget*>(QStringLiteral("equalizerBackground")))
-            if (image->isVisibleTo(card()))
+            if (image->isVisibleTo(card())) {
                 EXPECT_NEAR(image->mapTo(card(), QPoint(image->width(), 0)).x(), imageRight, 2);
+            }
     };
     for (QSize size : {QSize(900, 800), QSize(1200, 900), QSize(420, 850)}) {
         SCOPED_TRACE(size.width());
@@ -209,7 +210,7 @@ TEST_F(PhoneEqCardTest, TheSlidersSpreadOverTheCardsWidth) {
         run(50);  // the card's 1-ms resize
         settle();
         check();
-        vm().updateDisplayBothFrontRearEq(!vm().state()->displayBothFrontRearEq);
+        vm().actions().updateDisplayBothFrontRearEq(!vm().state()->displayBothFrontRearEq);
         run(50);
         settle();
         check();

@@ -82,7 +82,7 @@ TEST_F(PhoneSettingsTest, AResizeRescalesTheHeaderAtOnce) {
             clock->runPending();
         }
         ASSERT_EQ(SizeExtension::windowSize().width(), size.width());
-        if (size.width() != 900) EXPECT_GT(dropdown->sizeHint().width(), hintBefore);
+        if (size.width() != 900) { EXPECT_GT(dropdown->sizeHint().width(), hintBefore); }
         EXPECT_EQ(dropdown->width(), dropdown->sizeHint().width());
         EXPECT_EQ(strip->height(), int(std::lround(SizeExtension::wMax(32))));
         EXPECT_EQ(battery->size(), QSize(int(std::lround(SizeExtension::wMax(43))), int(std::lround(SizeExtension::wMax(35)))));
