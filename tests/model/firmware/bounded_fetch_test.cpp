@@ -13,6 +13,7 @@
 #include "platform/network_settings.h"
 #include "support/firmware_fixtures.h"
 #include "support/loopback_https_server.h"
+#include "support/loopback_network_fixture.h"
 #include "support/resident_memory.h"
 #include "support/version_file_fixtures.h"
 
@@ -39,25 +40,8 @@ private:
     qint64 _longest = 0;
 };
 
-class BoundedFetchTest : public ::testing::Test {
+class BoundedFetchTest : public LoopbackNetworkTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.isListening());
-        client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
-        setHttpClient(&client);
-        NetworkSettings& s = networkSettings();
-        s.reset();
-        s.setSalt(vfix::kSalt);
-        s.setVersionHost(server.host());
-        s.setSupportHost(server.host());
-        FirmwareDownloadInfo::resetForTesting();
-    }
-    void TearDown() override {
-        setHttpClient(nullptr);
-        networkSettings().reset();
-        FirmwareDownloadInfo::resetForTesting();
-    }
-
     struct Outcome {
         HttpResponse response;
         qint64 ms = -1;  // until the answer; -1 when none came
@@ -76,8 +60,6 @@ protected:
         return o;
     }
 
-    LoopbackHttpsServer server;
-    QtHttpClient client;
 };
 
 TEST_F(BoundedFetchTest, EachRequestEndsAtItsSizeLimitOrDeadline) {

@@ -14,6 +14,7 @@
 #include "platform/network_settings.h"
 #include "support/firmware_fixtures.h"
 #include "support/loopback_https_server.h"
+#include "support/loopback_network_fixture.h"
 #include "support/test_tls.h"
 #include "support/version_file_fixtures.h"
 
@@ -24,26 +25,14 @@ QString filePath(const char* name) { return QStringLiteral("/vovizoz/CORVANE/") 
 const QString kSupportPage = QStringLiteral("/support/software/qor/index.html");
 const RequestLimits kSmallRequest{Millis(2000), Millis(5000), 1 << 20};
 
-class LoopbackTest : public ::testing::Test {
+class LoopbackTest : public LoopbackNetworkTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(server.isListening());
-        client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
-        setHttpClient(&client);
+        LoopbackNetworkTest::SetUp();
         NetworkSettings& s = networkSettings();
-        s.reset();
-        s.setSalt(vfix::kSalt);
-        s.setVersionHost(server.host());
-        s.setSupportHost(server.host());
         s.setVersionFileTimeout(Millis(1500));
         s.setConnectivityTimeout(Millis(1500));
         s.setImageTimeout(Millis(1500));
-        FirmwareDownloadInfo::resetForTesting();
-    }
-    void TearDown() override {
-        setHttpClient(nullptr);
-        networkSettings().reset();
-        FirmwareDownloadInfo::resetForTesting();
     }
     bool fetch(bool force) {
         bool done = false;
@@ -65,9 +54,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return d.finished; }, 10000));
         return d;
     }
-
-    LoopbackHttpsServer server;
-    QtHttpClient client;
 };
 
 TEST_F(LoopbackTest, VersionFileRun) {
