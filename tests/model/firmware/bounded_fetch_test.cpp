@@ -59,7 +59,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << path.toStdString();
         return o;
     }
-
 };
 
 TEST_F(BoundedFetchTest, EachRequestEndsAtItsSizeLimitOrDeadline) {
