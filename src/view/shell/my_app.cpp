@@ -10,17 +10,20 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
+#include "view/shell/process_services.h"
 #include "view/shell/route_table.h"
 #include "view/theme/font_config.h"
 #include "view/theme/light_theme.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
-MyApp::MyApp(const QString& initialRoute, QWidget* parent)
-    : QWidget(parent), _versionCheckService(VersionCheckService::create()) {
+MyApp::MyApp(const QString& initialRoute, QWidget* parent) : MyApp(initialRoute, processWideServices(), parent) {}
+
+MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services), _versionCheckService(VersionCheckService::create()) {
     setObjectName(QStringLiteral("MyApp"));
     // The theme follows the selected device's record.
-    themeDataProvider().setRecordSource([] { return qorControlViewModelProvider().state(); });
+    _services.theme.setRecordSource([vm = &_services.vm] { return vm->state(); });
     installFontSubstitutions();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -29,34 +32,34 @@ MyApp::MyApp(const QString& initialRoute, QWidget* parent)
     column->addWidget(_titleBar);
     _navigator = new Navigator(this);
     _navigator->addObserver(&_routeObserver);
-    configureRoutes(*_navigator);
+    configureRoutes(*_navigator, _services);
     column->addWidget(_navigator, 1);
 
-    windowService().addListener(this);
+    _services.window.addListener(this);
     connect(_navigator, &Navigator::routesChanged, this, [this] { _heapTrim.soon(); });
-    navigationProvider().watch(this, [this](const NavigationSection&) { _heapTrim.soon(); });
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr& record) {
+    _services.state.navigation.watch(this, [this](const NavigationSection&) { _heapTrim.soon(); });
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr& record) {
         const QString shown = record ? record->uuid + QLatin1Char(record->corvaneDevice ? '+' : '-') : QString();
         if (shown == _deviceShown) return;
         _deviceShown = shown;
         _heapTrim.soon();
     });
-    localeProvider().watch(this, [this](const QString&) { rebuild(); });
-    themeDataProvider().holder().watch(this, [this](const AppThemeData&) { rebuild(); });
+    _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
+    _services.theme.holder().watch(this, [this](const AppThemeData&) { rebuild(); });
 
     // The window already has its size; the first pages (the splash) are built for it.
-    if (windowService().window()) SizeExtension::setWindowSize(windowService().contentSize());
+    if (_services.window.window()) SizeExtension::setWindowSize(_services.window.contentSize());
     rebuild();
     if (!initialRoute.isEmpty()) _navigator->pushNamed(initialRoute);
 }
 
 MyApp::~MyApp() {
-    windowService().removeListener(this);
+    _services.window.removeListener(this);
     _navigator->removeObserver(&_routeObserver);
 }
 
 void MyApp::rebuild() {
-    const AppThemeData& theme = themeDataProvider().value();
+    const AppThemeData& theme = _services.theme.value();
     if (!_appliedTheme || !(*_appliedTheme == theme)) {
         const bool animate = _appliedTheme.has_value() && isVisible();
         const QPixmap before = animate ? grab() : QPixmap();
@@ -119,8 +122,8 @@ void MyApp::postFrame() {
     if (_versionCheckDone) return;
     _versionCheckDone = true;
     // Only an agreement standing at the first frame lets the check run in this run.
-    if (!privacyPolicyAgreementNotifier().value()) return;
-    const QString locale = localeProvider().value();
+    if (!_services.state.privacyPolicyAgreement.value()) return;
+    const QString locale = _services.state.locale.value();
     scheduler().singleShot(versionCheckDelay, this, [this, locale] {
         Scheduler::runGuarded([&] { _versionCheckService->checkAndNotify(_navigator, locale); }, "version check");
     });
@@ -134,7 +137,7 @@ void MyApp::resizeEvent(QResizeEvent* event) {
 
 void MyApp::onWindowResize() {
     const QSizeF view = QSizeF(window()->size());
-    auto& repo = WindowSettingsRepository::instance();
+    auto& repo = _services.windowSettings;
     repo.setWindowWidth(view.width());
     repo.setWindowHeight(view.height());
 }

@@ -16,6 +16,7 @@
 #include "view/shell/my_route_observer.h"
 #include "view/shell/title_bar.h"
 #include "view/shell/version_check_service.h"
+#include "view/util/page_services.h"
 #include "view/util/window_service.h"
 
 class MyApp : public QWidget, public WindowListener {
@@ -24,8 +25,10 @@ public:
     static constexpr Millis versionCheckDelay{10000};
     static constexpr Millis themeAnimation{200};
 
-    // initialRoute: the first route ("/", the splash); empty leaves the navigator empty (tests).
+    // initialRoute: the first route ("/", the splash); empty leaves the navigator empty (tests). services: what
+    // the pages are handed (the process-wide set unless given).
     explicit MyApp(const QString& initialRoute = QStringLiteral("/"), QWidget* parent = nullptr);
+    MyApp(const QString& initialRoute, const PageServices& services, QWidget* parent = nullptr);
     ~MyApp() override;
 
     Navigator* navigator() const { return _navigator; }
@@ -50,6 +53,7 @@ private:
     void postFrame();
     void fadeFrom(const QPixmap& before);
 
+    PageServices _services;
     std::unique_ptr<VersionCheckService> _versionCheckService;
     bool _versionCheckDone = false;
     TitleBar* _titleBar;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/corvane_error.h"
@@ -20,15 +21,22 @@
 #include "view/util/size_extension.h"
 
 namespace {
-using PageMaker = std::function<QWidget*()>;
+// Builds a page with the services the shell hands it.
+using PageMaker = std::function<QWidget*(const PageServices&)>;
 
 template <class T>
 PageMaker page() {
-    return [] { return new T; };
+    return [](const PageServices& s) -> QWidget* {
+        if constexpr (std::is_constructible_v<T, const PageServices&>) return new T(s);
+        else return new T;
+    };
 }
 template <class T>
 PageMaker page(bool arg) {
-    return [arg] { return new T(arg); };
+    return [arg](const PageServices& s) -> QWidget* {
+        if constexpr (std::is_constructible_v<T, const PageServices&, bool>) return new T(s, arg);
+        else return new T(arg);
+    };
 }
 
 const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
@@ -77,8 +85,8 @@ private:
     std::unique_ptr<LayoutPin> _pin;
 };
 
-RoutePtr fixedRoute(const QString& name, PageMaker make) {
-    auto route = std::make_shared<Route>(name, [make = std::move(make)](Route&) { return make(); });
+RoutePtr fixedRoute(const QString& name, const PageServices& services, PageMaker make) {
+    auto route = std::make_shared<Route>(name, [services, make = std::move(make)](Route&) { return make(services); });
     route->transition = RouteTransition::fade;
     return route;
 }
@@ -93,12 +101,12 @@ const QStringList& generatedRouteNames() {
     return names;
 }
 
-RoutePtr generateRoute(const QString& name) {
+RoutePtr generateRoute(const QString& name, const PageServices& services) {
     PageMaker make;
     for (const auto& [n, m] : generatedTable())
         if (n == name) make = m;
     Route::Builder builder;
-    if (make) builder = [make](Route&) { return make(); };
+    if (make) builder = [make, services](Route&) { return make(services); };
     else builder = [name](Route&) -> QWidget* { throw CorvaneError(QStringLiteral("Invalid route: ") + name); };
     // The name only picks the page; it is not passed on to the route.
     auto route = std::make_shared<Route>(QString(), std::move(builder));
@@ -107,20 +115,22 @@ RoutePtr generateRoute(const QString& name) {
     return route;
 }
 
-void configureRoutes(Navigator& nav) {
-    nav.addNamedRoute(QStringLiteral("/"), [] { return fixedRoute(QStringLiteral("/"), page<Splash>()); });
-    nav.addNamedRoute(QStringLiteral("/eula"), [] { return fixedRoute(QStringLiteral("/eula"), page<EulaScreen>()); });
-    nav.addNamedRoute(QStringLiteral("/privacy_policy"),
-                      [] { return fixedRoute(QStringLiteral("/privacy_policy"), page<PrivacyPolicyScreen>()); });
+void configureRoutes(Navigator& nav, const PageServices& services) {
+    nav.addNamedRoute(QStringLiteral("/"), [services] { return fixedRoute(QStringLiteral("/"), services, page<Splash>()); });
+    nav.addNamedRoute(QStringLiteral("/eula"),
+                      [services] { return fixedRoute(QStringLiteral("/eula"), services, page<EulaScreen>()); });
+    nav.addNamedRoute(QStringLiteral("/privacy_policy"), [services] {
+        return fixedRoute(QStringLiteral("/privacy_policy"), services, page<PrivacyPolicyScreen>());
+    });
     // The layout is chosen when the page is built, and held by the page for its life: a later resize only
     // rescales within it.
-    nav.addNamedRoute(QStringLiteral("/home"), [] {
-        return fixedRoute(QStringLiteral("/home"), []() -> QWidget* {
+    nav.addNamedRoute(QStringLiteral("/home"), [services] {
+        return fixedRoute(QStringLiteral("/home"), services, [](const PageServices& s) -> QWidget* {
             auto pin = std::make_unique<LayoutPin>(ScreenLayout::forWindow(SizeExtension::windowSize()));
-            QWidget* home = pin->layout().isPhone() ? static_cast<QWidget*>(new Home) : new HomeTablet;
+            QWidget* home = pin->layout().isPhone() ? page<Home>()(s) : page<HomeTablet>()(s);
             new LayoutHolder(std::move(pin), home);
             return home;
         });
     });
-    nav.setRouteGenerator([](const QString& name) { return generateRoute(name); });
+    nav.setRouteGenerator([services](const QString& name) { return generateRoute(name, services); });
 }

@@ -4,10 +4,11 @@
 #include <QStringList>
 
 #include "view/navigation/navigator.h"
+#include "view/util/page_services.h"
 
-// Registers the fixed routes and the generator on nav.
-void configureRoutes(Navigator& nav);
+// Registers the fixed routes and the generator on nav; every page they build gets services.
+void configureRoutes(Navigator& nav, const PageServices& services);
 // A generated route for name; an unknown name gives a route whose page fails with "Invalid route: <name>".
-RoutePtr generateRoute(const QString& name);
+RoutePtr generateRoute(const QString& name, const PageServices& services);
 // The names the generator knows, in table order.
 const QStringList& generatedRouteNames();

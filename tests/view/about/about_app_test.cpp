@@ -26,7 +26,7 @@ protected:
         ShellTest::SetUp();
         setEncryptedStore(&secure);
         BasePreferencesRepository::init();
-        configureRoutes(nav);
+        configureRoutes(nav, services());
         nav.resize(1024, 768);
         nav.pushNamed("/home");
         nav.show();

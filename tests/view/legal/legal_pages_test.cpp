@@ -20,7 +20,7 @@ class ConsentTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        configureRoutes(nav);
+        configureRoutes(nav, services());
         nav.resize(1024, 768);
         setFirmwareDownloadStarter([this] { ++downloads; });
         privacyPolicyAgreementNotifier().set(false);

@@ -112,7 +112,7 @@ protected:
         nav->addNamedRoute(QStringLiteral("/home"), [page] {
             return std::make_shared<Route>(QStringLiteral("/home"), [page](Route&) { return page; });
         });
-        nav->setRouteGenerator([](const QString& name) { return generateRoute(name); });
+        nav->setRouteGenerator([](const QString& name) { return generateRoute(name, services()); });
         nav->resize(size);
         nav->pushNamed(QStringLiteral("/home"));
         nav->show();

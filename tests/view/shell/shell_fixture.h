@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the shell's widget tests: fresh in-memory preferences, the fake clock, no page
-// transitions (unless a test turns them on) and discovery replaced by a counter.
+// transitions (unless a test turns them on), discovery replaced by a counter, and the services pages are handed.
 #include <gtest/gtest.h>
 
 #include "platform/preferences_store.h"
@@ -9,6 +9,7 @@
 #include "state/global_state_manager.h"
 #include "view/home/start_discovery_once.h"
 #include "view/navigation/navigator.h"
+#include "view/shell/process_services.h"
 #include "view/util/size_extension.h"
 
 class ShellTest : public ::testing::Test {
@@ -28,6 +29,9 @@ protected:
         BasePreferencesRepository::setSharedStore(nullptr);
         setPreferencesStore(nullptr);
     }
+
+    // What the pages under test are handed: the run's set.
+    static PageServices services() { return processWideServices(); }
 
     InMemoryPreferencesStore prefs;
     ScopedFakeScheduler clock;

@@ -9,7 +9,7 @@ class SplashTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        configureRoutes(nav);
+        configureRoutes(nav, services());
         nav.resize(1024, 736);
     }
     void startWith(std::optional<QString> path) {
