@@ -1,0 +1,4 @@
+WindowService& windowService() {
+    static WindowService s;
+    return s;
+}
