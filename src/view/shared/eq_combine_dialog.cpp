@@ -6,9 +6,10 @@
 #include "view/common/quarter_turn_view.h"
 #include "view/dialogs/my_dialog.h"
 
-ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(StateHolder<CorvaneModelPtr>* source, bool rotated,
+ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(const PageServices& services,
+                                                                 StateHolder<CorvaneModelPtr>* source, bool rotated,
                                                                  QWidget* parent)
-    : SoundModeConfirmDialog(AppLocalizations::of().eqCombineTitle(), AppLocalizations::of().eqCombineMessage(),
+    : SoundModeConfirmDialog(services, AppLocalizations::of().eqCombineTitle(), AppLocalizations::of().eqCombineMessage(),
                              AppLocalizations::of().dialogOk(), AppLocalizations::of().eqCombineCancel(), source,
                              parent),
       _rotated(rotated) {

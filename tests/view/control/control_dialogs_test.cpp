@@ -146,12 +146,12 @@ TEST_F(ControlDialogsTest, FirstFrameStepDoesNothingOnceThePageIsGone) {
     putRecord("gone", {});
     speakerSettingNoticeProvider().update(true);
     const int depth = app->navigator()->depth();
-    delete new tablet::ControlScreen;
+    delete new tablet::ControlScreen(services());
     clock->runPending();
     EXPECT_EQ(app->navigator()->depth(), depth);
     EXPECT_FALSE(globalState().speakerSettingDialogShown);
     // A page that is still there shows the advice after its first frame.
-    auto page = std::make_unique<tablet::ControlScreen>();
+    auto page = std::make_unique<tablet::ControlScreen>(services());
     clock->runPending();
     EXPECT_EQ(app->navigator()->depth(), depth + 1);
     EXPECT_TRUE(globalState().speakerSettingDialogShown);

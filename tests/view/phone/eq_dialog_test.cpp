@@ -29,7 +29,7 @@ class EqDialogTest : public PhoneEditorFixture {
 protected:
     EqDialog* open(const std::function<void(CorvaneModel&)>& change = {}) {
         makeDevice(change);
-        showEqDialog(page, vm.get());
+        showEqDialog(services(), page);
         settle();
         return topAs<EqDialog>();
     }
@@ -206,7 +206,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
     for (const auto& s : shots) {
         localeProvider().set(s.locale);
         vm->actions().updateDisplayBothFrontRearEq(s.combined);
-        showEqDialog(page, vm.get());
+        showEqDialog(services(), page);
         settle();
         auto* d = topAs<EqDialog>();
         ASSERT_TRUE(d);
@@ -225,7 +225,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
     vm->actions().updateCustomEqValue(14, 3);
     for (const char* lang : {"en", "ja"}) {
         localeProvider().set(lang);
-        showEqDialog(page, vm.get());
+        showEqDialog(services(), page);
         settle();
         auto* d = topAs<EqDialog>();
         ASSERT_TRUE(d);

@@ -12,7 +12,7 @@ class QorSelectorTest : public ControlFixture {};
 
 TEST_F(QorSelectorTest, ARescaleTakesTheNewLengthsAtOnce) {
     makeDevice();
-    auto* selector = hostWidget(new QorSelector);
+    auto* selector = hostWidget(new QorSelector(services()));
     auto* chat = selector->findChild<QLabel*>();
     ASSERT_NE(chat, nullptr);
     for (QSizeF size : {QSizeF(1600, 1000), QSizeF(1024, 768), QSizeF(1580, 1090)}) {

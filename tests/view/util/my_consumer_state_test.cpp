@@ -14,7 +14,7 @@ CorvaneModelPtr record(bool neckspeaker, QorConnectionState tx) {
 
 class DeviceDialog : public QLabel, public MyConsumerState {
 public:
-    explicit DeviceDialog(StateHolder<CorvaneModelPtr>& source) : QLabel("eq"), MyConsumerState(this) {
+    explicit DeviceDialog(StateHolder<CorvaneModelPtr>& source) : QLabel("eq"), MyConsumerState(processWideServices(), this) {
         onConnectionStateUpdated(source);
     }
 };
