@@ -9,9 +9,9 @@
 ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(const PageServices& services,
                                                                  StateHolder<CorvaneModelPtr>* source, bool rotated,
                                                                  QWidget* parent)
-    : SoundModeConfirmDialog(services, AppLocalizations::of().eqCombineTitle(), AppLocalizations::of().eqCombineMessage(),
-                             AppLocalizations::of().dialogOk(), AppLocalizations::of().eqCombineCancel(), source,
-                             parent),
+    : SoundModeConfirmDialog(services, AppLocalizations::of().eqCombineTitle(),
+                             AppLocalizations::of().eqCombineMessage(), AppLocalizations::of().dialogOk(),
+                             AppLocalizations::of().eqCombineCancel(), source, parent),
       _rotated(rotated) {
     setObjectName(QStringLiteral("ConfirmToCombineFrontRearDialog"));
     if (_rotated) {

@@ -90,8 +90,8 @@ void EqualizerSlider::onTapReleased(const QPoint& pos) {
                               SoundModeUtils::getCurrentSoundModeName(*record));
 }
 
-QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes, QWidget* parentContext,
-                               std::vector<EqualizerSlider*>& sliders) {
+QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes,
+                               QWidget* parentContext, std::vector<EqualizerSlider*>& sliders) {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("EqualizerSection"));
     section->setAttribute(Qt::WA_TranslucentBackground);
@@ -130,9 +130,9 @@ QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSect
     return section;
 }
 
-QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined, const std::function<double(double)>& length,
-                                double separateTopMargin, int gap, QWidget* parentContext,
-                                std::vector<EqualizerSlider*>& sliders) {
+QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined,
+                                const std::function<double(double)>& length, double separateTopMargin, int gap,
+                                QWidget* parentContext, std::vector<EqualizerSlider*>& sliders) {
     const AppLocalizations& t = AppLocalizations::of();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -73,12 +73,12 @@ struct EqualizerSectionLayout {
 
 // A section: the title above a stack of the background image and, after the top margin, the row of the
 // leading gap and one slider per band. The section's sliders are appended to sliders.
-QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes, QWidget* parentContext,
-                               std::vector<EqualizerSlider*>& sliders);
+QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes,
+                               QWidget* parentContext, std::vector<EqualizerSlider*>& sliders);
 
 // The equaliser in one arrangement, as a column. Combined: one section of front and rear together (its
 // image length(348) high, sliders length(320) long, base's top margin). Else the front section over the rear
 // one, gap apart (images length(160) high, sliders length(130) long, separateTopMargin). base gives the rest.
-QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined, const std::function<double(double)>& length,
-                                double separateTopMargin, int gap, QWidget* parentContext,
-                                std::vector<EqualizerSlider*>& sliders);
+QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined,
+                                const std::function<double(double)>& length, double separateTopMargin, int gap,
+                                QWidget* parentContext, std::vector<EqualizerSlider*>& sliders);

@@ -54,12 +54,13 @@ void MicTestPlayback::ensureTargetSelectorAndPlay(const PageServices& services, 
     QPointer<QWidget> page = context;
     StateHolder<CorvaneModelPtr>* source = &vm.holder();
     const QString name = selectorName(target);
-    showControlDialog(context, [services, name, source] { return new MicTestSelectorChangeDialog(services, name, source); },
-                      [services, page, target](const QVariant& result) {
-                          if (SoundModeConfirmDialog::answerFrom(result) != true) return;
-                          services.vm.actions().setSelector(target);
-                          if (page) _playbackOnTargetSelector(services, page, target, 0);
-                      });
+    showControlDialog(
+        context, [services, name, source] { return new MicTestSelectorChangeDialog(services, name, source); },
+        [services, page, target](const QVariant& result) {
+            if (SoundModeConfirmDialog::answerFrom(result) != true) return;
+            services.vm.actions().setSelector(target);
+            if (page) _playbackOnTargetSelector(services, page, target, 0);
+        });
 }
 
 void MicTestPlayback::_playbackOnTargetSelector(const PageServices& services, QWidget* context, Selector target,

@@ -14,7 +14,8 @@ CorvaneModelPtr record(bool neckspeaker, QorConnectionState tx) {
 
 class DeviceDialog : public QLabel, public MyConsumerState {
 public:
-    explicit DeviceDialog(StateHolder<CorvaneModelPtr>& source) : QLabel("eq"), MyConsumerState(processWideServices(), this) {
+    explicit DeviceDialog(StateHolder<CorvaneModelPtr>& source)
+        : QLabel("eq"), MyConsumerState(processWideServices(), this) {
         onConnectionStateUpdated(source);
     }
 };
