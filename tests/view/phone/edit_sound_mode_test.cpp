@@ -193,7 +193,7 @@ TEST_F(EditSoundModeTest, TextsInBothLanguages) {
                  {"ja", QStringLiteral("サウンドモード"), QStringLiteral("カスタム登録")}};
     makeNineModes();
     for (const auto& c : cases) {
-        localeProvider().set(c.locale);
+        services().state.locale.set(c.locale);
         showEditSoundMode(services(), page);
         settle();
         auto* editor = topAs<EditSoundMode>();
@@ -205,7 +205,7 @@ TEST_F(EditSoundModeTest, TextsInBothLanguages) {
         nav.pop();
         settle();
     }
-    localeProvider().set("en");
+    services().state.locale.set("en");
 }
 
 // The editor over a phone window, in both languages; with CORVANE_GALLERY_DIR set (scripts/gallery.sh) saved
@@ -217,7 +217,7 @@ TEST_F(EditSoundModeTest, RendersForTheGalleryInBothLanguages) {
         m.soundMode = m.getSoundMode(6);
     });
     for (const char* lang : {"en", "ja"}) {
-        localeProvider().set(lang);
+        services().state.locale.set(lang);
         showEditSoundMode(services(), page);
         settle();
         auto* editor = topAs<EditSoundMode>();
@@ -233,5 +233,5 @@ TEST_F(EditSoundModeTest, RendersForTheGalleryInBothLanguages) {
         editor->goBack();
         settle();
     }
-    localeProvider().set("en");
+    services().state.locale.set("en");
 }

@@ -204,7 +204,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
                  {"en", false, "eq-dialog-separate-en.png"},
                  {"ja", false, "eq-dialog-separate-ja.png"}};
     for (const auto& s : shots) {
-        localeProvider().set(s.locale);
+        services().state.locale.set(s.locale);
         vm->actions().updateDisplayBothFrontRearEq(s.combined);
         showEqDialog(services(), page);
         settle();
@@ -224,7 +224,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
     vm->events().onNotifySoundModeReceived(current()->uuid, 7);
     vm->actions().updateCustomEqValue(14, 3);
     for (const char* lang : {"en", "ja"}) {
-        localeProvider().set(lang);
+        services().state.locale.set(lang);
         showEqDialog(services(), page);
         settle();
         auto* d = topAs<EqDialog>();
@@ -241,5 +241,5 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
         d->closeDialog();
         settle();
     }
-    localeProvider().set("en");
+    services().state.locale.set("en");
 }
