@@ -30,8 +30,12 @@ void CardSlotStandIn::paintEvent(QPaintEvent*) {
 
 QWidget* newFirmwareBannerSlot(QWidget* parent) { return new NewFirmwareUpdateAvailableButton(parent); }
 
-QWidget* soundModeCardSlot(QWidget* parent) { return new SoundModeCard(nullptr, nullptr, parent); }
+QWidget* soundModeCardSlot(const PageServices& services, QWidget* parent) {
+    return new SoundModeCard(services, nullptr, parent);
+}
 
-QWidget* micTestCardSlot(QWidget* parent) { return new MicTestCard(nullptr, nullptr, nullptr, parent); }
+QWidget* micTestCardSlot(const PageServices& services, QWidget* parent) {
+    return new MicTestCard(services, nullptr, parent);
+}
 
-QWidget* rightsLineSlot(QWidget* parent) { return new RightsLineSlot(nullptr, parent); }
+QWidget* rightsLineSlot(const PageServices& services, QWidget* parent) { return new RightsLineSlot(services, parent); }

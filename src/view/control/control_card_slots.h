@@ -6,9 +6,11 @@
 //   soundModeCardSlot:     the full-width sound-mode card with the equaliser
 //   micTestCardSlot:       the microphone-test card at the end of the second row
 //   rightsLineSlot:        the Lumenfall edition's rights line under the controls (there only while it applies)
-// The cards bind to the selected device's record themselves (qorControlViewModelProvider()).
+// The cards bind to the selected device's record themselves (the control view-model of the services handed in).
 #include <QString>
 #include <QWidget>
+
+struct PageServices;
 
 class CardSlotStandIn : public QWidget {
     Q_OBJECT
@@ -24,6 +26,6 @@ private:
 };
 
 QWidget* newFirmwareBannerSlot(QWidget* parent);
-QWidget* soundModeCardSlot(QWidget* parent);
-QWidget* micTestCardSlot(QWidget* parent);
-QWidget* rightsLineSlot(QWidget* parent);
+QWidget* soundModeCardSlot(const PageServices& services, QWidget* parent);
+QWidget* micTestCardSlot(const PageServices& services, QWidget* parent);
+QWidget* rightsLineSlot(const PageServices& services, QWidget* parent);

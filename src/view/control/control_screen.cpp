@@ -37,7 +37,7 @@ QWidget* balanceSide(const AssetGenImage& image, QLabel** word, QWidget* parent)
 }
 }  // namespace
 
-ControlScreen::ControlScreen(QWidget* parent) : ControlPage(parent) {
+ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : ControlPage(services, parent) {
     setObjectName(QStringLiteral("ControlScreen"));
     QWidget* page = ControlBinding::scrollingPage(this, &_scroll);
     auto* column = new QVBoxLayout(page);
@@ -62,7 +62,7 @@ ControlScreen::ControlScreen(QWidget* parent) : ControlPage(parent) {
 
     _c.retext();
     bind();
-    ControlBinding::followRecord(this, [this] { bind(); }, [this] { _c.retext(); }, [this] { bind(); });
+    ControlBinding::followRecord(_services, this, [this] { bind(); }, [this] { _c.retext(); }, [this] { bind(); });
     // A resize lays the page out at once, not at the next record.
     SizeExtension::onRescale(this, [this] { restyle(); });
 }
@@ -139,21 +139,21 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     auto* col = new QVBoxLayout(connected);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected());
+    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
 
     _banner = newFirmwareBannerSlot(connected);
     col->addWidget(_banner);
-    _c.selector = new QorSelector(connected);
+    _c.selector = new QorSelector(_services, connected);
     col->addWidget(_c.selector);
-    _soundMode = soundModeCardSlot(connected);
+    _soundMode = soundModeCardSlot(_services, connected);
     col->addWidget(_soundMode);
 
     auto* row1 = new QHBoxLayout;
     row1->setSpacing(10);
-    _c.volume = ControlBinding::makeVolumeCard(QString(), m.volume, true, connected);
+    _c.volume = ControlBinding::makeVolumeCard(_services.vm, QString(), m.volume, true, connected);
     row1->addWidget(ControlBinding::equalShare(_c.volume), 1);
 
-    SliderSends s = ControlSends::speakerBalance();
+    SliderSends s = ControlSends::speakerBalance(_services.vm);
     auto* speakerBalance = new LabeledSliderCard(QString(), m.speakerBalance, 0, 6, true, s.whileDragging, s.atTheEnd, connected);
     speakerBalance->setObjectName(QStringLiteral("speakerBalanceCard"));
     std::vector<ValueLabel> plus;
@@ -164,7 +164,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     _c.speakerBalance = speakerBalance;
     row1->addWidget(ControlBinding::equalShare(speakerBalance), 1);
 
-    s = ControlSends::bassLevel();
+    s = ControlSends::bassLevel(_services.vm);
     auto* bassLevel = new LabeledSliderCard(QString(), m.bassLevel, 1, 5, false, s.whileDragging, s.atTheEnd, connected);
     bassLevel->setObjectName(QStringLiteral("bassLevelCard"));
     bassLevel->setLabels({{QStringLiteral("1"), 1, Qt::AlignLeft},
@@ -179,9 +179,9 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
 
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(10);
-    _c.surround = ControlBinding::makeSurroundCard(m.virtualSurround, true, connected);
+    _c.surround = ControlBinding::makeSurroundCard(_services.vm, m.virtualSurround, true, connected);
     row2->addWidget(ControlBinding::equalShare(_c.surround), 1);
-    s = ControlSends::chatVolume();
+    s = ControlSends::chatVolume(_services.vm);
     auto* chatVolume = new LabeledSliderCard(QString(), m.chatVolume, 0, 6, true, s.whileDragging, s.atTheEnd, connected);
     chatVolume->setObjectName(QStringLiteral("chatVolumeCard"));
     std::vector<ValueLabel> chat;
@@ -194,20 +194,20 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     chatVolume->setLabels(chat, 0, chatVolumeLabelIndex);
     _c.chatVolume = chatVolume;
     row2->addWidget(ControlBinding::equalShare(chatVolume), 1);
-    s = ControlSends::volumeBalance();
+    s = ControlSends::volumeBalance(_services.vm);
     auto* volumeBalance = new LabeledSliderCard(QString(), m.volumeBalance, 0, 10, true, s.whileDragging, s.atTheEnd, connected);
     volumeBalance->setObjectName(QStringLiteral("volumeBalanceCard"));
     volumeBalance->setEndTexts(ControlBinding::volumeBalanceTexts());
     _c.volumeBalance = volumeBalance;
     row2->addWidget(ControlBinding::equalShare(volumeBalance), 1);
-    _micTest = micTestCardSlot(connected);
+    _micTest = micTestCardSlot(_services, connected);
     row2->addWidget(ControlBinding::equalShare(_micTest), 1);
     col->addLayout(row2);
-    col->addWidget(rightsLineSlot(connected));
+    col->addWidget(rightsLineSlot(_services, connected));
 }
 
 void ControlScreen::bind() {
-    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected());
+    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
     _c.bind(m);
     // Header: the badge and the power button while the device is ready, the badge only with a known channel.
     _rightCluster->setVisible(MyConsumerState::isReady(m));

@@ -23,7 +23,7 @@ namespace tablet {
 class ControlScreen : public ControlPage {
     Q_OBJECT
 public:
-    explicit ControlScreen(QWidget* parent = nullptr);
+    explicit ControlScreen(const PageServices& services, QWidget* parent = nullptr);
 
     // Applies the selected device's record to the controls (also what a new record does).
     void bind();

@@ -14,15 +14,15 @@
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
-EqualizerDisplay::EqualizerDisplay(QWidget* parentContext, QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), _parentContext(parentContext), _viewModel(viewModel) {
+EqualizerDisplay::EqualizerDisplay(const PageServices& services, QWidget* parentContext, QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext), _services(services) {
     setObjectName(QStringLiteral("EqualizerDisplay"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
-    myColorPrimaryProvider().watch(this, [this](const QColor&) {
+    _services.primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuild(_combined);
     });
     sync(vm().state());
@@ -41,7 +41,7 @@ EqualizerDisplay::EqualizerDisplay(QWidget* parentContext, QorControlViewModel* 
     });
 }
 
-QorControlViewModel& EqualizerDisplay::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& EqualizerDisplay::vm() const { return _services.vm; }
 
 EqualizerSlider* EqualizerDisplay::slider(int band) const {
     for (auto* s : _sliders)
@@ -93,8 +93,8 @@ void EqualizerDisplay::rebuild(bool combined) {
     section.sliderThickness = across(46);
     section.topMargin = w(8);
     section.theme = tabletEqSliderThemeData(look().myColorPrimary());
-    QWidget* content = buildEqualizerSections(section, combined, w, w(9), int(std::lround(w(8))), _parentContext,
-                                              _viewModel, _sliders);
+    QWidget* content = buildEqualizerSections(_services, section, combined, w, w(9), int(std::lround(w(8))),
+                                              _parentContext, _sliders);
     _sectionCount = combined ? 1 : 2;
     _content = content;
     layout()->addWidget(content);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QorControlViewModel;
 class EqualizerSlider;
@@ -15,7 +16,7 @@ class EqualizerSlider;
 class EqualizerDisplay : public QWidget {
     Q_OBJECT
 public:
-    EqualizerDisplay(QWidget* parentContext, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    EqualizerDisplay(const PageServices& services, QWidget* parentContext, QWidget* parent = nullptr);
 
     bool combined() const { return _combined; }
     const std::vector<EqualizerSlider*>& sliders() const { return _sliders; }
@@ -36,7 +37,7 @@ private:
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     QPointer<QWidget> _content;
     std::vector<EqualizerSlider*> _sliders;
     bool _combined = true;

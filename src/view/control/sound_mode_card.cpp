@@ -23,8 +23,8 @@ namespace {
 int px(double v) { return int(std::lround(v)); }
 }
 
-SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), _parentContext(parentContext ? parentContext : this), _viewModel(viewModel) {
+SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContext, QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext ? parentContext : this), _services(services) {
     setObjectName(QStringLiteral("SoundModeCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     const AppLocalizations& t = AppLocalizations::of();
@@ -50,9 +50,9 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 20);
     leftColumn->setSpacing(0);
-    _list = new SoundModeReorderableList(_parentContext, 10, 20, _viewModel);
+    _list = new SoundModeReorderableList(_services, _parentContext, 10, 20);
     leftColumn->addWidget(_list);
-    _buttons = new SoundModeButtonRow(QMargins(16, 0, 8, 0), 8, [this] { openCustomRegistration(); }, _viewModel);
+    _buttons = new SoundModeButtonRow(_services, QMargins(16, 0, 8, 0), 8, [this] { openCustomRegistration(); });
     leftColumn->addWidget(_buttons);
     leftColumn->addStretch(1);
     row->addWidget(left, 1, Qt::AlignTop);
@@ -70,12 +70,12 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 20);
-    _eq = new EqualizerDisplay(_parentContext, _viewModel);
+    _eq = new EqualizerDisplay(_services, _parentContext);
     rightColumn->addWidget(_eq, 0, Qt::AlignTop);
     row->addWidget(right, 2, Qt::AlignTop);
 
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
-    localeProvider().watch(this, [this](const QString&) {
+    _services.state.locale.watch(this, [this](const QString&) {
         const AppLocalizations& tr = AppLocalizations::of();
         _titleRow->setTexts(tr.soundModeTitle(), tr.soundModeShowFrontRearTogether());
         _list->retext();
@@ -86,7 +86,7 @@ SoundModeCard::SoundModeCard(QWidget* parentContext, QorControlViewModel* viewMo
     sync(record);
 }
 
-QorControlViewModel& SoundModeCard::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& SoundModeCard::vm() const { return _services.vm; }
 
 void SoundModeCard::sync(const CorvaneModelPtr& record) {
     if (record) _titleRow->setValue(record->displayBothFrontRearEq);
@@ -101,7 +101,7 @@ void SoundModeCard::restyle() {
 }
 
 void SoundModeCard::openCustomRegistration() {
-    openCustomRegistrationDialog(_parentContext, vm());
+    openCustomRegistrationDialog(_services, _parentContext);
 }
 
 QSize SoundModeCard::sizeHint() const {

@@ -14,12 +14,13 @@ class EqualizerDisplay;
 #include "view/common/my_tooltip.h"
 #include "view/shared/sound_mode_button_row.h"
 #include "view/shared/sound_mode_button_widget.h"
+#include "view/util/page_services.h"
 
 class SoundModeCard : public QWidget {
     Q_OBJECT
 public:
-    // parentContext: the page (dialogs and bars open on it). viewModel: the process-wide one when null.
-    explicit SoundModeCard(QWidget* parentContext, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    // parentContext: the page (dialogs and bars open on it).
+    SoundModeCard(const PageServices& services, QWidget* parentContext, QWidget* parent = nullptr);
 
     SoundModeCardTitleRow* titleRow() const { return _titleRow; }
     SoundModeReorderableList* soundModeList() const { return _list; }
@@ -44,7 +45,7 @@ private:
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     SoundModeCardTitleRow* _titleRow = nullptr;
     SoundModeReorderableList* _list = nullptr;
     EqualizerDisplay* _eq = nullptr;

@@ -68,12 +68,8 @@ private:
 
 }  // namespace
 
-static StateHolder<CorvaneModelPtr>& defaultSource(StateHolder<CorvaneModelPtr>* source) {
-    return source ? *source : qorControlViewModelProvider().holder();
-}
-
-CustomDialog::CustomDialog(StateHolder<CorvaneModelPtr>* source, QWidget* parent)
-    : QWidget(parent), MyConsumerState(this), _source(defaultSource(source)) {
+CustomDialog::CustomDialog(const PageServices& services, StateHolder<CorvaneModelPtr>* source, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this), _source(source ? *source : services.vm.holder()) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -82,11 +78,11 @@ CustomDialog::CustomDialog(StateHolder<CorvaneModelPtr>* source, QWidget* parent
     onConnectionStateUpdated(_source);
 }
 
-void CustomDialog::show(QWidget* context, std::function<void(std::optional<int>)> onSlot,
+void CustomDialog::show(const PageServices& services, QWidget* context, std::function<void(std::optional<int>)> onSlot,
                         StateHolder<CorvaneModelPtr>* source) {
     Navigator* nav = Navigator::of(context);
     if (!nav) return;
-    nav->showDialog([source] { return new CustomDialog(source); },
+    nav->showDialog([services, source] { return new CustomDialog(services, source); },
                     [onSlot](const QVariant& result) {
                         if (onSlot) onSlot(slotFromResult(result));
                     },

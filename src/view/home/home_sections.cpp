@@ -7,8 +7,9 @@
 #include "view/guidance/bluetooth_screens.h"
 #include "view/home/start_discovery_once.h"
 #include "view/settings/settings_main_screen.h"
+#include "view/shell/process_services.h"
 
-QWidget* makeControlSection() { return new tablet::ControlScreen; }
+QWidget* makeControlSection() { return new tablet::ControlScreen(processWideServices()); }
 QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen; }
 QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
 QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }

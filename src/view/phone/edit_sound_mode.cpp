@@ -43,10 +43,8 @@ protected:
 
 }  // namespace
 
-EditSoundMode::EditSoundMode(QWidget* parent) : EditSoundMode(nullptr, parent) {}
-
-EditSoundMode::EditSoundMode(QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), MyConsumerState(this), _viewModel(viewModel) {
+EditSoundMode::EditSoundMode(const PageServices& services, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this) {
     setObjectName(QStringLiteral("EditSoundMode"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -97,9 +95,9 @@ EditSoundMode::EditSoundMode(QorControlViewModel* viewModel, QWidget* parent)
     auto* cardColumn = new QVBoxLayout(_card);
     cardColumn->setContentsMargins(0, 0, 0, 20);
     cardColumn->setSpacing(0);
-    _list = new SoundModeReorderableList(this, 15, 15, _viewModel);
+    _list = new SoundModeReorderableList(_services, this, 15, 15);
     cardColumn->addWidget(_list);
-    _buttons = new SoundModeButtonRow(QMargins(16, 0, 16, 0), 5, [this] { openCustomRegistration(); }, _viewModel);
+    _buttons = new SoundModeButtonRow(_services, QMargins(16, 0, 16, 0), 5, [this] { openCustomRegistration(); });
     cardColumn->addWidget(_buttons);
     cardRow->addWidget(_card, 1);
     column->addLayout(cardRow);
@@ -108,7 +106,7 @@ EditSoundMode::EditSoundMode(QorControlViewModel* viewModel, QWidget* parent)
 
     retext();
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { _buttons->setRecord(r); });
-    localeProvider().watch(this, [this](const QString&) {
+    _services.state.locale.watch(this, [this](const QString&) {
         retext();
         _list->retext();
         _buttons->rebuild();
@@ -117,7 +115,7 @@ EditSoundMode::EditSoundMode(QorControlViewModel* viewModel, QWidget* parent)
     onConnectionStateUpdated(vm().holder());
 }
 
-QorControlViewModel& EditSoundMode::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& EditSoundMode::vm() const { return _services.vm; }
 
 void EditSoundMode::retext() {
     const AppLocalizations& t = AppLocalizations::of();
@@ -130,7 +128,7 @@ MyTooltip* EditSoundMode::customRegistrationTooltip() const { return _buttons->c
 SoundModeButtonWidget* EditSoundMode::nextModeButton() const { return _buttons->nextModeButton(); }
 
 void EditSoundMode::openCustomRegistration() {
-    openCustomRegistrationDialog(this, vm());
+    openCustomRegistrationDialog(_services, this);
 }
 
 void EditSoundMode::goBack() { MyDialog::close(this); }
@@ -145,18 +143,14 @@ void EditSoundMode::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor::fromRgba(background));
 }
 
-void showEditSoundMode(QWidget* context, std::function<void()> onClosed) {
-    showEditSoundMode(context, std::move(onClosed), nullptr);
-}
-
-void showEditSoundMode(QWidget* context, std::function<void()> onClosed, QorControlViewModel* viewModel) {
+void showEditSoundMode(const PageServices& services, QWidget* context, std::function<void()> onClosed) {
     QPointer<QWidget> guard = context;
     Navigator* nav = context ? Navigator::of(context) : nullptr;
     if (!nav) {
         if (guard && onClosed) onClosed();
         return;
     }
-    nav->showDialog([viewModel] { return new EditSoundMode(viewModel); },
+    nav->showDialog([services] { return new EditSoundMode(services); },
                     [guard, onClosed](const QVariant&) {
                         if (guard && onClosed) onClosed();
                     },

@@ -24,9 +24,7 @@ class EditSoundMode : public QWidget, public MyConsumerState {
 public:
     static constexpr QRgb background = 0xFF191919;
 
-    explicit EditSoundMode(QWidget* parent = nullptr);
-    // viewModel: the control view-model (the process-wide one when null).
-    explicit EditSoundMode(QorControlViewModel* viewModel, QWidget* parent = nullptr);
+    explicit EditSoundMode(const PageServices& services, QWidget* parent = nullptr);
 
     QToolButton* backButton() const { return _back; }
     QLabel* title() const { return _title; }
@@ -52,7 +50,6 @@ private:
     void retext();
     QorControlViewModel& vm() const;
 
-    QorControlViewModel* _viewModel;
     QToolButton* _back = nullptr;
     QLabel* _title = nullptr;
     QScrollArea* _scroll = nullptr;
@@ -63,6 +60,4 @@ private:
 
 // Shows the editor over context's navigator, not closed by a tap outside it. onClosed runs once when it is
 // gone, and not at all once context has been destroyed.
-void showEditSoundMode(QWidget* context, std::function<void()> onClosed = {});
-// The same on the given control view-model (the process-wide one when null).
-void showEditSoundMode(QWidget* context, std::function<void()> onClosed, QorControlViewModel* viewModel);
+void showEditSoundMode(const PageServices& services, QWidget* context, std::function<void()> onClosed = {});

@@ -60,10 +60,8 @@ private:
 
 }  // namespace
 
-EqDialog::EqDialog(QWidget* parent) : EqDialog(nullptr, parent) {}
-
-EqDialog::EqDialog(QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), MyConsumerState(this), _viewModel(viewModel) {
+EqDialog::EqDialog(const PageServices& services, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this) {
     setObjectName(QStringLiteral("EqDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -136,11 +134,11 @@ EqDialog::EqDialog(QorControlViewModel* viewModel, QWidget* parent)
     l->addWidget(_view);
 
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
-    localeProvider().watch(this, [this](const QString&) {
+    _services.state.locale.watch(this, [this](const QString&) {
         _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
         if (_built) rebuildSections(_combined);
     });
-    myColorPrimaryProvider().watch(this, [this](const QColor&) {
+    _services.primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuildSections(_combined);
     });
     _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
@@ -148,7 +146,7 @@ EqDialog::EqDialog(QorControlViewModel* viewModel, QWidget* parent)
     onConnectionStateUpdated(vm().holder());
 }
 
-QorControlViewModel& EqDialog::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& EqDialog::vm() const { return _services.vm; }
 
 EqualizerSlider* EqDialog::slider(int band) const {
     for (auto* s : _sliders)
@@ -185,7 +183,7 @@ void EqDialog::rebuildSections(bool combined) {
     section.topMargin = w(8);
     section.sliderThickness = w(46);
     section.theme = tabletEqSliderThemeData(look().myColorPrimary());
-    QWidget* content = buildEqualizerSections(section, combined, w, w(8), 8, this, _viewModel, _sliders);
+    QWidget* content = buildEqualizerSections(_services, section, combined, w, w(8), 8, this, _sliders);
     _sectionCount = combined ? 1 : 2;
     if (const CorvaneModelPtr record = vm().state())
         for (auto* s : _sliders) s->refresh(*record);
@@ -198,7 +196,7 @@ void EqDialog::rebuildNextButton(const CorvaneModelPtr& record) {
         _nextButton->hide();
         _nextButton->deleteLater();
     }
-    _nextButton = new SoundModeButtonWidget(record, _viewModel);
+    _nextButton = new SoundModeButtonWidget(_services, record);
     _nextSlot->layout()->addWidget(_nextButton);
 }
 
@@ -227,10 +225,8 @@ void EqDialog::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
-void showEqDialog(QWidget* context) { showEqDialog(context, nullptr); }
-
-void showEqDialog(QWidget* context, QorControlViewModel* viewModel) {
+void showEqDialog(const PageServices& services, QWidget* context) {
     Navigator* nav = context ? Navigator::of(context) : nullptr;
     if (!nav) return;
-    nav->showDialog([viewModel] { return new EqDialog(viewModel); }, {}, false);
+    nav->showDialog([services] { return new EqDialog(services); }, {}, false);
 }

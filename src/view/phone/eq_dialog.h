@@ -26,9 +26,7 @@ public:
     static constexpr int edgeGap = 8;
     static constexpr double cornerRadius = 5;
 
-    explicit EqDialog(QWidget* parent = nullptr);
-    // viewModel: the control view-model (the process-wide one when null).
-    explicit EqDialog(QorControlViewModel* viewModel, QWidget* parent = nullptr);
+    explicit EqDialog(const PageServices& services, QWidget* parent = nullptr);
 
     // The turned view and the upright layer it shows.
     QuarterTurnView* turnedView() const { return _view; }
@@ -58,7 +56,6 @@ private:
     void flip(bool value);
     QorControlViewModel& vm() const;
 
-    QorControlViewModel* _viewModel;
     QuarterTurnView* _view = nullptr;
     QWidget* _layer = nullptr;
     QWidget* _sectionBox = nullptr;
@@ -75,6 +72,4 @@ private:
 };
 
 // Shows EqDialog through context's navigator, not closed by a tap outside it; its result is not used.
-void showEqDialog(QWidget* context);
-// The same on the given control view-model (the process-wide one when null).
-void showEqDialog(QWidget* context, QorControlViewModel* viewModel);
+void showEqDialog(const PageServices& services, QWidget* context);

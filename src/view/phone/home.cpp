@@ -13,12 +13,13 @@
 #include "view/phone/phone_control_screen.h"
 #include "view/phone/phone_settings_main_screen.h"
 #include "view/shared/main_background.h"
+#include "view/shell/process_services.h"
 #include "view/theme/wall_paper.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
 std::vector<QWidget*> Home::getMainDisplay(bool includeDiagnostic) {
-    std::vector<QWidget*> pages{new phone::ControlScreen, new phone::SettingsMainScreen, new FirmwareUpdateScreen};
+    std::vector<QWidget*> pages{new phone::ControlScreen(processWideServices()), new phone::SettingsMainScreen, new FirmwareUpdateScreen};
     if (includeDiagnostic) pages.push_back(new DiagnosticScreen(true));
     return pages;
 }

@@ -20,7 +20,7 @@ int px(double v) { return int(std::lround(v)); }
 
 double PhoneMicTestCard::heightFor(bool isTablet) { return SizeExtension::wMax(isTablet ? 80 : 72); }
 
-PhoneMicTestCard::PhoneMicTestCard(QWidget* page, MicTestService* service, QWidget* parent) : ControlCard(parent) {
+PhoneMicTestCard::PhoneMicTestCard(const PageServices& services, QWidget* page, QWidget* parent) : ControlCard(parent) {
     setObjectName(QStringLiteral("PhoneMicTestCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(px(heightFor(BuildContextExtension::isTablet())));
@@ -50,10 +50,10 @@ PhoneMicTestCard::PhoneMicTestCard(QWidget* page, MicTestService* service, QWidg
     column->addWidget(_progress);
     row->addWidget(left, 1);
     row->addSpacing(10);
-    _buttons = new MicTestButtons(page ? page : this, _progress, nullptr, service);
+    _buttons = new MicTestButtons(services, page ? page : this, _progress);
     row->addWidget(_buttons, 0, Qt::AlignVCenter);
 
-    localeProvider().watch(this, [this](const QString&) {
+    services.state.locale.watch(this, [this](const QString&) {
         _title->setText(AppLocalizations::of().micTestTitle());
         _info->setMessage(AppLocalizations::of().micTestInfo());
     });

@@ -8,15 +8,15 @@
 class ElevatedButton;
 class MicTestButtons;
 class MicTestProgressIndicator;
-class MicTestService;
+struct PageServices;
 class MyTooltipInfoIcon;
 class QLabel;
 
 class PhoneMicTestCard : public ControlCard {
     Q_OBJECT
 public:
-    // page: the context of the handlers' dialogs; service: the process-wide one when null.
-    explicit PhoneMicTestCard(QWidget* page, MicTestService* service = nullptr, QWidget* parent = nullptr);
+    // page: the context of the handlers' dialogs.
+    PhoneMicTestCard(const PageServices& services, QWidget* page, QWidget* parent = nullptr);
 
     ElevatedButton* recordButton() const;
     ElevatedButton* playStopButton() const;

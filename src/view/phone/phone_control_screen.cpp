@@ -45,7 +45,7 @@ QWidget* balanceSide(const AssetGenImage& image, QLabel** word) {
 }
 }  // namespace
 
-ControlScreen::ControlScreen(QWidget* parent) : ControlPage(parent) {
+ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : ControlPage(services, parent) {
     setObjectName(QStringLiteral("ControlScreen"));
     QWidget* page = ControlBinding::scrollingPage(this, &_scroll);
     page->setObjectName(QStringLiteral("phoneControlPage"));
@@ -65,7 +65,7 @@ ControlScreen::ControlScreen(QWidget* parent) : ControlPage(parent) {
 
     _c.retext();
     bind();
-    ControlBinding::followRecord(this, [this] { bind(); }, [this] { _c.retext(); }, [this] {
+    ControlBinding::followRecord(_services, this, [this] { bind(); }, [this] { _c.retext(); }, [this] {
         restylePower();
         bind();
     });
@@ -117,13 +117,13 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     auto* col = new QVBoxLayout(connected);
     col->setContentsMargins(contentMargin, 0, contentMargin, contentMargin);
     col->setSpacing(cardGap);
-    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected());
+    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
 
     _banner = new NewFirmwareUpdateAvailableButton(connected);
     col->addWidget(_banner);
-    _c.selector = new QorSelector(connected);
+    _c.selector = new QorSelector(_services, connected);
     col->addWidget(_c.selector);
-    _eq = new PhoneEqCard(this, connected);
+    _eq = new PhoneEqCard(_services, this, connected);
     col->addWidget(_eq);
     _volumeHolder = new QWidget(connected);
     auto* vh = new QVBoxLayout(_volumeHolder);
@@ -133,7 +133,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
 
     auto* row1 = new QHBoxLayout;
     row1->setSpacing(cardGap);
-    SliderSends s = ControlSends::speakerBalance();
+    SliderSends s = ControlSends::speakerBalance(_services.vm);
     auto* speakerBalance = new PhoneSmallSliderCard(m.speakerBalance, 0, 6, true, s.whileDragging, s.atTheEnd, connected);
     speakerBalance->setObjectName(QStringLiteral("speakerBalanceCard"));
     speakerBalance->setLabelFor(speakerBalanceLabel);
@@ -141,7 +141,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
                                    balanceSide(Assets::images.a017011BalanceSurroundIcon, &_c.rearLabel));
     _c.speakerBalance = speakerBalance;
     row1->addWidget(ControlBinding::equalShare(speakerBalance), 1);
-    s = ControlSends::bassLevel();
+    s = ControlSends::bassLevel(_services.vm);
     auto* bassLevel = new PhoneSmallSliderCard(m.bassLevel, 1, 5, false, s.whileDragging, s.atTheEnd, connected);
     bassLevel->setObjectName(QStringLiteral("bassLevelCard"));
     bassLevel->setLabelFor(bassLevelLabel);
@@ -151,15 +151,15 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
 
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(cardGap);
-    _c.surround = ControlBinding::makeSurroundCard(m.virtualSurround, false, connected);
+    _c.surround = ControlBinding::makeSurroundCard(_services.vm, m.virtualSurround, false, connected);
     row2->addWidget(ControlBinding::equalShare(_c.surround), 1);
-    s = ControlSends::chatVolume();
+    s = ControlSends::chatVolume(_services.vm);
     auto* chatVolume = new PhoneSmallSliderCard(m.chatVolume, 0, 6, true, s.whileDragging, s.atTheEnd, connected);
     chatVolume->setObjectName(QStringLiteral("chatVolumeCard"));
     chatVolume->setLabelFor(chatVolumeLabel);
     _c.chatVolume = chatVolume;
     row2->addWidget(ControlBinding::equalShare(chatVolume), 1);
-    s = ControlSends::volumeBalance();
+    s = ControlSends::volumeBalance(_services.vm);
     auto* volumeBalance = new PhoneSmallSliderCard(m.volumeBalance, 0, 10, true, s.whileDragging, s.atTheEnd, connected);
     volumeBalance->setObjectName(QStringLiteral("volumeBalanceCard"));
     volumeBalance->setEndTexts(ControlBinding::volumeBalanceTexts());
@@ -167,26 +167,26 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     row2->addWidget(ControlBinding::equalShare(volumeBalance), 1);
     col->addLayout(row2);
 
-    _micTest = new PhoneMicTestCard(this, nullptr, connected);
+    _micTest = new PhoneMicTestCard(_services, this, connected);
     col->addWidget(_micTest);
-    _rights = new RightsLineSlot(nullptr, connected);
+    _rights = new RightsLineSlot(_services, connected);
     col->addWidget(_rights);
 }
 
 void ControlScreen::makeVolumeCard() {
-    const CorvaneModelPtr r = ControlBinding::selected();
+    const CorvaneModelPtr r = ControlBinding::selected(_services.vm);
     const double value = r ? r->volume : 0.0;
     if (_c.volume) {
         _c.volume->hide();
         _c.volume->deleteLater();
     }
-    _c.volume = ControlBinding::makeVolumeCard(AppLocalizations::of().controlVolume(), value,
+    _c.volume = ControlBinding::makeVolumeCard(_services.vm, AppLocalizations::of().controlVolume(), value,
                                                BuildContextExtension::isTablet(), _volumeHolder);
     _volumeHolder->layout()->addWidget(_c.volume);
 }
 
 void ControlScreen::bind() {
-    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected());
+    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
     _status->bind(m, MyConsumerState::isReady(m));
     _c.bind(m);
     placeHeader();

@@ -22,7 +22,7 @@ namespace phone {
 class ControlScreen : public ControlPage {
     Q_OBJECT
 public:
-    explicit ControlScreen(QWidget* parent = nullptr);
+    explicit ControlScreen(const PageServices& services, QWidget* parent = nullptr);
 
     // Applies the selected device's record to the controls (what every new record does).
     void bind();

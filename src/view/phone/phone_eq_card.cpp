@@ -42,7 +42,8 @@ bool combinedOf(const CorvaneModelPtr& r) { return r ? r->displayBothFrontRearEq
 double PhoneEqCard::heightFor(bool combined) { return SizeExtension::wMax(combined ? 240 : 380); }
 double PhoneEqCard::rowTopFor(bool combined) { return SizeExtension::wMax(combined ? 175 : 310); }
 
-PhoneEqCard::PhoneEqCard(QWidget* page, QWidget* parent) : QWidget(parent), _page(page ? page : this) {
+PhoneEqCard::PhoneEqCard(const PageServices& services, QWidget* page, QWidget* parent)
+    : QWidget(parent), _services(services), _page(page ? page : this) {
     setObjectName(QStringLiteral("PhoneEqCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -80,7 +81,7 @@ PhoneEqCard::PhoneEqCard(QWidget* page, QWidget* parent) : QWidget(parent), _pag
     eh->setContentsMargins(0, 0, 0, 0);
     row->addWidget(_editHolder, 0, Qt::AlignVCenter);
     row->addSpacing(sideGap);
-    _menu = new SelectSoundModeMenu(record, nullptr);
+    _menu = new SelectSoundModeMenu(_services, record);
     _menu->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(_menu, 1, Qt::AlignVCenter);
     row->addSpacing(sideGap);
@@ -91,8 +92,8 @@ PhoneEqCard::PhoneEqCard(QWidget* page, QWidget* parent) : QWidget(parent), _pag
 
     bind();
     vm().holder().watch(this, [this](const CorvaneModelPtr&) { bind(); });
-    localeProvider().watch(this, [this](const QString&) { retext(); });
-    myColorPrimaryProvider().watch(this, [this](const QColor&) {
+    _services.state.locale.watch(this, [this](const QString&) { retext(); });
+    _services.primaryColor.watch(this, [this](const QColor&) {
         buildSliders();
         bind();
     });
@@ -105,7 +106,7 @@ PhoneEqCard::PhoneEqCard(QWidget* page, QWidget* parent) : QWidget(parent), _pag
     SizeExtension::onRescale(this, [this] { applyTarget(); });
 }
 
-QorControlViewModel& PhoneEqCard::vm() const { return qorControlViewModelProvider(); }
+QorControlViewModel& PhoneEqCard::vm() const { return _services.vm; }
 
 int PhoneEqCard::rowTop() const { return _row; }
 
@@ -115,9 +116,9 @@ void PhoneEqCard::buildTitle() {
     delete _title;
     QPointer<QWidget> page = _page;
     _title = new MobileEqCardTitle(
-        vm().state(), nullptr, [this] { onAnimationUpdate(); },
-        [page] {
-            if (page) showEqDialog(page);
+        _services, vm().state(), [this] { onAnimationUpdate(); },
+        [services = _services, page] {
+            if (page) showEqDialog(services, page);
         },
         this);
     _title->show();
@@ -164,7 +165,7 @@ void PhoneEqCard::buildSliders() {
     cl->setSpacing(0);
     section.title = t.eqFrontRear();
     section.combined = true;
-    QWidget* combined = buildEqualizerSection(section, _page, nullptr, _combinedSliders);
+    QWidget* combined = buildEqualizerSection(_services, section, _page, _combinedSliders);
     _sectionTitles.push_back(titleOf(combined));
     cl->addWidget(combined);
     cl->addSpacing(endGap);
@@ -177,7 +178,7 @@ void PhoneEqCard::buildSliders() {
     sl->setSpacing(0);
     section.combined = false;
     section.title = t.eqFront();
-    QWidget* front = buildEqualizerSection(section, _page, nullptr, _separateSliders);
+    QWidget* front = buildEqualizerSection(_services, section, _page, _separateSliders);
     _sectionTitles.push_back(titleOf(front));
     sl->addWidget(front);
     auto* rear = new QLabel(t.eqRear());
@@ -189,7 +190,7 @@ void PhoneEqCard::buildSliders() {
     section.title.clear();
     section.firstBand = 12;
     section.lastBand = 23;
-    sl->addWidget(buildEqualizerSection(section, _page, nullptr, _separateSliders));
+    sl->addWidget(buildEqualizerSection(_services, section, _page, _separateSliders));
     sl->addSpacing(endGap);
     stack->addWidget(_separateBox);
 
@@ -247,7 +248,7 @@ void PhoneEqCard::rebuildEdit(const CorvaneModel& record) {
         [self] {
             if (!self || self->_editOpen) return;
             self->_editOpen = true;
-            showEditSoundMode(self->_page ? self->_page.data() : self.data(), [self] {
+            showEditSoundMode(self->_services, self->_page ? self->_page.data() : self.data(), [self] {
                 if (self) self->_editOpen = false;
             });
         },
@@ -278,7 +279,7 @@ void PhoneEqCard::rebuildNext(const CorvaneModelPtr& record) {
         _next->hide();
         _next->deleteLater();
     }
-    _next = new SoundModeButtonWidget(record, nullptr);
+    _next = new SoundModeButtonWidget(_services, record);
     _nextHolder->layout()->addWidget(_next);
 }
 

@@ -13,6 +13,7 @@
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
 #include "view/shared/sound_mode_button_widget.h"
+#include "view/util/page_services.h"
 
 class EqualizerSlider;
 class MobileEqCardTitle;
@@ -28,7 +29,7 @@ public:
     static constexpr int shortDurationMs = 1;
 
     // page: the page whose navigator shows the card's dialogs and bars.
-    explicit PhoneEqCard(QWidget* page, QWidget* parent = nullptr);
+    PhoneEqCard(const PageServices& services, QWidget* page, QWidget* parent = nullptr);
 
     // Shows the selected device's record (sliders, drop-down, buttons); the resize follows on the next turn.
     void bind();
@@ -76,6 +77,7 @@ private:
     void retext();
     QorControlViewModel& vm() const;
 
+    PageServices _services;
     QPointer<QWidget> _page;
     bool _combined = true;
     bool _drawnCombined = true;

@@ -25,14 +25,14 @@ constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
 }  // namespace
 
-SelectSoundModeMenu::SelectSoundModeMenu(CorvaneModelPtr model, QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), _model(std::move(model)), _viewModel(viewModel) {
+SelectSoundModeMenu::SelectSoundModeMenu(const PageServices& services, CorvaneModelPtr model, QWidget* parent)
+    : QWidget(parent), _model(std::move(model)), _services(services) {
     setObjectName(QStringLiteral("SelectSoundModeMenu"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(AppLocalizations::of().selectSoundModeMenuName());
-    localeProvider().watch(this, [this](const QString&) {
+    _services.state.locale.watch(this, [this](const QString&) {
         setAccessibleName(AppLocalizations::of().selectSoundModeMenuName());
         refreshTexts();
     });
@@ -43,7 +43,7 @@ SelectSoundModeMenu::~SelectSoundModeMenu() { delete _menu; }
 
 QMenu* SelectSoundModeMenu::menu() const { return _menu; }
 
-QorControlViewModel& SelectSoundModeMenu::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& SelectSoundModeMenu::vm() const { return _services.vm; }
 
 void SelectSoundModeMenu::setModel(CorvaneModelPtr model) {
     _model = std::move(model);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QMenu;
 class QorControlViewModel;
@@ -19,8 +20,7 @@ class SelectSoundModeMenu : public QWidget {
 public:
     static constexpr QRgb menuBackground = 0xFF191919;
 
-    // viewModel: the process-wide one when null.
-    SelectSoundModeMenu(CorvaneModelPtr model, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    SelectSoundModeMenu(const PageServices& services, CorvaneModelPtr model, QWidget* parent = nullptr);
     ~SelectSoundModeMenu() override;
     // Shows a new record; sends nothing.
     void setModel(CorvaneModelPtr model);
@@ -57,7 +57,7 @@ private:
     void openMenu();
 
     CorvaneModelPtr _model;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     std::vector<int64_t> _ids;
     std::vector<QString> _texts;
     std::optional<int> _selected;

@@ -19,6 +19,7 @@
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/shared/firmware_update_container.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
@@ -309,7 +310,7 @@ void ProductInfo::build() {
     add(gap(24));
 }
 
-ProductInfoScreen::ProductInfoScreen(QWidget* parent) : QWidget(parent), MyConsumerState(this) {
+ProductInfoScreen::ProductInfoScreen(QWidget* parent) : QWidget(parent), MyConsumerState(processWideServices(), this) {
     setObjectName(QStringLiteral("ProductInfoScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

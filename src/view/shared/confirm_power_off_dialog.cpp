@@ -16,7 +16,8 @@
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
-ConfirmPowerOffDialog::ConfirmPowerOffDialog(QWidget* parent) : QWidget(parent), MyConsumerState(this) {
+ConfirmPowerOffDialog::ConfirmPowerOffDialog(const PageServices& services, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this) {
     setObjectName(QStringLiteral("ConfirmPowerOffDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     const auto& t = AppLocalizations::of();
@@ -49,11 +50,11 @@ ConfirmPowerOffDialog::ConfirmPowerOffDialog(QWidget* parent) : QWidget(parent),
 
 QSize ConfirmPowerOffDialog::sizeHint() const { return _frame->sizeHint(); }
 
-void ConfirmPowerOffDialog::show(QWidget* context, std::function<void(bool)> onResult) {
+void ConfirmPowerOffDialog::show(const PageServices& services, QWidget* context, std::function<void(bool)> onResult) {
     Navigator* nav = Navigator::of(context);
     if (!nav) return;
     QPointer<QWidget> alive(context);
-    nav->showDialog([] { return new ConfirmPowerOffDialog(); },
+    nav->showDialog([services] { return new ConfirmPowerOffDialog(services); },
                     [alive, onResult](const QVariant& result) {
                         if (!alive || !onResult) return;
                         // Anything but true is a no.

@@ -27,35 +27,33 @@
 #include "view_model/qor_control_view_model.h"
 
 namespace {
-QorControlViewModel& vm() { return qorControlViewModelProvider(); }
-
 SliderSends sends(std::function<void(double)> send) {
     return {send, [send](double v) { send(double(roundHalfAway(v))); }};
 }
 }  // namespace
 
-SliderSends ControlSends::volume() {
-    return sends([](double v) { vm().actions().setVolume(v); });
+SliderSends ControlSends::volume(QorControlViewModel& vm) {
+    return sends([vm = &vm](double v) { vm->actions().setVolume(v); });
 }
-SliderSends ControlSends::speakerBalance() {
-    return sends([](double v) { vm().actions().setSpeakerBalance(v); });
+SliderSends ControlSends::speakerBalance(QorControlViewModel& vm) {
+    return sends([vm = &vm](double v) { vm->actions().setSpeakerBalance(v); });
 }
-SliderSends ControlSends::bassLevel() {
-    return sends([](double v) { vm().actions().setBassLevel(v); });
+SliderSends ControlSends::bassLevel(QorControlViewModel& vm) {
+    return sends([vm = &vm](double v) { vm->actions().setBassLevel(v); });
 }
-SliderSends ControlSends::chatVolume() {
-    return sends([](double v) { vm().actions().setChatVolume(v); });
+SliderSends ControlSends::chatVolume(QorControlViewModel& vm) {
+    return sends([vm = &vm](double v) { vm->actions().setChatVolume(v); });
 }
-SliderSends ControlSends::volumeBalance() {
-    return sends([](double v) { vm().actions().setVolumeBalance(v); });
+SliderSends ControlSends::volumeBalance(QorControlViewModel& vm) {
+    return sends([vm = &vm](double v) { vm->actions().setVolumeBalance(v); });
 }
-std::function<void(bool)> ControlSends::virtualSurround() {
-    return [](bool on) { vm().actions().setVirtualSurround(on); };
+std::function<void(bool)> ControlSends::virtualSurround(QorControlViewModel& vm) {
+    return [vm = &vm](bool on) { vm->actions().setVirtualSurround(on); };
 }
 
-void ControlSends::askPowerOff(QWidget* page) {
-    ConfirmPowerOffDialog::show(page, [](bool ok) {
-        if (ok) vm().actions().powerOff();
+void ControlSends::askPowerOff(const PageServices& services, QWidget* page) {
+    ConfirmPowerOffDialog::show(services, page, [vm = &services.vm](bool ok) {
+        if (ok) vm->actions().powerOff();
     });
 }
 
@@ -100,20 +98,20 @@ const CorvaneModel& ControlBinding::record(const CorvaneModelPtr& selected) {
     return selected ? *selected : blank;
 }
 
-CorvaneModelPtr ControlBinding::selected() { return vm().state(); }
+CorvaneModelPtr ControlBinding::selected(QorControlViewModel& vm) { return vm.state(); }
 
-void ControlBinding::followRecord(QWidget* page, std::function<void()> bind, std::function<void()> retext,
-                                  std::function<void()> recolour) {
+void ControlBinding::followRecord(const PageServices& services, QWidget* page, std::function<void()> bind,
+                                  std::function<void()> retext, std::function<void()> recolour) {
     // One listener for the life of the page: every new record is bound and may bring the playback advice.
-    vm().holder().watch(page, [page, bind](const CorvaneModelPtr&) {
+    services.vm.holder().watch(page, [page, bind](const CorvaneModelPtr&) {
         bind();
         WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page);
     });
-    localeProvider().watch(page, [bind, retext](const QString&) {
+    services.state.locale.watch(page, [bind, retext](const QString&) {
         retext();
         bind();
     });
-    myColorPrimaryProvider().watch(page, [recolour](const QColor&) { recolour(); });
+    services.primaryColor.watch(page, [recolour](const QColor&) { recolour(); });
     // After the first frame.
     scheduler().nextTurn(page, [page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page); });
 }
@@ -132,8 +130,9 @@ QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {
     return content;
 }
 
-SliderCard* ControlBinding::makeVolumeCard(const QString& title, double value, bool isTablet, QWidget* parent) {
-    const SliderSends s = ControlSends::volume();
+SliderCard* ControlBinding::makeVolumeCard(QorControlViewModel& vm, const QString& title, double value, bool isTablet,
+                                           QWidget* parent) {
+    const SliderSends s = ControlSends::volume(vm);
     auto* card = new SliderCard(
         title, value, 0, 16, s.whileDragging, s.atTheEnd,
         [](double v, QWidget* p) { return QorWidget::volumeIconImage(roundHalfAway(v), p); }, isTablet, parent);
@@ -142,8 +141,8 @@ SliderCard* ControlBinding::makeVolumeCard(const QString& title, double value, b
     return card;
 }
 
-SwitchCard* ControlBinding::makeSurroundCard(bool value, bool isTablet, QWidget* parent) {
-    auto* card = new SwitchCard(QString(), value, ControlSends::virtualSurround(), isTablet, QString(), parent);
+SwitchCard* ControlBinding::makeSurroundCard(QorControlViewModel& vm, bool value, bool isTablet, QWidget* parent) {
+    auto* card = new SwitchCard(QString(), value, ControlSends::virtualSurround(vm), isTablet, QString(), parent);
     card->setObjectName(QStringLiteral("virtualSurroundCard"));
     return card;
 }
@@ -185,9 +184,9 @@ void PlacedOnResize::resizeEvent(QResizeEvent*) {
     if (onResize) onResize();
 }
 
-ControlPage::ControlPage(QWidget* parent) : QWidget(parent) {}
+ControlPage::ControlPage(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {}
 
-void ControlPage::askPowerOff() { ControlSends::askPowerOff(this); }
+void ControlPage::askPowerOff() { ControlSends::askPowerOff(_services, this); }
 
 void ControlPage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

@@ -11,6 +11,7 @@
 
 #include "model/corvane_model.h"
 #include "view/shared/step_slider_card.h"
+#include "view/util/page_services.h"
 
 class AssetGenImage;
 class DeviceSelectDropdownButtonMenu;
@@ -18,6 +19,7 @@ class DisconnectedScreen;
 class MyTooltip;
 class QLabel;
 class QScrollArea;
+class QorControlViewModel;
 class QorSelector;
 class SliderCard;
 class SwitchCard;
@@ -29,14 +31,14 @@ struct SliderSends {
 };
 
 namespace ControlSends {
-SliderSends volume();
-SliderSends speakerBalance();
-SliderSends bassLevel();
-SliderSends chatVolume();
-SliderSends volumeBalance();
-std::function<void(bool)> virtualSurround();
+SliderSends volume(QorControlViewModel& vm);
+SliderSends speakerBalance(QorControlViewModel& vm);
+SliderSends bassLevel(QorControlViewModel& vm);
+SliderSends chatVolume(QorControlViewModel& vm);
+SliderSends volumeBalance(QorControlViewModel& vm);
+std::function<void(bool)> virtualSurround(QorControlViewModel& vm);
 // The power button: the question over page, and the power-off only after OK.
-void askPowerOff(QWidget* page);
+void askPowerOff(const PageServices& services, QWidget* page);
 }  // namespace ControlSends
 
 struct ControlBinding {
@@ -59,17 +61,18 @@ struct ControlBinding {
 
     // The selected device's record, a blank one while there is none.
     static const CorvaneModel& record(const CorvaneModelPtr& selected);
-    static CorvaneModelPtr selected();
+    static CorvaneModelPtr selected(QorControlViewModel& vm);
     // Every new record runs bind and may bring the playback advice (also once after the first frame); a
     // new language runs retext and bind; a new primary colour runs recolour.
-    static void followRecord(QWidget* page, std::function<void()> bind, std::function<void()> retext,
-                             std::function<void()> recolour);
+    static void followRecord(const PageServices& services, QWidget* page, std::function<void()> bind,
+                             std::function<void()> retext, std::function<void()> recolour);
 
     // The page's scroll area filling page, its content on the page background; returns the content.
     static QWidget* scrollingPage(QWidget* page, QScrollArea** scroll);
     // The volume card (its icon follows the rounded value).
-    static SliderCard* makeVolumeCard(const QString& title, double value, bool isTablet, QWidget* parent);
-    static SwitchCard* makeSurroundCard(bool value, bool isTablet, QWidget* parent);
+    static SliderCard* makeVolumeCard(QorControlViewModel& vm, const QString& title, double value, bool isTablet,
+                                      QWidget* parent);
+    static SwitchCard* makeSurroundCard(QorControlViewModel& vm, bool value, bool isTablet, QWidget* parent);
     // The volume-balance card's two end texts (sound and chat shares).
     static StepSliderCard::EndTexts volumeBalanceTexts();
     // A picture (side by side) over a word beside the speaker-balance slider; width 0: as wide as it needs.
@@ -107,10 +110,11 @@ public:
     QScrollArea* scrollArea() const { return _scroll; }
 
 protected:
-    explicit ControlPage(QWidget* parent);
+    ControlPage(const PageServices& services, QWidget* parent);
     virtual void placeHeader() = 0;
     void resizeEvent(QResizeEvent*) override;
 
+    PageServices _services;
     ControlBinding _c;
     QScrollArea* _scroll = nullptr;
 };

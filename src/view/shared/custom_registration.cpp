@@ -24,11 +24,11 @@ MyTooltip* makeCustomRegistrationButton(const CorvaneModel& r, std::function<voi
                          Millis(1000));
 }
 
-void openCustomRegistrationDialog(QWidget* context, QorControlViewModel& viewModel) {
-    QorControlViewModel* vm = &viewModel;
+void openCustomRegistrationDialog(const PageServices& services, QWidget* context) {
+    QorControlViewModel* vm = &services.vm;
     QPointer<QWidget> page = context;
     CustomDialog::show(
-        context,
+        services, context,
         [vm, page](std::optional<int> slot) {
             if (slot && page) vm->actions().copyToCustomEq(*slot);
         },

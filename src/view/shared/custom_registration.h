@@ -7,11 +7,11 @@
 #include "model/corvane_model.h"
 
 class MyTooltip;
-class QorControlViewModel;
 class QWidget;
+struct PageServices;
 
 // The button inside its tooltip (1-s wait); returns the tooltip, the button through button.
 MyTooltip* makeCustomRegistrationButton(const CorvaneModel& record, std::function<void()> onPressed, QWidget** button);
 // The registration dialog over context, not closed by an outside tap; a chosen slot is copied and sent only
 // while context still exists.
-void openCustomRegistrationDialog(QWidget* context, QorControlViewModel& viewModel);
+void openCustomRegistrationDialog(const PageServices& services, QWidget* context);

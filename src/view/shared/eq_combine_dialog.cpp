@@ -6,11 +6,12 @@
 #include "view/common/quarter_turn_view.h"
 #include "view/dialogs/my_dialog.h"
 
-ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(StateHolder<CorvaneModelPtr>* source, bool rotated,
+ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(const PageServices& services,
+                                                                 StateHolder<CorvaneModelPtr>* source, bool rotated,
                                                                  QWidget* parent)
-    : SoundModeConfirmDialog(AppLocalizations::of().eqCombineTitle(), AppLocalizations::of().eqCombineMessage(),
-                             AppLocalizations::of().dialogOk(), AppLocalizations::of().eqCombineCancel(), source,
-                             parent),
+    : SoundModeConfirmDialog(services, AppLocalizations::of().eqCombineTitle(),
+                             AppLocalizations::of().eqCombineMessage(), AppLocalizations::of().dialogOk(),
+                             AppLocalizations::of().eqCombineCancel(), source, parent),
       _rotated(rotated) {
     setObjectName(QStringLiteral("ConfirmToCombineFrontRearDialog"));
     if (_rotated) {

@@ -9,7 +9,8 @@ class ConfirmToCombineFrontRearDialog : public SoundModeConfirmDialog {
 public:
     // rotated: asked from the enlarged, turned phone equaliser, and shown turned a quarter turn clockwise
     // like it.
-    explicit ConfirmToCombineFrontRearDialog(StateHolder<CorvaneModelPtr>* source = nullptr, bool rotated = false,
+    explicit ConfirmToCombineFrontRearDialog(const PageServices& services,
+                                             StateHolder<CorvaneModelPtr>* source = nullptr, bool rotated = false,
                                              QWidget* parent = nullptr);
     bool rotated() const { return _rotated; }
     // The view that shows the frame turned (only when rotated).

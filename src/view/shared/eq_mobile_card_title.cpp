@@ -36,10 +36,10 @@ private:
 };
 }  // namespace
 
-MobileEqCardTitle::MobileEqCardTitle(CorvaneModelPtr model, QorControlViewModel* viewModel,
+MobileEqCardTitle::MobileEqCardTitle(const PageServices& services, CorvaneModelPtr model,
                                      std::function<void()> onAnimationUpdate, std::function<void()> onExpand,
                                      QWidget* parent)
-    : QWidget(parent), _model(std::move(model)), _viewModel(viewModel),
+    : QWidget(parent), _model(std::move(model)), _services(services),
       _onAnimationUpdate(std::move(onAnimationUpdate)), _onExpand(std::move(onExpand)) {
     setObjectName(QStringLiteral("MobileEqCardTitle"));
     const AppLocalizations& t = AppLocalizations::of();
@@ -61,7 +61,7 @@ MobileEqCardTitle::MobileEqCardTitle(CorvaneModelPtr model, QorControlViewModel*
     // The switch keeps its old position while the combine question is open; the record decides afterwards.
     _switch = new MySwitch(value, [this](bool v) {
         QPointer<MobileEqCardTitle> self(this);
-        QorControlViewModel& vm = _viewModel ? *_viewModel : qorControlViewModelProvider();
+        QorControlViewModel& vm = _services.vm;
         HomeLogic::handleEqDisplayToggle(this, v, vm, _onAnimationUpdate, false, [self, &vm] {
             if (self && vm.state()) self->_switch->setValue(vm.state()->displayBothFrontRearEq);
         });

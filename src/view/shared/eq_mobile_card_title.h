@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QLabel;
 class MySwitch;
@@ -15,7 +16,7 @@ class QorControlViewModel;
 class MobileEqCardTitle : public QWidget {
     Q_OBJECT
 public:
-    MobileEqCardTitle(CorvaneModelPtr model, QorControlViewModel* viewModel, std::function<void()> onAnimationUpdate,
+    MobileEqCardTitle(const PageServices& services, CorvaneModelPtr model, std::function<void()> onAnimationUpdate,
                       std::function<void()> onExpand, QWidget* parent = nullptr);
 
     MySwitch* toggle() const { return _switch; }
@@ -31,7 +32,7 @@ private:
     void fitLabel();
 
     CorvaneModelPtr _model;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     std::function<void()> _onAnimationUpdate;
     std::function<void()> _onExpand;
     QLabel* _label = nullptr;

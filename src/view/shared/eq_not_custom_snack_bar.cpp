@@ -10,7 +10,8 @@
 #include "view/theme/elevated_button.h"
 #include "view_model/qor_control_view_model.h"
 
-void showNotCustomModeSnackBar(QWidget* context, const QString& modeName, QorControlViewModel& viewModel) {
+void showNotCustomModeSnackBar(const PageServices& services, QWidget* context, const QString& modeName) {
+    QorControlViewModel& viewModel = services.vm;
     MessageBarHost* host = viewModel.homeContext();
     if (!host && context) host = MessageBarHostWidget::of(context);
     if (!host) return;
@@ -22,10 +23,10 @@ void showNotCustomModeSnackBar(QWidget* context, const QString& modeName, QorCon
     bar.actionLabel = t.soundModeCustomRegistration();
     QPointer<QWidget> page = context;
     QorControlViewModel* vm = &viewModel;
-    bar.onAction = [page, vm] {
+    bar.onAction = [services, page, vm] {
         if (!page) return;
         CustomDialog::show(
-            page,
+            services, page,
             [page, vm](std::optional<int> slot) {
                 if (slot && page) vm->actions().copyToCustomEq(*slot);
             },

@@ -5,6 +5,6 @@
 #include <QString>
 
 class QWidget;
-class QorControlViewModel;
+struct PageServices;
 
-void showNotCustomModeSnackBar(QWidget* context, const QString& modeName, QorControlViewModel& viewModel);
+void showNotCustomModeSnackBar(const PageServices& services, QWidget* context, const QString& modeName);

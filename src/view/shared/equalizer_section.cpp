@@ -19,10 +19,9 @@ int px(double v) { return int(std::lround(v)); }
 bool isCustomId(int id) { return id >= 6 && id <= 8; }
 }  // namespace
 
-EqualizerSlider::EqualizerSlider(int band, bool combined, double length, double thickness,
-                                 const SliderThemeData& theme, QWidget* parentContext, QorControlViewModel* viewModel,
-                                 QWidget* parent)
-    : QWidget(parent), _band(band), _combined(combined), _parentContext(parentContext), _viewModel(viewModel) {
+EqualizerSlider::EqualizerSlider(const PageServices& services, int band, bool combined, double length, double thickness,
+                                 const SliderThemeData& theme, QWidget* parentContext, QWidget* parent)
+    : QWidget(parent), _band(band), _combined(combined), _parentContext(parentContext), _services(services) {
     setObjectName(QStringLiteral("EqualizerSlider"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(px(thickness), px(length));
@@ -35,7 +34,7 @@ EqualizerSlider::EqualizerSlider(int band, bool combined, double length, double 
     if (record) refresh(*record);
 }
 
-QorControlViewModel& EqualizerSlider::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& EqualizerSlider::vm() const { return _services.vm; }
 
 void EqualizerSlider::report(double value) {
     if (_combined) vm().actions().updateCustomEqValueFrontRear(_band, value);
@@ -87,12 +86,12 @@ void EqualizerSlider::onTapReleased(const QPoint& pos) {
     if (!tap) return;
     const CorvaneModelPtr record = vm().state();
     if (!record || !record->soundMode || isCustomId(record->soundMode->value)) return;
-    showNotCustomModeSnackBar(_parentContext ? _parentContext.data() : this,
-                              SoundModeUtils::getCurrentSoundModeName(*record), vm());
+    showNotCustomModeSnackBar(_services, _parentContext ? _parentContext.data() : this,
+                              SoundModeUtils::getCurrentSoundModeName(*record));
 }
 
-QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* parentContext, QorControlViewModel* viewModel,
-                               std::vector<EqualizerSlider*>& sliders) {
+QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes,
+                               QWidget* parentContext, std::vector<EqualizerSlider*>& sliders) {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("EqualizerSection"));
     section->setAttribute(Qt::WA_TranslucentBackground);
@@ -122,8 +121,8 @@ QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* par
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     image->setGeometry(0, 0, px(sizes.imageWidth), px(sizes.imageHeight));
     for (int b = sizes.firstBand; b <= sizes.lastBand; ++b) {
-        auto* s = new EqualizerSlider(b, sizes.combined, sizes.sliderLength, sizes.sliderThickness, sizes.theme,
-                                      parentContext, viewModel, stack);
+        auto* s = new EqualizerSlider(services, b, sizes.combined, sizes.sliderLength, sizes.sliderThickness,
+                                      sizes.theme, parentContext, stack);
         s->move(shift + px(sizes.leadingGap + (b - sizes.firstBand) * sizes.sliderThickness), px(sizes.topMargin));
         sliders.push_back(s);
     }
@@ -131,9 +130,9 @@ QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* par
     return section;
 }
 
-QWidget* buildEqualizerSections(EqualizerSectionLayout base, bool combined, const std::function<double(double)>& length,
-                                double separateTopMargin, int gap, QWidget* parentContext,
-                                QorControlViewModel* viewModel, std::vector<EqualizerSlider*>& sliders) {
+QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined,
+                                const std::function<double(double)>& length, double separateTopMargin, int gap,
+                                QWidget* parentContext, std::vector<EqualizerSlider*>& sliders) {
     const AppLocalizations& t = AppLocalizations::of();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -146,7 +145,7 @@ QWidget* buildEqualizerSections(EqualizerSectionLayout base, bool combined, cons
         section.image = AssetGenImage("images/013_007_equalizer_background_area.png");
         section.imageHeight = length(348);
         section.sliderLength = length(320);
-        column->addWidget(buildEqualizerSection(section, parentContext, viewModel, sliders));
+        column->addWidget(buildEqualizerSection(services, section, parentContext, sliders));
         return content;
     }
     section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
@@ -154,11 +153,11 @@ QWidget* buildEqualizerSections(EqualizerSectionLayout base, bool combined, cons
     section.sliderLength = length(130);
     section.topMargin = separateTopMargin;
     section.title = t.eqFront();
-    column->addWidget(buildEqualizerSection(section, parentContext, viewModel, sliders));
+    column->addWidget(buildEqualizerSection(services, section, parentContext, sliders));
     column->addSpacing(gap);
     section.title = t.eqRear();
     section.firstBand = 12;
     section.lastBand = 23;
-    column->addWidget(buildEqualizerSection(section, parentContext, viewModel, sliders));
+    column->addWidget(buildEqualizerSection(services, section, parentContext, sliders));
     return content;
 }

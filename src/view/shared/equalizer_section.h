@@ -11,6 +11,7 @@
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
 #include "view/common/slider_theme_data.h"
+#include "view/util/page_services.h"
 
 class MySlider;
 class QorControlViewModel;
@@ -24,8 +25,8 @@ class EqualizerSlider : public QWidget {
 public:
     static constexpr Millis longPress{500};
 
-    EqualizerSlider(int band, bool combined, double length, double thickness, const SliderThemeData& theme,
-                    QWidget* parentContext, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    EqualizerSlider(const PageServices& services, int band, bool combined, double length, double thickness,
+                    const SliderThemeData& theme, QWidget* parentContext, QWidget* parent = nullptr);
 
     void refresh(const CorvaneModel& record);
     int band() const { return _band; }
@@ -43,7 +44,7 @@ private:
     int _band;
     bool _combined;
     QPointer<QWidget> _parentContext;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     MySlider* _slider = nullptr;
     bool _custom = false;
     bool _wired = false;  // the slider's callbacks set for _custom
@@ -72,12 +73,12 @@ struct EqualizerSectionLayout {
 
 // A section: the title above a stack of the background image and, after the top margin, the row of the
 // leading gap and one slider per band. The section's sliders are appended to sliders.
-QWidget* buildEqualizerSection(const EqualizerSectionLayout& sizes, QWidget* parentContext, QorControlViewModel* viewModel,
-                               std::vector<EqualizerSlider*>& sliders);
+QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes,
+                               QWidget* parentContext, std::vector<EqualizerSlider*>& sliders);
 
 // The equaliser in one arrangement, as a column. Combined: one section of front and rear together (its
 // image length(348) high, sliders length(320) long, base's top margin). Else the front section over the rear
 // one, gap apart (images length(160) high, sliders length(130) long, separateTopMargin). base gives the rest.
-QWidget* buildEqualizerSections(EqualizerSectionLayout base, bool combined, const std::function<double(double)>& length,
-                                double separateTopMargin, int gap, QWidget* parentContext,
-                                QorControlViewModel* viewModel, std::vector<EqualizerSlider*>& sliders);
+QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined,
+                                const std::function<double(double)>& length, double separateTopMargin, int gap,
+                                QWidget* parentContext, std::vector<EqualizerSlider*>& sliders);

@@ -6,6 +6,7 @@
 #include "model/corvane_model.h"
 #include "model/custom_eq.h"
 #include "view/shared/eq_combine_dialog.h"
+#include "view/shell/process_services.h"
 #include "view_model/qor_control_view_model.h"
 
 bool HomeLogic::isSoundModeEnabled(const CorvaneModel& model, int64_t id) {
@@ -66,7 +67,7 @@ void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, QorControlVi
     }
     StateHolder<CorvaneModelPtr>* source = &viewModel.holder();
     showControlDialog(
-        context, [source, rotateDialog] { return new ConfirmToCombineFrontRearDialog(source, rotateDialog); },
+        context, [source, rotateDialog] { return new ConfirmToCombineFrontRearDialog(processWideServices(), source, rotateDialog); },
         [apply, done, page](const QVariant& result) {
             if (SoundModeConfirmDialog::answerFrom(result) == true) {
                 apply(true);

@@ -24,8 +24,6 @@
 
 namespace {
 int px(double v) { return int(std::lround(v)); }
-QorControlViewModel& vmOr(QorControlViewModel* vm) { return vm ? *vm : qorControlViewModelProvider(); }
-MicTestService& serviceOr(MicTestService* s) { return s ? *s : micTestServiceProvider(); }
 
 void showNotConnected(QWidget* context, const QString& line) {
     showControlDialog(context, [line] { return new BluetoothClassicNotConnectedDialog(line); }, {});
@@ -38,8 +36,8 @@ bool MicTestHandlers::recordEnabled(ProcessingState stage) {
 
 bool MicTestHandlers::playStopEnabled(ProcessingState stage) { return stage != ProcessingState::initial; }
 
-void MicTestHandlers::onRecordPressed(QWidget* context, QorControlViewModel* viewModel, MicTestService* service) {
-    const CorvaneModelPtr record = vmOr(viewModel).state();
+void MicTestHandlers::onRecordPressed(const PageServices& services, QWidget* context) {
+    const CorvaneModelPtr record = services.vm.state();
     if (!record) return;
     QPointer<QWidget> page = context;
     const AppLocalizations& t = AppLocalizations::of();
@@ -47,7 +45,7 @@ void MicTestHandlers::onRecordPressed(QWidget* context, QorControlViewModel* vie
         const QString title = t.micTestUnableToStartTitle();
         const QString noMicrophone = t.micTestNoMicrophone();
         const QString notSaved = t.micTestNotSaved();
-        MicTestService* s = &serviceOr(service);
+        MicTestService* s = &services.micTest;
         s->startRecording(*record, [page, s, title, noMicrophone, notSaved](bool ok) {
             if (ok || !page) return;
             // A file that could not be made is not a missing microphone.
@@ -58,45 +56,42 @@ void MicTestHandlers::onRecordPressed(QWidget* context, QorControlViewModel* vie
         return;
     }
     if (MyBluetoothClasicService::isConnected()) {
-        serviceOr(service).startRecording(*record);
+        services.micTest.startRecording(*record);
     } else if (page) {
         showNotConnected(page, t.micTestBluetoothToRecord());
     }
 }
 
-void MicTestHandlers::onPlayStopPressed(QWidget* context, QorControlViewModel* viewModel, MicTestService* service) {
-    MicTestService& s = serviceOr(service);
+void MicTestHandlers::onPlayStopPressed(const PageServices& services, QWidget* context) {
+    MicTestService& s = services.micTest;
     const ProcessingState stage = s.value().stage;
     if (stage == ProcessingState::recording || stage == ProcessingState::playing) {
         s.stop();
         return;
     }
     if (stage != ProcessingState::stop) return;
-    const CorvaneModelPtr record = vmOr(viewModel).state();
+    const CorvaneModelPtr record = services.vm.state();
     if (!record) return;
     if (record->communicationType == CommunicationType::usb) {
-        MicTestPlayback::ensureTargetSelectorAndPlay(context, Selector::usb, viewModel, service);
+        MicTestPlayback::ensureTargetSelectorAndPlay(services, context, Selector::usb);
         return;
     }
     if (!context) return;
     if (MyBluetoothClasicService::isConnected())
-        MicTestPlayback::ensureTargetSelectorAndPlay(context, Selector::bluetooth, viewModel, service);
+        MicTestPlayback::ensureTargetSelectorAndPlay(services, context, Selector::bluetooth);
     else
         showNotConnected(context, AppLocalizations::of().micTestBluetoothToPlayback());
 }
 
-MicTestButtons::MicTestButtons(QWidget* page, MicTestProgressIndicator* progress, QorControlViewModel* viewModel,
-                               MicTestService* service, QWidget* parent)
-    : QWidget(parent), _page(page), _progress(progress), _viewModel(viewModel), _service(service) {
+MicTestButtons::MicTestButtons(const PageServices& services, QWidget* page, MicTestProgressIndicator* progress,
+                               QWidget* parent)
+    : QWidget(parent), _services(services), _page(page), _progress(progress) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     this->service().state().watch(this, [this](const MicTestState&) { sync(); });
     vm().holder().watch(this, [this](const CorvaneModelPtr&) { sync(); });
     sync();
 }
-
-QorControlViewModel& MicTestButtons::vm() const { return vmOr(_viewModel); }
-MicTestService& MicTestButtons::service() const { return serviceOr(_service); }
 
 void MicTestButtons::restyle() {
     _builtFor.reset();
@@ -126,17 +121,16 @@ void MicTestButtons::rebuild(ProcessingState stage, const CorvaneModel& record) 
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
     QPointer<QWidget> page = _page;
-    QorControlViewModel* viewModel = _viewModel;
-    MicTestService* service = _service;
+    const PageServices services = _services;
     std::function<void()> onRecord, onPlayStop;
     // Both handlers act for the page; once it is gone they do nothing.
     if (MicTestHandlers::recordEnabled(stage))
-        onRecord = [page, viewModel, service] {
-            if (page) MicTestHandlers::onRecordPressed(page, viewModel, service);
+        onRecord = [page, services] {
+            if (page) MicTestHandlers::onRecordPressed(services, page);
         };
     if (MicTestHandlers::playStopEnabled(stage))
-        onPlayStop = [page, viewModel, service] {
-            if (page) MicTestHandlers::onPlayStopPressed(page, viewModel, service);
+        onPlayStop = [page, services] {
+            if (page) MicTestHandlers::onPlayStopPressed(services, page);
         };
     _record = MicTestWidgets::micTestButton(MicTestButtonType::record, stage, onRecord, record);
     _playStop = MicTestWidgets::micTestButton(MicTestButtonType::playStop, stage, onPlayStop, record);
@@ -146,8 +140,7 @@ void MicTestButtons::rebuild(ProcessingState stage, const CorvaneModel& record) 
     layout()->addWidget(buttons);
 }
 
-MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel, MicTestService* service,
-                         QWidget* parent)
+MicTestCard::MicTestCard(const PageServices& services, QWidget* parentContext, QWidget* parent)
     : ControlCard(parent) {
     setObjectName(QStringLiteral("MicTestCard"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -164,7 +157,7 @@ MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel,
     titleRow->addWidget(_title);
     auto* info = new MyTooltipInfoIcon(t.micTestInfo());
     titleRow->addWidget(info);
-    localeProvider().watch(this, [this, info](const QString&) {
+    services.state.locale.watch(this, [this, info](const QString&) {
         _title->setText(AppLocalizations::of().micTestTitle());
         info->setMessage(AppLocalizations::of().micTestInfo());
     });
@@ -176,7 +169,7 @@ MicTestCard::MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel,
     row->setSpacing(10);
     _progress = static_cast<MicTestProgressIndicator*>(MicTestWidgets::progressIndicator(0));
     row->addWidget(_progress, 1, Qt::AlignVCenter);
-    _buttons = new MicTestButtons(parentContext ? parentContext : this, _progress, viewModel, service);
+    _buttons = new MicTestButtons(services, parentContext ? parentContext : this, _progress);
     row->addWidget(_buttons, 0, Qt::AlignVCenter);
     column->addLayout(row);
     column->addStretch(1);

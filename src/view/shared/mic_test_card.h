@@ -11,9 +11,8 @@
 
 #include "model/corvane_model.h"
 #include "services/mic_test/mic_test_state.h"
+#include "view/util/page_services.h"
 
-class QorControlViewModel;
-class MicTestService;
 #include "view/shared/control_card.h"
 #include "view/shared/mic_test_widgets.h"
 #include "view/theme/elevated_button.h"
@@ -23,11 +22,9 @@ class QLabel;
 class MicTestHandlers {
 public:
     // Record: over USB awaits the start and reports a failure; over Bluetooth needs the classic link.
-    static void onRecordPressed(QWidget* context, QorControlViewModel* viewModel = nullptr,
-                                MicTestService* service = nullptr);
+    static void onRecordPressed(const PageServices& services, QWidget* context);
     // Play/stop: stops a running test; in stage stop plays on the transport's selector.
-    static void onPlayStopPressed(QWidget* context, QorControlViewModel* viewModel = nullptr,
-                                  MicTestService* service = nullptr);
+    static void onPlayStopPressed(const PageServices& services, QWidget* context);
     static bool recordEnabled(ProcessingState stage);
     static bool playStopEnabled(ProcessingState stage);
 };
@@ -39,9 +36,9 @@ public:
 class MicTestButtons : public QWidget {
     Q_OBJECT
 public:
-    // page: the handlers' context; viewModel, service: the process-wide ones when null.
-    MicTestButtons(QWidget* page, MicTestProgressIndicator* progress, QorControlViewModel* viewModel = nullptr,
-                   MicTestService* service = nullptr, QWidget* parent = nullptr);
+    // page: the handlers' context.
+    MicTestButtons(const PageServices& services, QWidget* page, MicTestProgressIndicator* progress,
+                   QWidget* parent = nullptr);
 
     ElevatedButton* recordButton() const { return _record; }
     ElevatedButton* playStopButton() const { return _playStop; }
@@ -51,13 +48,12 @@ public:
 private:
     void sync();
     void rebuild(ProcessingState stage, const CorvaneModel& record);
-    QorControlViewModel& vm() const;
-    MicTestService& service() const;
+    QorControlViewModel& vm() const { return _services.vm; }
+    MicTestService& service() const { return _services.micTest; }
 
+    PageServices _services;
     QPointer<QWidget> _page;
     MicTestProgressIndicator* _progress;
-    QorControlViewModel* _viewModel;
-    MicTestService* _service;
     QPointer<QWidget> _buttons;
     // What the buttons were built for: the stage and the edition look.
     std::optional<std::pair<ProcessingState, bool>> _builtFor;
@@ -68,9 +64,8 @@ private:
 class MicTestCard : public ControlCard {
     Q_OBJECT
 public:
-    // parentContext: the page; viewModel, service: the process-wide ones when null.
-    MicTestCard(QWidget* parentContext, QorControlViewModel* viewModel = nullptr, MicTestService* service = nullptr,
-                QWidget* parent = nullptr);
+    // parentContext: the page.
+    MicTestCard(const PageServices& services, QWidget* parentContext, QWidget* parent = nullptr);
 
     ElevatedButton* recordButton() const { return _buttons->recordButton(); }
     ElevatedButton* playStopButton() const { return _buttons->playStopButton(); }

@@ -9,9 +9,9 @@
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 
-MicTestSelectorChangeDialog::MicTestSelectorChangeDialog(const QString& selectorName,
+MicTestSelectorChangeDialog::MicTestSelectorChangeDialog(const PageServices& services, const QString& selectorName,
                                                          StateHolder<CorvaneModelPtr>* source, QWidget* parent)
-    : SoundModeConfirmDialog(AppLocalizations::of().micTestSelectorChangeTitle(),
+    : SoundModeConfirmDialog(services, AppLocalizations::of().micTestSelectorChangeTitle(),
                              AppLocalizations::of().micTestSelectorChangeMessage(selectorName),
                              AppLocalizations::of().dialogOk(), AppLocalizations::of().micTestSelectorChangeCancel(),
                              source, parent),

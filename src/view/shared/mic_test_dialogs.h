@@ -8,8 +8,8 @@ class MicTestSelectorChangeDialog : public SoundModeConfirmDialog {
     Q_OBJECT
 public:
     // selectorName: "USB" or "Bluetooth".
-    explicit MicTestSelectorChangeDialog(const QString& selectorName, StateHolder<CorvaneModelPtr>* source = nullptr,
-                                         QWidget* parent = nullptr);
+    MicTestSelectorChangeDialog(const PageServices& services, const QString& selectorName,
+                                StateHolder<CorvaneModelPtr>* source = nullptr, QWidget* parent = nullptr);
     QString selectorName() const { return _selectorName; }
 
 private:

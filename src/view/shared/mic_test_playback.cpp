@@ -13,11 +13,6 @@
 #include "view/util/my_consumer_state.h"
 #include "view_model/qor_control_view_model.h"
 
-namespace {
-QorControlViewModel& vmOr(QorControlViewModel* vm) { return vm ? *vm : qorControlViewModelProvider(); }
-MicTestService& serviceOr(MicTestService* s) { return s ? *s : micTestServiceProvider(); }
-}  // namespace
-
 QString MicTestPlayback::modelName(const CorvaneModel& record) {
     switch (record.model) {
     case Model::tkvrm20: return QStringLiteral("TK-VRM20");
@@ -35,9 +30,8 @@ QString MicTestPlayback::selectorName(Selector target) {
 }
 
 void MicTestPlayback::_showPlaybackNoticeIfNeeded(QWidget* context, const CorvaneModel& record,
-                                                  QorControlViewModel* viewModel) {
+                                                  QorControlViewModel& vm) {
     if (record.selector != Selector::usb || record.currentChatSelector != ChatSelector::bluetooth) return;
-    QorControlViewModel& vm = vmOr(viewModel);
     MessageBarHost* host = vm.homeContext();
     if (!host && context) host = MessageBarHostWidget::of(context);
     if (!host) return;
@@ -48,40 +42,40 @@ void MicTestPlayback::_showPlaybackNoticeIfNeeded(QWidget* context, const Corvan
     host->showMessageBar(bar);
 }
 
-void MicTestPlayback::ensureTargetSelectorAndPlay(QWidget* context, Selector target, QorControlViewModel* viewModel,
-                                                  MicTestService* service) {
-    QorControlViewModel& vm = vmOr(viewModel);
+void MicTestPlayback::ensureTargetSelectorAndPlay(const PageServices& services, QWidget* context, Selector target) {
+    QorControlViewModel& vm = services.vm;
     const CorvaneModelPtr record = vm.state();
     if (!record) return;
     if (record->selector == target) {
-        serviceOr(service).startPlayback();
-        _showPlaybackNoticeIfNeeded(context, *record, viewModel);
+        services.micTest.startPlayback();
+        _showPlaybackNoticeIfNeeded(context, *record, vm);
         return;
     }
     QPointer<QWidget> page = context;
     StateHolder<CorvaneModelPtr>* source = &vm.holder();
     const QString name = selectorName(target);
-    showControlDialog(context, [name, source] { return new MicTestSelectorChangeDialog(name, source); },
-                      [page, target, viewModel, service](const QVariant& result) {
-                          if (SoundModeConfirmDialog::answerFrom(result) != true) return;
-                          vmOr(viewModel).actions().setSelector(target);
-                          if (page) _playbackOnTargetSelector(page, target, 0, viewModel, service);
-                      });
+    showControlDialog(
+        context, [services, name, source] { return new MicTestSelectorChangeDialog(services, name, source); },
+        [services, page, target](const QVariant& result) {
+            if (SoundModeConfirmDialog::answerFrom(result) != true) return;
+            services.vm.actions().setSelector(target);
+            if (page) _playbackOnTargetSelector(services, page, target, 0);
+        });
 }
 
-void MicTestPlayback::_playbackOnTargetSelector(QWidget* context, Selector target, int counter,
-                                                QorControlViewModel* viewModel, MicTestService* service) {
+void MicTestPlayback::_playbackOnTargetSelector(const PageServices& services, QWidget* context, Selector target,
+                                                int counter) {
     if (counter > maxCounter || !context) return;
     QPointer<QWidget> page = context;
     // Tied to the page: a check due after it has gone does not run.
-    scheduler().singleShot(Millis(1000), context, [page, target, counter, viewModel, service] {
+    scheduler().singleShot(Millis(1000), context, [services, page, target, counter] {
         if (!page) return;
-        const CorvaneModelPtr record = vmOr(viewModel).state();
+        const CorvaneModelPtr record = services.vm.state();
         if (record && record->selector == target) {
-            serviceOr(service).startPlayback();
-            _showPlaybackNoticeIfNeeded(page, *record, viewModel);
+            services.micTest.startPlayback();
+            _showPlaybackNoticeIfNeeded(page, *record, services.vm);
         } else {
-            _playbackOnTargetSelector(page, target, counter + 1, viewModel, service);
+            _playbackOnTargetSelector(services, page, target, counter + 1);
         }
     });
 }

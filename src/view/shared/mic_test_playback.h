@@ -7,22 +7,19 @@
 
 #include "model/corvane_model.h"
 
+#include "view/util/page_services.h"
+
 class QWidget;
-class QorControlViewModel;
-class MicTestService;
 
 class MicTestPlayback {
 public:
     static constexpr int maxCounter = 10;
 
-    // viewModel, service: the process-wide ones when null.
-    static void ensureTargetSelectorAndPlay(QWidget* context, Selector target, QorControlViewModel* viewModel = nullptr,
-                                            MicTestService* service = nullptr);
-    static void _playbackOnTargetSelector(QWidget* context, Selector target, int counter = 0,
-                                          QorControlViewModel* viewModel = nullptr, MicTestService* service = nullptr);
+    static void ensureTargetSelectorAndPlay(const PageServices& services, QWidget* context, Selector target);
+    static void _playbackOnTargetSelector(const PageServices& services, QWidget* context, Selector target,
+                                          int counter = 0);
     // The 5-s hint to switch the output device, only with the selector on USB and the chat source on Bluetooth.
-    static void _showPlaybackNoticeIfNeeded(QWidget* context, const CorvaneModel& record,
-                                            QorControlViewModel* viewModel = nullptr);
+    static void _showPlaybackNoticeIfNeeded(QWidget* context, const CorvaneModel& record, QorControlViewModel& vm);
 
     // "TK-VRM20", "TK-VRM40", "TK-VRM20X-LM", "TK-VRM20X-DK", "TK-VRM20X".
     static QString modelName(const CorvaneModel& record);

@@ -10,17 +10,16 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class MyTooltip;
-class QorControlViewModel;
 class SoundModeButtonWidget;
 
 class SoundModeButtonRow : public QWidget {
     Q_OBJECT
 public:
-    // margins and spacing: around and between the two buttons; onCustom: the Custom Registration press;
-    // viewModel: the one the next-mode button works on (the process-wide one when null).
-    SoundModeButtonRow(QMargins margins, int spacing, std::function<void()> onCustom, QorControlViewModel* viewModel,
+    // margins and spacing: around and between the two buttons; onCustom: the Custom Registration press.
+    SoundModeButtonRow(const PageServices& services, QMargins margins, int spacing, std::function<void()> onCustom,
                        QWidget* parent = nullptr);
 
     void setRecord(const CorvaneModelPtr& record);
@@ -35,10 +34,10 @@ private:
     // What the buttons show for record (edition, texts): an equal one keeps them.
     static QString keyFor(const CorvaneModelPtr& record);
 
+    PageServices _services;
     QMargins _margins;
     int _spacing;
     std::function<void()> _onCustom;
-    QorControlViewModel* _viewModel;
     CorvaneModelPtr _record;
     QString _key;
     QPointer<QWidget> _buttons;

@@ -26,8 +26,8 @@ QIcon tinted(const AssetGenImage& asset, const QColor& colour) {
 }
 }  // namespace
 
-SoundModeButtonWidget::SoundModeButtonWidget(CorvaneModelPtr model, QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), _model(std::move(model)), _viewModel(viewModel) {
+SoundModeButtonWidget::SoundModeButtonWidget(const PageServices& services, CorvaneModelPtr model, QWidget* parent)
+    : QWidget(parent), _services(services), _model(std::move(model)) {
     setObjectName(QStringLiteral("SoundModeButtonWidget"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -40,5 +40,5 @@ SoundModeButtonWidget::SoundModeButtonWidget(CorvaneModelPtr model, QorControlVi
 
 void SoundModeButtonWidget::press() {
     if (!_model) return;
-    HomeLogic::switchToNextSoundMode(_viewModel ? *_viewModel : qorControlViewModelProvider(), *_model);
+    HomeLogic::switchToNextSoundMode(_services.vm, *_model);
 }

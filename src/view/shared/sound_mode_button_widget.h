@@ -3,14 +3,12 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-
-class QorControlViewModel;
+#include "view/util/page_services.h"
 
 class SoundModeButtonWidget : public QWidget {
     Q_OBJECT
 public:
-    // viewModel: the process-wide one when null.
-    SoundModeButtonWidget(CorvaneModelPtr model, QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    SoundModeButtonWidget(const PageServices& services, CorvaneModelPtr model, QWidget* parent = nullptr);
     const CorvaneModelPtr& model() const { return _model; }
     // A newer record whose button looks the same: the press goes from it.
     void setModel(CorvaneModelPtr model) { _model = std::move(model); }
@@ -18,7 +16,7 @@ public:
     void press();
 
 private:
+    PageServices _services;
     CorvaneModelPtr _model;
-    QorControlViewModel* _viewModel;
     QWidget* _button = nullptr;
 };

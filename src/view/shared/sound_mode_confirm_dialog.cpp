@@ -11,10 +11,10 @@
 #include "view/theme/my_text_styles.h"
 #include "view_model/qor_control_view_model.h"
 
-SoundModeConfirmDialog::SoundModeConfirmDialog(const QString& title, const QString& message, const QString& positive,
-                                               const QString& negative, StateHolder<CorvaneModelPtr>* source,
-                                               QWidget* parent)
-    : QWidget(parent), MyConsumerState(this), _title(title), _message(message) {
+SoundModeConfirmDialog::SoundModeConfirmDialog(const PageServices& services, const QString& title,
+                                               const QString& message, const QString& positive, const QString& negative,
+                                               StateHolder<CorvaneModelPtr>* source, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this), _title(title), _message(message) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* content = new QWidget;
     auto* cl = new QVBoxLayout(content);
@@ -36,7 +36,7 @@ SoundModeConfirmDialog::SoundModeConfirmDialog(const QString& title, const QStri
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_frame);
-    onConnectionStateUpdated(source ? *source : qorControlViewModelProvider().holder());
+    onConnectionStateUpdated(source ? *source : services.vm.holder());
 }
 
 QSize SoundModeConfirmDialog::sizeHint() const { return _frame->sizeHint(); }

@@ -19,9 +19,9 @@ class SoundModeConfirmDialog : public QWidget, public MyConsumerState {
     Q_OBJECT
 public:
     // source: the selected device's record holder (the control view-model's state when null).
-    SoundModeConfirmDialog(const QString& title, const QString& message, const QString& positive,
-                           const QString& negative, StateHolder<CorvaneModelPtr>* source = nullptr,
-                           QWidget* parent = nullptr);
+    SoundModeConfirmDialog(const PageServices& services, const QString& title, const QString& message,
+                           const QString& positive, const QString& negative,
+                           StateHolder<CorvaneModelPtr>* source = nullptr, QWidget* parent = nullptr);
 
     MyDialog* frame() const { return _frame; }
     ElevatedButton* positiveButton() const { return _positive; }

@@ -65,10 +65,10 @@ QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetIm
 int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 40 : 32)); }
 int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 32 : 24)); }
 
-SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, int index, QWidget* parentContext,
-                             QorControlViewModel* viewModel, ReorderableList* list, QWidget* parent)
+SoundModeItem::SoundModeItem(const PageServices& services, const QString& label, bool isCustom, int modeId, int index,
+                             QWidget* parentContext, ReorderableList* list, QWidget* parent)
     : QWidget(parent), _isCustom(isCustom), _modeId(modeId), _index(index), _parentContext(parentContext),
-      _viewModel(viewModel) {
+      _services(services) {
     setObjectName(QStringLiteral("SoundModeItem"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(rowHeight());
@@ -114,7 +114,7 @@ SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, in
     if (list) list->installHandle(_handle, index);
     row->addWidget(_handle);
 
-    myColorPrimaryProvider().watch(this, [this](const QColor&) {
+    _services.primaryColor.watch(this, [this](const QColor&) {
         setMark(_enabled);
         update();
     });
@@ -123,7 +123,7 @@ SoundModeItem::SoundModeItem(const QString& label, bool isCustom, int modeId, in
     else setMark(false);
 }
 
-QorControlViewModel& SoundModeItem::vm() const { return _viewModel ? *_viewModel : qorControlViewModelProvider(); }
+QorControlViewModel& SoundModeItem::vm() const { return _services.vm; }
 
 QString SoundModeItem::label() const { return static_cast<ElidedLabel*>(_label)->fullText(); }
 QWidget* SoundModeItem::labelWidget() const { return _label; }

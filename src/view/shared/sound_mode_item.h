@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QLabel;
 class MyTooltip;
@@ -17,9 +18,9 @@ class ReorderableList;
 class SoundModeItem : public QWidget {
     Q_OBJECT
 public:
-    // viewModel: the control view-model (the process-wide one when null). list: where the handle drags.
-    SoundModeItem(const QString& label, bool isCustom, int modeId, int index, QWidget* parentContext,
-                  QorControlViewModel* viewModel = nullptr, ReorderableList* list = nullptr, QWidget* parent = nullptr);
+    // list: where the handle drags.
+    SoundModeItem(const PageServices& services, const QString& label, bool isCustom, int modeId, int index,
+                  QWidget* parentContext, ReorderableList* list = nullptr, QWidget* parent = nullptr);
 
     // Row height: wMax(40) in the phone layout, wMax(32) on the desktop.
     static int rowHeight();
@@ -63,7 +64,7 @@ private:
     int _modeId;
     int _index;
     QPointer<QWidget> _parentContext;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     QLabel* _label = nullptr;
     MyTooltip* _labelTip = nullptr;
     QWidget* _rename = nullptr;

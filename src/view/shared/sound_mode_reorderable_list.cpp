@@ -7,9 +7,9 @@
 #include "view/shared/sound_mode_list_handler.h"
 #include "view_model/qor_control_view_model.h"
 
-SoundModeReorderableList::SoundModeReorderableList(QWidget* parentContext, int paddingTop, int paddingBottom,
-                                                   QorControlViewModel* viewModel, QWidget* parent)
-    : QWidget(parent), _parentContext(parentContext), _viewModel(viewModel) {
+SoundModeReorderableList::SoundModeReorderableList(const PageServices& services, QWidget* parentContext, int paddingTop,
+                                                   int paddingBottom, QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext), _services(services) {
     setObjectName(QStringLiteral("SoundModeReorderableList"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -22,7 +22,7 @@ SoundModeReorderableList::SoundModeReorderableList(QWidget* parentContext, int p
 }
 
 QorControlViewModel& SoundModeReorderableList::vm() const {
-    return _viewModel ? *_viewModel : qorControlViewModelProvider();
+    return _services.vm;
 }
 
 int SoundModeReorderableList::rowCount() const { return _list->rowCount(); }
@@ -51,8 +51,8 @@ void SoundModeReorderableList::sync(const CorvaneModelPtr& record) {
     for (size_t i = 0; i < modes.size(); ++i) {
         // The row names the record's own id, also one the table does not know.
         const int id = int(record->soundModeOrder[i]);
-        rows.push_back(new SoundModeItem(vm().getSoundModeName(id), custom[i], id, int(i), _parentContext,
-                                         _viewModel, _list));
+        rows.push_back(new SoundModeItem(_services, vm().getSoundModeName(id), custom[i], id, int(i),
+                                         _parentContext, _list));
     }
     _shownIds = record->soundModeOrder;
     _shownCustom = custom;

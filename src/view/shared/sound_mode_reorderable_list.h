@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QorControlViewModel;
 class ReorderableList;
@@ -16,9 +17,9 @@ class SoundModeItem;
 class SoundModeReorderableList : public QWidget {
     Q_OBJECT
 public:
-    // parentContext: the page (rows open their dialog on it). viewModel: the process-wide one when null.
-    SoundModeReorderableList(QWidget* parentContext, int paddingTop, int paddingBottom,
-                             QorControlViewModel* viewModel = nullptr, QWidget* parent = nullptr);
+    // parentContext: the page (rows open their dialog on it).
+    SoundModeReorderableList(const PageServices& services, QWidget* parentContext, int paddingTop, int paddingBottom,
+                             QWidget* parent = nullptr);
 
     ReorderableList* list() const { return _list; }
     int rowCount() const;
@@ -33,7 +34,7 @@ private:
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
-    QorControlViewModel* _viewModel;
+    PageServices _services;
     ReorderableList* _list = nullptr;
     std::vector<int64_t> _shownIds;
     std::vector<bool> _shownCustom;

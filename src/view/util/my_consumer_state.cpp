@@ -2,28 +2,17 @@
 
 #include <QGuiApplication>
 
-#include "platform/logger.h"
 #include "platform/scheduler.h"
 #include "state/providers.h"
 #include "view/navigation/navigator.h"
 #include "view_model/qor_control_view_model.h"
 
-namespace {
-std::function<StateHolder<CorvaneModelPtr>*()>& defaultSource() {
-    static std::function<StateHolder<CorvaneModelPtr>*()> s = [] { return &qorControlViewModelProvider().holder(); };
-    return s;
-}
-}  // namespace
-
-void MyConsumerState::setDefaultSource(std::function<StateHolder<CorvaneModelPtr>*()> source) {
-    defaultSource() = std::move(source);
-}
-
-MyConsumerState::MyConsumerState(QWidget* page) : _page(page), _context(new QObject(page)) {
+MyConsumerState::MyConsumerState(const PageServices& services, QWidget* page)
+    : _services(services), _page(page), _context(new QObject(page)) {
     // Back in the foreground: leave when the Bluetooth adapter is unusable (never on the desktop).
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(app, &QGuiApplication::applicationStateChanged, _context, [this](Qt::ApplicationState s) {
-            if (s == Qt::ApplicationActive) handleStateChange(!bluetoothAdapterProvider().value());
+            if (s == Qt::ApplicationActive) handleStateChange(!_services.state.bluetoothAdapter.value());
         });
     }
 }
@@ -36,14 +25,7 @@ bool MyConsumerState::isReady(const CorvaneModel& record) {
     return record.neckspeakerConnected && record.transmitterConnectionState == QorConnectionState::ready;
 }
 
-void MyConsumerState::onConnectionStateUpdated() {
-    auto* source = defaultSource() ? defaultSource()() : nullptr;
-    if (!source) {
-        logger().warning(QStringLiteral("No device state to follow"));
-        return;
-    }
-    onConnectionStateUpdated(*source);
-}
+void MyConsumerState::onConnectionStateUpdated() { onConnectionStateUpdated(_services.vm.holder()); }
 
 void MyConsumerState::onConnectionStateUpdated(StateHolder<CorvaneModelPtr>& source) {
     if (_listening) return;

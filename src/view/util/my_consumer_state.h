@@ -13,10 +13,11 @@
 
 #include "model/corvane_model.h"
 #include "platform/state_holder.h"
+#include "view/util/page_services.h"
 
 class MyConsumerState {
 public:
-    explicit MyConsumerState(QWidget* page);
+    MyConsumerState(const PageServices& services, QWidget* page);
     virtual ~MyConsumerState();
     MyConsumerState(const MyConsumerState&) = delete;
     MyConsumerState& operator=(const MyConsumerState&) = delete;
@@ -29,8 +30,9 @@ public:
     bool screenPopped() const { return _screenPopped; }
 
     static bool isReady(const CorvaneModel& record);
-    // The holder onConnectionStateUpdated() listens to (installed with the control view-model).
-    static void setDefaultSource(std::function<StateHolder<CorvaneModelPtr>*()> source);
+
+protected:
+    PageServices _services;  // what the page or dialog was handed
 
 private:
     QPointer<QWidget> _page;

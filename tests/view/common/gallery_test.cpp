@@ -32,6 +32,7 @@
 #include "view/dialogs/custom_dialog.h"
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/pombit/pombit_animation_widget.h"
+#include "view/shell/process_services.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
@@ -140,7 +141,7 @@ TEST(Gallery, EveryThemeRenders) {
         auto* mid = new QVBoxLayout(middle);
         mid->addWidget(new MySimpleDialog(QStringLiteral("Microphone test"), QStringLiteral("Recording could not start.")));
         mid->addSpacing(16);
-        mid->addWidget(new CustomDialog(&record));
+        mid->addWidget(new CustomDialog(processWideServices(), &record));
         mid->addStretch(1);
         grid->addWidget(middle, 1, 1);
 

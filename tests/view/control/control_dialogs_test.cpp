@@ -60,7 +60,7 @@ TEST_F(ControlDialogsTest, DisconnectedViewsInThePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first.toStdString());
-        forceDisplayCheckingForReadyProvider().update(c.forced);
+        services().state.forceDisplayCheckingForReady.update(c.forced);
         putRecord("disc", [&](CorvaneModel& m) {
             m.transmitterConnectionState = c.state;
             m.neckspeakerConnected = c.neck;
@@ -70,7 +70,7 @@ TEST_F(ControlDialogsTest, DisconnectedViewsInThePage) {
         EXPECT_EQ(view->texts().value(0), c.first);
     }
     // A known disconnected TK-VRM40: its adapter item, without the "(TK-VRM40 only)" one.
-    forceDisplayCheckingForReadyProvider().update(false);
+    services().state.forceDisplayCheckingForReady.update(false);
     putRecord("disc", [](CorvaneModel& m) {
         m.transmitterConnectionState = QorConnectionState::disconnected;
         m.model = Model::tkvrm40;
@@ -80,7 +80,7 @@ TEST_F(ControlDialogsTest, DisconnectedViewsInThePage) {
                                                  "USB cable for the transmitter (approximately 1 meter)."}));
     // The phone platforms' texts, and Japanese.
     setPlatformKindForTesting(PlatformKind::android);
-    localeProvider().set("ja");
+    services().state.locale.set("ja");
     EXPECT_EQ(view->texts(), (QStringList{QString::fromUtf8("送信機が見つかりませんでした。"),
                                           QString::fromUtf8("送信機にACアダプターを接続してください。"),
                                           QString::fromUtf8("送信機に近づいてください。")}));
@@ -88,13 +88,13 @@ TEST_F(ControlDialogsTest, DisconnectedViewsInThePage) {
 
     // Reconnect of the control-taken view: the loading layer first; on the desktop the reconnection fails at
     // once and is only logged.
-    localeProvider().set("en");
+    services().state.locale.set("en");
     putRecord("disc", [](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::controlTaken; });
     ASSERT_NE(view->reconnectButton(), nullptr);
     click(view->reconnectButton());
-    EXPECT_TRUE(loadingProvider().value());
+    EXPECT_TRUE(services().state.loading.value());
     run(10000);
-    EXPECT_FALSE(loadingProvider().value());
+    EXPECT_FALSE(services().state.loading.value());
 }
 
 TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
@@ -105,7 +105,7 @@ TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
     run(100);
     EXPECT_EQ(app->navigator()->depth(), 1);
 
-    speakerSettingNoticeProvider().update(true);
+    services().state.speakerSettingNotice.update(true);
     // Two record changes: one dialog.
     putRecord("adv", [](CorvaneModel& m) { m.model = Model::tkvrm20; m.volume = 3; });
     putRecord("adv", [](CorvaneModel& m) { m.model = Model::tkvrm20; m.volume = 4; });
@@ -121,18 +121,18 @@ TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
               "When connecting to a PC, select \"Halvetra TK-VRM20(Game)\" as the \"Playback\" device.");
     // Tick, then untick: the notice stays on.
     dialog->doNotDisplayBox()->click();
-    EXPECT_FALSE(speakerSettingNoticeProvider().value());
+    EXPECT_FALSE(services().state.speakerSettingNotice.value());
     dialog->doNotDisplayBox()->click();
-    EXPECT_TRUE(speakerSettingNoticeProvider().value());
+    EXPECT_TRUE(services().state.speakerSettingNotice.value());
     EXPECT_EQ(prefs.getBool("speakerSettingNotice"), true);
     // The box's text ticks and unticks it too.
     ASSERT_NE(dialog->doNotDisplayLabel(), nullptr);
     click(dialog->doNotDisplayLabel());
     EXPECT_TRUE(dialog->doNotDisplayBox()->isChecked());
-    EXPECT_FALSE(speakerSettingNoticeProvider().value());
+    EXPECT_FALSE(services().state.speakerSettingNotice.value());
     click(dialog->doNotDisplayLabel());
     EXPECT_FALSE(dialog->doNotDisplayBox()->isChecked());
-    EXPECT_TRUE(speakerSettingNoticeProvider().value());
+    EXPECT_TRUE(services().state.speakerSettingNotice.value());
     click(dialog->okButton());
     EXPECT_EQ(app->navigator()->depth(), 1);
     // Not again in this run.
@@ -144,17 +144,17 @@ TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
 TEST_F(ControlDialogsTest, FirstFrameStepDoesNothingOnceThePageIsGone) {
     app = std::make_unique<MyApp>(QString());
     putRecord("gone", {});
-    speakerSettingNoticeProvider().update(true);
+    services().state.speakerSettingNotice.update(true);
     const int depth = app->navigator()->depth();
-    delete new tablet::ControlScreen;
+    delete new tablet::ControlScreen(services());
     clock->runPending();
     EXPECT_EQ(app->navigator()->depth(), depth);
-    EXPECT_FALSE(globalState().speakerSettingDialogShown);
+    EXPECT_FALSE(services().globalState.speakerSettingDialogShown);
     // A page that is still there shows the advice after its first frame.
-    auto page = std::make_unique<tablet::ControlScreen>();
+    auto page = std::make_unique<tablet::ControlScreen>(services());
     clock->runPending();
     EXPECT_EQ(app->navigator()->depth(), depth + 1);
-    EXPECT_TRUE(globalState().speakerSettingDialogShown);
+    EXPECT_TRUE(services().globalState.speakerSettingDialogShown);
 }
 
 TEST_F(ControlDialogsTest, SpeakerAdvicePictures) {

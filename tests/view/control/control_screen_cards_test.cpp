@@ -27,7 +27,7 @@ TEST_F(ControlScreenCardsTest, CardsSitInTheirSlots) {
     auto* card = qobject_cast<SoundModeCard*>(page->soundModeSlot());
     ASSERT_TRUE(card) << "the sound-mode slot holds the card";
     EXPECT_TRUE(qobject_cast<MicTestCard*>(page->micTestSlot()));
-    EXPECT_EQ(card->soundModeList()->rowCount(), int(qorControlViewModelProvider().state()->soundModeOrder.size()));
+    EXPECT_EQ(card->soundModeList()->rowCount(), int(services().vm.state()->soundModeOrder.size()));
 
     // A row tap selects the mode on the transmitter.
     dev->clearRecord();

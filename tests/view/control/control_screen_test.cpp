@@ -138,7 +138,7 @@ TEST_F(ControlScreenTest, SelectorSendsEveryTapAlsoOnTheCurrentSegment) {
     run(100);
     EXPECT_EQ(payloads(*dev, 0x4A), (std::vector<int>{1, 1}));
     EXPECT_EQ(sel->chatLine()->text(), "Selector for voice chat: " + QorSelector::chatSourceText(vm().state()->currentChatSelector));
-    localeProvider().set("ja");
+    services().state.locale.set("ja");
     putRecord("sel-none", [](CorvaneModel& m) {
         m.model = Model::tkvrm40;
         m.currentChatSelector = ChatSelector::none;

@@ -14,6 +14,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/navigation/navigator.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 
@@ -127,7 +128,7 @@ TEST(CustomDialog, ResultsOfRegisterAndCancel) {
     struct Case { int chooseRow; bool cancel; std::optional<int> slot; };
     for (const Case& c : std::vector<Case>{{-1, false, 0}, {2, false, 2}, {1, false, 1}, {2, true, std::nullopt}}) {
         DialogHost h;
-        h.open([&] { return new CustomDialog(&source); });
+        h.open([&] { return new CustomDialog(processWideServices(), &source); });
         auto* d = static_cast<CustomDialog*>(h.dialog);
         ASSERT_EQ(d->rowCount(), 3);
         EXPECT_EQ(d->selectedSlot(), 0);
@@ -146,7 +147,7 @@ TEST(CustomDialog, ResultsOfRegisterAndCancel) {
 
 TEST(CustomDialog, MessageRowsAndRebuildFollowTheRecord) {
     StateHolder<CorvaneModelPtr> source([] { return record(2, true, QString()); });
-    CustomDialog d(&source);
+    CustomDialog d(processWideServices(), &source);
     EXPECT_EQ(d.rowCount(), 2);
     EXPECT_EQ(d.message(), QStringLiteral("Register the currently selected sound mode () to custom.\n\n"
                                           "Please select the name to register the customization."));
@@ -164,7 +165,7 @@ TEST(CustomDialog, MessageRowsAndRebuildFollowTheRecord) {
 TEST(CustomDialog, ClosesWithoutAResultWhenTheDeviceGoes) {
     StateHolder<CorvaneModelPtr> source([] { return record(); });
     DialogHost h;
-    h.open([&] { return new CustomDialog(&source); });
+    h.open([&] { return new CustomDialog(processWideServices(), &source); });
     ASSERT_EQ(h.nav.depth(), 2);
     source.set(record(3, false));
     h.clock->runPending();

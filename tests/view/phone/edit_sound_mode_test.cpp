@@ -25,7 +25,7 @@ class EditSoundModeTest : public PhoneEditorFixture {
 protected:
     EditSoundMode* open(const std::function<void(CorvaneModel&)>& change = {}) {
         makeNineModes(change);
-        showEditSoundMode(page, [this] { ++closed; }, vm.get());
+        showEditSoundMode(services(), page, [this] { ++closed; });
         settle();
         return topAs<EditSoundMode>();
     }
@@ -90,7 +90,7 @@ TEST_F(EditSoundModeTest, UnpluggingTheTransmitterClosesItOnce) {
 
 TEST_F(EditSoundModeTest, BackArrowClosesAndAGoneContextIsNotCalled) {
     makeNineModes();
-    showEditSoundMode(page, [this] { ++closed; }, vm.get());
+    showEditSoundMode(services(), page, [this] { ++closed; });
     settle();
     auto* editor = topAs<EditSoundMode>();
     ASSERT_TRUE(editor);
@@ -99,7 +99,7 @@ TEST_F(EditSoundModeTest, BackArrowClosesAndAGoneContextIsNotCalled) {
     EXPECT_EQ(closed, 1);
 
     auto* context = new QWidget(page);
-    showEditSoundMode(context, [this] { ++closed; }, vm.get());
+    showEditSoundMode(services(), context, [this] { ++closed; });
     settle();
     ASSERT_TRUE(topAs<EditSoundMode>());
     delete context;
@@ -170,7 +170,7 @@ TEST_F(EditSoundModeTest, CustomRegistrationTakesTheDuskmireFace) {
         registry.registerModel(r, true);
         vm->selectCorvane(kA);
         settle();
-        showEditSoundMode(page, {}, vm.get());
+        showEditSoundMode(services(), page);
         settle();
         auto* editor = topAs<EditSoundMode>();
         ASSERT_TRUE(editor);
@@ -193,8 +193,8 @@ TEST_F(EditSoundModeTest, TextsInBothLanguages) {
                  {"ja", QStringLiteral("サウンドモード"), QStringLiteral("カスタム登録")}};
     makeNineModes();
     for (const auto& c : cases) {
-        localeProvider().set(c.locale);
-        showEditSoundMode(page, {}, vm.get());
+        services().state.locale.set(c.locale);
+        showEditSoundMode(services(), page);
         settle();
         auto* editor = topAs<EditSoundMode>();
         ASSERT_TRUE(editor);
@@ -205,7 +205,7 @@ TEST_F(EditSoundModeTest, TextsInBothLanguages) {
         nav.pop();
         settle();
     }
-    localeProvider().set("en");
+    services().state.locale.set("en");
 }
 
 // The editor over a phone window, in both languages; with CORVANE_GALLERY_DIR set (scripts/gallery.sh) saved
@@ -217,8 +217,8 @@ TEST_F(EditSoundModeTest, RendersForTheGalleryInBothLanguages) {
         m.soundMode = m.getSoundMode(6);
     });
     for (const char* lang : {"en", "ja"}) {
-        localeProvider().set(lang);
-        showEditSoundMode(page, {}, vm.get());
+        services().state.locale.set(lang);
+        showEditSoundMode(services(), page);
         settle();
         auto* editor = topAs<EditSoundMode>();
         ASSERT_TRUE(editor);
@@ -233,5 +233,5 @@ TEST_F(EditSoundModeTest, RendersForTheGalleryInBothLanguages) {
         editor->goBack();
         settle();
     }
-    localeProvider().set("en");
+    services().state.locale.set("en");
 }

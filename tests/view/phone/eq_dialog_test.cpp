@@ -29,7 +29,7 @@ class EqDialogTest : public PhoneEditorFixture {
 protected:
     EqDialog* open(const std::function<void(CorvaneModel&)>& change = {}) {
         makeDevice(change);
-        showEqDialog(page, vm.get());
+        showEqDialog(services(), page);
         settle();
         return topAs<EqDialog>();
     }
@@ -204,9 +204,9 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
                  {"en", false, "eq-dialog-separate-en.png"},
                  {"ja", false, "eq-dialog-separate-ja.png"}};
     for (const auto& s : shots) {
-        localeProvider().set(s.locale);
+        services().state.locale.set(s.locale);
         vm->actions().updateDisplayBothFrontRearEq(s.combined);
-        showEqDialog(page, vm.get());
+        showEqDialog(services(), page);
         settle();
         auto* d = topAs<EqDialog>();
         ASSERT_TRUE(d);
@@ -224,8 +224,8 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
     vm->events().onNotifySoundModeReceived(current()->uuid, 7);
     vm->actions().updateCustomEqValue(14, 3);
     for (const char* lang : {"en", "ja"}) {
-        localeProvider().set(lang);
-        showEqDialog(page, vm.get());
+        services().state.locale.set(lang);
+        showEqDialog(services(), page);
         settle();
         auto* d = topAs<EqDialog>();
         ASSERT_TRUE(d);
@@ -241,5 +241,5 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
         d->closeDialog();
         settle();
     }
-    localeProvider().set("en");
+    services().state.locale.set("en");
 }

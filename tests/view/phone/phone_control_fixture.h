@@ -24,7 +24,7 @@ protected:
             holder->setObjectName(QStringLiteral("Home"));
             auto* l = new QVBoxLayout(holder);
             l->setContentsMargins(0, 0, 0, 0);
-            screen = new phone::ControlScreen;
+            screen = new phone::ControlScreen(services());
             l->addWidget(screen);
             bars = new MessageBarHostWidget(holder);
             vm().setHomeContext(bars);

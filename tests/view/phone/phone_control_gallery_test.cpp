@@ -17,7 +17,7 @@ TEST_F(PhoneControlGalleryTest, RendersBothArrangementsInBothLanguages) {
     vm().events().onNotifySoundModeReceived(vm().state()->uuid, 6);
     const QString outDir = QString::fromLocal8Bit(qgetenv("CORVANE_GALLERY_DIR"));
     for (const char* lang : {"en", "ja"}) {
-        localeProvider().set(QString::fromLatin1(lang));
+        services().state.locale.set(QString::fromLatin1(lang));
         for (bool combined : {true, false}) {
             vm().actions().updateDisplayBothFrontRearEq(combined);
             auto* page = openPage();
@@ -41,7 +41,7 @@ TEST_F(PhoneControlGalleryTest, RendersBothArrangementsInBothLanguages) {
             }
         }
     }
-    localeProvider().set(QStringLiteral("en"));
+    services().state.locale.set(QStringLiteral("en"));
 }
 
 }  // namespace

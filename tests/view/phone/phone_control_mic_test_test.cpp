@@ -19,6 +19,14 @@ protected:
     QPointer<QWidget> holder;
     QPointer<PhoneMicTestCard> card;
 
+    // The run's services with this test's microphone-test service.
+    static PageServices withMicTest(MicTestService& micTest) {
+        const PageServices run = services();
+        return PageServices{run.vm,    run.registry,    run.manager,      run.firmware,     micTest,
+                            run.state, run.globalState, run.theme,        run.primaryColor, run.appSettings,
+                            run.windowSettings, run.window};
+    }
+
     void build() {
         auto r = std::make_unique<FakeRecordService>();
         rec = r.get();
@@ -27,7 +35,7 @@ protected:
         openPage();
         holder = new QWidget(screen);
         holder->setGeometry(0, 0, 414, 100);
-        card = new PhoneMicTestCard(holder, service.get(), holder);
+        card = new PhoneMicTestCard(withMicTest(*service), holder, holder);
         card->setGeometry(0, 0, 414, card->height());
         holder->show();
         holder->raise();

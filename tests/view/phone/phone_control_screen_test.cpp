@@ -170,7 +170,7 @@ TEST_F(PhoneControlScreenTest, SmallCardLabels) {
         EXPECT_EQ(page->volumeBalanceCard()->rightEndLabel()->text(), c.chatSide);
         EXPECT_EQ(page->volumeBalanceCard()->shownLabel(), "") << "no label at the top right";
     }
-    localeProvider().set("ja");
+    services().state.locale.set("ja");
     putRecord("labels", [](CorvaneModel& m) { m.volumeBalance = 8; });
     EXPECT_EQ(page->volumeBalanceCard()->leftEndLabel()->text(), QString::fromUtf8("サウンド -3"));
     EXPECT_EQ(page->volumeBalanceCard()->titleLabel()->text(), QString::fromUtf8("音量バランス"));
@@ -289,15 +289,15 @@ TEST_F(PhoneControlScreenTest, PowerOffOnlyAfterOk) {
 
 TEST_F(PhoneControlScreenTest, PlaybackAdviceAfterTheFirstFrameAndOnRecordChanges) {
     putRecord("adv", [](CorvaneModel& m) { m.model = Model::tkvrm20; });
-    speakerSettingNoticeProvider().update(true);
+    services().state.speakerSettingNotice.update(true);
     auto* page = openPage();
     Q_UNUSED(page);
     EXPECT_EQ(app->navigator()->currentRoute()->page()->objectName(), "WindowsSpeakerSettingGuidanceDialog");
-    EXPECT_TRUE(globalState().speakerSettingDialogShown);
+    EXPECT_TRUE(services().globalState.speakerSettingDialogShown);
     app.reset();
 
     // Not ready when the page opens: the advice comes with the record that makes it ready.
-    globalState().speakerSettingDialogShown = false;
+    services().globalState.speakerSettingDialogShown = false;
     putRecord("adv2", [](CorvaneModel& m) { m.neckspeakerConnected = false; });
     openPage();
     EXPECT_EQ(app->navigator()->depth(), 1);

@@ -8,6 +8,7 @@
 
 #include "model/protocol/enm_command.h"
 #include "view/navigation/navigator.h"
+#include "view/shell/process_services.h"
 #include "view/util/size_extension.h"
 #include "view_model/view_model_fixture.h"
 
@@ -99,6 +100,16 @@ protected:
         return r.empty() ? std::vector<uint8_t>{} : r.back().payload;
     }
     CorvaneModelPtr current() { return vm->state(); }
+    // What the pieces under test are handed: the run's set over this fixture's view-model (and the given
+    // microphone-test service).
+    PageServices services(MicTestService* micTest = nullptr) {
+        const PageServices run = processWideServices();
+        return PageServices{*vm,          run.registry,    run.manager,
+                            run.firmware, micTest ? *micTest : run.micTest,
+                            run.state,    run.globalState, run.theme,
+                            run.primaryColor, run.appSettings, run.windowSettings,
+                            run.window};
+    }
 
     Navigator nav;
     QPointer<QWidget> page;

@@ -4,6 +4,7 @@
 
 #include "control_fixture.h"
 #include "view/shared/qor_selector.h"
+#include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 
 namespace {
@@ -12,7 +13,7 @@ class QorSelectorTest : public ControlFixture {};
 
 TEST_F(QorSelectorTest, ARescaleTakesTheNewLengthsAtOnce) {
     makeDevice();
-    auto* selector = hostWidget(new QorSelector);
+    auto* selector = hostWidget(new QorSelector(services()));
     auto* chat = selector->findChild<QLabel*>();
     ASSERT_NE(chat, nullptr);
     for (QSizeF size : {QSizeF(1600, 1000), QSizeF(1024, 768), QSizeF(1580, 1090)}) {
@@ -27,6 +28,21 @@ TEST_F(QorSelectorTest, ARescaleTakesTheNewLengthsAtOnce) {
         // The whole line inside the selector.
         EXPECT_GE(chat->height(), chat->sizeHint().height());
         EXPECT_LE(chat->geometry().bottom(), selector->height());
+    }
+}
+
+// A press goes through the view-model the selector was handed (the fixture's, not the run's), also on the
+// segment already shown as selected.
+TEST_F(QorSelectorTest, APressSendsThroughTheViewModelItWasHanded) {
+    makeDevice([](CorvaneModel& m) { m.selector = Selector::hdmi; });
+    auto* selector = hostWidget(new QorSelector(services()));
+    selector->bind(*current());
+    int frames = 0;
+    for (Selector s : {Selector::tv, Selector::hdmi, Selector::bluetooth, Selector::usb}) {
+        SCOPED_TRACE(int(s));
+        click(selector->segment(s));
+        EXPECT_EQ(sent(EnmCommand::setSelectorRequest), ++frames);
+        EXPECT_EQ(current()->selector, s);
     }
 }
 
