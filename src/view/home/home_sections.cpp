@@ -7,9 +7,10 @@
 #include "view/guidance/bluetooth_screens.h"
 #include "view/home/start_discovery_once.h"
 #include "view/settings/settings_main_screen.h"
+#include "view/shell/process_services.h"
 
 QWidget* makeControlSection() { return new tablet::ControlScreen; }
-QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen; }
+QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen(processWideServices()); }
 QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
 QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }
 QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }
