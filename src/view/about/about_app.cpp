@@ -15,7 +15,6 @@
 #include "state/global_state_manager.h"
 #include "state/preferences_service.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/about/init_app_dialog.h"
 #include "view/common/animated_blink.h"

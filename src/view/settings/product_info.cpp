@@ -12,7 +12,6 @@
 #include "repositories/app_settings_repository.h"
 #include "services/message_bar_host.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"

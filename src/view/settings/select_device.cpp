@@ -11,7 +11,6 @@
 #include "l10n/app_localizations.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/navigation/navigator.h"

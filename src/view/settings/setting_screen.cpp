@@ -10,7 +10,6 @@
 #include "model/device_feature_config.h"
 #include "services/message_bar_host.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_slider.h"
 #include "view/common/my_switch_list_tile.h"

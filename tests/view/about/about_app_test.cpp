@@ -195,3 +195,38 @@ TEST_F(AboutAppTest, InitAppCancelKeepsEverythingOkClearsBothStoresAndEnds) {
     clock->runPending();
     EXPECT_EQ(exits, std::vector<int>{0});
 }
+
+TEST_F(AboutAppTest, ReadsAndWritesTheHoldersItIsHandedNotTheProcessWideOnes) {
+    const PageServices run = services();
+    GlobalStateManager ownState(&prefs);
+    StateHolders own(ownState, [] { return QStringLiteral("en"); });
+    const PageServices handed{run.vm,    run.registry,     run.manager,     run.firmware,
+                              run.micTest, own,            ownState,        run.theme,
+                              run.primaryColor, run.appSettings, run.windowSettings, run.window};
+    own.locale.set("en");
+    own.lumenfallModelConnected.set(true);
+    own.speakerSettingNotice.set(true);
+    own.diagnostic.set(false);
+    globalState().speakerSettingDialogShown = false;
+
+    AboutApp about(handed);
+    EXPECT_NE(child(&about, "pombitAppearanceRow"), nullptr) << "the mascot rows follow the handed holder";
+    own.lumenfallModelConnected.set(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(child(&about, "pombitAppearanceRow"), nullptr) << "and its changes";
+
+    about.setNotice(false);
+    EXPECT_FALSE(own.speakerSettingNotice.value());
+    EXPECT_TRUE(ownState.speakerSettingDialogShown);
+    EXPECT_TRUE(speakerSettingNoticeProvider().value());
+    EXPECT_FALSE(globalState().speakerSettingDialogShown);
+
+    about.chooseLanguage("ja");
+    EXPECT_EQ(own.locale.value(), "ja");
+    EXPECT_EQ(localeProvider().value(), "en");
+
+    for (int i = 0; i < AboutApp::diagnosticTapCount; ++i) about.tapAppName();
+    clock->advance(AboutApp::diagnosticTapWindow);
+    EXPECT_TRUE(own.diagnostic.value());
+    EXPECT_FALSE(diagnosticProvider().value());
+}

@@ -21,6 +21,37 @@ protected:
     static int offset(tablet::SettingsMainScreen* s) { return s->scrollArea()->verticalScrollBar()->value(); }
 };
 
+TEST_F(SettingsAreaTest, WorksOnTheHoldersAndRegistryItIsHanded) {
+    const PageServices run = services();
+    GlobalStateManager ownState(&prefs);
+    StateHolders own(ownState, [] { return QStringLiteral("en"); });
+    CorvaneListManager ownRegistry(&secure);
+    auto record = std::make_shared<CorvaneModel>();
+    record->uuid = QStringLiteral("OWN");
+    record->name = QStringLiteral("own name");
+    ownRegistry.registerModel(record, true);
+    const PageServices handed{run.vm,     ownRegistry,  run.manager,     run.firmware,
+                              run.micTest, own,         ownState,        run.theme,
+                              run.primaryColor, run.appSettings, run.windowSettings, run.window};
+    own.settingSubDisplay.set(SettingSubDisplay::selectDevice);
+    settingSubDisplayProvider().set(SettingSubDisplay::aboutApp);
+    ASSERT_TRUE(corvaneListManager().list().empty());
+
+    auto* s = host_(new tablet::SettingsMainScreen(handed), QSize(1024, 500));
+    EXPECT_TRUE(s->dropdown()) << "the handed registry knows a device";
+    ASSERT_EQ(s->pane()->objectName(), "SelectDevice") << "the handed pane choice";
+    auto* list = static_cast<SelectDevice*>(s->pane())->list();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->deviceRow(0)->objectName(), "device:OWN");
+
+    settingSubDisplayProvider().set(SettingSubDisplay::productInfo);
+    EXPECT_EQ(s->pane()->objectName(), "SelectDevice") << "the process-wide choice is not the area's";
+    static_cast<TapArea*>(s->settingScreen()->row("nav.helpWebsite"))->tap();
+    EXPECT_EQ(own.settingSubDisplay.value(), SettingSubDisplay::helpWebsite);
+    EXPECT_EQ(settingSubDisplayProvider().value(), SettingSubDisplay::productInfo);
+    EXPECT_EQ(s->pane()->objectName(), "HelpWebsite");
+}
+
 TEST_F(SettingsAreaTest, PaneOffsetsFollowTheAnchorRule) {
     addDevice(QStringLiteral("VRM40"), Model::tkvrm40);
     auto* s = show();
