@@ -322,7 +322,7 @@ ProductInfoScreen::ProductInfoScreen(const PageServices& services, QWidget* pare
     _pane = new ProductInfo(services);
     scroll->setWidget(_pane);
     column->addWidget(scroll, 1);
-    onConnectionStateUpdated();
+    onConnectionStateUpdated(services.vm.holder());
 }
 
 void ProductInfoScreen::paintEvent(QPaintEvent*) {
