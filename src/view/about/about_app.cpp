@@ -15,7 +15,6 @@
 #include "state/global_state_manager.h"
 #include "state/preferences_service.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/about/init_app_dialog.h"
 #include "view/common/animated_blink.h"
@@ -102,7 +101,7 @@ std::function<void(int)>& AboutApp::exiter() {
     return exit;
 }
 
-AboutApp::AboutApp(QWidget* parent) : QWidget(parent) {
+AboutApp::AboutApp(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("AboutApp"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
@@ -110,13 +109,14 @@ AboutApp::AboutApp(QWidget* parent) : QWidget(parent) {
     rebuild();
     // The holders the rows show; each change rebuilds the rows (the tap count stays).
     auto again = [this](auto&&...) { rebuild(); };
-    localeProvider().watch(this, again);
-    myColorPrimaryProvider().watch(this, again);
-    lumenfallModelConnectedNotifier().watch(this, again);
-    pombitAppearanceNotifier().watch(this, again);
-    pombitAnimationNotifier().watch(this, again);
-    pombitMenuHighlightProvider().watch(this, again);
-    speakerSettingNoticeProvider().watch(this, again);
+    StateHolders& state = _services.state;
+    state.locale.watch(this, again);
+    _services.primaryColor.watch(this, again);
+    state.lumenfallModelConnected.watch(this, again);
+    state.pombitAppearance.watch(this, again);
+    state.pombitAnimation.watch(this, again);
+    state.pombitMenuHighlight.watch(this, again);
+    state.speakerSettingNotice.watch(this, again);
 }
 
 void AboutApp::rebuild() {
@@ -158,7 +158,8 @@ void AboutApp::rebuild() {
     infoRow(QStringLiteral("appVersionRow"), t.aboutAppVersion(), version);
 
     // 3: the language panel.
-    const QString current = canonicalLanguageCode(localeProvider().value());
+    StateHolders& state = _services.state;
+    const QString current = canonicalLanguageCode(state.locale.value());
     auto* header = new Tappable([this] { setLanguagePanelExpanded(!_languageExpanded); }, content);
     header->setObjectName(QStringLiteral("languageHeader"));
     {
@@ -199,18 +200,20 @@ void AboutApp::rebuild() {
 
     // 4: the notice switch (shown on every desktop system).
     _rows->addWidget(switchRow(QStringLiteral("noticeRow"), t.aboutNotice(), t.aboutNoticeDescription(),
-                               speakerSettingNoticeProvider().value(), [this](bool v) { setNotice(v); }, content));
+                               state.speakerSettingNotice.value(), [this](bool v) { setNotice(v); }, content));
 
     // 5 and 6: the mascot switches, once a Lumenfall edition was connected.
-    if (lumenfallModelConnectedNotifier().value()) {
-        const bool highlight = pombitMenuHighlightProvider().value();
+    if (state.lumenfallModelConnected.value()) {
+        const bool highlight = state.pombitMenuHighlight.value();
         auto* show = switchRow(QStringLiteral("pombitAppearanceRow"), t.aboutShowPombit(), t.aboutShowPombitDescription(),
-                               pombitAppearanceNotifier().value(), [](bool v) { pombitAppearanceNotifier().update(v); }, nullptr);
+                               state.pombitAppearance.value(),
+                               [holders = &state](bool v) { holders->pombitAppearance.update(v); }, nullptr);
         auto* blinkShow = new AnimatedBlink(show, highlight, Millis(500), content);
         blinkShow->setObjectName(QStringLiteral("pombitAppearanceBlink"));
         _rows->addWidget(blinkShow);
         auto* anim = switchRow(QStringLiteral("pombitAnimationRow"), t.aboutPombitAnimation(), t.aboutPombitAnimationDescription(),
-                               pombitAnimationNotifier().value(), [](bool v) { pombitAnimationNotifier().update(v); }, nullptr);
+                               state.pombitAnimation.value(),
+                               [holders = &state](bool v) { holders->pombitAnimation.update(v); }, nullptr);
         auto* blinkAnim = new AnimatedBlink(anim, highlight, Millis(500), content);
         blinkAnim->setObjectName(QStringLiteral("pombitAnimationBlink"));
         _rows->addWidget(blinkAnim);
@@ -248,13 +251,13 @@ void AboutApp::setLanguagePanelExpanded(bool expanded) {
 
 void AboutApp::chooseLanguage(const QString& locale) {
     // The same language again is stored again and changes nothing visible.
-    localeProvider().update(locale);
+    _services.state.locale.update(locale);
 }
 
 void AboutApp::setNotice(bool on) {
-    speakerSettingNoticeProvider().update(on);
+    _services.state.speakerSettingNotice.update(on);
     // On: the notice may come again in this run; off: it counts as shown.
-    globalState().speakerSettingDialogShown = !on;
+    _services.globalState.speakerSettingDialogShown = !on;
 }
 
 void AboutApp::tapAppName() {
@@ -267,7 +270,7 @@ void AboutApp::tapAppName() {
 
 void AboutApp::endTapWindow() {
     if (_taps == diagnosticTapCount) {
-        diagnosticProvider().update();
+        _services.state.diagnostic.update();
         // The desktop layout shows the new navigation entry instead of a message.
         if (look().isPhoneScreen())
             if (auto* host = MessageBarHostWidget::of(this)) {
@@ -294,7 +297,7 @@ void AboutApp::finishReset() {
     // authenticates meanwhile) or the window size would otherwise write data back before the end.
     engageResetLatch();
     Scheduler::runGuarded([] { PreferencesService::clearAll(); }, "clearing the preferences");
-    Scheduler::runGuarded([] { corvaneListManager().clear(); }, "clearing the device list");
+    Scheduler::runGuarded([&registry = _services.registry] { registry.clear(); }, "clearing the device list");
     logger().info(QStringLiteral("Application reset: preferences and device list cleared"));
     auto* nav = Navigator::of(this);
     if (!nav || !isVisible()) {
@@ -306,13 +309,13 @@ void AboutApp::finishReset() {
 
 // ---- AboutAppScreen
 
-AboutAppScreen::AboutAppScreen(QWidget* parent) : QWidget(parent) {
+AboutAppScreen::AboutAppScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AboutAppScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new MyAppBar(new ScreenTitle(AppLocalizations::of().aboutThisApp()), {}, true, this));
-    _content = new AboutApp;
+    _content = new AboutApp(services);
     column->addWidget(plainScrollArea(_content, this), 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/util/page_services.h"
 
 class QVBoxLayout;
 
@@ -20,7 +21,7 @@ public:
     static constexpr Millis diagnosticTapWindow{3000};
     static constexpr int diagnosticTapCount = 7;
 
-    explicit AboutApp(QWidget* parent = nullptr);
+    explicit AboutApp(const PageServices& services, QWidget* parent = nullptr);
 
     // Ends the process after a reset (exitApplication unless a test replaced it).
     static std::function<void(int)>& exiter();
@@ -41,6 +42,7 @@ private:
     void endTapWindow();
     void finishReset();
 
+    PageServices _services;
     QVBoxLayout* _rows = nullptr;
     QWidget* _column = nullptr;
     int _taps = 0;
@@ -53,7 +55,7 @@ private:
 class AboutAppScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutAppScreen(QWidget* parent = nullptr);
+    explicit AboutAppScreen(const PageServices& services, QWidget* parent = nullptr);
     AboutApp* content() const { return _content; }
 
 protected:

@@ -10,7 +10,7 @@
 #include "view/shell/process_services.h"
 
 QWidget* makeControlSection() { return new tablet::ControlScreen(processWideServices()); }
-QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen; }
+QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen(processWideServices()); }
 QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
 QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }
 QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }

@@ -8,9 +8,9 @@
 #include "view/util/bind_on_show.h"
 #include "view_model/qor_control_view_model.h"
 
-QWidget* makeDeviceSelectDropdown(QWidget* parent) {
+QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent) {
     auto* dropdown = new DeviceSelectDropdownButtonMenu(parent);
-    auto& vm = qorControlViewModelProvider();
+    auto& vm = services.vm;
     auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
     bind(vm.state());
     vm.holder().watch(dropdown, [later = bindOnShow(dropdown, [bind, pvm = &vm] { bind(pvm->state()); })](
@@ -27,4 +27,4 @@ QWidget* makeNewFirmwareBannerSlot(QWidget* parent) {
     return box;
 }
 
-QWidget* makeAboutAppPane(QWidget* parent) { return new AboutApp(parent); }
+QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent) { return new AboutApp(services, parent); }

@@ -41,13 +41,13 @@ void EulaScreen::setAssetReaderForTesting(AssetReader reader) {
     assetReader() = reader ? std::move(reader) : AssetReader(readResource);
 }
 
-QString EulaScreen::assetPath() {
-    const auto language = AppSettingsRepository::instance().getLanguage();
+QString EulaScreen::assetPath(const AppSettingsRepository& settings) {
+    const auto language = settings.getLanguage();
     if (!language || *language == QStringLiteral("ja")) return QStringLiteral("assets/eula_windows_ja.txt");
     return QStringLiteral("assets/eula_windows_en.txt");
 }
 
-EulaScreen::EulaScreen(QWidget* parent) : QWidget(parent) {
+EulaScreen::EulaScreen(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("EulaScreen"));
     const auto& t = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -109,7 +109,7 @@ void EulaScreen::restyle() {
 }
 
 void EulaScreen::loadText() {
-    const QString all = assetReader()(assetPath());
+    const QString all = assetReader()(assetPath(_services.appSettings));
     const qsizetype at = all.indexOf(marker);
     if (at < 0) {
         _textBeforeButton = all;
@@ -147,6 +147,6 @@ void EulaScreen::paintEvent(QPaintEvent*) {
 void EulaScreen::agree() {
     if (!isConsentStep()) return;
     // Stored before the privacy page exists, so a start that ends there still knows this version was agreed.
-    AppSettingsRepository::instance().setEulaAgreedVersion(look().appVersion());
+    _services.appSettings.setEulaAgreedVersion(look().appVersion());
     if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/privacy_policy"));
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include "view/util/page_services.h"
+
 class ElevatedButton;
 class MyAppBar;
 class QLabel;
@@ -16,10 +18,10 @@ class EulaScreen : public QWidget {
 public:
     static inline const QString marker = QStringLiteral("<!-- Display Licence Button Here -->");
 
-    explicit EulaScreen(QWidget* parent = nullptr);
+    explicit EulaScreen(const PageServices& services, QWidget* parent = nullptr);
 
-    // The asset path for the stored language: Japanese when it is "ja" or none is stored, else English.
-    static QString assetPath();
+    // The asset path for the language stored in settings: Japanese when it is "ja" or none is stored, else English.
+    static QString assetPath(const AppSettingsRepository& settings);
     // Reads an asset's text (the resource by default); tests replace it.
     using AssetReader = std::function<QString(const QString& path)>;
     static void setAssetReaderForTesting(AssetReader reader);
@@ -41,6 +43,7 @@ private:
     void applyMode();
     void restyle();
 
+    PageServices _services;
     QString _textBeforeButton;
     QString _textAfterButton;
     MyAppBar* _appBar;

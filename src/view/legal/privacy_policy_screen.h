@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QWidget>
 
+#include "view/util/page_services.h"
+
 class ElevatedButton;
 class MyAppBar;
 class QLabel;
@@ -27,7 +29,7 @@ protected:
 class PrivacyPolicyScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PrivacyPolicyScreen(QWidget* parent = nullptr);
+    explicit PrivacyPolicyScreen(const PageServices& services, QWidget* parent = nullptr);
 
     bool isConsentStep() const;
     bool agreed() const { return _agreed; }
@@ -50,6 +52,7 @@ private:
     void restyle();
     void boxToggled(bool on);
 
+    PageServices _services;
     bool _agreed;
     MyAppBar* _appBar;
     QLabel* _heading;

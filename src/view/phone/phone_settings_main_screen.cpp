@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "view/settings/settings_screen_base.h"
+#include "view/shell/process_services.h"
 
 namespace phone {
 
@@ -10,7 +11,7 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsMainScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(SettingsScreenBase::buildPhoneSettingsScreen(this));
+    l->addWidget(SettingsScreenBase::buildPhoneSettingsScreen(processWideServices(), this));
 }
 
 }  // namespace phone

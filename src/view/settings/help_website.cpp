@@ -23,9 +23,8 @@ bool japanese(const AppLocalizations& t) { return t.localeName() == QStringLiter
 // The product-support site; its host is the application's setting for it.
 QString supportPageUrl(const QString& path) { return networkSettings().supportSiteUrl(path).toString(); }
 
-ModelUrls ModelUrls::fromModel(Model model, const AppLocalizations& t, const CorvaneListManager* registry) {
-    const CorvaneListManager& reg = registry ? *registry : corvaneListManager();
-    if (reg.registeredList().empty()) model = Model::tkvrm40;
+ModelUrls ModelUrls::fromModel(Model model, const AppLocalizations& t, const CorvaneListManager& registry) {
+    if (registry.registeredList().empty()) model = Model::tkvrm40;
     const bool ja = japanese(t);
     QString manual, firmware;
     switch (model) {
@@ -51,8 +50,8 @@ ModelUrls ModelUrls::fromModel(Model model, const AppLocalizations& t, const Cor
     return {supportPageUrl(manual), supportPageUrl(firmware)};
 }
 
-std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& t) {
-    const ModelUrls urls = ModelUrls::fromModel(model, t);
+std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& t, const CorvaneListManager& registry) {
+    const ModelUrls urls = ModelUrls::fromModel(model, t, registry);
     const bool ja = japanese(t);
     const TextStyle label = MyTextStyles::displayPhoneEditLabel();
     return {
@@ -73,13 +72,12 @@ std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& t) {
     };
 }
 
-HelpWebsite::HelpWebsite(QWidget* parent) : QWidget(parent) {
+HelpWebsite::HelpWebsite(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("HelpWebsite"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto& vm = qorControlViewModelProvider();
-    vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
-    localeProvider().watch(this, [this](const QString&) { build(); });
+    _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
+    _services.state.locale.watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });
 }
 
@@ -90,8 +88,8 @@ void HelpWebsite::open(int i) const {
 }
 
 void HelpWebsite::build() {
-    const CorvaneModelPtr record = qorControlViewModelProvider().state();
-    _links = helpWebsiteLinks(record ? record->model : Model::tkvrm40, AppLocalizations::of());
+    const CorvaneModelPtr record = _services.vm.state();
+    _links = helpWebsiteLinks(record ? record->model : Model::tkvrm40, AppLocalizations::of(), _services.registry);
     if (_content) {  // a row of the old content may be running its tap
         _content->hide();
         _content->deleteLater();
@@ -126,14 +124,14 @@ void HelpWebsite::build() {
     row->addStretch(1);
 }
 
-HelpWebsiteScreen::HelpWebsiteScreen(QWidget* parent) : QWidget(parent) {
+HelpWebsiteScreen::HelpWebsiteScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HelpWebsiteScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new MyAppBar(AppLocalizations::of().settingsHelpWebsite(), {}, true, this);
     column->addWidget(bar);
-    _pane = new HelpWebsite(this);
+    _pane = new HelpWebsite(services, this);
     column->addWidget(_pane, 1);
 }
 

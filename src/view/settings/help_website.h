@@ -9,6 +9,7 @@
 
 #include "model/model_enums.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/page_services.h"
 
 class AppLocalizations;
 class CorvaneListManager;
@@ -24,26 +25,27 @@ struct ModelUrls {
     QString manualUrl;
     QString firmwareUrl;
 
-    // With no registered device: the TK-VRM40 pages whatever the model. registry null: the process-wide one.
-    static ModelUrls fromModel(Model model, const AppLocalizations& texts, const CorvaneListManager* registry = nullptr);
+    // With no device registered in registry: the TK-VRM40 pages whatever the model.
+    static ModelUrls fromModel(Model model, const AppLocalizations& texts, const CorvaneListManager& registry);
 };
 
 // The address of a page of the product-support site.
 QString supportPageUrl(const QString& path);
 
 // The five rows in order, for the selected device's model in the current language.
-std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& texts);
+std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& texts, const CorvaneListManager& registry);
 
 class HelpWebsite : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWebsite(QWidget* parent = nullptr);
+    explicit HelpWebsite(const PageServices& services, QWidget* parent = nullptr);
     const std::vector<LinkData>& links() const { return _links; }
     // Opens the link of row i (what a tap on the row does).
     void open(int i) const;
 
 private:
     void build();
+    PageServices _services;
     std::vector<LinkData> _links;
     QWidget* _content = nullptr;
 };
@@ -51,7 +53,7 @@ private:
 class HelpWebsiteScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWebsiteScreen(QWidget* parent = nullptr);
+    explicit HelpWebsiteScreen(const PageServices& services, QWidget* parent = nullptr);
     HelpWebsite* pane() const { return _pane; }
 
 protected:

@@ -12,14 +12,11 @@
 #include "repositories/app_settings_repository.h"
 #include "services/message_bar_host.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
-#include "view/shared/firmware_update_container.h"
-#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
@@ -38,8 +35,8 @@ bool isReady(const CorvaneModel& m) {
     return m.neckspeakerConnected && m.transmitterConnectionState == QorConnectionState::ready;
 }
 
-void showBar(const QString& text) {
-    if (MessageBarHost* host = qorControlViewModelProvider().homeContext()) {
+void showBar(QorControlViewModel& vm, const QString& text) {
+    if (MessageBarHost* host = vm.homeContext()) {
         host->hideCurrentMessageBar();
         host->showMessageBar({text, 5, {}, {}});
     }
@@ -83,13 +80,13 @@ QLabel* centred(const QString& text, const TextStyle& style, const QString& name
 }
 }  // namespace
 
-ProductInfo::ProductInfo(QWidget* parent) : QWidget(parent) {
+ProductInfo::ProductInfo(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("ProductInfo"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    qorControlViewModelProvider().holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
-    myColorPrimaryProvider().watch(this, [this](const QColor&) { build(); });
-    localeProvider().watch(this, [this](const QString&) { build(); });
+    _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
+    _services.primaryColor.watch(this, [this](const QColor&) { build(); });
+    _services.state.locale.watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });
 }
 
@@ -121,9 +118,9 @@ QString ProductInfo::neckspeakerVersionText(const CorvaneModel& m, int n) {
 }
 
 void ProductInfo::blink(int n) {
-    qorControlViewModelProvider().actions().blinkLed(n);
+    _services.vm.actions().blinkLed(n);
     const AppLocalizations& t = AppLocalizations::of();
-    showBar(t.productInfoBlinking(n == 0 ? t.productInfoNeckSpeaker1() : t.productInfoNeckSpeaker2()));
+    showBar(_services.vm, t.productInfoBlinking(n == 0 ? t.productInfoNeckSpeaker1() : t.productInfoNeckSpeaker2()));
 }
 
 void ProductInfo::checkLatestFirmwareVersion() {
@@ -132,11 +129,11 @@ void ProductInfo::checkLatestFirmwareVersion() {
         if (!self) return;  // the pane is gone: nothing to show or compare
         self->build();
         if (!firmwareVersionCheck().isOnline()) {
-            showBar(AppLocalizations::of().productInfoOfflineText());
+            showBar(self->_services.vm, AppLocalizations::of().productInfoOfflineText());
             return;
         }
-        auto& vm = qorControlViewModelProvider();
-        auto& registry = corvaneListManager();
+        auto& vm = self->_services.vm;
+        auto& registry = self->_services.registry;
         for (const CorvaneModelPtr& entry : registry.list()) {
             // An entry may have gone while the files were fetched.
             if (!entry || !registry.has(entry->uuid)) continue;
@@ -147,10 +144,10 @@ void ProductInfo::checkLatestFirmwareVersion() {
 }
 
 void ProductInfo::updateFirmware() {
-    auto& service = firmwareService();
+    auto& service = _services.firmware;
     service.updateCorvaneModel(_shown);
     service.setScreen(FirmwareUpdateScreenType::download);
-    navigationProvider().set(NavigationSection::firmwareUpdate);
+    _services.state.navigation.set(NavigationSection::firmwareUpdate);
     const Route* route = Navigator::routeOf(this);
     if (route && route->name() != QStringLiteral("/home"))
         if (Navigator* nav = Navigator::of(this)) nav->pop();
@@ -165,7 +162,7 @@ void ProductInfo::build() {
     }
     _content = new QWidget(this);
     layout()->addWidget(_content);
-    _shown = qorControlViewModelProvider().state();
+    _shown = _services.vm.state();
     const AppLocalizations& t = AppLocalizations::of();
     _information = _shown && isReady(*_shown);
     if (!_information) {
@@ -227,7 +224,7 @@ void ProductInfo::build() {
             bl->setContentsMargins(0, 0, 0, 4);
             auto* badge = plainLabel(t.productInfoMain(), MyTextStyles::displayMedium(), badgeRow);
             badge->setContentsMargins(8, 2, 8, 2);
-            QColor c = myColorPrimaryProvider().value();
+            QColor c = _services.primaryColor.value();
             c.setAlpha(128);
             badge->setAutoFillBackground(true);
             QPalette p = badge->palette();
@@ -260,7 +257,7 @@ void ProductInfo::build() {
     add(settingsDivider(nullptr, 0.3));
 
     // The firmware status, the first case that applies.
-    const bool agreed = AppSettingsRepository::instance().getPrivacyPolicyAgreement().value_or(false);
+    const bool agreed = _services.appSettings.getPrivacyPolicyAgreement().value_or(false);
     add(gap(40));
     if (!agreed) {
         _status = Status::privacyNotAgreed;
@@ -310,7 +307,8 @@ void ProductInfo::build() {
     add(gap(24));
 }
 
-ProductInfoScreen::ProductInfoScreen(QWidget* parent) : QWidget(parent), MyConsumerState(processWideServices(), this) {
+ProductInfoScreen::ProductInfoScreen(const PageServices& services, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this) {
     setObjectName(QStringLiteral("ProductInfoScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -321,10 +319,10 @@ ProductInfoScreen::ProductInfoScreen(QWidget* parent) : QWidget(parent), MyConsu
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
-    _pane = new ProductInfo;
+    _pane = new ProductInfo(services);
     scroll->setWidget(_pane);
     column->addWidget(scroll, 1);
-    onConnectionStateUpdated();
+    onConnectionStateUpdated(services.vm.holder());
 }
 
 void ProductInfoScreen::paintEvent(QPaintEvent*) {

@@ -9,13 +9,14 @@
 
 #include "model/corvane_model.h"
 #include "view/util/my_consumer_state.h"
+#include "view/util/page_services.h"
 
 class ElevatedButton;
 
 class ProductInfo : public QWidget {
     Q_OBJECT
 public:
-    explicit ProductInfo(QWidget* parent = nullptr);
+    explicit ProductInfo(const PageServices& services, QWidget* parent = nullptr);
 
     // The model number by model and edition ("TK-VRM20X-LM", ...).
     static QString modelNumber(Model model, Region region);
@@ -37,6 +38,7 @@ public:
 
 private:
     void build();
+    PageServices _services;
     QWidget* _content = nullptr;
     CorvaneModelPtr _shown;
     Status _status = Status::upToDate;
@@ -47,7 +49,7 @@ private:
 class ProductInfoScreen : public QWidget, public MyConsumerState {
     Q_OBJECT
 public:
-    explicit ProductInfoScreen(QWidget* parent = nullptr);
+    explicit ProductInfoScreen(const PageServices& services, QWidget* parent = nullptr);
     ProductInfo* pane() const { return _pane; }
 
 protected:

@@ -11,7 +11,6 @@
 #include "l10n/app_localizations.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/navigation/navigator.h"
@@ -21,13 +20,13 @@
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
-SelectDeviceList::SelectDeviceList(Form form, QWidget* parent) : QWidget(parent), _form(form) {
+SelectDeviceList::SelectDeviceList(const PageServices& services, Form form, QWidget* parent)
+    : QWidget(parent), _services(services), _form(form) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto& vm = qorControlViewModelProvider();
-    vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
-    myColorPrimaryProvider().watch(this, [this](const QColor&) { build(); });
-    localeProvider().watch(this, [this](const QString&) { build(); });
+    _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
+    _services.primaryColor.watch(this, [this](const QColor&) { build(); });
+    _services.state.locale.watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });
 }
 
@@ -57,10 +56,10 @@ void SelectDeviceList::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const int inset = _form == Form::page ? 24 : 0;
-    const CorvaneModelPtr selected = qorControlViewModelProvider().state();
-    QColor selection = myColorPrimaryProvider().value();
+    const CorvaneModelPtr selected = _services.vm.state();
+    QColor selection = _services.primaryColor.value();
     selection.setAlpha(128);
-    for (const CorvaneModelPtr& device : corvaneListManager().list()) {
+    for (const CorvaneModelPtr& device : _services.registry.list()) {
         const QString uuid = device->uuid;
         auto* row = new TapArea([this, uuid] { Q_EMIT deviceChosen(uuid); }, _content);
         row->setObjectName(QStringLiteral("device:") + uuid);
@@ -142,7 +141,7 @@ protected:
 };
 }  // namespace
 
-SelectDevice::SelectDevice(QWidget* parent) : QWidget(parent) {
+SelectDevice::SelectDevice(const PageServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SelectDevice"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -151,7 +150,7 @@ SelectDevice::SelectDevice(QWidget* parent) : QWidget(parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
-    _list = new SelectDeviceList(SelectDeviceList::Form::pane);
+    _list = new SelectDeviceList(services, SelectDeviceList::Form::pane);
     scroll->setList(_list);
     scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
     scroll->setMaximumHeight(PaneScrollArea::maxHeight);
@@ -159,10 +158,10 @@ SelectDevice::SelectDevice(QWidget* parent) : QWidget(parent) {
     _scroll = scroll;
     // The pane stays after a choice; the highlight follows the selection.
     connect(_list, &SelectDeviceList::deviceChosen, this,
-            [](const QString& uuid) { qorControlViewModelProvider().selectCorvane(uuid); });
+            [vm = &services.vm](const QString& uuid) { vm->selectCorvane(uuid); });
 }
 
-SelectDeviceScreen::SelectDeviceScreen(QWidget* parent) : QWidget(parent) {
+SelectDeviceScreen::SelectDeviceScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SelectDeviceScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -174,18 +173,18 @@ SelectDeviceScreen::SelectDeviceScreen(QWidget* parent) : QWidget(parent) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setFixedHeight(500);
-    _list = new SelectDeviceList(SelectDeviceList::Form::page);
+    _list = new SelectDeviceList(services, SelectDeviceList::Form::page);
     scroll->setWidget(_list);
     column->addWidget(scroll);
     column->addStretch(1);
-    connect(_list, &SelectDeviceList::deviceChosen, this, [this](const QString& uuid) {
-        qorControlViewModelProvider().selectCorvane(uuid);
+    QorControlViewModel* vm = &services.vm;
+    connect(_list, &SelectDeviceList::deviceChosen, this, [this, vm](const QString& uuid) {
+        vm->selectCorvane(uuid);
         if (Navigator* nav = Navigator::of(this)) nav->pop();
     });
-    connect(_list, &SelectDeviceList::registerPressed, this, [this] {
-        auto& vm = qorControlViewModelProvider();
-        const CorvaneModelPtr selected = vm.state();
-        vm.selectCorvane(selected ? selected->uuid : QString());
+    connect(_list, &SelectDeviceList::registerPressed, this, [this, vm] {
+        const CorvaneModelPtr selected = vm->state();
+        vm->selectCorvane(selected ? selected->uuid : QString());
         if (Navigator* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home/add_device/top"));
     });
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -14,7 +15,7 @@ class SelectDeviceList : public QWidget {
     Q_OBJECT
 public:
     enum class Form { page, pane };
-    SelectDeviceList(Form form, QWidget* parent = nullptr);
+    SelectDeviceList(const PageServices& services, Form form, QWidget* parent = nullptr);
     // n devices give n + 1 rows; row i < n is device i in registry order.
     int rowCount() const;
     QWidget* deviceRow(int i) const;
@@ -28,6 +29,7 @@ Q_SIGNALS:
 
 private:
     void build();
+    PageServices _services;
     Form _form;
     QWidget* _content = nullptr;
     QWidget* _closing = nullptr;
@@ -37,7 +39,7 @@ private:
 class SelectDevice : public QWidget {
     Q_OBJECT
 public:
-    explicit SelectDevice(QWidget* parent = nullptr);
+    explicit SelectDevice(const PageServices& services, QWidget* parent = nullptr);
     SelectDeviceList* list() const { return _list; }
     QScrollArea* scrollArea() const { return _scroll; }
 
@@ -49,7 +51,7 @@ private:
 class SelectDeviceScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SelectDeviceScreen(QWidget* parent = nullptr);
+    explicit SelectDeviceScreen(const PageServices& services, QWidget* parent = nullptr);
     SelectDeviceList* list() const { return _list; }
 
 protected:

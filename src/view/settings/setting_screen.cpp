@@ -10,7 +10,6 @@
 #include "model/device_feature_config.h"
 #include "services/message_bar_host.h"
 #include "state/providers.h"
-#include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_slider.h"
 #include "view/common/my_switch_list_tile.h"
@@ -27,8 +26,8 @@ using K = DeviceFeatureKind;
 
 long roundHalfAway(double v) { return std::lround(v); }  // lround rounds halves away from zero
 
-QColor selectionColor() {
-    QColor c = myColorPrimaryProvider().value();
+QColor selectionColor(StateHolder<QColor>& primary) {
+    QColor c = primary.value();
     c.setAlpha(128);
     return c;
 }
@@ -84,18 +83,18 @@ const std::vector<double>* lampLevels(const CorvaneModel& m) {
 }
 }  // namespace
 
-SettingScreen::SettingScreen(QWidget* parent) : QWidget(parent), _vm(qorControlViewModelProvider()) {
+SettingScreen::SettingScreen(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("SettingScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
     _column = new QVBoxLayout(this);
     _column->setContentsMargins(0, 0, 0, 0);
     _column->setSpacing(0);
-    _record = _vm.state();
+    _record = _services.vm.state();
     _rebuildOnShow = bindOnShow(this, [this] { _rebuildIfNeeded(); });
-    _vm.holder().watch(this, [this](const CorvaneModelPtr& next) { _onRecord(next); });
-    localeProvider().watch(this, [this](const QString&) { _rebuildIfNeeded(); });
-    myColorPrimaryProvider().watch(this, [this](const QColor&) { _rebuildIfNeeded(); });
-    settingSubDisplayProvider().watch(this, [this](SettingSubDisplay) { _refresh(); });
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr& next) { _onRecord(next); });
+    _services.state.locale.watch(this, [this](const QString&) { _rebuildIfNeeded(); });
+    _services.primaryColor.watch(this, [this](const QColor&) { _rebuildIfNeeded(); });
+    _services.state.settingSubDisplay.watch(this, [this](SettingSubDisplay) { _refresh(); });
     SizeExtension::onRescale(this, [this] {
         _builtKey.clear();  // every scaled length is taken anew
         _rebuildIfNeeded();
@@ -140,7 +139,7 @@ void SettingScreen::_onRecord(const CorvaneModelPtr& next) {
 void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelPtr& next) {
     if (!previous || !next || previous->uuid != next->uuid) return;
     if (previous->autoOff && !next->autoOff) {
-        if (MessageBarHost* host = _vm.homeContext()) {
+        if (MessageBarHost* host = _services.vm.homeContext()) {
             host->hideCurrentMessageBar();
             host->showMessageBar({AppLocalizations::of().settingsAutoOffNote(), 5, {}, {}});
         }
@@ -148,14 +147,14 @@ void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelP
     if (_built && DeviceFeatureConfig::isFeatureSupported(*_built, K::operationLampColor) && _lampOpen &&
         previous->ledIndex != next->ledIndex) {
         _reRead.cancel();
-        _reRead = scheduler().singleShot(lampReReadDelay, this, [this] { _vm.actions().getPrimaryColor(); });
+        _reRead = scheduler().singleShot(lampReReadDelay, this, [this] { _services.vm.actions().getPrimaryColor(); });
     }
 }
 
 QString SettingScreen::_shapeKey(const CorvaneModel& r) const {
     QString key = look().isPhoneScreen() ? QStringLiteral("phone") : QStringLiteral("desktop");
     key += AppLocalizations::of().localeName();
-    key += QString::number(myColorPrimaryProvider().value().rgba(), 16);
+    key += QString::number(_services.primaryColor.value().rgba(), 16);
     key += QStringLiteral("|%1%2%3%4").arg(_audioDelayOpen).arg(_autoOffDurationOpen).arg(_notificationVolumeOpen).arg(_lampOpen);
     if (!isConnected(r)) return key + QStringLiteral("|off");
     key += QStringLiteral("|%1").arg(int(r.model));
@@ -183,7 +182,7 @@ void SettingScreen::_addRow(QWidget* row, const QString& name) {
 
 void SettingScreen::_bind(std::function<void(const CorvaneModel&)> update) { _updaters.push_back(std::move(update)); }
 
-void SettingScreen::_setPaneInit() { settingSubDisplayProvider().set(SettingSubDisplay::init); }
+void SettingScreen::_setPaneInit() { _services.state.settingSubDisplay.set(SettingSubDisplay::init); }
 
 void SettingScreen::_push(const QString& route) {
     if (Navigator* nav = Navigator::of(this)) nav->pushNamed(route);
@@ -241,12 +240,12 @@ void SettingScreen::_addNavigationRows(const AppLocalizations& t) {
             QStringLiteral("nav.registerDevice"));
     auto* another = new SettingsNavigationRow(t.settingsUseAnotherDevice(), [this] {
         if (look().isPhoneScreen()) _push(QStringLiteral("/home/select_device"));
-        else settingSubDisplayProvider().set(SettingSubDisplay::selectDevice);
+        else _services.state.settingSubDisplay.set(SettingSubDisplay::selectDevice);
     });
     _addRow(another, QStringLiteral("nav.useAnotherDevice"));
-    _bind([another](const CorvaneModel&) {
-        another->setSelected(!look().isPhoneScreen() && settingSubDisplayProvider().value() == SettingSubDisplay::selectDevice,
-                             selectionColor());
+    _bind([this, another](const CorvaneModel&) {
+        another->setSelected(!look().isPhoneScreen() && _services.state.settingSubDisplay.value() == SettingSubDisplay::selectDevice,
+                             selectionColor(_services.primaryColor));
     });
     _addRow(new SettingsNavigationRow(t.settingsTwoNeckSpeakers(), [this] {
                 _push(QStringLiteral("/home/pairing_guidance/top"));
@@ -290,7 +289,7 @@ QWidget* SettingScreen::_panel(const QString& label, const QString& description,
 }
 
 void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocalizations& t) {
-    auto& vm = _vm;
+    auto& vm = _services.vm;
     const bool phone = look().isPhoneScreen();
     const double valueBox = SizeExtension::wMax(phone ? 100 : 80);
 
@@ -397,7 +396,7 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
 }
 
 void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
-    auto& vm = _vm;
+    auto& vm = _services.vm;
     const CorvaneModel& record = *_record;
 
     // Audio delay: one slider per input.
@@ -541,11 +540,11 @@ void SettingScreen::_addHelpRows(const CorvaneModel& record, const AppLocalizati
         const SettingSubDisplay pane = p.pane;
         auto* row = new SettingsNavigationRow(p.title, [this, route, pane] {
             if (look().isPhoneScreen()) _push(route);
-            else settingSubDisplayProvider().set(pane);
+            else _services.state.settingSubDisplay.set(pane);
         });
         _addRow(row, QString::fromLatin1(p.name));
-        _bind([row, pane](const CorvaneModel&) {
-            row->setSelected(!look().isPhoneScreen() && settingSubDisplayProvider().value() == pane, selectionColor());
+        _bind([this, row, pane](const CorvaneModel&) {
+            row->setSelected(!look().isPhoneScreen() && _services.state.settingSubDisplay.value() == pane, selectionColor(_services.primaryColor));
         });
     }
 }

@@ -17,16 +17,16 @@
 
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
+#include "view/util/page_services.h"
 
 class AppLocalizations;
-class QorControlViewModel;
 
 class SettingScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr Millis lampReReadDelay{1000};
 
-    explicit SettingScreen(QWidget* parent = nullptr);
+    explicit SettingScreen(const PageServices& services, QWidget* parent = nullptr);
     ~SettingScreen() override;
 
     // The object names of the list's rows, top to bottom ("banner", "section.action", "nav.registerDevice",
@@ -75,7 +75,7 @@ private:
     QWidget* _panel(const QString& label, const QString& description, QWidget* value, QWidget* body, bool* openFlag,
                     std::function<void()> onOpen = {});
 
-    QorControlViewModel& _vm;
+    PageServices _services;
     QVBoxLayout* _column;
     QPointer<QWidget> _content;
     std::vector<std::function<void(const CorvaneModel&)>> _updaters;

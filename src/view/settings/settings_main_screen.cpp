@@ -49,7 +49,8 @@ QWidget* hint() {
 }
 }  // namespace
 
-SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
+SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("SettingsMainScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
@@ -93,7 +94,7 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     _listColumn->setObjectName(QStringLiteral("settingsListColumn"));
     auto* ll = new QVBoxLayout(_listColumn);
     ll->setContentsMargins(0, 0, 0, 0);
-    _list = new SettingScreen(_listColumn);
+    _list = new SettingScreen(_services, _listColumn);
     _list->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
     // Right-aligned by a spacer, not by the layout's alignment: an aligned list got its size-hint width and a
     // height measured at the column's width, which cut the second line of a wrapped row (1600 wide).
@@ -139,7 +140,7 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
     _header->installEventFilter(this);
     connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int o) { onScroll(o); });
 
-    auto& sub = settingSubDisplayProvider();
+    auto& sub = _services.state.settingSubDisplay;
     sub.watch(this, [this](SettingSubDisplay d) {
         if (d == SettingSubDisplay::aboutApp || d == SettingSubDisplay::helpWebsite || d == SettingSubDisplay::productInfo) {
             const double o = _scroll->verticalScrollBar()->value();
@@ -149,19 +150,19 @@ SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
         showPane(d);
     });
     showPane(sub.value());
-    qorControlViewModelProvider().holder().watch(
+    _services.vm.holder().watch(
         this, [bind = bindOnShow(this, [this] { refreshHeader(); })](const CorvaneModelPtr&) { bind(); });
-    localeProvider().watch(this, [this](const QString&) {
+    _services.state.locale.watch(this, [this](const QString&) {
         static_cast<QLabel*>(_title)->setText(AppLocalizations::of().settingsTitle());
-        showPane(settingSubDisplayProvider().value());
+        showPane(_services.state.settingSubDisplay.value());
     });
     refreshHeader();
 }
 
 void SettingsMainScreen::refreshHeader() {
-    const bool known = !corvaneListManager().list().empty();
+    const bool known = !_services.registry.list().empty();
     if (known && !_dropdown) {
-        _dropdown = makeDeviceSelectDropdown(_headerRow);
+        _dropdown = makeDeviceSelectDropdown(_services, _headerRow);
         auto* row = static_cast<QHBoxLayout*>(_headerRow->layout());
         row->insertWidget(row->count() - 1, _dropdown);
     }
@@ -177,10 +178,10 @@ void SettingsMainScreen::showPane(SettingSubDisplay d) {
     QWidget* pane = nullptr;
     switch (d) {
     case SettingSubDisplay::init: pane = hint(); break;
-    case SettingSubDisplay::selectDevice: pane = new SelectDevice; break;
-    case SettingSubDisplay::productInfo: pane = new ProductInfo; break;
-    case SettingSubDisplay::aboutApp: pane = makeAboutAppPane(nullptr); break;
-    case SettingSubDisplay::helpWebsite: pane = new HelpWebsite; break;
+    case SettingSubDisplay::selectDevice: pane = new SelectDevice(_services); break;
+    case SettingSubDisplay::productInfo: pane = new ProductInfo(_services); break;
+    case SettingSubDisplay::aboutApp: pane = makeAboutAppPane(_services, nullptr); break;
+    case SettingSubDisplay::helpWebsite: pane = new HelpWebsite(_services); break;
     }
     pane->setParent(_paneColumn->parentWidget());
     pane->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));

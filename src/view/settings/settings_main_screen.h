@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "state/providers.h"
+#include "view/util/page_services.h"
 
 class QScrollArea;
 class QHBoxLayout;
@@ -18,7 +19,7 @@ namespace tablet {
 class SettingsMainScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsMainScreen(QWidget* parent = nullptr);
+    explicit SettingsMainScreen(const PageServices& services, QWidget* parent = nullptr);
 
     QScrollArea* scrollArea() const { return _scroll; }
     SettingScreen* settingScreen() const { return _list; }
@@ -40,6 +41,7 @@ private:
     void measureHeader();
     void refreshHeader();
 
+    PageServices _services;
     QScrollArea* _scroll;
     QWidget* _header;
     QWidget* _title;

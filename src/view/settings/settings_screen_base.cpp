@@ -14,6 +14,7 @@
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
+#include "view/util/page_services.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 #include "view/util/bind_on_show.h"
@@ -80,7 +81,7 @@ QWidget* SettingsScreenBase::buildSettingsLayout(QWidget* column, QWidget* paren
     return page;
 }
 
-QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
+QWidget* SettingsScreenBase::buildSettingsHeader(const PageServices& services, QWidget* parent) {
     auto* header = new QWidget(parent);
     header->setObjectName(QStringLiteral("settingsHeader"));
     auto* col = new QVBoxLayout(header);
@@ -102,7 +103,7 @@ QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
     QPointer<QWidget> dropdown;
     col->addWidget(dropdownBox);
 
-    auto refresh = [battery, dropdownBox, dl, dropdown](const CorvaneModelPtr& m) mutable {
+    auto refresh = [services, battery, dropdownBox, dl, dropdown](const CorvaneModelPtr& m) mutable {
         const bool ready = m && m->neckspeakerConnected && m->transmitterConnectionState == QorConnectionState::ready;
         if (m) battery->setLevel(m->batteryLevel);
         // The strip keeps its place; only the icon comes and goes.
@@ -110,14 +111,14 @@ QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
         keep.setRetainSizeWhenHidden(true);
         battery->setSizePolicy(keep);
         battery->setVisible(ready);
-        const bool known = !corvaneListManager().list().empty();
+        const bool known = !services.registry.list().empty();
         if (known && !dropdown) {
-            dropdown = makeDeviceSelectDropdown(dropdownBox);
+            dropdown = makeDeviceSelectDropdown(services, dropdownBox);
             dl->addWidget(dropdown, 0, Qt::AlignHCenter);
         }
         dropdownBox->setVisible(known);
     };
-    auto& vm = qorControlViewModelProvider();
+    auto& vm = services.vm;
     refresh(vm.state());
     // Lengths that follow the window: the strip, the icon and the drop-down's width (its name and font).
     SizeExtension::onRescale(header, [strip, battery, dropdownBox] {
@@ -133,13 +134,13 @@ QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
     return header;
 }
 
-QWidget* SettingsScreenBase::buildPhoneSettingsScreen(QWidget* parent) {
+QWidget* SettingsScreenBase::buildPhoneSettingsScreen(const PageServices& services, QWidget* parent) {
     auto* column = new QWidget;
     auto* l = new QVBoxLayout(column);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    l->addWidget(buildSettingsHeader(column));
-    l->addWidget(new SettingScreen(column));
+    l->addWidget(buildSettingsHeader(services, column));
+    l->addWidget(new SettingScreen(services, column));
     l->addStretch(1);
     return buildSettingsLayout(column, parent);
 }

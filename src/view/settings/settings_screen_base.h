@@ -2,14 +2,15 @@
 // The phone layout's settings page: a scrolling page on the main background with a small header (the
 // battery icon, turned a quarter turn anticlockwise, and the device drop-down) above the settings list.
 class QWidget;
+struct PageServices;
 
 class SettingsScreenBase {
 public:
     // The whole page: header, then the list, in the scrolling frame.
-    static QWidget* buildPhoneSettingsScreen(QWidget* parent = nullptr);
+    static QWidget* buildPhoneSettingsScreen(const PageServices& services, QWidget* parent = nullptr);
     // The scrolling frame on the main background around column.
     static QWidget* buildSettingsLayout(QWidget* column, QWidget* parent = nullptr);
     // The header: the battery strip (always taking its space, the icon shown only while connected) and the
     // drop-down with 24 below it while any device is known.
-    static QWidget* buildSettingsHeader(QWidget* parent = nullptr);
+    static QWidget* buildSettingsHeader(const PageServices& services, QWidget* parent = nullptr);
 };

@@ -99,7 +99,7 @@ TEST_F(AboutAppTest, LanguagePanelTextsInBothInterfacesAndTheChoiceIsStored) {
                           Case{"ja", "日本語/Japanese", "日本語/Japanese", "英語/English"}}) {
         SCOPED_TRACE(c.locale);
         localeProvider().update(c.locale);
-        AboutApp about;
+        AboutApp about(services());
         about.setLanguagePanelExpanded(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(about.findChild<QLabel*>("languageCurrent")->text(), c.header);
@@ -107,7 +107,7 @@ TEST_F(AboutAppTest, LanguagePanelTextsInBothInterfacesAndTheChoiceIsStored) {
         EXPECT_EQ(about.findChild<QWidget*>("language_en")->findChild<QLabel*>()->text(), c.en);
         EXPECT_NE(about.findChild<QWidget*>(QString("language_") + c.locale)->findChild<QWidget*>("radioSelected"), nullptr);
     }
-    AboutApp about;
+    AboutApp about(services());
     about.setLanguagePanelExpanded(true);
     click(about.findChild<QWidget*>("language_en"));
     EXPECT_EQ(localeProvider().value(), "en");
@@ -115,7 +115,7 @@ TEST_F(AboutAppTest, LanguagePanelTextsInBothInterfacesAndTheChoiceIsStored) {
 }
 
 TEST_F(AboutAppTest, NoticeSwitchStoresTheValueAndSetsTheShownFlagToItsOpposite) {
-    AboutApp about;
+    AboutApp about(services());
     globalState().speakerSettingDialogShown = true;
     about.setNotice(true);
     EXPECT_EQ(prefs.getBool("speakerSettingNotice"), true);
@@ -137,7 +137,7 @@ TEST_F(AboutAppTest, ExactlyTheTapCountInOneWindowSwitchesDiagnosticModeOn) {
         diagnosticProvider().set(false);
         QWidget home;
         auto* host = new MessageBarHostWidget(&home);
-        auto* about = new AboutApp(&home);
+        auto* about = new AboutApp(services(), &home);
         home.resize(600, 800);
         std::optional<LayoutPin> layout;
         if (c.phone) layout.emplace(ScreenLayout::forWindow({600, 800}));
@@ -194,4 +194,39 @@ TEST_F(AboutAppTest, InitAppCancelKeepsEverythingOkClearsBothStoresAndEnds) {
     end->okButton()->click();
     clock->runPending();
     EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+TEST_F(AboutAppTest, ReadsAndWritesTheHoldersItIsHandedNotTheProcessWideOnes) {
+    const PageServices run = services();
+    GlobalStateManager ownState(&prefs);
+    StateHolders own(ownState, [] { return QStringLiteral("en"); });
+    const PageServices handed{run.vm,    run.registry,     run.manager,     run.firmware,
+                              run.micTest, own,            ownState,        run.theme,
+                              run.primaryColor, run.appSettings, run.windowSettings, run.window};
+    own.locale.set("en");
+    own.lumenfallModelConnected.set(true);
+    own.speakerSettingNotice.set(true);
+    own.diagnostic.set(false);
+    globalState().speakerSettingDialogShown = false;
+
+    AboutApp about(handed);
+    EXPECT_NE(child(&about, "pombitAppearanceRow"), nullptr) << "the mascot rows follow the handed holder";
+    own.lumenfallModelConnected.set(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(child(&about, "pombitAppearanceRow"), nullptr) << "and its changes";
+
+    about.setNotice(false);
+    EXPECT_FALSE(own.speakerSettingNotice.value());
+    EXPECT_TRUE(ownState.speakerSettingDialogShown);
+    EXPECT_TRUE(speakerSettingNoticeProvider().value());
+    EXPECT_FALSE(globalState().speakerSettingDialogShown);
+
+    about.chooseLanguage("ja");
+    EXPECT_EQ(own.locale.value(), "ja");
+    EXPECT_EQ(localeProvider().value(), "en");
+
+    for (int i = 0; i < AboutApp::diagnosticTapCount; ++i) about.tapAppName();
+    clock->advance(AboutApp::diagnosticTapWindow);
+    EXPECT_TRUE(own.diagnostic.value());
+    EXPECT_FALSE(diagnosticProvider().value());
 }

@@ -49,23 +49,23 @@ struct VersionAtReplace : RouteObserver {
 }  // namespace
 
 TEST_F(ConsentTest, LicenceTextFollowsTheStoredLanguageAndIsSplitAtTheMarker) {
-    EXPECT_EQ(EulaScreen::assetPath(), "assets/eula_windows_ja.txt");  // nothing stored
+    EXPECT_EQ(EulaScreen::assetPath(services().appSettings), "assets/eula_windows_ja.txt");  // nothing stored
     AppSettingsRepository::instance().setLanguage("en");
-    EXPECT_EQ(EulaScreen::assetPath(), "assets/eula_windows_en.txt");
+    EXPECT_EQ(EulaScreen::assetPath(services().appSettings), "assets/eula_windows_en.txt");
     AppSettingsRepository::instance().setLanguage("ja");
-    EXPECT_EQ(EulaScreen::assetPath(), "assets/eula_windows_ja.txt");
+    EXPECT_EQ(EulaScreen::assetPath(services().appSettings), "assets/eula_windows_ja.txt");
 
     // Our own texts hold the marker exactly once, in both languages.
     for (const char* lang : {"ja", "en"}) {
         AppSettingsRepository::instance().setLanguage(lang);
-        EulaScreen page;
+        EulaScreen page(services());
         EXPECT_FALSE(page.textBeforeButton().trimmed().isEmpty()) << lang;
         EXPECT_FALSE(page.textAfterButton().trimmed().isEmpty()) << lang;
         EXPECT_FALSE(page.textAfterButton().contains(EulaScreen::marker)) << lang;
     }
 
     EulaScreen::setAssetReaderForTesting([](const QString&) { return QStringLiteral("whole text, no marker"); });
-    EulaScreen page;
+    EulaScreen page(services());
     EXPECT_EQ(page.textBeforeButton(), "whole text, no marker");
     EXPECT_TRUE(page.textAfterButton().isEmpty());
 }
@@ -135,7 +135,7 @@ TEST_F(ConsentTest, ThePolicyOpensInTheBrowserInTheInterfaceLanguage) {
     for (const char* lang : {"ja", "en"}) {
         localeProvider().set(lang);
         browserOpener().clearOpenedUrls();
-        PrivacyPolicyScreen page;
+        PrivacyPolicyScreen page(services());
         page.browserButton()->click();
         ASSERT_EQ(browserOpener().openedUrls().size(), 1) << lang;
         const QUrl url = browserOpener().openedUrls().first();

@@ -42,7 +42,7 @@ protected:
         firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
         SettingsFixture::TearDown();
     }
-    ProductInfo* show(QSize size = {1024, 1200}) { return host_(new ProductInfo, size); }
+    ProductInfo* show(QSize size = {1024, 1200}) { return host_(new ProductInfo(services()), size); }
     static QString text(QWidget* w, const char* name) {
         flushDeletes();
         auto* l = w->findChild<QLabel*>(name);
@@ -279,7 +279,7 @@ TEST_F(ProductInfoTest, ThePhonePageLeavesWhenTheDeviceGoesThePaneShowsTheHint) 
     host_(new QWidget);
     nav->pushNamed(QStringLiteral("/home/product_info"));
     ASSERT_EQ(topPage(), "ProductInfoScreen");
-    auto* pane = host_(new ProductInfo);
+    auto* pane = host_(new ProductInfo(services()));
     nav->pushNamed(QStringLiteral("/home/product_info"));
     deviceChanges([](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::disconnected; });
     clock->runPending();

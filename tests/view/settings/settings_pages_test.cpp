@@ -16,10 +16,41 @@ namespace {
 
 class SettingsAreaTest : public SettingsFixture {
 protected:
-    tablet::SettingsMainScreen* show(QSize size = {1024, 500}) { return host_(new tablet::SettingsMainScreen, size); }
+    tablet::SettingsMainScreen* show(QSize size = {1024, 500}) { return host_(new tablet::SettingsMainScreen(services()), size); }
     static void scrollTo(tablet::SettingsMainScreen* s, int o) { s->scrollArea()->verticalScrollBar()->setValue(o); }
     static int offset(tablet::SettingsMainScreen* s) { return s->scrollArea()->verticalScrollBar()->value(); }
 };
+
+TEST_F(SettingsAreaTest, WorksOnTheHoldersAndRegistryItIsHanded) {
+    const PageServices run = services();
+    GlobalStateManager ownState(&prefs);
+    StateHolders own(ownState, [] { return QStringLiteral("en"); });
+    CorvaneListManager ownRegistry(&secure);
+    auto record = std::make_shared<CorvaneModel>();
+    record->uuid = QStringLiteral("OWN");
+    record->name = QStringLiteral("own name");
+    ownRegistry.registerModel(record, true);
+    const PageServices handed{run.vm,     ownRegistry,  run.manager,     run.firmware,
+                              run.micTest, own,         ownState,        run.theme,
+                              run.primaryColor, run.appSettings, run.windowSettings, run.window};
+    own.settingSubDisplay.set(SettingSubDisplay::selectDevice);
+    settingSubDisplayProvider().set(SettingSubDisplay::aboutApp);
+    ASSERT_TRUE(corvaneListManager().list().empty());
+
+    auto* s = host_(new tablet::SettingsMainScreen(handed), QSize(1024, 500));
+    EXPECT_TRUE(s->dropdown()) << "the handed registry knows a device";
+    ASSERT_EQ(s->pane()->objectName(), "SelectDevice") << "the handed pane choice";
+    auto* list = static_cast<SelectDevice*>(s->pane())->list();
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->deviceRow(0)->objectName(), "device:OWN");
+
+    settingSubDisplayProvider().set(SettingSubDisplay::productInfo);
+    EXPECT_EQ(s->pane()->objectName(), "SelectDevice") << "the process-wide choice is not the area's";
+    static_cast<TapArea*>(s->settingScreen()->row("nav.helpWebsite"))->tap();
+    EXPECT_EQ(own.settingSubDisplay.value(), SettingSubDisplay::helpWebsite);
+    EXPECT_EQ(settingSubDisplayProvider().value(), SettingSubDisplay::productInfo);
+    EXPECT_EQ(s->pane()->objectName(), "HelpWebsite");
+}
 
 TEST_F(SettingsAreaTest, PaneOffsetsFollowTheAnchorRule) {
     addDevice(QStringLiteral("VRM40"), Model::tkvrm40);
@@ -150,7 +181,7 @@ TEST_F(SettingsAreaTest, TheDevicePaneIsAsHighAsItsListUpTo500) {
 }
 
 TEST_F(SettingsAreaTest, PhoneHeaderKeepsTheBatteryStripAndShowsTheDropDownOnlyWithKnownDevices) {
-    auto* page = host_(SettingsScreenBase::buildPhoneSettingsScreen(), QSize(414, 896));
+    auto* page = host_(SettingsScreenBase::buildPhoneSettingsScreen(services()), QSize(414, 896));
     auto* strip = page->findChild<QWidget*>("batteryStrip");
     auto* battery = page->findChild<QWidget*>("batteryIcon");
     auto* dropdown = page->findChild<QWidget*>("dropdownBox");
@@ -185,7 +216,7 @@ TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
     int i = 0;
     for (const Row& r : rows) addRecord(QStringLiteral("D%1").arg(i++), [&](CorvaneModel& m) { m.transmitterConnectionState = r.state; });
     for (auto form : {SelectDeviceList::Form::page, SelectDeviceList::Form::pane}) {
-        SelectDeviceList list(form);
+        SelectDeviceList list(services(), form);
         EXPECT_EQ(list.rowCount(), 5) << "n devices, then the closing text";
         for (int k = 0; k < 4; ++k) {
             auto* icon = list.deviceRow(k)->findChild<IconGlyph*>();
@@ -195,12 +226,12 @@ TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
     }
     // Names are shown as they are, never as markup.
     addRecord(QStringLiteral("MARKUP"), [](CorvaneModel& m) { m.name = QStringLiteral("<b>Desk</b> &amp;"); });
-    SelectDeviceList named(SelectDeviceList::Form::pane);
+    SelectDeviceList named(services(), SelectDeviceList::Form::pane);
     auto* name = named.deviceRow(4)->findChild<QLabel*>();
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(name->text(), "<b>Desk</b> &amp;");
     corvaneListManager() = CorvaneListManager(&secure);
-    SelectDeviceList none(SelectDeviceList::Form::page);
+    SelectDeviceList none(services(), SelectDeviceList::Form::page);
     EXPECT_EQ(none.rowCount(), 1);
     auto* text = none.closingRow()->findChild<QLabel*>();
     EXPECT_EQ(text->text(), "To add a device to be operated, add the device using the Register device menu.");
@@ -224,7 +255,7 @@ TEST_F(SelectDeviceTest, APhoneTapSelectsAndClosesAndThePaneStays) {
     EXPECT_EQ(vm().state()->uuid, "B");
     EXPECT_EQ(nav->depth(), 1);
 
-    auto* pane = host_(new SelectDevice);
+    auto* pane = host_(new SelectDevice(services()));
     click(pane->list()->deviceRow(0));
     EXPECT_EQ(vm().state()->uuid, "A");
     EXPECT_EQ(topPage(), "SelectDevice");
@@ -276,7 +307,7 @@ TEST_F(HelpWebsiteTest, LinksByModelLanguageAndAnEmptyRegistry) {
         vm().holder().set(std::make_shared<CorvaneModel>());
         c.setUp();
         localeProvider().update(QString::fromLatin1(c.language));
-        auto* pane = host_(new HelpWebsite);
+        auto* pane = host_(new HelpWebsite(services()));
         browserOpener().clearOpenedUrls();
         for (int i = 1; i <= 5; ++i) click(pane->findChild<QWidget*>(QStringLiteral("link%1").arg(i)));
         const bool ja = QString::fromLatin1(c.language) == "ja";
