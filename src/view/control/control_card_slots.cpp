@@ -10,6 +10,7 @@
 #include "view/shared/mic_test_card.h"
 #include "view/shared/mic_test_rights_line.h"
 #include "view/shared/new_firmware_update_available_button.h"
+#include "view/shell/process_services.h"
 #include "view/util/size_extension.h"
 
 CardSlotStandIn::CardSlotStandIn(const QString& name, int height, bool drawPlate, QWidget* parent)
@@ -28,7 +29,7 @@ void CardSlotStandIn::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }
 
-QWidget* newFirmwareBannerSlot(QWidget* parent) { return new NewFirmwareUpdateAvailableButton(parent); }
+QWidget* newFirmwareBannerSlot(QWidget* parent) { return new NewFirmwareUpdateAvailableButton(processWideServices(), parent); }
 
 QWidget* soundModeCardSlot(QWidget* parent) { return new SoundModeCard(nullptr, nullptr, parent); }
 

@@ -21,6 +21,7 @@
 #include "view/shared/qor_selector.h"
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/my_consumer_state.h"
@@ -56,7 +57,7 @@ ControlScreen::ControlScreen(QWidget* parent) : ControlPage(parent) {
     centred->addWidget(_c.connected, 1000);
     centred->addStretch(1);
     column->addLayout(centred);
-    _c.disconnected = new DisconnectedScreen(true, page);
+    _c.disconnected = new DisconnectedScreen(processWideServices(), true, page);
     column->addWidget(_c.disconnected);
     column->addStretch(1);
 
@@ -79,7 +80,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     header->onResize = [this] { placeHeader(); };
     _header = header;
     _header->setObjectName(QStringLiteral("controlHeader"));
-    _c.dropdown = new DeviceSelectDropdownButtonMenu(_header);
+    _c.dropdown = new DeviceSelectDropdownButtonMenu(processWideServices(), _header);
     _rightCluster = new QWidget(_header);
     auto* row = new QHBoxLayout(_rightCluster);
     row->setContentsMargins(0, 0, 0, 0);

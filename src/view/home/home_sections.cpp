@@ -8,9 +8,9 @@
 #include "view/home/start_discovery_once.h"
 #include "view/settings/settings_main_screen.h"
 
-QWidget* makeControlSection() { return new tablet::ControlScreen; }
-QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen; }
-QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
-QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }
-QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }
-QWidget* makeBluetoothAddDevicePage() { return new BluetoothAddDeviceScreen; }
+QWidget* makeControlSection(const PageServices&) { return new tablet::ControlScreen; }
+QWidget* makeSettingsSection(const PageServices&) { return new tablet::SettingsMainScreen; }
+QWidget* makeFirmwareUpdateSection(const PageServices&) { return new FirmwareUpdateScreen; }
+QWidget* makeDiagnosticSection(const PageServices&) { return new DiagnosticScreen(false); }
+QWidget* makeBluetoothActivationPage(const PageServices&) { return new BluetoothActivationScreen; }
+QWidget* makeBluetoothAddDevicePage(const PageServices&) { return new BluetoothAddDeviceScreen; }

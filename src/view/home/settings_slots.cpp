@@ -6,11 +6,12 @@
 #include "view/control/control_card_slots.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/util/bind_on_show.h"
+#include "view/util/page_services.h"
 #include "view_model/qor_control_view_model.h"
 
-QWidget* makeDeviceSelectDropdown(QWidget* parent) {
-    auto* dropdown = new DeviceSelectDropdownButtonMenu(parent);
-    auto& vm = qorControlViewModelProvider();
+QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent) {
+    auto* dropdown = new DeviceSelectDropdownButtonMenu(services, parent);
+    auto& vm = services.vm;
     auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
     bind(vm.state());
     vm.holder().watch(dropdown, [later = bindOnShow(dropdown, [bind, pvm = &vm] { bind(pvm->state()); })](

@@ -25,6 +25,7 @@
 #include "view/shared/qor_selector.h"
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 #include "view/theme/themed_buttons.h"
@@ -59,7 +60,7 @@ ControlScreen::ControlScreen(QWidget* parent) : ControlPage(parent) {
     column->addWidget(_header);
     buildConnectedContent(page);
     column->addWidget(_c.connected);
-    _c.disconnected = new DisconnectedScreen(false, page);
+    _c.disconnected = new DisconnectedScreen(processWideServices(), false, page);
     column->addWidget(_c.disconnected);
     column->addStretch(1);
 
@@ -89,7 +90,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     layer->onResize = [this] { placeHeader(); };
     _header = layer;
     _header->setObjectName(QStringLiteral("phoneHeaderLayer"));
-    _c.dropdown = new DeviceSelectDropdownButtonMenu(_header);
+    _c.dropdown = new DeviceSelectDropdownButtonMenu(processWideServices(), _header);
     _power = ThemedButtons::powerButton(QIcon(), [this] { askPowerOff(); });
     _power->setObjectName(QStringLiteral("powerButtonBox"));
     _c.powerTip = new MyTooltip(QString(), _power, Millis(1000), _header);
@@ -119,7 +120,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     col->setSpacing(cardGap);
     const CorvaneModel& m = ControlBinding::record(ControlBinding::selected());
 
-    _banner = new NewFirmwareUpdateAvailableButton(connected);
+    _banner = new NewFirmwareUpdateAvailableButton(processWideServices(), connected);
     col->addWidget(_banner);
     _c.selector = new QorSelector(connected);
     col->addWidget(_c.selector);

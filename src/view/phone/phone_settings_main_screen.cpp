@@ -6,7 +6,7 @@
 
 namespace phone {
 
-SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
+SettingsMainScreen::SettingsMainScreen(const PageServices&, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsMainScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
+#include "view/shell/process_services.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 #include "view/util/bind_on_show.h"
@@ -112,7 +113,7 @@ QWidget* SettingsScreenBase::buildSettingsHeader(QWidget* parent) {
         battery->setVisible(ready);
         const bool known = !corvaneListManager().list().empty();
         if (known && !dropdown) {
-            dropdown = makeDeviceSelectDropdown(dropdownBox);
+            dropdown = makeDeviceSelectDropdown(processWideServices(), dropdownBox);
             dl->addWidget(dropdown, 0, Qt::AlignHCenter);
         }
         dropdownBox->setVisible(known);

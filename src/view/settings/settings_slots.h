@@ -2,9 +2,10 @@
 // The places where the settings pages show widgets of other areas: the header's device drop-down, the
 // new-firmware banner at the top of the list and the about pane.
 class QWidget;
+struct PageServices;
 
 // The device drop-down of the page headers.
-QWidget* makeDeviceSelectDropdown(QWidget* parent);
+QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent);
 // The new-firmware banner's slot at the top of the settings list (empty until the banner exists; it takes
 // no space while empty).
 QWidget* makeNewFirmwareBannerSlot(QWidget* parent);

@@ -22,6 +22,7 @@
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
 #include "view/shared/windows_speaker_dialog_handler.h"
+#include "view/shell/process_services.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/my_consumer_state.h"
 #include "view_model/qor_control_view_model.h"
@@ -62,7 +63,7 @@ void ControlSends::askPowerOff(QWidget* page) {
 void ControlBinding::bind(const CorvaneModel& m) const {
     const bool ready = MyConsumerState::isReady(m);
     const auto& t = AppLocalizations::of();
-    dropdown->setVisible(!knownDevices().empty());
+    dropdown->setVisible(!knownDevices(processWideServices().registry).empty());
     dropdown->bind(m);
     powerTip->setVisible(ready);
 
@@ -107,7 +108,7 @@ void ControlBinding::followRecord(QWidget* page, std::function<void()> bind, std
     // One listener for the life of the page: every new record is bound and may bring the playback advice.
     vm().holder().watch(page, [page, bind](const CorvaneModelPtr&) {
         bind();
-        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page);
+        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(processWideServices(), page);
     });
     localeProvider().watch(page, [bind, retext](const QString&) {
         retext();
@@ -115,7 +116,7 @@ void ControlBinding::followRecord(QWidget* page, std::function<void()> bind, std
     });
     myColorPrimaryProvider().watch(page, [recolour](const QColor&) { recolour(); });
     // After the first frame.
-    scheduler().nextTurn(page, [page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page); });
+    scheduler().nextTurn(page, [page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(processWideServices(), page); });
 }
 
 QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {
