@@ -6,7 +6,6 @@
 #include "view/control/control_card_slots.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/util/bind_on_show.h"
-#include "view/util/page_services.h"
 #include "view_model/qor_control_view_model.h"
 
 QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent) {

@@ -1,8 +1,9 @@
 #pragma once
 // The places where the settings pages show widgets of other areas: the header's device drop-down, the
 // new-firmware banner at the top of the list and the about pane.
+#include "view/util/page_services.h"
+
 class QWidget;
-struct PageServices;
 
 // The device drop-down of the page headers.
 QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent);
