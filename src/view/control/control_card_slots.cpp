@@ -28,7 +28,9 @@ void CardSlotStandIn::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), ControlCard::cornerRadius, ControlCard::cornerRadius);
 }
 
-QWidget* newFirmwareBannerSlot(QWidget* parent) { return new NewFirmwareUpdateAvailableButton(parent); }
+QWidget* newFirmwareBannerSlot(const PageServices& services, QWidget* parent) {
+    return new NewFirmwareUpdateAvailableButton(services, parent);
+}
 
 QWidget* soundModeCardSlot(const PageServices& services, QWidget* parent) {
     return new SoundModeCard(services, nullptr, parent);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "view/util/page_services.h"
+
 struct PageServices;
 
 class CardSlotStandIn : public QWidget {
@@ -25,7 +27,7 @@ private:
     bool _plate;
 };
 
-QWidget* newFirmwareBannerSlot(QWidget* parent);
+QWidget* newFirmwareBannerSlot(const PageServices& services, QWidget* parent);
 QWidget* soundModeCardSlot(const PageServices& services, QWidget* parent);
 QWidget* micTestCardSlot(const PageServices& services, QWidget* parent);
 QWidget* rightsLineSlot(const PageServices& services, QWidget* parent);

@@ -56,7 +56,7 @@ ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : Co
     centred->addWidget(_c.connected, 1000);
     centred->addStretch(1);
     column->addLayout(centred);
-    _c.disconnected = new DisconnectedScreen(true, page);
+    _c.disconnected = new DisconnectedScreen(_services, true, page);
     column->addWidget(_c.disconnected);
     column->addStretch(1);
 
@@ -79,7 +79,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     header->onResize = [this] { placeHeader(); };
     _header = header;
     _header->setObjectName(QStringLiteral("controlHeader"));
-    _c.dropdown = new DeviceSelectDropdownButtonMenu(_header);
+    _c.dropdown = new DeviceSelectDropdownButtonMenu(_services, _header);
     _rightCluster = new QWidget(_header);
     auto* row = new QHBoxLayout(_rightCluster);
     row->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +141,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     col->setSpacing(10);
     const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
 
-    _banner = newFirmwareBannerSlot(connected);
+    _banner = newFirmwareBannerSlot(_services, connected);
     col->addWidget(_banner);
     _c.selector = new QorSelector(_services, connected);
     col->addWidget(_c.selector);

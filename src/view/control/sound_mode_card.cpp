@@ -36,7 +36,7 @@ SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContex
     _titleRow = new SoundModeCardTitleRow(
         t.soundModeTitle(), t.soundModeShowFrontRearTogether(), record ? record->displayBothFrontRearEq : true,
         [this](bool value, std::function<void()> done) {
-            HomeLogic::handleEqDisplayToggle(_parentContext, value, vm(), {}, false, std::move(done));
+            HomeLogic::handleEqDisplayToggle(_parentContext, value, _services, {}, false, std::move(done));
         });
     column->addWidget(_titleRow);
 

@@ -24,6 +24,7 @@
 #include "view/diagnostic/diagnostic_firmware_records.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/legal_widgets.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/bind_on_show.h"
@@ -220,7 +221,7 @@ DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidge
     _column->setSpacing(0);
 
     // The device drop-down, centred, 25 above and below.
-    _dropdown = new DeviceSelectDropdownButtonMenu(content);
+    _dropdown = new DeviceSelectDropdownButtonMenu(processWideServices(), content);
     _column->addWidget(_dropdown, 0, Qt::AlignHCenter);
     _column->addSpacing(25);
 

@@ -7,12 +7,13 @@
 #include "view/theme/wall_paper.h"
 
 bool HomeBackdrop::refresh(QWidget* page, const CorvaneModelPtr& r) {
-    const int gate = !bluetoothAdapterProvider().value() ? 1 : (bluetoothPairingGuidanceProvider().value() ? 2 : 0);
+    StateHolders& state = _services.state;
+    const int gate = !state.bluetoothAdapter.value() ? 1 : (state.bluetoothPairingGuidance.value() ? 2 : 0);
     if (gate != _gateKind) {
         delete _gate;
         _gateKind = gate;
         if (gate) {
-            _gate = gate == 1 ? makeBluetoothActivationPage() : makeBluetoothAddDevicePage();
+            _gate = gate == 1 ? makeBluetoothActivationPage(_services) : makeBluetoothAddDevicePage(_services);
             _gate->setParent(page);
             _gate->show();
         }

@@ -7,11 +7,14 @@
 #include <QString>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QWidget;
 
 class HomeBackdrop {
 public:
+    explicit HomeBackdrop(const PageServices& services) : _services(services) {}
+
     // Brings the gate page and the wallpaper up to date for the record, as children of page. True while a gate
     // page stands instead of the content (the wallpaper is hidden then).
     bool refresh(QWidget* page, const CorvaneModelPtr& record);
@@ -22,6 +25,7 @@ public:
     QWidget* gatePage() const { return _gate; }
 
 private:
+    PageServices _services;
     QPointer<QWidget> _wallPaper;
     QString _wallPaperKey;
     QPointer<QWidget> _gate;

@@ -47,14 +47,15 @@ protected:
 };
 }  // namespace
 
-ThemeSelectIconButton::ThemeSelectIconButton(AppTheme theme, QColor color, QWidget* parent)
-    : QAbstractButton(parent), _theme(theme), _color(color) {
+ThemeSelectIconButton::ThemeSelectIconButton(const PageServices& services, AppTheme theme, QColor color,
+                                             QWidget* parent)
+    : QAbstractButton(parent), _services(services), _theme(theme), _color(color) {
     setObjectName(QStringLiteral("themeButton_") + toString(theme));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     // Taken also when already selected: the index is sent again.
     connect(this, &QAbstractButton::clicked, this,
-            [this] { qorControlViewModelProvider().actions().setLedIndex(int64_t(int(_theme) - 1)); });
+            [this] { _services.vm.actions().setLedIndex(int64_t(int(_theme) - 1)); });
 }
 
 bool ThemeSelectIconButton::isSelectedFor(const CorvaneModel& record) const {
@@ -99,14 +100,15 @@ bool HomeEditionPanel::hasEditionFeatures(const CorvaneModel& r) {
            DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
 }
 
-HomeEditionPanel::HomeEditionPanel(QWidget* parent) : QWidget(parent) {
+HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("HomeEditionPanel"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addStretch(1);
-    _mascot = new PombitAnimationWidget(this);
+    _mascot = new PombitAnimationWidget(_services, this);
     col->addWidget(_mascot, 0, Qt::AlignHCenter);
     _gap = new QWidget(this);
     _gap->setFixedHeight(px(48));
@@ -134,8 +136,8 @@ HomeEditionPanel::HomeEditionPanel(QWidget* parent) : QWidget(parent) {
     // Both pictures lie on the toggle; only the one of the LED index is visible.
     _neck0->setGeometry(0, 0, px(44), px(44));
     _neck1->setGeometry(0, 0, px(44), px(44));
-    connect(_ledToggle, &QAbstractButton::clicked, this, [] {
-        auto& vm = qorControlViewModelProvider();
+    connect(_ledToggle, &QAbstractButton::clicked, this, [this] {
+        auto& vm = _services.vm;
         const CorvaneModelPtr r = vm.state();
         vm.actions().setLedIndex(r && r->ledIndex == 0 ? 1 : 0);
     });
@@ -154,7 +156,7 @@ QWidget* HomeEditionPanel::plate(const std::vector<std::pair<AppTheme, QColor>>&
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(px(gap));
     for (const auto& [theme, colour] : pairs) {
-        auto* b = new ThemeSelectIconButton(theme, colour, p);
+        auto* b = new ThemeSelectIconButton(_services, theme, colour, p);
         l->addWidget(b, 0, Qt::AlignHCenter);
         out.push_back(b);
     }

@@ -12,11 +12,12 @@
 #include "model/corvane_model.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
+#include "view/util/page_services.h"
 
 class ThemeSelectIconButton : public QAbstractButton {
     Q_OBJECT
 public:
-    ThemeSelectIconButton(AppTheme theme, QColor color, QWidget* parent = nullptr);
+    ThemeSelectIconButton(const PageServices& services, AppTheme theme, QColor color, QWidget* parent = nullptr);
     AppTheme theme() const { return _theme; }
     QColor color() const { return _color; }
     int ledIndex() const { return int(_theme) - 1; }
@@ -29,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    PageServices _services;
     AppTheme _theme;
     QColor _color;
     bool _selected = false;
@@ -37,7 +39,7 @@ private:
 class HomeEditionPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeEditionPanel(QWidget* parent = nullptr);
+    explicit HomeEditionPanel(const PageServices& services, QWidget* parent = nullptr);
 
     // Whether a record gets the panel at all (one of the three edition features).
     static bool hasEditionFeatures(const CorvaneModel& record);
@@ -53,6 +55,7 @@ public:
     int ledTogglePicture() const;
 
 private:
+    PageServices _services;
     QString _boundKey;  // what the last bind showed
     QWidget* plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,
                    std::vector<ThemeSelectIconButton*>& out);

@@ -2,11 +2,12 @@
 // The two layers over the whole home page. While shown they dim everything (black at alpha 102) and take
 // every input: clicks, the wheel and the keyboard, and they take the focus from the controls beneath.
 //   UsbBusResetOverlay: while the selected transmitter goes through a USB bus reset; a spinning indicator.
-//   LoadingOverlay: while loadingProvider is on; with a 3-px bar once a progress of 0 or more is reported.
+//   LoadingOverlay: while the loading holder is on; with a 3-px bar once a progress of 0 or more is reported.
 #include <QWidget>
 
 #include "platform/scheduler.h"
 #include "view/util/frame_ticker.h"
+#include "view/util/page_services.h"
 
 class BlockingOverlay : public QWidget {
     Q_OBJECT
@@ -43,7 +44,7 @@ private:
 class LoadingOverlay : public BlockingOverlay {
     Q_OBJECT
 public:
-    explicit LoadingOverlay(QWidget* parent = nullptr);
+    explicit LoadingOverlay(const PageServices& services, QWidget* parent = nullptr);
     // The bar's rectangle and its filled part; empty when no bar is shown.
     QRectF barRect() const;
     QRectF filledRect() const;
@@ -54,4 +55,6 @@ protected:
 
 private:
     void refresh();
+
+    PageServices _services;
 };

@@ -10,27 +10,30 @@
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
-bool homeNavigationLocked() { return firmwareUpdateServiceProvider().value().navigationLocked; }
+HomePage::HomePage(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services), _backdrop(services) {
+    startDiscoveryOnce(_services.manager);
+}
 
-HomePage::HomePage(QWidget* parent) : QWidget(parent) { startDiscoveryOnce(); }
+bool HomePage::navigationLocked() const { return _services.firmware.value().navigationLocked; }
 
 void HomePage::makeOverlays() {
     _busReset = new UsbBusResetOverlay(false, this);
-    _loading = new LoadingOverlay(this);
+    _loading = new LoadingOverlay(_services, this);
     _messageBars = new MessageBarHostWidget(this);
 }
 
 void HomePage::followHolders(std::function<void()> rebuild) {
-    qorControlViewModelProvider().holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
-    firmwareUpdateServiceProvider().state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
-    bluetoothAdapterProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    bluetoothPairingGuidanceProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    diagnosticProvider().watch(this, [rebuild](const bool&) { rebuild(); });
-    myColorPrimaryProvider().watch(this, [rebuild](const QColor&) { rebuild(); });
+    _services.vm.holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
+    _services.firmware.state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
+    _services.state.bluetoothAdapter.watch(this, [rebuild](const bool&) { rebuild(); });
+    _services.state.bluetoothPairingGuidance.watch(this, [rebuild](const bool&) { rebuild(); });
+    _services.state.diagnostic.watch(this, [rebuild](const bool&) { rebuild(); });
+    _services.primaryColor.watch(this, [rebuild](const QColor&) { rebuild(); });
 }
 
 bool HomePage::beginBuild(QWidget* content, CorvaneModelPtr& record) {
-    auto& vm = qorControlViewModelProvider();
+    auto& vm = _services.vm;
     vm.setHomeContext(_messageBars);
     record = vm.state();
     // The Bluetooth gates take the whole page; the wallpaper lies under everything else.

@@ -1,15 +1,16 @@
 #pragma once
-// What both home pages are built on: device discovery started once; the wallpaper and the Bluetooth gate page
-// (HomeBackdrop) under or instead of the content; the bus-reset and loading overlays and the message bars over
-// it; the dark ground; and the holders every home page follows. A page makes its content, then
-// makeOverlays(); its build starts with beginBuild() and ends with endBuild(); its place() lays the
-// content out between placeBackdrop() and placeOverlays().
+// What both home pages are built on: the services the shell hands the page (kept for its widgets); device
+// discovery started once; the wallpaper and the Bluetooth gate page (HomeBackdrop) under or instead of the
+// content; the bus-reset and loading overlays and the message bars over it; the dark ground; and the holders
+// every home page follows. A page makes its content, then makeOverlays(); its build starts with beginBuild()
+// and ends with endBuild(); its place() lays the content out between placeBackdrop() and placeOverlays().
 #include <functional>
 
 #include <QWidget>
 
 #include "model/corvane_model.h"
 #include "view/home/home_backdrop.h"
+#include "view/util/page_services.h"
 
 class LoadingOverlay;
 class MessageBarHostWidget;
@@ -26,7 +27,7 @@ public:
     QWidget* gatePage() const { return _backdrop.gatePage(); }
 
 protected:
-    explicit HomePage(QWidget* parent);
+    HomePage(const PageServices& services, QWidget* parent);
 
     // The overlays and the message bars, made after the content so they lie over it.
     void makeOverlays();
@@ -40,9 +41,14 @@ protected:
     void placeBackdrop();
     void placeOverlays();
 
+    // Whether a firmware update holds the navigation now.
+    bool navigationLocked() const;
+
     virtual void place() = 0;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+
+    PageServices _services;
 
 private:
     UsbBusResetOverlay* _busReset = nullptr;
@@ -50,6 +56,3 @@ private:
     MessageBarHostWidget* _messageBars = nullptr;
     HomeBackdrop _backdrop;
 };
-
-// Whether a firmware update holds the navigation now.
-bool homeNavigationLocked();

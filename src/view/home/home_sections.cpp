@@ -7,11 +7,10 @@
 #include "view/guidance/bluetooth_screens.h"
 #include "view/home/start_discovery_once.h"
 #include "view/settings/settings_main_screen.h"
-#include "view/shell/process_services.h"
 
-QWidget* makeControlSection() { return new tablet::ControlScreen(processWideServices()); }
-QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen(processWideServices()); }
-QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
-QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }
-QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }
-QWidget* makeBluetoothAddDevicePage() { return new BluetoothAddDeviceScreen; }
+QWidget* makeControlSection(const PageServices& s) { return new tablet::ControlScreen(s); }
+QWidget* makeSettingsSection(const PageServices& s) { return new tablet::SettingsMainScreen(s); }
+QWidget* makeFirmwareUpdateSection(const PageServices&) { return new FirmwareUpdateScreen; }
+QWidget* makeDiagnosticSection(const PageServices&) { return new DiagnosticScreen(false); }
+QWidget* makeBluetoothActivationPage(const PageServices&) { return new BluetoothActivationScreen; }
+QWidget* makeBluetoothAddDevicePage(const PageServices&) { return new BluetoothAddDeviceScreen; }

@@ -36,7 +36,8 @@ int px(double scaled) { return int(std::round(SizeExtension::wMax(scaled))); }
 
 double NavigationRail::boxLimit(Model model) { return SizeExtension::wMax(model == Model::tkvrm40 ? 900 : 750); }
 
-NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent) {
+NavigationRail::NavigationRail(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("NavigationRail"));
     const std::array<const AssetGenImage*, 3> images{&Assets::images.a002001NavigationSoundNoSelected,
                                                      &Assets::images.a004002NavigationSettingsNoSelected,
@@ -67,8 +68,8 @@ NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent) {
 
 void NavigationRail::press(NavigationSection s) {
     // Also on the current section: the firmware update goes back to its first page either way.
-    navigationProvider().set(s);
-    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
+    _services.state.navigation.set(s);
+    _services.firmware.setScreen(FirmwareUpdateScreenType::top);
 }
 
 void NavigationRail::bind(const CorvaneModel& record, NavigationSection current, bool locked, bool diagnostic) {
@@ -140,27 +141,28 @@ void NavigationRail::place() {
 
 // ---- page
 
-HomeTablet::HomeTablet(QWidget* parent) : HomePage(parent) {
+HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage(services, parent) {
     setObjectName(QStringLiteral("HomeTablet"));
 
     _content = new QWidget(this);
     auto* row = new QHBoxLayout(_content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    _rail = new NavigationRail(_content);
+    _rail = new NavigationRail(_services, _content);
     _rail->setFixedWidth(px(55));
     row->addWidget(_rail);
     _sections = new QStackedWidget(_content);
-    _pages = {makeControlSection(), makeSettingsSection(), makeFirmwareUpdateSection(), makeDiagnosticSection()};
+    _pages = {makeControlSection(_services), makeSettingsSection(_services), makeFirmwareUpdateSection(_services),
+              makeDiagnosticSection(_services)};
     for (auto* p : _pages) _sections->addWidget(p);
     row->addWidget(_sections, 1);
 
-    _panel = new HomeEditionPanel(this);
+    _panel = new HomeEditionPanel(_services, this);
     _panel->hide();
     makeOverlays();
 
     followHolders([this] { build(); });
-    navigationProvider().watch(this, [this](const NavigationSection&) { build(); });
+    _services.state.navigation.watch(this, [this](const NavigationSection&) { build(); });
     build();
 }
 
@@ -173,13 +175,13 @@ void HomeTablet::build() {
     const bool gated = beginBuild(_content, r);
     const CorvaneModel blank;
     const CorvaneModel& m = r ? *r : blank;
-    const NavigationSection section = navigationProvider().value();
+    const NavigationSection section = _services.state.navigation.value();
     const bool ready = MyConsumerState::isReady(m);
-    const bool locked = homeNavigationLocked();
+    const bool locked = navigationLocked();
     _model = m.model;
 
     _sections->setCurrentIndex(int(section));
-    _rail->bind(m, section, locked, diagnosticProvider().value());
+    _rail->bind(m, section, locked, _services.state.diagnostic.value());
     const bool panel = !gated && ready && !locked && HomeEditionPanel::hasEditionFeatures(m);
     if (panel) _panel->bind(m);
     _panel->setVisible(panel);

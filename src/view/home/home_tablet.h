@@ -13,6 +13,7 @@
 #include "model/corvane_model.h"
 #include "state/providers.h"
 #include "view/home/home_page.h"
+#include "view/util/page_services.h"
 
 class ElevatedButton;
 class HomeEditionPanel;
@@ -24,7 +25,7 @@ class UsbBusResetOverlay;
 class NavigationRail : public QWidget {
     Q_OBJECT
 public:
-    explicit NavigationRail(QWidget* parent = nullptr);
+    explicit NavigationRail(const PageServices& services, QWidget* parent = nullptr);
 
     void bind(const CorvaneModel& record, NavigationSection current, bool locked, bool diagnostic);
     // The section buttons (control, settings, firmware update, diagnostic).
@@ -41,6 +42,7 @@ private:
     void place();
     void press(NavigationSection s);
 
+    PageServices _services;
     std::array<ElevatedButton*, 4> _buttons{};
     std::array<bool, 4> _selected{};
     std::array<QWidget*, 4> _icons{};
@@ -53,7 +55,7 @@ private:
 class HomeTablet : public HomePage {
     Q_OBJECT
 public:
-    explicit HomeTablet(QWidget* parent = nullptr);
+    explicit HomeTablet(const PageServices& services, QWidget* parent = nullptr);
 
     // Re-reads every holder the page follows and lays the page out again.
     void build();

@@ -9,7 +9,7 @@
 #include "view_model/qor_control_view_model.h"
 
 QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent) {
-    auto* dropdown = new DeviceSelectDropdownButtonMenu(parent);
+    auto* dropdown = new DeviceSelectDropdownButtonMenu(services, parent);
     auto& vm = services.vm;
     auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
     bind(vm.state());
@@ -18,12 +18,12 @@ QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent)
     return dropdown;
 }
 
-QWidget* makeNewFirmwareBannerSlot(QWidget* parent) {
+QWidget* makeNewFirmwareBannerSlot(const PageServices& services, QWidget* parent) {
     // The banner of the control page, with 16 on its left and right.
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(16, 0, 16, 0);
-    l->addWidget(newFirmwareBannerSlot(box));
+    l->addWidget(newFirmwareBannerSlot(services, box));
     return box;
 }
 

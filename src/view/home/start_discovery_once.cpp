@@ -2,14 +2,9 @@
 
 #include "model/managers/corvane_manager.h"
 #include "platform/scheduler.h"
-#include "view_model/qor_control_view_model.h"
 
-std::function<void()>& discoveryStarter() {
-    // The control view-model (and with it the firmware service) registers its listeners first.
-    static std::function<void()> s = [] {
-        qorControlViewModelProvider();
-        corvaneManager().start();
-    };
+std::function<void(CorvaneManager&)>& discoveryStarter() {
+    static std::function<void(CorvaneManager&)> s = [](CorvaneManager& manager) { manager.start(); };
     return s;
 }
 
@@ -19,8 +14,8 @@ bool discoveryStarted = false;
 
 void resetDiscoveryOnceForTesting() { discoveryStarted = false; }
 
-void startDiscoveryOnce() {
+void startDiscoveryOnce(CorvaneManager& manager) {
     if (discoveryStarted) return;
     discoveryStarted = true;
-    if (auto& s = discoveryStarter()) Scheduler::runGuarded(s, "device discovery");
+    if (auto& s = discoveryStarter()) Scheduler::runGuarded([&] { s(manager); }, "device discovery");
 }

@@ -2,9 +2,12 @@
 // Device discovery, started once by the home page of either layout.
 #include <functional>
 
-// Starts device discovery once per process (the control view-model first, so its listeners come first).
-void startDiscoveryOnce();
-// What starting discovery runs (corvaneManager().start() unless a test replaced it).
-std::function<void()>& discoveryStarter();
+class CorvaneManager;
+
+// Starts device discovery on manager once per process. The view-model of the services the page is handed
+// exists by then, so its listeners (and the firmware service's) come first.
+void startDiscoveryOnce(CorvaneManager& manager);
+// What starting discovery runs (the manager's start() unless a test replaced it; empty runs nothing).
+std::function<void(CorvaneManager&)>& discoveryStarter();
 // Lets the next home page start discovery again. Tests only.
 void resetDiscoveryOnceForTesting();

@@ -204,7 +204,7 @@ void EqDialog::flip(bool value) {
     // The switch keeps its old position while the question is open; the record decides afterwards.
     QPointer<EqDialog> self(this);
     QorControlViewModel& viewModel = vm();
-    HomeLogic::handleEqDisplayToggle(this, value, viewModel, {}, true, [self, &viewModel] {
+    HomeLogic::handleEqDisplayToggle(this, value, _services, {}, true, [self, &viewModel] {
         if (self && viewModel.state()) self->_switch->setValue(viewModel.state()->displayBothFrontRearEq);
     });
 }

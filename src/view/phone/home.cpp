@@ -18,13 +18,14 @@
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
-std::vector<QWidget*> Home::getMainDisplay(bool includeDiagnostic) {
-    std::vector<QWidget*> pages{new phone::ControlScreen(processWideServices()), new phone::SettingsMainScreen, new FirmwareUpdateScreen};
+std::vector<QWidget*> Home::getMainDisplay(const PageServices& services, bool includeDiagnostic) {
+    std::vector<QWidget*> pages{new phone::ControlScreen(services), new phone::SettingsMainScreen(services),
+                                new FirmwareUpdateScreen};
     if (includeDiagnostic) pages.push_back(new DiagnosticScreen(true));
     return pages;
 }
 
-Home::Home(QWidget* parent) : HomePage(parent) {
+Home::Home(const PageServices& services, QWidget* parent) : HomePage(services, parent) {
     setObjectName(QStringLiteral("Home"));
     // Desktop windows have no orientation: the portrait-only request of phones has nothing to do here.
 
@@ -33,14 +34,14 @@ Home::Home(QWidget* parent) : HomePage(parent) {
     auto* column = new QVBoxLayout(_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    _pageView = new PageView(int(navigationProvider().value()), _frame);
+    _pageView = new PageView(int(_services.state.navigation.value()), _frame);
     column->addWidget(_pageView, 1);
     _bar = new PhoneNavigationBar(_frame);
     _bar->setFixedHeight(_bar->sizeHint().height());
     column->addWidget(_bar);
 
     // The lists are made once: a page cannot sit in two of them, so the diagnostic page joins later.
-    _mainDisplay = getMainDisplay();
+    _mainDisplay = getMainDisplay(_services);
     for (auto* p : _mainDisplay) _pageView->addPage(p);
 
     makeOverlays();
@@ -50,13 +51,13 @@ Home::Home(QWidget* parent) : HomePage(parent) {
 
     followHolders([this] { build(); });
     // The one section listener: every change, from the bar, a swipe or elsewhere, moves the view.
-    navigationProvider().watch(this, [this](const NavigationSection& s) {
+    _services.state.navigation.watch(this, [this](const NavigationSection& s) {
         build();
         moveToSection(s);
     });
-    localeProvider().watch(this, [this](const QString&) { build(); });
+    _services.state.locale.watch(this, [this](const QString&) { build(); });
     build();
-    _pageView->jumpToPage(int(navigationProvider().value()));
+    _pageView->jumpToPage(int(_services.state.navigation.value()));
 }
 
 QWidget* Home::sectionPage(NavigationSection s) const { return _pageView->page(int(s)); }
@@ -72,15 +73,15 @@ void Home::moveToSection(NavigationSection s) {
 }
 
 void Home::onPageChanged(int index) {
-    if (_isPageAnimating || homeNavigationLocked()) return;
+    if (_isPageAnimating || navigationLocked()) return;
     // A swipe: the section follows; the firmware page keeps its screen.
-    navigationProvider().set(NavigationSection(index));
+    _services.state.navigation.set(NavigationSection(index));
 }
 
 void Home::onBarTapped(NavigationSection s) {
-    if (homeNavigationLocked()) return;
-    navigationProvider().set(s);
-    firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
+    if (navigationLocked()) return;
+    _services.state.navigation.set(s);
+    _services.firmware.setScreen(FirmwareUpdateScreenType::top);
 }
 
 void Home::build() {
@@ -88,9 +89,9 @@ void Home::build() {
     beginBuild(_frame, r);
     const CorvaneModel blank;
     const CorvaneModel& m = r ? *r : blank;
-    const NavigationSection section = navigationProvider().value();
-    const bool locked = homeNavigationLocked();
-    const bool diagnostic = diagnosticProvider().value();
+    const NavigationSection section = _services.state.navigation.value();
+    const bool locked = navigationLocked();
+    const bool diagnostic = _services.state.diagnostic.value();
 
     if (diagnostic && !_diagnosticPage) {
         _diagnosticPage = new DiagnosticScreen(true);

@@ -29,11 +29,11 @@ class Home : public HomePage {
 public:
     static constexpr int pageMoveMillis = 300;
 
-    explicit Home(QWidget* parent = nullptr);
+    explicit Home(const PageServices& services, QWidget* parent = nullptr);
 
     // New section pages in the order of the sections: control, settings and firmware update, and the
     // diagnostic page (full width) when asked for.
-    static std::vector<QWidget*> getMainDisplay(bool includeDiagnostic = false);
+    static std::vector<QWidget*> getMainDisplay(const PageServices& services, bool includeDiagnostic = false);
 
     // Re-reads every holder the page follows and lays the page out again.
     void build();

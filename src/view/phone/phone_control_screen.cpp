@@ -59,7 +59,7 @@ ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : Co
     column->addWidget(_header);
     buildConnectedContent(page);
     column->addWidget(_c.connected);
-    _c.disconnected = new DisconnectedScreen(false, page);
+    _c.disconnected = new DisconnectedScreen(_services, false, page);
     column->addWidget(_c.disconnected);
     column->addStretch(1);
 
@@ -89,7 +89,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     layer->onResize = [this] { placeHeader(); };
     _header = layer;
     _header->setObjectName(QStringLiteral("phoneHeaderLayer"));
-    _c.dropdown = new DeviceSelectDropdownButtonMenu(_header);
+    _c.dropdown = new DeviceSelectDropdownButtonMenu(_services, _header);
     _power = ThemedButtons::powerButton(QIcon(), [this] { askPowerOff(); });
     _power->setObjectName(QStringLiteral("powerButtonBox"));
     _c.powerTip = new MyTooltip(QString(), _power, Millis(1000), _header);
@@ -119,7 +119,7 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     col->setSpacing(cardGap);
     const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
 
-    _banner = new NewFirmwareUpdateAvailableButton(connected);
+    _banner = new NewFirmwareUpdateAvailableButton(_services, connected);
     col->addWidget(_banner);
     _c.selector = new QorSelector(_services, connected);
     col->addWidget(_c.selector);

@@ -3,15 +3,14 @@
 #include <QVBoxLayout>
 
 #include "view/settings/settings_screen_base.h"
-#include "view/shell/process_services.h"
 
 namespace phone {
 
-SettingsMainScreen::SettingsMainScreen(QWidget* parent) : QWidget(parent) {
+SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsMainScreen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(SettingsScreenBase::buildPhoneSettingsScreen(processWideServices(), this));
+    l->addWidget(SettingsScreenBase::buildPhoneSettingsScreen(services, this));
 }
 
 }  // namespace phone

@@ -4,12 +4,14 @@
 // the device selection, product information, help and about pages push their routes.
 #include <QWidget>
 
+#include "view/util/page_services.h"
+
 namespace phone {
 
 class SettingsMainScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsMainScreen(QWidget* parent = nullptr);
+    explicit SettingsMainScreen(const PageServices& services, QWidget* parent = nullptr);
 };
 
 }  // namespace phone

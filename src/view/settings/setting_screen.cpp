@@ -204,7 +204,7 @@ void SettingScreen::_build() {
 
     const CorvaneModel& record = *_record;
     const AppLocalizations& t = AppLocalizations::of();
-    _addRow(makeNewFirmwareBannerSlot(nullptr), QStringLiteral("banner"));
+    _addRow(makeNewFirmwareBannerSlot(_services, nullptr), QStringLiteral("banner"));
     _addRow(settingsSectionTitle(t.settingsAction()), QStringLiteral("section.action"));
     _addNavigationRows(t);
     _addRow(settingsDivider(), QStringLiteral("divider"));

@@ -9,6 +9,6 @@ class QWidget;
 QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent);
 // The new-firmware banner's slot at the top of the settings list (empty until the banner exists; it takes
 // no space while empty).
-QWidget* makeNewFirmwareBannerSlot(QWidget* parent);
+QWidget* makeNewFirmwareBannerSlot(const PageServices& services, QWidget* parent);
 // The about pane of the desktop settings area.
 QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent);

@@ -60,7 +60,7 @@ void ControlSends::askPowerOff(const PageServices& services, QWidget* page) {
 void ControlBinding::bind(const CorvaneModel& m) const {
     const bool ready = MyConsumerState::isReady(m);
     const auto& t = AppLocalizations::of();
-    dropdown->setVisible(!knownDevices().empty());
+    dropdown->setVisible(!knownDevices(*registry).empty());
     dropdown->bind(m);
     powerTip->setVisible(ready);
 
@@ -103,9 +103,9 @@ CorvaneModelPtr ControlBinding::selected(QorControlViewModel& vm) { return vm.st
 void ControlBinding::followRecord(const PageServices& services, QWidget* page, std::function<void()> bind,
                                   std::function<void()> retext, std::function<void()> recolour) {
     // One listener for the life of the page: every new record is bound and may bring the playback advice.
-    services.vm.holder().watch(page, [page, bind](const CorvaneModelPtr&) {
+    services.vm.holder().watch(page, [services, page, bind](const CorvaneModelPtr&) {
         bind();
-        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page);
+        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, page);
     });
     services.state.locale.watch(page, [bind, retext](const QString&) {
         retext();
@@ -113,7 +113,7 @@ void ControlBinding::followRecord(const PageServices& services, QWidget* page, s
     });
     services.primaryColor.watch(page, [recolour](const QColor&) { recolour(); });
     // After the first frame.
-    scheduler().nextTurn(page, [page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(page); });
+    scheduler().nextTurn(page, [services, page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, page); });
 }
 
 QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {
@@ -184,7 +184,9 @@ void PlacedOnResize::resizeEvent(QResizeEvent*) {
     if (onResize) onResize();
 }
 
-ControlPage::ControlPage(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {}
+ControlPage::ControlPage(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
+    _c.registry = &_services.registry;
+}
 
 void ControlPage::askPowerOff() { ControlSends::askPowerOff(_services, this); }
 

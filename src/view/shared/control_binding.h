@@ -41,7 +41,11 @@ std::function<void(bool)> virtualSurround(QorControlViewModel& vm);
 void askPowerOff(const PageServices& services, QWidget* page);
 }  // namespace ControlSends
 
+class CorvaneListManager;
+
 struct ControlBinding {
+    // The known devices decide whether the drop-down shows.
+    CorvaneListManager* registry = nullptr;
     DeviceSelectDropdownButtonMenu* dropdown = nullptr;
     QWidget* connected = nullptr;
     DisconnectedScreen* disconnected = nullptr;

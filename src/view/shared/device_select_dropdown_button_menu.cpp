@@ -22,7 +22,8 @@ QString menuText(const QString& s) {
 double menuIconSize() { return SizeExtension::wMax(20); }
 }  // namespace
 
-DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QWidget* parent) : QPushButton(parent) {
+DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent)
+    : QPushButton(parent), _services(services) {
     setObjectName(QStringLiteral("DeviceSelectDropdownButtonMenu"));
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
@@ -34,7 +35,7 @@ DeviceSelectDropdownButtonMenu::~DeviceSelectDropdownButtonMenu() { delete _menu
 void DeviceSelectDropdownButtonMenu::bind(const CorvaneModel& selected) {
     QString uuid, name;
     bool disconnected = false;
-    for (const auto& d : knownDevices()) {
+    for (const auto& d : knownDevices(_services.registry)) {
         if (d && d->uuid.compare(selected.uuid, Qt::CaseInsensitive) == 0) {
             uuid = d->uuid;
             name = d->name;
@@ -62,7 +63,7 @@ QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
                              .arg(bg.name(QColor::HexRgb), style.color.name(QColor::HexArgb)));
     const qreal dpr = devicePixelRatioF();
     const QColor ic = QColor::fromRgba(iconColor);
-    for (const auto& d : knownDevices()) {
+    for (const auto& d : knownDevices(_services.registry)) {
         if (!d) continue;
         const auto kind = d->transmitterConnectionState == QorConnectionState::disconnected ? PaintedIconKind::linkOff
                                                                                             : PaintedIconKind::link;
@@ -88,7 +89,7 @@ void DeviceSelectDropdownButtonMenu::activated(const QString& value) {
         if (auto* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/home/add_device/top"));
         return;
     }
-    qorControlViewModelProvider().selectCorvane(value);
+    _services.vm.selectCorvane(value);
 }
 
 QSize DeviceSelectDropdownButtonMenu::sizeHint() const {

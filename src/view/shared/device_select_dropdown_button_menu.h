@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class QAction;
 
@@ -19,7 +20,7 @@ public:
     static constexpr QRgb iconColor = 0xE6FFFFFF;
     static inline const QString addDeviceValue = QStringLiteral("add_device");
 
-    explicit DeviceSelectDropdownButtonMenu(QWidget* parent = nullptr);
+    explicit DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent = nullptr);
     ~DeviceSelectDropdownButtonMenu() override;
 
     // The uuid of the entry shown as chosen; empty when none is.
@@ -41,6 +42,7 @@ protected:
 private:
     void openMenu();
 
+    PageServices _services;
     QString _shownUuid;
     QString _shownName;
     bool _shownDisconnected = false;

@@ -30,22 +30,22 @@ QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent) 
 }
 }  // namespace
 
-DisconnectedScreen::DisconnectedScreen(bool isTablet, QWidget* parent) : QWidget(parent), _isTablet(isTablet) {
+DisconnectedScreen::DisconnectedScreen(const PageServices& services, bool isTablet, QWidget* parent)
+    : QWidget(parent), _services(services), _isTablet(isTablet) {
     setObjectName(QStringLiteral("DisconnectedScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(isTablet ? 0 : 16, 0, isTablet ? 0 : 16, 0);
     outer->setSpacing(0);
-    auto& vm = qorControlViewModelProvider();
-    vm.holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
-    forceDisplayCheckingForReadyProvider().watch(this, [this](const bool&) { refresh(); });
-    localeProvider().watch(this, [this](const QString&) { refresh(); });
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
+    _services.state.forceDisplayCheckingForReady.watch(this, [this](const bool&) { refresh(); });
+    _services.state.locale.watch(this, [this](const QString&) { refresh(); });
     refresh();
 }
 
 void DisconnectedScreen::refresh() {
-    const CorvaneModelPtr record = qorControlViewModelProvider().state();
+    const CorvaneModelPtr record = _services.vm.state();
     const QorConnectionState state = record ? record->transmitterConnectionState : QorConnectionState::disconnected;
-    _view = disconnectedViewFor(state, forceDisplayCheckingForReadyProvider().value());
+    _view = disconnectedViewFor(state, _services.state.forceDisplayCheckingForReady.value());
     const auto& t = AppLocalizations::of();
     QStringList texts;
     switch (_view) {
@@ -61,7 +61,7 @@ void DisconnectedScreen::refresh() {
         const bool desktop = isDesktopPlatform();
         texts << (desktop ? t.controlNoTransmitterDesktop() : t.controlNoTransmitterPhone());
         const Model model = record ? record->model : Model::tkvrm20;
-        for (auto item : noTransmitterItems(knownDevices().empty(), model, desktop)) {
+        for (auto item : noTransmitterItems(knownDevices(_services.registry).empty(), model, desktop)) {
             switch (item) {
             case NoTransmitterItem::acAdapterVrm40Only: texts << t.controlAcAdapterVrm40Only(); break;
             case NoTransmitterItem::acAdapter: texts << t.controlAcAdapter(); break;
@@ -110,11 +110,11 @@ void DisconnectedScreen::rebuild() {
         _reconnect->setText(texts[2]);
         _reconnect->setTextStyle(MyTextStyles::firmwareUpdatePositive());
         _reconnect->setFixedSize(int(std::round(SizeExtension::wMax(382))), int(std::round(SizeExtension::wMax(52))));
-        connect(_reconnect, &QPushButton::clicked, this, [] {
+        connect(_reconnect, &QPushButton::clicked, this, [this] {
             // The overlay is up before any reconnection work starts.
-            loadingProvider().update(true, 10);
+            _services.state.loading.update(true, 10);
             try {
-                qorControlViewModelProvider().actions().bleReconnect();
+                _services.vm.actions().bleReconnect();
             } catch (const std::exception& e) {
                 logger().warning(QStringLiteral("Reconnect failed: ") + QString::fromUtf8(e.what()));
             }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "view/shared/control_values.h"
+#include "view/util/page_services.h"
 
 class ElevatedButton;
 class QVBoxLayout;
@@ -14,7 +15,7 @@ class QVBoxLayout;
 class DisconnectedScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit DisconnectedScreen(bool isTablet, QWidget* parent = nullptr);
+    DisconnectedScreen(const PageServices& services, bool isTablet, QWidget* parent = nullptr);
 
     bool isTablet() const { return _isTablet; }
     DisconnectedView view() const { return _view; }
@@ -29,6 +30,7 @@ private:
     void rebuild();
     void addList(const QStringList& items, double width, const QString& lead = {});
 
+    PageServices _services;
     bool _isTablet;
     DisconnectedView _view = DisconnectedView::noTransmitter;
     QStringList _texts;

@@ -62,7 +62,7 @@ MobileEqCardTitle::MobileEqCardTitle(const PageServices& services, CorvaneModelP
     _switch = new MySwitch(value, [this](bool v) {
         QPointer<MobileEqCardTitle> self(this);
         QorControlViewModel& vm = _services.vm;
-        HomeLogic::handleEqDisplayToggle(this, v, vm, _onAnimationUpdate, false, [self, &vm] {
+        HomeLogic::handleEqDisplayToggle(this, v, _services, _onAnimationUpdate, false, [self, &vm] {
             if (self && vm.state()) self->_switch->setValue(vm.state()->displayBothFrontRearEq);
         });
     });

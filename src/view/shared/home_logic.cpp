@@ -6,7 +6,6 @@
 #include "model/corvane_model.h"
 #include "model/custom_eq.h"
 #include "view/shared/eq_combine_dialog.h"
-#include "view/shell/process_services.h"
 #include "view_model/qor_control_view_model.h"
 
 bool HomeLogic::isSoundModeEnabled(const CorvaneModel& model, int64_t id) {
@@ -50,9 +49,10 @@ bool HomeLogic::hasCustomEqFrontRearMismatch(const CorvaneModel& model) {
     return false;
 }
 
-void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, QorControlViewModel& viewModel,
+void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, const PageServices& services,
                                       std::function<void()> onAnimationUpdate, bool rotateDialog,
                                       std::function<void()> done) {
+    QorControlViewModel& viewModel = services.vm;
     QPointer<QWidget> page = context;
     auto apply = [page, value, &viewModel, onAnimationUpdate, done](bool combineFirst) {
         if (combineFirst) viewModel.actions().updateCustomEqValueRearFollowFront();
@@ -67,7 +67,7 @@ void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, QorControlVi
     }
     StateHolder<CorvaneModelPtr>* source = &viewModel.holder();
     showControlDialog(
-        context, [source, rotateDialog] { return new ConfirmToCombineFrontRearDialog(processWideServices(), source, rotateDialog); },
+        context, [services, source, rotateDialog] { return new ConfirmToCombineFrontRearDialog(services, source, rotateDialog); },
         [apply, done, page](const QVariant& result) {
             if (SoundModeConfirmDialog::answerFrom(result) == true) {
                 apply(true);

@@ -9,9 +9,9 @@ std::function<std::vector<CorvaneModelPtr>()>& source() {
 }
 }  // namespace
 
-std::vector<CorvaneModelPtr> knownDevices() {
+std::vector<CorvaneModelPtr> knownDevices(CorvaneListManager& registry) {
     if (source()) return source()();
-    return corvaneListManager().list();
+    return registry.list();
 }
 
 void setKnownDevicesSourceForTesting(std::function<std::vector<CorvaneModelPtr>()> s) { source() = std::move(s); }

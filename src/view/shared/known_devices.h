@@ -6,6 +6,8 @@
 
 #include "model/corvane_model.h"
 
-std::vector<CorvaneModelPtr> knownDevices();
-// Tests only; an empty function restores the registry.
+class CorvaneListManager;
+
+std::vector<CorvaneModelPtr> knownDevices(CorvaneListManager& registry);
+// Tests only; an empty function restores the registry handed to knownDevices.
 void setKnownDevicesSourceForTesting(std::function<std::vector<CorvaneModelPtr>()> source);

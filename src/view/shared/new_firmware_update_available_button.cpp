@@ -22,7 +22,8 @@ constexpr char16_t kIconClose = 0xE5CD;
 int px(double v) { return int(std::lround(v)); }
 }  // namespace
 
-NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(QWidget* parent) : QWidget(parent) {
+NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("NewFirmwareUpdateAvailableButton"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* l = new QVBoxLayout(this);
@@ -52,8 +53,8 @@ NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(QWidget* pare
     connect(_button, &QPushButton::clicked, this, [this] { press(); });
     connect(_close, &QToolButton::clicked, this, [this] { pressClose(); });
 
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
-    privacyPolicyAgreementNotifier().watch(this, [this](const bool&) { refresh(); });
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
+    _services.state.privacyPolicyAgreement.watch(this, [this](const bool&) { refresh(); });
     refresh();
 }
 
@@ -63,20 +64,20 @@ bool NewFirmwareUpdateAvailableButton::isShownFor(const CorvaneModel* m, bool pr
 }
 
 void NewFirmwareUpdateAvailableButton::refresh() {
-    const auto model = qorControlViewModelProvider().state();
-    setVisible(isShownFor(model.get(), privacyPolicyAgreementNotifier().value()));
+    const auto model = _services.vm.state();
+    setVisible(isShownFor(model.get(), _services.state.privacyPolicyAgreement.value()));
 }
 
 void NewFirmwareUpdateAvailableButton::press() {
-    const auto model = qorControlViewModelProvider().state();
+    const auto model = _services.vm.state();
     auto& service = firmwareService();
     service.updateCorvaneModel(model);
     service.setScreen(FirmwareUpdateScreenType::download);
-    navigationProvider().set(NavigationSection::firmwareUpdate);
+    _services.state.navigation.set(NavigationSection::firmwareUpdate);
 }
 
 void NewFirmwareUpdateAvailableButton::pressClose() {
-    auto& vm = qorControlViewModelProvider();
+    auto& vm = _services.vm;
     vm.actions().updateNewFirmwareAvailableButtonVisible(false);
     MessageBarHost* host = MessageBarHostWidget::of(this);
     if (!host) host = vm.homeContext();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class ElevatedButton;
 class QorControlViewModel;
@@ -15,7 +16,7 @@ class QToolButton;
 class NewFirmwareUpdateAvailableButton : public QWidget {
     Q_OBJECT
 public:
-    explicit NewFirmwareUpdateAvailableButton(QWidget* parent = nullptr);
+    explicit NewFirmwareUpdateAvailableButton(const PageServices& services, QWidget* parent = nullptr);
 
     // Whether a record and agreement show the banner.
     static bool isShownFor(const CorvaneModel* model, bool privacyAgreed);
@@ -28,6 +29,7 @@ public:
 private:
     void refresh();
 
+    PageServices _services;
     ElevatedButton* _button;
     QToolButton* _close;
 };

@@ -7,20 +7,22 @@
 #include "view/navigation/navigator.h"
 #include "view/shared/windows_speaker_setting_guidance_dialog.h"
 #include "view/util/my_consumer_state.h"
+#include "view/util/page_services.h"
 #include "view_model/qor_control_view_model.h"
 
-void WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(QWidget* context, std::function<void()> done) {
-    const CorvaneModelPtr record = qorControlViewModelProvider().state();
+void WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(const PageServices& services, QWidget* context,
+                                                                   std::function<void()> done) {
+    const CorvaneModelPtr record = services.vm.state();
     Navigator* nav = context ? Navigator::of(context) : nullptr;
-    const bool due = record && MyConsumerState::isReady(*record) && speakerSettingNoticeProvider().value() &&
-                     !globalState().speakerSettingDialogShown && nav;
+    const bool due = record && MyConsumerState::isReady(*record) && services.state.speakerSettingNotice.value() &&
+                     !services.globalState.speakerSettingDialogShown && nav;
     if (!due) {
         if (done) done();
         return;
     }
-    globalState().speakerSettingDialogShown = true;
+    services.globalState.speakerSettingDialogShown = true;
     QPointer<QWidget> alive(context);
-    nav->showDialog([] { return new WindowsSpeakerSettingGuidanceDialog(); },
+    nav->showDialog([services] { return new WindowsSpeakerSettingGuidanceDialog(services); },
                     [alive, done](const QVariant&) {
                         if (alive && done) done();
                     },

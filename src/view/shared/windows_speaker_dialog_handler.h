@@ -5,9 +5,11 @@
 #include <functional>
 
 class QWidget;
+struct PageServices;
 
 class WindowsSpeakerDialogHandler {
 public:
     // done runs when nothing was due or when the dialog has been closed (not once context is gone).
-    static void showSpeakerSettingDialogIfNeeded(QWidget* context, std::function<void()> done = {});
+    static void showSpeakerSettingDialogIfNeeded(const PageServices& services, QWidget* context,
+                                                 std::function<void()> done = {});
 };

@@ -69,19 +69,21 @@ QString WindowsSpeakerSettingGuidanceDialog::picturePath(Model model, const QStr
     return picture(model, languageCode).path();
 }
 
-WindowsSpeakerSettingGuidanceDialog::WindowsSpeakerSettingGuidanceDialog(QWidget* parent) : QWidget(parent) {
+WindowsSpeakerSettingGuidanceDialog::WindowsSpeakerSettingGuidanceDialog(const PageServices& services,
+                                                                         QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("WindowsSpeakerSettingGuidanceDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     rebuild();
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
-    localeProvider().watch(this, [this](const QString&) { rebuild(); });
-    speakerSettingNoticeProvider().watch(this, [this](const bool&) {
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+    _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
+    _services.state.speakerSettingNotice.watch(this, [this](const bool&) {
         // The box shows the stored setting.
         if (_box) {
             const QSignalBlocker block(_box);
-            _box->setChecked(!speakerSettingNoticeProvider().value());
+            _box->setChecked(!_services.state.speakerSettingNotice.value());
         }
     });
 }
@@ -92,9 +94,9 @@ QSize WindowsSpeakerSettingGuidanceDialog::sizeHint() const { return _frame ? _f
 
 void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     const auto& t = AppLocalizations::of();
-    const CorvaneModelPtr record = qorControlViewModelProvider().state();
+    const CorvaneModelPtr record = _services.vm.state();
     const Model model = record ? record->model : Model::tkvrm20;
-    const QString lang = localeProvider().value().left(2);
+    const QString lang = _services.state.locale.value().left(2);
     // A record that changes none of what the dialog shows (a volume step) keeps it as it is.
     const QString key = QStringLiteral("%1 %2 %3").arg(int(model)).arg(lang, look().myColorPrimary().name(QColor::HexArgb));
     if (_frame && key == _builtKey) return;
@@ -125,7 +127,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     rl->setContentsMargins(0, 0, 0, 0);
     _box = new QCheckBox(row);
     _box->setObjectName(QStringLiteral("doNotDisplayBox"));
-    _box->setChecked(!speakerSettingNoticeProvider().value());
+    _box->setChecked(!_services.state.speakerSettingNotice.value());
     rl->addWidget(_box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     _doNotDisplay = dialogLabel(t.speakerSettingDoNotDisplay(), MyTextStyles::displayMediumClip(), true);
@@ -136,7 +138,8 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     // The texts belong to the box: a click on either ticks or unticks it, as a click on the box does.
     for (QLabel* text : {_doNotDisplay, later}) new ClickTogglesBox(text, _box);
     rl->addLayout(texts, 1);
-    connect(_box, &QCheckBox::toggled, this, [](bool ticked) { speakerSettingNoticeProvider().update(!ticked); });
+    connect(_box, &QCheckBox::toggled, this,
+            [this](bool ticked) { _services.state.speakerSettingNotice.update(!ticked); });
     col->addWidget(row, 0, Qt::AlignHCenter);
 
     _ok = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));

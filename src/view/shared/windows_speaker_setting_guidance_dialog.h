@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "model/model_enums.h"
+#include "view/util/page_services.h"
 
 class MyDialog;
 class ElevatedButton;
@@ -15,7 +16,7 @@ class AssetImageWidget;
 class WindowsSpeakerSettingGuidanceDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit WindowsSpeakerSettingGuidanceDialog(QWidget* parent = nullptr);
+    explicit WindowsSpeakerSettingGuidanceDialog(const PageServices& services, QWidget* parent = nullptr);
 
     // The model name of the texts and whether the TK-VRM20X pictures (with their note) are shown.
     static QString modelName(Model model);
@@ -35,6 +36,7 @@ public:
 private:
     void rebuild();
 
+    PageServices _services;
     QString _builtKey;  // what the dialog was built for (model, language, colour)
     MyDialog* _frame = nullptr;
     QLabel* _title = nullptr;

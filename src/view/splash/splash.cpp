@@ -9,7 +9,8 @@
 #include "view/navigation/navigator.h"
 #include "view/util/size_extension.h"
 
-Splash::Splash(std::optional<QString> animationPath, QWidget* parent) : QWidget(parent) {
+Splash::Splash(const PageServices& services, std::optional<QString> animationPath, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("Splash"));
     ensureAssetResources();
     const QString path = animationPath.value_or(look().isPhoneScreen() ? portraitAnimation() : landscapeAnimation());
@@ -39,7 +40,7 @@ void Splash::complete() {
     _completed = true;
     _tick.cancel();
     // An answer of either kind goes home; no answer yet goes through the licence agreement first.
-    const bool answered = AppSettingsRepository::instance().getPrivacyPolicyAgreement().has_value();
+    const bool answered = _services.appSettings.getPrivacyPolicyAgreement().has_value();
     if (auto* nav = Navigator::of(this))
         nav->pushReplacementNamed(answered ? QStringLiteral("/home") : QStringLiteral("/eula"));
 }

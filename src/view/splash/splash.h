@@ -9,12 +9,14 @@
 
 #include "platform/lottie_animation.h"
 #include "platform/scheduler.h"
+#include "view/util/page_services.h"
 
 class Splash : public QWidget {
     Q_OBJECT
 public:
     // animationPath: the animation to play; by default the landscape or portrait one for the layout.
-    explicit Splash(std::optional<QString> animationPath = std::nullopt, QWidget* parent = nullptr);
+    explicit Splash(const PageServices& services, std::optional<QString> animationPath = std::nullopt,
+                    QWidget* parent = nullptr);
     ~Splash() override;
 
     static QString landscapeAnimation() { return QStringLiteral(":/assets/000_splash_animation_landscape.json"); }
@@ -31,6 +33,7 @@ private:
     void start();
     void complete();
 
+    PageServices _services;
     LottieAnimation _animation;
     int _durationMs = 0;
     Millis _startedAt{0};

@@ -1,10 +1,12 @@
 // The overlays over the desktop home page take every input sent through the window (clicks, Tab and Space,
-// the wheel) and the focus; the loading bar by pixel probes; the bus-reset layer follows only the selected
-// device; the edition panel's empty top lets clicks through to the rail.
+// the wheel) and the focus; the loading bar by pixel probes; the loading layer follows the holders it is
+// handed, not the run's; the bus-reset layer follows only the selected device; the edition panel's empty top
+// lets clicks through to the rail.
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "platform/preferences_store.h"
 #include "view/control/control_screen.h"
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_fixture.h"
@@ -133,6 +135,46 @@ TEST_F(HomeOverlaysTest, LoadingBarByPixelProbe) {
     loadingProgressProvider().update(-1);
     EXPECT_FALSE(isLight(probe(0.5)));
     loadingProvider().update(false);
+}
+
+TEST_F(HomeOverlaysTest, TheLoadingOverlayFollowsOnlyTheHoldersItIsHanded) {
+    // Holders and a primary colour of the page's own, apart from the run's.
+    InMemoryPreferencesStore store;
+    GlobalStateManager state{&store};
+    StateHolders holders{state, [] { return QStringLiteral("en_US"); }};
+    StateHolder<QColor> primary([] { return QColor(Qt::green); });
+    const PageServices run = services();
+    const PageServices own{run.vm, run.registry, run.manager, run.firmware, run.micTest, holders, state,
+                           run.theme, primary, run.appSettings, run.windowSettings, run.window};
+    QWidget host;
+    host.resize(400, 300);
+    auto* overlay = new LoadingOverlay(own, &host);
+    host.show();
+
+    loadingProvider().update(true);
+    EXPECT_FALSE(overlay->isVisible());
+    holders.loading.update(true);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), host.rect());
+
+    loadingProgressProvider().update(80);
+    EXPECT_FALSE(overlay->barShown());
+    holders.loadingProgress.update(50);
+    ASSERT_TRUE(overlay->barShown());
+    EXPECT_DOUBLE_EQ(overlay->filledRect().width(), overlay->barRect().width() / 2);
+    // The filled part is painted in the handed colour, also after it changes.
+    for (const QColor c : {QColor(Qt::green), QColor(Qt::magenta)}) {
+        primary.set(c);
+        const QImage img = overlay->grab().toImage();
+        const QPoint at(overlay->width() / 4, int(overlay->barRect().center().y()));
+        EXPECT_EQ(img.pixelColor(at).rgb(), c.rgb()) << c.name().toStdString();
+    }
+
+    loadingProvider().update(false);
+    EXPECT_TRUE(overlay->isVisible());
+    holders.loading.update(false);
+    EXPECT_FALSE(overlay->isVisible());
+    loadingProgressProvider().update(-1);
 }
 
 TEST_F(HomeOverlaysTest, EditionPanelTopPassesClicksToTheRail) {

@@ -19,7 +19,7 @@ protected:
         BasePreferencesRepository::setSharedStore(&prefs);
         Navigator::setTransitionsEnabled(false);
         SizeExtension::setWindowSize(QSizeF(1024, 768));
-        discoveryStarter() = [this] { ++discoveryStarts; };
+        discoveryStarter() = [this](CorvaneManager&) { ++discoveryStarts; };
         resetDiscoveryOnceForTesting();
         globalState().pairingGuidanceOpen = false;
     }
