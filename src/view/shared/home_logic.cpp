@@ -6,6 +6,7 @@
 #include "model/corvane_model.h"
 #include "model/custom_eq.h"
 #include "view/shared/eq_combine_dialog.h"
+#include "view/util/page_services.h"
 #include "view_model/qor_control_view_model.h"
 
 bool HomeLogic::isSoundModeEnabled(const CorvaneModel& model, int64_t id) {
