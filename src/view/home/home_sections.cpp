@@ -7,10 +7,12 @@
 #include "view/guidance/bluetooth_screens.h"
 #include "view/home/start_discovery_once.h"
 #include "view/settings/settings_main_screen.h"
+#include "view/shared/firmware_update_container.h"
+#include "view/shell/process_services.h"
 
 QWidget* makeControlSection() { return new tablet::ControlScreen; }
 QWidget* makeSettingsSection() { return new tablet::SettingsMainScreen; }
-QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen; }
-QWidget* makeDiagnosticSection() { return new DiagnosticScreen(false); }
+QWidget* makeFirmwareUpdateSection() { return new FirmwareUpdateScreen(withInstalledFirmwareService(processWideServices())); }
+QWidget* makeDiagnosticSection() { return new DiagnosticScreen(processWideServices(), false); }
 QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }
-QWidget* makeBluetoothAddDevicePage() { return new BluetoothAddDeviceScreen; }
+QWidget* makeBluetoothAddDevicePage() { return new BluetoothAddDeviceScreen(processWideServices()); }

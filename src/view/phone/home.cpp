@@ -12,14 +12,16 @@
 #include "view/phone/page_view.h"
 #include "view/phone/phone_control_screen.h"
 #include "view/phone/phone_settings_main_screen.h"
+#include "view/shared/firmware_update_container.h"
 #include "view/shared/main_background.h"
+#include "view/shell/process_services.h"
 #include "view/theme/wall_paper.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
 std::vector<QWidget*> Home::getMainDisplay(bool includeDiagnostic) {
-    std::vector<QWidget*> pages{new phone::ControlScreen, new phone::SettingsMainScreen, new FirmwareUpdateScreen};
-    if (includeDiagnostic) pages.push_back(new DiagnosticScreen(true));
+    std::vector<QWidget*> pages{new phone::ControlScreen, new phone::SettingsMainScreen, new FirmwareUpdateScreen(withInstalledFirmwareService(processWideServices()))};
+    if (includeDiagnostic) pages.push_back(new DiagnosticScreen(processWideServices(), true));
     return pages;
 }
 
@@ -92,7 +94,7 @@ void Home::build() {
     const bool diagnostic = diagnosticProvider().value();
 
     if (diagnostic && !_diagnosticPage) {
-        _diagnosticPage = new DiagnosticScreen(true);
+        _diagnosticPage = new DiagnosticScreen(processWideServices(), true);
         _pageView->addPage(_diagnosticPage);
     }
     _pageView->setSwipeEnabled(!locked);

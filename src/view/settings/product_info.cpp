@@ -19,6 +19,7 @@
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/shared/firmware_update_container.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
@@ -146,7 +147,7 @@ void ProductInfo::checkLatestFirmwareVersion() {
 }
 
 void ProductInfo::updateFirmware() {
-    auto& service = firmwareService();
+    auto& service = withInstalledFirmwareService(processWideServices()).firmware;
     service.updateCorvaneModel(_shown);
     service.setScreen(FirmwareUpdateScreenType::download);
     navigationProvider().set(NavigationSection::firmwareUpdate);

@@ -122,9 +122,9 @@ ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent) {
     return b;
 }
 
-QString getFirmwareDownloadUrl(const QString& languageCode, Model model) {
+QString getFirmwareDownloadUrl(const CorvaneListManager& registry, const QString& languageCode, Model model) {
     const bool ja = languageCode == QStringLiteral("ja");
-    if (corvaneListManager().list().empty()) model = Model::tkvrm40;
+    if (registry.list().empty()) model = Model::tkvrm40;
     QString page;
     switch (model) {
         case Model::tkvrm20: page = QStringLiteral("index.html"); break;
@@ -136,8 +136,11 @@ QString getFirmwareDownloadUrl(const QString& languageCode, Model model) {
     return networkSettings().supportSiteUrl(base + page).toString();
 }
 
-FirmwareUpdateService& firmwareService() {
-    return installedService ? *installedService : firmwareUpdateServiceProvider();
+PageServices withInstalledFirmwareService(const PageServices& s) {
+    if (!installedService) return s;
+    return PageServices{s.vm,    s.registry,    s.manager,      *installedService, s.micTest,
+                        s.state, s.globalState, s.theme,        s.primaryColor,    s.appSettings,
+                        s.windowSettings, s.window};
 }
 
 void setFirmwareServiceForTesting(FirmwareUpdateService* s) { installedService = s; }

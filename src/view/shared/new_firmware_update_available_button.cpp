@@ -12,6 +12,7 @@
 #include "view/common/icon_glyph.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/shared/firmware_update_container.h"
+#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
@@ -69,7 +70,7 @@ void NewFirmwareUpdateAvailableButton::refresh() {
 
 void NewFirmwareUpdateAvailableButton::press() {
     const auto model = qorControlViewModelProvider().state();
-    auto& service = firmwareService();
+    auto& service = withInstalledFirmwareService(processWideServices()).firmware;
     service.updateCorvaneModel(model);
     service.setScreen(FirmwareUpdateScreenType::download);
     navigationProvider().set(NavigationSection::firmwareUpdate);

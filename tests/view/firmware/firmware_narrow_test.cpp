@@ -13,7 +13,7 @@ TEST_F(ShellTest, FirmwarePagesFitAPhoneWideWindow) {
     SizeExtension::setWindowSize(QSizeF(414, 896));
     ASSERT_TRUE(look().isPhoneScreen());
     QWidget host;
-    auto* screen = new FirmwareUpdateScreen(&host);
+    auto* screen = new FirmwareUpdateScreen(services(), &host);
     screen->setGeometry(0, 0, 414, 800);
     host.resize(414, 800);
     host.show();

@@ -424,7 +424,7 @@ TEST_F(FirmwareFixture, UpdatingPageTable) {
         fresh->updateDeviceType(c.type);
         fresh->updateIncludeNeckspeaker(c.includeNeckspeaker);
         if (c.done) (c.type == QorDeviceType::transmitter ? fresh->updateTransmitterUpdateCompleted() : fresh->updateNeckspeakerUpdateCompleted());
-        FirmwareUpdateScreenUpdating p;
+        FirmwareUpdateScreenUpdating p(servicesWith(*fresh));
         p.build(fresh->value());
         EXPECT_EQ(p.heading()->text(), QString::fromUtf8(c.heading));
         const QString message = QString::fromLatin1(c.message) == "caution" ? AppLocalizations::of().firmwareUpdatingCaution()
@@ -536,7 +536,7 @@ TEST_F(FirmwareFixture, ErrorPageAdviceByModelAndCloseEndsWithZero) {
 }
 
 TEST_F(FirmwareFixture, UnknownScreenTypesShowTheErrorPage) {
-    auto* p = FirmwareUpdateScreen::makePage(FirmwareUpdateScreenType(42), nullptr);
+    auto* p = FirmwareUpdateScreen::makePage(appServices(), FirmwareUpdateScreenType(42), nullptr);
     EXPECT_NE(qobject_cast<FirmwareUpdateScreenError*>(p), nullptr);
     delete p;
 }
@@ -578,7 +578,9 @@ TEST_F(FirmwareFixture, TransmitterListSubtitleRules) {
          usbDevice, L.firmwareNewAvailable()},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(FirmwareUpdateScreenBleTransmitter::subtitleFor(cases[i].entry, cases[i].device), cases[i].subtitle) << i;
+        EXPECT_EQ(FirmwareUpdateScreenBleTransmitter::subtitleFor(svc(), cases[i].entry, cases[i].device),
+                  cases[i].subtitle)
+            << i;
 
     // The page: one row per registry entry, names as plain text, choosing a row hands its record over.
     emptyRegistry();

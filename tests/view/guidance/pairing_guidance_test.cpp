@@ -85,7 +85,8 @@ TEST_F(PairingGuidance, TopRowsByLanguageAndTheFlagSetByTheTopPage) {
     EXPECT_TRUE(globalState().pairingGuidanceOpen);
     auto names = [] {
         QStringList out;
-        for (const auto& r : PairingGuidanceTopScreen::productRows()) out << r.name + "|" + r.label;
+        for (const auto& r : PairingGuidanceTopScreen::productRows(services().state.locale.value()))
+            out << r.name + "|" + r.label;
         return out;
     };
     EXPECT_EQ(names(), (QStringList{"TK-VRM40|<Released in 2025>", "TK-VRM20X|<Released in 2025>",
