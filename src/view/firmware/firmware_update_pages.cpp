@@ -310,8 +310,8 @@ void FirmwareUpdateDownloadScreen::updateStart() {
         }
         const auto model = vm->state();
         // The wait and what follows do not depend on the page: starting the update replaces it.
-        scheduler().singleShot(minimumWait(start, scheduler().now()), firmwareFlowContext(), [model, info, dialog,
-                                                                                              service] {
+        scheduler().singleShot(minimumWait(start, scheduler().now()), firmwareFlowContext(),
+                               [model, info, dialog, service] {
             Scheduler::runGuarded(
                 [&] {
                     bool tx = false, rx1 = false, rx2 = false;

@@ -8,9 +8,7 @@
 #include "view/guidance/guidance_page.h"
 #include "view/util/page_services.h"
 
-class StateHolders;
-
-// Pops its page when the application comes back to the foreground while Bluetooth is on (by state).
+// Pops its page when the application comes back to the foreground while state's Bluetooth adapter is on.
 class BluetoothActivationMixin : public QObject {
     Q_OBJECT
 public:
