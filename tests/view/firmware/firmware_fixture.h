@@ -47,6 +47,7 @@ protected:
             pendingDownload = std::move(done);
         };
         service = std::make_unique<FirmwareUpdateService>(deps);
+        // Also for the pieces that build the section or act on it without being handed a set.
         setFirmwareServiceForTesting(service.get());
         OnWindowCloseDialog::exitFunction() = [this](int code) { exits.push_back(code); };
         browserOpener().setRecordingForTesting(true);
