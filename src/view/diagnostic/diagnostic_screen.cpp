@@ -24,7 +24,6 @@
 #include "view/diagnostic/diagnostic_firmware_records.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/legal_widgets.h"
-#include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/bind_on_show.h"
@@ -210,7 +209,8 @@ QString DiagnosticScreen::defaultLogFileName(const QDateTime& now) {
 
 // ---- page
 
-DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidget(parent), _phone(isPhoneLayout) {
+DiagnosticScreen::DiagnosticScreen(const PageServices& services, bool isPhoneLayout, QWidget* parent)
+    : QWidget(parent), _services(services), _phone(isPhoneLayout) {
     setObjectName(QStringLiteral("DiagnosticScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
@@ -221,7 +221,7 @@ DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidge
     _column->setSpacing(0);
 
     // The device drop-down, centred, 25 above and below.
-    _dropdown = new DeviceSelectDropdownButtonMenu(processWideServices(), content);
+    _dropdown = new DeviceSelectDropdownButtonMenu(_services, content);
     _column->addWidget(_dropdown, 0, Qt::AlignHCenter);
     _column->addSpacing(25);
 
@@ -274,14 +274,14 @@ DiagnosticScreen::DiagnosticScreen(bool isPhoneLayout, QWidget* parent) : QWidge
     if (!_phone) shown = new CentredColumn(content, [] { return SizeExtension::wMax(400); });
     outer->addWidget(plainScrollArea(shown, this));
 
-    qorControlViewModelProvider().holder().watch(
+    _services.vm.holder().watch(
         this, [bind = bindOnShow(this, [this] { refresh(); })](const CorvaneModelPtr&) { bind(); });
-    localeProvider().watch(this, [this](const QString&) { refresh(); });
+    _services.state.locale.watch(this, [this](const QString&) { refresh(); });
     refresh();
 }
 
 CorvaneModelPtr DiagnosticScreen::record() const {
-    auto r = qorControlViewModelProvider().state();
+    auto r = _services.vm.state();
     return r ? r : std::make_shared<const CorvaneModel>();
 }
 
@@ -363,8 +363,8 @@ void DiagnosticScreen::copyDebugInfo() {
 }
 
 void DiagnosticScreen::downloadLog() {
-    loadingProgressProvider().update(0);
-    loadingProvider().update(true);
+    _services.state.loadingProgress.update(0);
+    _services.state.loading.update(true);
     const QString name = defaultLogFileName(QDateTime::currentDateTime());
     // The dialog opens in the folder of the suggested path only when that folder exists (else in the working
     // folder): the documents folder, or the home folder where there is none.
@@ -374,17 +374,17 @@ void DiagnosticScreen::downloadLog() {
     // Qt's dialog asks before it replaces an existing file; the chosen file is then recreated empty.
     const QString path = fileDialog().getSaveFileName(this, QStringLiteral("Save your file"), suggested, QString());
     if (path.isEmpty()) {
-        loadingProvider().update(false);
+        _services.state.loading.update(false);
         return;
     }
-    qorControlViewModelProvider().actions().getDiagnosticInfoRequest(path);
+    _services.vm.actions().getDiagnosticInfoRequest(path);
 }
 
 void DiagnosticScreen::setLampPanelOpen(bool open) {
     _lampOpen = open;
     static_cast<Header*>(_lampHeader)->setOpen(open);
     _lampBody->setVisible(open);
-    if (open) qorControlViewModelProvider().actions().getPrimaryColor();
+    if (open) _services.vm.actions().getPrimaryColor();
 }
 
 void DiagnosticScreen::setFirmwarePanelOpen(bool open) {
@@ -424,7 +424,7 @@ void DiagnosticScreen::pickColor(const QColor& c) {
     const CorvaneColor chosen = CorvaneColor::fromQColor(c);
     const CorvaneColor left = _left ? chosen : r->leftPrimaryColor;
     const CorvaneColor right = _right ? chosen : r->rightPrimaryColor;
-    qorControlViewModelProvider().actions().setPrimaryColor(left, right, r->ledIndex);
+    _services.vm.actions().setPrimaryColor(left, right, r->ledIndex);
 }
 
 void DiagnosticScreen::followRecordColour() {
@@ -485,11 +485,11 @@ void DiagnosticScreen::rebuildFirmware() {
     // The banner switch.
     l->addWidget(serviceSwitch(QStringLiteral("ファームダウンロードボタン強制表示\n(プライバシーポリシーも強制ON)"),
                                r->isNewFirmwareAvailableButtonVisible, [this](bool v) {
-                                   auto& vm = qorControlViewModelProvider();
+                                   auto& vm = _services.vm;
                                    vm.actions().updateNewFirmwareAvailable(v);
                                    vm.actions().updateNewFirmwareAvailableButtonVisible(v);
                                    // Without the agreement the banner is not shown.
-                                   if (v) privacyPolicyAgreementNotifier().update(true);
+                                   if (v) _services.state.privacyPolicyAgreement.update(true);
                                    if (_firmwareOpen) rebuildFirmware();
                                }, body));
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/util/page_services.h"
 
 class ColorPicker;
 class DeviceSelectDropdownButtonMenu;
@@ -20,7 +21,7 @@ class QVBoxLayout;
 class DiagnosticScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit DiagnosticScreen(bool isPhoneLayout = false, QWidget* parent = nullptr);
+    explicit DiagnosticScreen(const PageServices& services, bool isPhoneLayout = false, QWidget* parent = nullptr);
 
     static constexpr QRgb initialPickerColor = 0xFF443A49;
     static QString osName();
@@ -60,6 +61,7 @@ private:
     void followRecordColour();
     CorvaneModelPtr record() const;
 
+    PageServices _services;
     bool _phone;
     QColor _pickerColor{QColor::fromRgba(initialPickerColor)};
     bool _left = true;

@@ -80,14 +80,12 @@ ElevatedButton* shrinkingButton(ElevatedButton* b, const TextStyle& style, Shrin
     if (out) *out = text;
     return b;
 }
-
-// The selected device's record (the registry's view through the control view-model).
-CorvaneModelPtr selectedModel() { return qorControlViewModelProvider().state(); }
 }  // namespace
 
 // ---------------------------------------------------------------- page base
 
-FirmwareUpdatePage::FirmwareUpdatePage(QWidget* parent) : QWidget(parent) {}
+FirmwareUpdatePage::FirmwareUpdatePage(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services) {}
 
 void FirmwareUpdatePage::setFrame(QWidget* content, QWidget* left, QWidget* right, double height) {
     _container = new FirmwareUpdateContainer(content, left, right, height, this);
@@ -148,8 +146,9 @@ void FlipCard::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- top page
 
-FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(TextEditingController* pathController, QWidget* parent)
-    : FirmwareUpdatePage(parent), _pathController(pathController) {
+FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(const PageServices& services,
+                                                       TextEditingController* pathController, QWidget* parent)
+    : FirmwareUpdatePage(services, parent), _pathController(pathController) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenPortal"));
     auto* content = new QWidget;
     auto* c = column(content);
@@ -189,20 +188,20 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(TextEditingController* pa
     setFrame(content, nullptr, _next);
 
     connect(_select, &QPushButton::clicked, this, [this] { selectFiles(); });
-    connect(_next, &QPushButton::clicked, this, [] { firmwareService().onPressedNextOnPortal(); });
+    connect(_next, &QPushButton::clicked, this, [this] { _services.firmware.onPressedNextOnPortal(); });
     connect(_pathController, &TextEditingController::textChanged, _path, &QLineEdit::setText);
     _path->setText(_pathController->text());
 
     // Start step: a top page without a chosen file offers no Next; one shown again keeps its file's validity.
-    scheduler().nextTurn(this, [] {
-        if (firmwareService().value().path.isEmpty()) firmwareService().updateFirmwareFileIsValid(false);
+    scheduler().nextTurn(this, [this] {
+        if (_services.firmware.value().path.isEmpty()) _services.firmware.updateFirmwareFileIsValid(false);
     });
 }
 
 void FirmwareUpdateScreenPortal::build(const FirmwareUpdateState& state) {
     _pathController->setText(state.path);
-    const auto model = selectedModel();
-    _url = getFirmwareDownloadUrl(L().localeName(), model ? model->model : Model::tkvrm40);
+    const auto model = _services.vm.state();
+    _url = getFirmwareDownloadUrl(_services.registry, L().localeName(), model ? model->model : Model::tkvrm40);
     // A zero-width space after each '/' lets the address wrap in a narrow window instead of widening the page.
     QString shown = _url;
     shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
@@ -213,12 +212,13 @@ void FirmwareUpdateScreenPortal::build(const FirmwareUpdateState& state) {
 void FirmwareUpdateScreenPortal::selectFiles() {
     if (FirmwareUpdateScreen::isPickingFile) return;
     FirmwareUpdateScreen::isPickingFile = true;
-    loadingProvider().update(true);
+    _services.state.loading.update(true);
     // The dialog runs inside; the page may be replaced meanwhile, the flags are cleared in any case.
     auto choice = FirmwareUpdateService::FileChoice::cancelled;
-    Scheduler::runGuarded([&choice] { choice = firmwareService().onPressedSelectFile(); }, "firmware file choice");
+    FirmwareUpdateService& service = _services.firmware;
+    Scheduler::runGuarded([&choice, &service] { choice = service.onPressedSelectFile(); }, "firmware file choice");
     FirmwareUpdateScreen::isPickingFile = false;
-    loadingProvider().update(false);
+    _services.state.loading.update(false);
     // A damaged file is refused in words (Next stays disabled by the state).
     if (choice == FirmwareUpdateService::FileChoice::damaged && isShown()) {
         if (auto* host = MessageBarHostWidget::of(this)) {
@@ -242,7 +242,8 @@ bool FirmwareUpdateScreenPortal::eventFilter(QObject* watched, QEvent* e) {
 
 // ---------------------------------------------------------------- download page
 
-FirmwareUpdateDownloadScreen::FirmwareUpdateDownloadScreen(QWidget* parent) : FirmwareUpdatePage(parent) {
+FirmwareUpdateDownloadScreen::FirmwareUpdateDownloadScreen(const PageServices& services, QWidget* parent)
+    : FirmwareUpdatePage(services, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateDownloadScreen"));
     auto* content = new QWidget;
     auto* c = column(content);
@@ -255,11 +256,11 @@ FirmwareUpdateDownloadScreen::FirmwareUpdateDownloadScreen(QWidget* parent) : Fi
     _start = firmwareForwardButton(L().firmwareUpdateStart());
     _start->setObjectName(QStringLiteral("updateStartButton"));
     setFrame(content, _cancel, _start);
-    connect(_cancel, &QPushButton::clicked, this, [] { firmwareService().setScreen(S::top); });
+    connect(_cancel, &QPushButton::clicked, this, [this] { _services.firmware.setScreen(S::top); });
     connect(_start, &QPushButton::clicked, this, [this] { updateStart(); });
-    scheduler().nextTurn(this, [] {
-        firmwareService().updateFirmwareFileIsValid(false);
-        firmwareService().updateProgressPercent(0);
+    scheduler().nextTurn(this, [this] {
+        _services.firmware.updateFirmwareFileIsValid(false);
+        _services.firmware.updateProgressPercent(0);
     });
 }
 
@@ -275,7 +276,7 @@ Millis FirmwareUpdateDownloadScreen::minimumWait(Millis start, Millis now) {
 void FirmwareUpdateDownloadScreen::updateStart() {
     // One run per showing of the page: a second press cannot start a second run on the same device.
     if (_pressed || !_start->isEnabled()) return;
-    const auto device = firmwareService().value().corvaneModel;
+    const auto device = _services.firmware.value().corvaneModel;
     if (!device) return;
     _pressed = true;
     const auto info = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(device->model, device->region);
@@ -289,7 +290,10 @@ void FirmwareUpdateDownloadScreen::updateStart() {
     }
     QPointer<FirmwareUpdateDownloadScreen> page(this);
     QPointer<QWidget> dialog = _dialog;
-    firmwareService().onDownloadFile(info->firmware, [page, dialog, start, info](bool ok) {
+    // The services outlive the page; what follows a download runs on them whether or not the page is still shown.
+    FirmwareUpdateService* service = &_services.firmware;
+    QorControlViewModel* vm = &_services.vm;
+    service->onDownloadFile(info->firmware, [page, dialog, start, info, service, vm](bool ok) {
         if (!ok) {
             if (page && page->isShown()) {
                 page->downloadFinished(false, start);
@@ -299,14 +303,15 @@ void FirmwareUpdateDownloadScreen::updateStart() {
             }
             return;
         }
-        firmwareService().updatePath(QString());
+        service->updatePath(QString());
         if (!page || !page->isShown()) {
             closeFirmwareLoadingDialog(dialog);
             return;
         }
-        const auto model = selectedModel();
+        const auto model = vm->state();
         // The wait and what follows do not depend on the page: starting the update replaces it.
-        scheduler().singleShot(minimumWait(start, scheduler().now()), firmwareFlowContext(), [model, info, dialog] {
+        scheduler().singleShot(minimumWait(start, scheduler().now()), firmwareFlowContext(),
+                               [model, info, dialog, service] {
             Scheduler::runGuarded(
                 [&] {
                     bool tx = false, rx1 = false, rx2 = false;
@@ -319,12 +324,11 @@ void FirmwareUpdateDownloadScreen::updateStart() {
                         rx2 = info->isNeckspeakerNewFirmwareAvailable(
                             {model->rx2ndMcuVersion, model->rx2ndSkyworksVersion, model->rx2ndIntelligoVersion});
                     }
-                    auto& service = firmwareService();
-                    service.updateIncludeTransmitter(tx);
-                    service.updateIncludeNeckspeaker(rx1 || rx2);
-                    if (tx) service.onPressedUpdateStart(QorDeviceType::transmitter, true);
-                    else if (rx1 || rx2) service.setScreen(S::neckspeaker);
-                    else service.setScreen(S::upToDate);
+                    service->updateIncludeTransmitter(tx);
+                    service->updateIncludeNeckspeaker(rx1 || rx2);
+                    if (tx) service->onPressedUpdateStart(QorDeviceType::transmitter, true);
+                    else if (rx1 || rx2) service->setScreen(S::neckspeaker);
+                    else service->setScreen(S::upToDate);
                 },
                 "firmware download start");
             closeFirmwareLoadingDialog(dialog);
@@ -347,14 +351,14 @@ void FirmwareUpdateDownloadScreen::downloadFinished(bool ok, Millis start) {
         closeFirmwareLoadingDialog(dialog);
         if (!page) return;
         page->_isUpdateStartEnabled = false;
-        page->build(firmwareService().value());
+        page->build(page->_services.firmware.value());
     });
 }
 
 // ---------------------------------------------------------------- connect pages
 
-FirmwareConnectPage::FirmwareConnectPage(QorDeviceType type, QWidget* parent)
-    : FirmwareUpdatePage(parent), _type(type) {
+FirmwareConnectPage::FirmwareConnectPage(const PageServices& services, QorDeviceType type, QWidget* parent)
+    : FirmwareUpdatePage(services, parent), _type(type) {
     auto* content = new QWidget;
     auto* c = column(content);
     _instruction = label(QString(), MyTextStyles::displayMediumClip(), true);
@@ -369,7 +373,7 @@ FirmwareConnectPage::FirmwareConnectPage(QorDeviceType type, QWidget* parent)
     r->addStretch(1);
     c->addWidget(_pictureRow);
     c->addStretch(1);
-    _wasReady = stateOf(firmwareService().value()) == QorConnectionState::ready;
+    _wasReady = stateOf(_services.firmware.value()) == QorConnectionState::ready;
     _card = new FlipCard(_wasReady);
     _cancel = firmwareCancelButton(L().firmwareCancel());
     _start = firmwareForwardButton(L().firmwareUpdateStart());
@@ -378,9 +382,10 @@ FirmwareConnectPage::FirmwareConnectPage(QorDeviceType type, QWidget* parent)
     auto* ll = column(left);
     ll->addWidget(_cancel);
     setFrame(content, left, _start);
-    connect(_cancel, &QPushButton::clicked, this, [] { firmwareService().setScreen(S::top); });
-    connect(_start, &QPushButton::clicked, this,
-            [this] { Scheduler::runGuarded([this] { firmwareService().onPressedUpdateStart(_type); }, "update start"); });
+    connect(_cancel, &QPushButton::clicked, this, [this] { _services.firmware.setScreen(S::top); });
+    connect(_start, &QPushButton::clicked, this, [this] {
+        Scheduler::runGuarded([this] { _services.firmware.onPressedUpdateStart(_type); }, "update start");
+    });
 }
 
 QorConnectionState FirmwareConnectPage::stateOf(const FirmwareUpdateState& s) const {
@@ -390,7 +395,7 @@ QorConnectionState FirmwareConnectPage::stateOf(const FirmwareUpdateState& s) co
 void FirmwareConnectPage::buildConnect(const FirmwareUpdateState& state, const QString& instruction,
                                        bool cancelOffered) {
     _instruction->setText(instruction);
-    const bool vrm40 = _type == QorDeviceType::transmitter && firmwareService().isTKVRM40();
+    const bool vrm40 = _type == QorDeviceType::transmitter && _services.firmware.isTKVRM40();
     if (!_modelSet || vrm40 != _vrm40) {
         _modelSet = true;
         _vrm40 = vrm40;
@@ -417,13 +422,13 @@ void FirmwareConnectPage::buildConnect(const FirmwareUpdateState& state, const Q
     _start->setEnabled(ready);
 }
 
-FirmwareUpdateScreenTransmitter::FirmwareUpdateScreenTransmitter(QWidget* parent)
-    : FirmwareConnectPage(QorDeviceType::transmitter, parent) {
+FirmwareUpdateScreenTransmitter::FirmwareUpdateScreenTransmitter(const PageServices& services, QWidget* parent)
+    : FirmwareConnectPage(services, QorDeviceType::transmitter, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenTransmitter"));
 }
 
 void FirmwareUpdateScreenTransmitter::build(const FirmwareUpdateState& state) {
-    auto& service = firmwareService();
+    auto& service = _services.firmware;
     const QString name = service.targetModelName();
     buildConnect(state,
                  service.isTKVRM40() ? L().firmwareConnectTransmitterAcAdapter(name)
@@ -431,8 +436,8 @@ void FirmwareUpdateScreenTransmitter::build(const FirmwareUpdateState& state) {
                  true);
 }
 
-FirmwareUpdateScreenNeckspeaker::FirmwareUpdateScreenNeckspeaker(QWidget* parent)
-    : FirmwareConnectPage(QorDeviceType::neckspeaker, parent) {
+FirmwareUpdateScreenNeckspeaker::FirmwareUpdateScreenNeckspeaker(const PageServices& services, QWidget* parent)
+    : FirmwareConnectPage(services, QorDeviceType::neckspeaker, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenNeckspeaker"));
 }
 
@@ -454,7 +459,8 @@ void FirmwareProgressBar::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(0, 0, width() * std::clamp(_value, 0.0, 1.0), 4), look().myColorPrimary());
 }
 
-FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(QWidget* parent) : FirmwareUpdatePage(parent) {
+FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(const PageServices& services, QWidget* parent)
+    : FirmwareUpdatePage(services, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenUpdating"));
     auto* content = new QWidget;
     auto* c = column(content);
@@ -489,8 +495,9 @@ FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(QWidget* parent) : Fi
     c->addWidget(gap(SizeExtension::wMax(40)));
     _forward = shrinkingButton(firmwareForwardButton(L().firmwareNext()), MyTextStyles::firmwareUpdatePositive(),
                                &_forwardLabel);
-    connect(_forward, &QPushButton::clicked, this,
-            [] { Scheduler::runGuarded([] { firmwareService().onPressedNextOnUpToDate(); }, "update next"); });
+    connect(_forward, &QPushButton::clicked, this, [this] {
+        Scheduler::runGuarded([this] { _services.firmware.onPressedNextOnUpToDate(); }, "update next");
+    });
     setFrame(content, nullptr, _forward);
 }
 
@@ -514,7 +521,8 @@ void FirmwareUpdateScreenUpdating::build(const FirmwareUpdateState& s) {
 
 // ---------------------------------------------------------------- up-to-date page
 
-FirmwareUpdateScreenUpToDate::FirmwareUpdateScreenUpToDate(QWidget* parent) : FirmwareUpdatePage(parent) {
+FirmwareUpdateScreenUpToDate::FirmwareUpdateScreenUpToDate(const PageServices& services, QWidget* parent)
+    : FirmwareUpdatePage(services, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenUpToDate"));
     auto* content = new QWidget;
     auto* c = column(content);
@@ -527,8 +535,9 @@ FirmwareUpdateScreenUpToDate::FirmwareUpdateScreenUpToDate(QWidget* parent) : Fi
     c->addWidget(_line);
     c->addStretch(1);
     _forward = firmwareForwardButton(QString());
-    connect(_forward, &QPushButton::clicked, this,
-            [] { Scheduler::runGuarded([] { firmwareService().onPressedNextOnUpToDate(); }, "up-to-date next"); });
+    connect(_forward, &QPushButton::clicked, this, [this] {
+        Scheduler::runGuarded([this] { _services.firmware.onPressedNextOnUpToDate(); }, "up-to-date next");
+    });
     setFrame(content, nullptr, _forward);
 }
 
@@ -551,7 +560,8 @@ void FirmwareUpdateScreenUpToDate::build(const FirmwareUpdateState& s) {
 
 // ---------------------------------------------------------------- error page
 
-FirmwareUpdateScreenError::FirmwareUpdateScreenError(QWidget* parent) : FirmwareUpdatePage(parent) {
+FirmwareUpdateScreenError::FirmwareUpdateScreenError(const PageServices& services, QWidget* parent)
+    : FirmwareUpdatePage(services, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenError"));
     auto* content = new QWidget;
     auto* c = column(content);
@@ -577,7 +587,8 @@ void FirmwareUpdateScreenError::build(const FirmwareUpdateState& s) {
 
 // ---------------------------------------------------------------- transmitter list page
 
-FirmwareUpdateScreenBleTransmitter::FirmwareUpdateScreenBleTransmitter(QWidget* parent) : FirmwareUpdatePage(parent) {
+FirmwareUpdateScreenBleTransmitter::FirmwareUpdateScreenBleTransmitter(const PageServices& services, QWidget* parent)
+    : FirmwareUpdatePage(services, parent) {
     setObjectName(QStringLiteral("FirmwareUpdateScreenBleTransmitter"));
     auto* content = new QWidget;
     auto* c = column(content);
@@ -601,15 +612,16 @@ FirmwareUpdateScreenBleTransmitter::FirmwareUpdateScreenBleTransmitter(QWidget* 
     _cancel = firmwareCancelButton(L().firmwareCancel());
     _start = firmwareForwardButton(L().firmwareUpdateStart());
     _start->setObjectName(QStringLiteral("updateStartButton"));
-    connect(_cancel, &QPushButton::clicked, this, [] { firmwareService().setScreen(S::top); });
-    connect(_start, &QPushButton::clicked, this, [] {
-        Scheduler::runGuarded([] { firmwareService().onPressedUpdateStart(QorDeviceType::transmitter); }, "update start");
+    connect(_cancel, &QPushButton::clicked, this, [this] { _services.firmware.setScreen(S::top); });
+    connect(_start, &QPushButton::clicked, this, [this] {
+        Scheduler::runGuarded([this] { _services.firmware.onPressedUpdateStart(QorDeviceType::transmitter); },
+                              "update start");
     });
     setFrame(content, _cancel, _start, 380);
 }
 
-QString FirmwareUpdateScreenBleTransmitter::subtitleFor(const CorvaneModel& e, const CorvaneModelPtr& device) {
-    auto& service = firmwareService();
+QString FirmwareUpdateScreenBleTransmitter::subtitleFor(FirmwareUpdateService& service, const CorvaneModel& e,
+                                                        const CorvaneModelPtr& device) {
     const bool disconnected = e.transmitterConnectionState == QorConnectionState::disconnected;
     const bool deviceUsb = device && device->communicationType == CommunicationType::usb;
     if (!service.isModelRegion(e.model, e.region)) return L().firmwareNotApplicable();
@@ -623,10 +635,10 @@ QString FirmwareUpdateScreenBleTransmitter::subtitleFor(const CorvaneModel& e, c
 }
 
 void FirmwareUpdateScreenBleTransmitter::choose(int index) {
-    const auto list = corvaneListManager().list();
+    const auto list = _services.registry.list();
     if (index < 0 || index >= int(list.size())) index = 0;
     _selectedIndex = index;
-    if (index < int(list.size())) firmwareService().updateCorvaneModel(list[size_t(index)]);
+    if (index < int(list.size())) _services.firmware.updateCorvaneModel(list[size_t(index)]);
 }
 
 void FirmwareUpdateScreenBleTransmitter::build(const FirmwareUpdateState& state) {
@@ -635,7 +647,7 @@ void FirmwareUpdateScreenBleTransmitter::build(const FirmwareUpdateState& state)
         delete item;
     }
     _radios.clear();
-    const auto list = corvaneListManager().list();
+    const auto list = _services.registry.list();
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
         const CorvaneModel& e = *list[i];
@@ -657,7 +669,7 @@ void FirmwareUpdateScreenBleTransmitter::build(const FirmwareUpdateState& state)
         auto* title = label(e.name, MyTextStyles::displayMedium(), false);
         title->setObjectName(QStringLiteral("title"));
         t->addWidget(title);
-        auto* subtitle = label(subtitleFor(e, state.corvaneModel), MyTextStyles::displaySubtitle(), true);
+        auto* subtitle = label(subtitleFor(_services.firmware, e, state.corvaneModel), MyTextStyles::displaySubtitle(), true);
         subtitle->setObjectName(QStringLiteral("subtitle"));
         t->addWidget(subtitle);
         r->addWidget(texts, 1);
@@ -668,5 +680,5 @@ void FirmwareUpdateScreenBleTransmitter::build(const FirmwareUpdateState& state)
         _rowsLayout->addWidget(row);
     }
     _rowsLayout->addStretch(1);
-    _start->setEnabled(firmwareService().canUpdate(state.corvaneModel));
+    _start->setEnabled(_services.firmware.canUpdate(state.corvaneModel));
 }

@@ -12,9 +12,11 @@
 #include "model/firmware/firmware_update_state.h"
 #include "platform/scheduler.h"
 #include "view/util/frame_ticker.h"
+#include "view/util/page_services.h"
 
 class ElevatedButton;
 class FirmwareUpdateContainer;
+class FirmwareUpdateService;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,7 +47,7 @@ private:
 class FirmwareUpdatePage : public QWidget {
     Q_OBJECT
 public:
-    explicit FirmwareUpdatePage(QWidget* parent = nullptr);
+    explicit FirmwareUpdatePage(const PageServices& services, QWidget* parent = nullptr);
     // Shows the state (every published record).
     virtual void build(const FirmwareUpdateState& state) = 0;
     // False once the section has replaced the page (it may live on until deleted).
@@ -56,6 +58,8 @@ public:
 protected:
     // Lays the page out in the card frame.
     void setFrame(QWidget* content, QWidget* left, QWidget* right, double height = 220);
+
+    PageServices _services;
 
 private:
     bool _shown = true;
@@ -93,7 +97,8 @@ private:
 class FirmwareUpdateScreenPortal : public FirmwareUpdatePage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenPortal(TextEditingController* pathController, QWidget* parent = nullptr);
+    FirmwareUpdateScreenPortal(const PageServices& services, TextEditingController* pathController,
+                               QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 
     QLineEdit* pathField() const { return _path; }
@@ -119,7 +124,7 @@ private:
 class FirmwareUpdateDownloadScreen : public FirmwareUpdatePage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateDownloadScreen(QWidget* parent = nullptr);
+    explicit FirmwareUpdateDownloadScreen(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 
     bool isUpdateStartEnabled() const { return _isUpdateStartEnabled; }
@@ -153,7 +158,7 @@ public:
     ElevatedButton* updateStartButton() const { return _start; }
 
 protected:
-    FirmwareConnectPage(QorDeviceType type, QWidget* parent);
+    FirmwareConnectPage(const PageServices& services, QorDeviceType type, QWidget* parent);
     void buildConnect(const FirmwareUpdateState& state, const QString& instruction, bool cancelOffered);
 
 private:
@@ -174,14 +179,14 @@ private:
 class FirmwareUpdateScreenTransmitter : public FirmwareConnectPage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenTransmitter(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreenTransmitter(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 };
 
 class FirmwareUpdateScreenNeckspeaker : public FirmwareConnectPage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenNeckspeaker(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreenNeckspeaker(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 };
 
@@ -203,7 +208,7 @@ private:
 class FirmwareUpdateScreenUpdating : public FirmwareUpdatePage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenUpdating(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreenUpdating(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 
     ShrinkToFitLabel* heading() const { return _heading; }
@@ -228,7 +233,7 @@ private:
 class FirmwareUpdateScreenUpToDate : public FirmwareUpdatePage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenUpToDate(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreenUpToDate(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 
     QLabel* heading() const { return _heading; }
@@ -245,7 +250,7 @@ private:
 class FirmwareUpdateScreenError : public FirmwareUpdatePage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenError(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreenError(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 
     QLabel* heading() const { return _heading; }
@@ -261,11 +266,12 @@ private:
 class FirmwareUpdateScreenBleTransmitter : public FirmwareUpdatePage {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreenBleTransmitter(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreenBleTransmitter(const PageServices& services, QWidget* parent = nullptr);
     void build(const FirmwareUpdateState& state) override;
 
     // The subtitle of a registry entry, by the first rule that applies.
-    static QString subtitleFor(const CorvaneModel& entry, const CorvaneModelPtr& stateDevice);
+    static QString subtitleFor(FirmwareUpdateService& service, const CorvaneModel& entry,
+                               const CorvaneModelPtr& stateDevice);
 
     int selectedIndex() const { return _selectedIndex; }
     void choose(int index);

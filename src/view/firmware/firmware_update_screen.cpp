@@ -16,7 +16,8 @@
 bool FirmwareUpdateScreen::isPickingFile = false;
 bool FirmwareUpdateScreen::isWindowCloseDialogShown = false;
 
-FirmwareUpdateScreen::FirmwareUpdateScreen(QWidget* parent) : QWidget(parent) {
+FirmwareUpdateScreen::FirmwareUpdateScreen(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("FirmwareUpdateScreen"));
     _editingPathController = new TextEditingController(this);
     auto* l = new QVBoxLayout(this);
@@ -30,34 +31,35 @@ FirmwareUpdateScreen::FirmwareUpdateScreen(QWidget* parent) : QWidget(parent) {
     _scroll->viewport()->setAutoFillBackground(false);
     l->addWidget(_scroll);
 
-    auto& service = firmwareService();
+    auto& service = _services.firmware;
     _shown = service.value().updateScreen;
-    _page = makePage(_shown, _editingPathController);
+    _page = makePage(_services, _shown, _editingPathController);
     _scroll->setWidget(_page);
     _page->build(service.value());
     service.state().watch(this, [this](const FirmwareUpdateState& s) { rebuild(s); });
     // The top page's link follows the selected device.
-    qorControlViewModelProvider().holder().watch(this, [bind = bindOnShow(this, [this] {
-                                                           if (_page) _page->build(firmwareService().value());
-                                                       })](const CorvaneModelPtr&) { bind(); });
-    windowService().addListener(this);
+    _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] {
+                                           if (_page) _page->build(_services.firmware.value());
+                                       })](const CorvaneModelPtr&) { bind(); });
+    _services.window.addListener(this);
 }
 
-FirmwareUpdateScreen::~FirmwareUpdateScreen() { windowService().removeListener(this); }
+FirmwareUpdateScreen::~FirmwareUpdateScreen() { _services.window.removeListener(this); }
 
-FirmwareUpdatePage* FirmwareUpdateScreen::makePage(FirmwareUpdateScreenType type, TextEditingController* path) {
+FirmwareUpdatePage* FirmwareUpdateScreen::makePage(const PageServices& services, FirmwareUpdateScreenType type,
+                                                   TextEditingController* path) {
     using S = FirmwareUpdateScreenType;
     switch (type) {
-        case S::top: return new FirmwareUpdateScreenPortal(path);
-        case S::transmitter: return new FirmwareUpdateScreenTransmitter;
-        case S::neckspeaker: return new FirmwareUpdateScreenNeckspeaker;
-        case S::updating: return new FirmwareUpdateScreenUpdating;
-        case S::upToDate: return new FirmwareUpdateScreenUpToDate;
-        case S::download: return new FirmwareUpdateDownloadScreen;
-        case S::transmitterSelect: return new FirmwareUpdateScreenBleTransmitter;
+        case S::top: return new FirmwareUpdateScreenPortal(services, path);
+        case S::transmitter: return new FirmwareUpdateScreenTransmitter(services);
+        case S::neckspeaker: return new FirmwareUpdateScreenNeckspeaker(services);
+        case S::updating: return new FirmwareUpdateScreenUpdating(services);
+        case S::upToDate: return new FirmwareUpdateScreenUpToDate(services);
+        case S::download: return new FirmwareUpdateDownloadScreen(services);
+        case S::transmitterSelect: return new FirmwareUpdateScreenBleTransmitter(services);
         case S::error: break;
     }
-    return new FirmwareUpdateScreenError;
+    return new FirmwareUpdateScreenError(services);
 }
 
 void FirmwareUpdateScreen::rebuild(const FirmwareUpdateState& state) {
@@ -70,7 +72,7 @@ void FirmwareUpdateScreen::rebuild(const FirmwareUpdateState& state) {
             _page->hide();
             _page->deleteLater();
         }
-        _page = makePage(_shown, _editingPathController);
+        _page = makePage(_services, _shown, _editingPathController);
         _scroll->setWidget(_page);
         _scroll->verticalScrollBar()->setValue(0);
     }

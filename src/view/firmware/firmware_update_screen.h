@@ -7,16 +7,17 @@
 #include <QWidget>
 
 #include "model/firmware/firmware_update_state.h"
+#include "view/firmware/firmware_update_pages.h"
+#include "view/util/page_services.h"
 #include "view/util/window_service.h"
 
-#include "view/firmware/firmware_update_pages.h"
 class QScrollArea;
 
 
 class FirmwareUpdateScreen : public QWidget, public WindowListener {
     Q_OBJECT
 public:
-    explicit FirmwareUpdateScreen(QWidget* parent = nullptr);
+    explicit FirmwareUpdateScreen(const PageServices& services, QWidget* parent = nullptr);
     ~FirmwareUpdateScreen() override;
 
     // Shared by the whole section: a file pick of the top page runs; the window-close dialog is open.
@@ -31,11 +32,13 @@ public:
     void onWindowClose() override;
 
     // The page for a screen type (any type without a page of its own gets the error page).
-    static FirmwareUpdatePage* makePage(FirmwareUpdateScreenType type, TextEditingController* pathController);
+    static FirmwareUpdatePage* makePage(const PageServices& services, FirmwareUpdateScreenType type,
+                                        TextEditingController* pathController);
 
 private:
     void rebuild(const FirmwareUpdateState& state);
 
+    PageServices _services;
     QScrollArea* _scroll;
     TextEditingController* _editingPathController;
     QPointer<FirmwareUpdatePage> _page;

@@ -26,17 +26,17 @@ bool isVrm20Family(Model model) { return model == Model::tkvrm20 || model == Mod
 
 namespace {
 // The back arrow of the USB pages is offered unless the phone pairing guidance runs.
-bool showBackArrow() { return !bluetoothPairingGuidanceProvider().value(); }
+bool showBackArrow(StateHolders& state) { return !state.bluetoothPairingGuidance.value(); }
 }  // namespace
 
 // ---- top
 
-AddDeviceTopScreen::AddDeviceTopScreen(QWidget* parent) : QWidget(parent) {
+AddDeviceTopScreen::AddDeviceTopScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AddDeviceTopScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (isDesktopPlatform()) _content = new USBSelectTargetProductScreen(this);
-    else _content = new BluetoothAddDeviceScreen(this);
+    else _content = new BluetoothAddDeviceScreen(services, this);
     layout->addWidget(_content);
 }
 
@@ -118,8 +118,8 @@ void USBSelectTargetProductScreen::paintEvent(QPaintEvent*) {
 
 // ---- USB connection
 
-USBConnectGuidanceScreen::USBConnectGuidanceScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("USBConnectGuidanceScreen"), parent) {
+USBConnectGuidanceScreen::USBConnectGuidanceScreen(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("USBConnectGuidanceScreen"), parent) {
     rebuild();
 }
 
@@ -149,14 +149,14 @@ GuidanceBaseScreenFields USBConnectGuidanceScreen::build() {
             nav->pushReplacementNamed(QStringLiteral("/home/add_device/speaker_setting_guidance"));
     };
     f.primary = false;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }
 
 // ---- speaker setting
 
-USBSpeakerSettingGuidanceScreen::USBSpeakerSettingGuidanceScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("USBSpeakerSettingGuidanceScreen"), parent) {
+USBSpeakerSettingGuidanceScreen::USBSpeakerSettingGuidanceScreen(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("USBSpeakerSettingGuidanceScreen"), parent) {
     rebuild();
 }
 
@@ -182,7 +182,7 @@ GuidanceBaseScreenFields USBSpeakerSettingGuidanceScreen::build() {
         step(QStringLiteral("2. "), vrm20 ? t.speakerSettingMacStep2Vrm20() : t.speakerSettingMacStep2Vrm40());
     } else {
         // Windows, and the Linux desktops with their own first two steps.
-        auto* shot = guidancePicture(screenshotFor(model, localeProvider().value()), std::nullopt, std::nullopt);
+        auto* shot = guidancePicture(screenshotFor(model, _services.state.locale.value()), std::nullopt, std::nullopt);
         shot->setObjectName(QStringLiteral("speakerSettingScreenshot"));
         parts.push_back(guidanceSpace(12));
         parts.push_back(guidanceCentred(shot));
@@ -208,6 +208,6 @@ GuidanceBaseScreenFields USBSpeakerSettingGuidanceScreen::build() {
         if (auto* nav = Navigator::of(this)) nav->popUntil(QStringLiteral("/home"));
     };
     f.primary = true;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }

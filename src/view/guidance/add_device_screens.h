@@ -18,7 +18,7 @@ bool isVrm20Family(Model model);
 class AddDeviceTopScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AddDeviceTopScreen(QWidget* parent = nullptr);
+    explicit AddDeviceTopScreen(const PageServices& services, QWidget* parent = nullptr);
     QWidget* content() const { return _content; }
 
 private:
@@ -44,7 +44,7 @@ private:
 class USBConnectGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit USBConnectGuidanceScreen(QWidget* parent = nullptr);
+    explicit USBConnectGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -53,7 +53,7 @@ protected:
 class USBSpeakerSettingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit USBSpeakerSettingGuidanceScreen(QWidget* parent = nullptr);
+    explicit USBSpeakerSettingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
     // The screenshot of a family for a language code ("ja" Japanese, anything else English).
     static AssetGenImage screenshotFor(Model model, const QString& languageCode);
 

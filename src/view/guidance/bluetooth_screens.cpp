@@ -25,16 +25,16 @@ void paintBackground(QWidget* w) {
     p.fillRect(w->rect(), QColor::fromRgba(GuidanceBaseScreen::background));
 }
 
-bool showBackArrow() { return !bluetoothPairingGuidanceProvider().value(); }
+bool showBackArrow(StateHolders& state) { return !state.bluetoothPairingGuidance.value(); }
 
 // The end of the phone add-device guidance: back to "/home" while the home page shows the guidance, else
 // the guidance's own route goes; the guidance flag is cleared either way.
-void leaveGuidance(QWidget* page) {
+void leaveGuidance(QWidget* page, StateHolders& state) {
     if (auto* nav = Navigator::of(page)) {
-        if (bluetoothPairingGuidanceProvider().value()) nav->pushReplacementNamed(QStringLiteral("/home"));
+        if (state.bluetoothPairingGuidance.value()) nav->pushReplacementNamed(QStringLiteral("/home"));
         else nav->pop();
     }
-    bluetoothPairingGuidanceProvider().update();
+    state.bluetoothPairingGuidance.update();
 }
 
 QWidget* centredColumn(const std::vector<QWidget*>& children, int spacing) {
@@ -85,12 +85,13 @@ ApplicationLifecycle& ApplicationLifecycle::instance() {
     return *lifecycle;
 }
 
-BluetoothActivationMixin::BluetoothActivationMixin(QWidget* page) : QObject(page), _page(page) {
+BluetoothActivationMixin::BluetoothActivationMixin(QWidget* page, StateHolders& state)
+    : QObject(page), _page(page), _state(state) {
     connect(&ApplicationLifecycle::instance(), &ApplicationLifecycle::resumed, this, [this] { onResumed(); });
 }
 
 void BluetoothActivationMixin::onResumed() {
-    if (!bluetoothAdapterProvider().value()) return;
+    if (!_state.bluetoothAdapter.value()) return;
     const Route* route = Navigator::routeOf(_page);
     if (!route || !route->isActive()) return;
     if (auto* nav = Navigator::of(_page); nav && nav->currentRoute() == route) nav->pop();
@@ -125,7 +126,8 @@ BluetoothActivationScreen::BluetoothActivationScreen(QWidget* parent) : QWidget(
 
 void BluetoothActivationScreen::paintEvent(QPaintEvent*) { paintBackground(this); }
 
-BluetoothActivateiOS::BluetoothActivateiOS(QWidget* parent) : QWidget(parent), _mixin(new BluetoothActivationMixin(this)) {
+BluetoothActivateiOS::BluetoothActivateiOS(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _mixin(new BluetoothActivationMixin(this, services.state)) {
     setObjectName(QStringLiteral("BluetoothActivateiOS"));
     const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
@@ -147,7 +149,8 @@ void BluetoothActivateiOS::openSecondPage() {
 
 void BluetoothActivateiOS::paintEvent(QPaintEvent*) { paintBackground(this); }
 
-BluetoothActivateiOS2::BluetoothActivateiOS2(QWidget* parent) : QWidget(parent), _mixin(new BluetoothActivationMixin(this)) {
+BluetoothActivateiOS2::BluetoothActivateiOS2(const PageServices& services, QWidget* parent)
+    : QWidget(parent), _mixin(new BluetoothActivationMixin(this, services.state)) {
     setObjectName(QStringLiteral("BluetoothActivateiOS2"));
     const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
@@ -168,8 +171,8 @@ void BluetoothActivateiOS2::paintEvent(QPaintEvent*) { paintBackground(this); }
 
 // ---- start page
 
-BluetoothAddDeviceScreen::BluetoothAddDeviceScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("BluetoothAddDeviceScreen"), parent) {
+BluetoothAddDeviceScreen::BluetoothAddDeviceScreen(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("BluetoothAddDeviceScreen"), parent) {
     rebuild();
 }
 
@@ -187,14 +190,16 @@ GuidanceBaseScreenFields BluetoothAddDeviceScreen::build() {
         if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home/add_device/ready_for_device"));
     };
     f.primary = true;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }
 
 // ---- preparation
 
-BluetoothDeviceInPairingGuidanceScreen::BluetoothDeviceInPairingGuidanceScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("BluetoothDeviceInPairingGuidanceScreen"), parent), _gate(new ScrollGate(this)) {
+BluetoothDeviceInPairingGuidanceScreen::BluetoothDeviceInPairingGuidanceScreen(const PageServices& services,
+                                                                               QWidget* parent)
+    : GuidancePage(services, QStringLiteral("BluetoothDeviceInPairingGuidanceScreen"), parent),
+      _gate(new ScrollGate(this)) {
     _timer = scheduler().periodic(lampPeriod, this, [this] {
         _lampOn = !_lampOn;
         rebuild();
@@ -240,28 +245,28 @@ GuidanceBaseScreenFields BluetoothDeviceInPairingGuidanceScreen::build() {
     }
     f.scrollController = _gate->controller();
     f.primary = false;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }
 
 // ---- pairing page
 
-BluetoothiOSPairingGuidanceScreen::BluetoothiOSPairingGuidanceScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("BluetoothiOSPairingGuidanceScreen"), parent) {
+BluetoothiOSPairingGuidanceScreen::BluetoothiOSPairingGuidanceScreen(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("BluetoothiOSPairingGuidanceScreen"), parent) {
     connect(&ApplicationLifecycle::instance(), &ApplicationLifecycle::resumed, this, [this] { onResumed(); });
     rebuild();
 }
 
 void BluetoothiOSPairingGuidanceScreen::onResumed() {
-    corvaneListManager().registerFromNativePairingInfAndConnect();
-    if (corvaneListManager().list().empty()) return;
+    _services.registry.registerFromNativePairingInfAndConnect();
+    if (_services.registry.list().empty()) return;
     const Route* route = Navigator::routeOf(this);
     auto* nav = Navigator::of(this);
     if (route && nav && nav->currentRoute() == route) {
-        if (bluetoothPairingGuidanceProvider().value()) nav->pushReplacementNamed(QStringLiteral("/home"));
+        if (_services.state.bluetoothPairingGuidance.value()) nav->pushReplacementNamed(QStringLiteral("/home"));
         else nav->pop();
     }
-    bluetoothPairingGuidanceProvider().update();
+    _services.state.bluetoothPairingGuidance.update();
 }
 
 GuidanceBaseScreenFields BluetoothiOSPairingGuidanceScreen::build() {
@@ -278,14 +283,15 @@ GuidanceBaseScreenFields BluetoothiOSPairingGuidanceScreen::build() {
     if (!ios) f.buttonText = t.btOpenSettingScreen();
     f.onPressed = [] {};  // the system settings are not opened from here
     f.primary = true;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }
 
 // ---- search page
 
-BluetoothAndroidPairingGuidanceScreen::BluetoothAndroidPairingGuidanceScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("BluetoothAndroidPairingGuidanceScreen"), parent) {
+BluetoothAndroidPairingGuidanceScreen::BluetoothAndroidPairingGuidanceScreen(const PageServices& services,
+                                                                             QWidget* parent)
+    : GuidancePage(services, QStringLiteral("BluetoothAndroidPairingGuidanceScreen"), parent) {
     rebuild();
     // Started once the page is on the stack, so its answer can replace the page's route.
     scheduler().nextTurn(this, [this] {
@@ -308,14 +314,15 @@ GuidanceBaseScreenFields BluetoothAndroidPairingGuidanceScreen::build() {
     f.progress = new BluetoothProgress(3);
     f.body = guidanceColumn({guidanceSpace(40), text, guidanceCentred(new CircularSpinner)}, 16);
     f.primary = true;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }
 
 // ---- result
 
-BluetoothAndroidPairingCompleteScreen::BluetoothAndroidPairingCompleteScreen(bool success, QWidget* parent)
-    : GuidancePage(QStringLiteral("BluetoothAndroidPairingCompleteScreen"), parent), _success(success) {
+BluetoothAndroidPairingCompleteScreen::BluetoothAndroidPairingCompleteScreen(const PageServices& services, bool success,
+                                                                             QWidget* parent)
+    : GuidancePage(services, QStringLiteral("BluetoothAndroidPairingCompleteScreen"), parent), _success(success) {
     rebuild();
 }
 
@@ -335,10 +342,10 @@ GuidanceBaseScreenFields BluetoothAndroidPairingCompleteScreen::build() {
     f.body = guidanceColumn(parts, 16);
     f.buttonText = t.btBackToSettingScreen();
     f.onPressed = [this] {
-        corvaneListManager().registerFromNativePairingInfAndConnect();
-        leaveGuidance(this);
+        _services.registry.registerFromNativePairingInfAndConnect();
+        leaveGuidance(this, _services.state);
     };
     f.primary = true;
-    f.showBack = showBackArrow();
+    f.showBack = showBackArrow(_services.state);
     return f;
 }

@@ -6,16 +6,18 @@
 
 #include "platform/scheduler.h"
 #include "view/guidance/guidance_page.h"
+#include "view/util/page_services.h"
 
-// Pops its page when the application comes back to the foreground while Bluetooth is on.
+// Pops its page when the application comes back to the foreground while state's Bluetooth adapter is on.
 class BluetoothActivationMixin : public QObject {
     Q_OBJECT
 public:
-    explicit BluetoothActivationMixin(QWidget* page);
+    BluetoothActivationMixin(QWidget* page, StateHolders& state);
     void onResumed();
 
 private:
     QWidget* _page;
+    StateHolders& _state;
 };
 
 // The application came back to the foreground (the application's activation).
@@ -48,7 +50,7 @@ private:
 class BluetoothActivateiOS : public QWidget {
     Q_OBJECT
 public:
-    explicit BluetoothActivateiOS(QWidget* parent = nullptr);
+    explicit BluetoothActivateiOS(const PageServices& services, QWidget* parent = nullptr);
     void openSecondPage();
 
 protected:
@@ -61,7 +63,7 @@ private:
 class BluetoothActivateiOS2 : public QWidget {
     Q_OBJECT
 public:
-    explicit BluetoothActivateiOS2(QWidget* parent = nullptr);
+    explicit BluetoothActivateiOS2(const PageServices& services, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -73,7 +75,7 @@ private:
 class BluetoothAddDeviceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothAddDeviceScreen(QWidget* parent = nullptr);
+    explicit BluetoothAddDeviceScreen(const PageServices& services, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -83,7 +85,7 @@ class BluetoothDeviceInPairingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
     static constexpr Millis lampPeriod{500};
-    explicit BluetoothDeviceInPairingGuidanceScreen(QWidget* parent = nullptr);
+    explicit BluetoothDeviceInPairingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
     ~BluetoothDeviceInPairingGuidanceScreen() override;
     bool lampOn() const { return _lampOn; }
     ScrollGate* gate() const { return _gate; }
@@ -100,7 +102,7 @@ private:
 class BluetoothiOSPairingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothiOSPairingGuidanceScreen(QWidget* parent = nullptr);
+    explicit BluetoothiOSPairingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
     // Back in the foreground: registers what the phone paired and leaves once a device is known.
     void onResumed();
 
@@ -111,7 +113,7 @@ protected:
 class BluetoothAndroidPairingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothAndroidPairingGuidanceScreen(QWidget* parent = nullptr);
+    explicit BluetoothAndroidPairingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -120,7 +122,7 @@ protected:
 class BluetoothAndroidPairingCompleteScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothAndroidPairingCompleteScreen(bool success, QWidget* parent = nullptr);
+    BluetoothAndroidPairingCompleteScreen(const PageServices& services, bool success, QWidget* parent = nullptr);
     bool success() const { return _success; }
 
 protected:

@@ -8,13 +8,14 @@
 
 #include "state/providers.h"
 
-GuidancePage::GuidancePage(const QString& className, QWidget* parent) : QWidget(parent) {
+GuidancePage::GuidancePage(const PageServices& services, const QString& className, QWidget* parent)
+    : QWidget(parent), _services(services) {
     setObjectName(className);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _frame = new GuidanceBaseScreen(this);
     layout->addWidget(_frame);
-    localeProvider().watch(this, [this](const QString&) { rebuild(); });
+    _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
 }
 
 void GuidancePage::rebuild() { _frame->setFields(build()); }

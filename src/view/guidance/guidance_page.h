@@ -11,6 +11,7 @@
 #include "gen/asset_gen_image.h"
 #include "view/guidance/guidance_base_screen.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/page_services.h"
 
 class GuidancePage : public QWidget {
     Q_OBJECT
@@ -20,8 +21,10 @@ public:
     void rebuild();
 
 protected:
-    GuidancePage(const QString& className, QWidget* parent);
+    GuidancePage(const PageServices& services, const QString& className, QWidget* parent);
     virtual GuidanceBaseScreenFields build() = 0;
+
+    PageServices _services;
 
 private:
     GuidanceBaseScreen* _frame;

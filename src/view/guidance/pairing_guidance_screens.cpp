@@ -34,8 +34,6 @@ const QString kResultOk = QStringLiteral("/home/pairing_guidance/result_ok");
 const QString kResultNg = QStringLiteral("/home/pairing_guidance/result_ng");
 const QString kPhoneNeckSpeaker = QStringLiteral("/home/pairing_guidance/neckspeaker");
 
-bool japanese() { return canonicalLanguageCode(localeProvider().value()) == QStringLiteral("ja"); }
-
 void replaceWith(QWidget* page, const QString& route) {
     if (auto* nav = Navigator::of(page)) nav->pushReplacementNamed(route);
 }
@@ -69,21 +67,19 @@ protected:
 private:
     std::function<void()> _onClick;
 };
-
-CorvaneModelPtr selectedRecord() { return qorControlViewModelProvider().state(); }
 }  // namespace
 
 // ---- top page
 
-PairingGuidanceTopScreen::PairingGuidanceTopScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceTopScreen"), parent) {
-    globalState().pairingGuidanceOpen = true;
+PairingGuidanceTopScreen::PairingGuidanceTopScreen(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceTopScreen"), parent) {
+    _services.globalState.pairingGuidanceOpen = true;
     rebuild();
 }
 
-std::vector<PairingGuidanceTopScreen::ProductRow> PairingGuidanceTopScreen::productRows() {
+std::vector<PairingGuidanceTopScreen::ProductRow> PairingGuidanceTopScreen::productRows(const QString& locale) {
     const auto& t = AppLocalizations::of();
-    const bool ja = japanese();
+    const bool ja = canonicalLanguageCode(locale) == QStringLiteral("ja");
     auto address = [ja](const char* path) { return ja ? supportSiteUrl(QString::fromLatin1(path)).toString() : QString(); };
     std::vector<ProductRow> rows;
     if (ja)
@@ -107,7 +103,7 @@ void PairingGuidanceTopScreen::pressRow(const ProductRow& row) {
 GuidanceBaseScreenFields PairingGuidanceTopScreen::build() {
     const auto& t = AppLocalizations::of();
     std::vector<QWidget*> rows;
-    for (const auto& row : productRows()) {
+    for (const auto& row : productRows(_services.state.locale.value())) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::productInfo());
         b->setObjectName(QStringLiteral("productRow"));
         b->setAccessibleName(row.name);
@@ -147,26 +143,29 @@ GuidanceBaseScreenFields PairingGuidanceTopScreen::build() {
 
 // ---- first step
 
-PairingGuidanceFirstScreen::PairingGuidanceFirstScreen(QWidget* parent) : QWidget(parent) {
+PairingGuidanceFirstScreen::PairingGuidanceFirstScreen(const PageServices& services, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("PairingGuidanceFirstScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (isDesktopPlatform()) _content = new PairingGuidanceNeckSpeakerWindowsScreen(this);
-    else _content = new PairingGuidanceAndroidTop(this);
+    if (isDesktopPlatform()) _content = new PairingGuidanceNeckSpeakerWindowsScreen(services, this);
+    else _content = new PairingGuidanceAndroidTop(services, this);
     layout->addWidget(_content);
 }
 
 // ---- desktop neck-speaker page
 
-PairingGuidanceNeckSpeakerWindowsScreen::PairingGuidanceNeckSpeakerWindowsScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceNeckSpeakerWindowsScreen"), parent),
+PairingGuidanceNeckSpeakerWindowsScreen::PairingGuidanceNeckSpeakerWindowsScreen(const PageServices& services,
+                                                                                 QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceNeckSpeakerWindowsScreen"), parent),
+      _firmwareStateSource(firmwareStateNeckSpeakerSource(_services.firmware)),
       _scrollController(new ScrollController(this)) {
-    usbNeckSpeakerSource().watch(this, [this] { rebuild(); });
+    usbNeckSpeakerSource(*_firmwareStateSource).watch(this, [this] { rebuild(); });
     rebuild();
 }
 
 UsbNeckSpeaker PairingGuidanceNeckSpeakerWindowsScreen::neckSpeaker() const {
-    UsbNeckSpeaker n = usbNeckSpeakerSource().current();
+    UsbNeckSpeaker n = usbNeckSpeakerSource(*_firmwareStateSource).current();
     // Without a record there is nothing to pair: not ready.
     if (!n.model && n.state == QorConnectionState::ready) n.state = QorConnectionState::connected;
     return n;
@@ -259,27 +258,27 @@ GuidanceBaseScreenFields PairingGuidanceNeckSpeakerWindowsScreen::build() {
 
 // ---- transmitter page
 
-PairingGuidanceTransmitter::PairingGuidanceTransmitter(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceTransmitter"), parent), _waitContext(new QObject(this)) {
+PairingGuidanceTransmitter::PairingGuidanceTransmitter(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceTransmitter"), parent), _waitContext(new QObject(this)) {
     try {
-        selectedUuid = corvaneListManager().get(QString())->uuid;
+        selectedUuid = _services.registry.get(QString())->uuid;
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("pairing guidance: no selected device: ") + QString::fromUtf8(e.what()));
     }
-    corvaneManager().addListener(this);
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+    _services.manager.addListener(this);
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
     rebuild();
 }
 
 PairingGuidanceTransmitter::~PairingGuidanceTransmitter() {
     _wait.cancel();
-    corvaneManager().removeListener(this);
+    _services.manager.removeListener(this);
 }
 
 void PairingGuidanceTransmitter::_onChanged(const QString& uuid) {
     selectedUuid = uuid;
     rebuild();
-    qorControlViewModelProvider().selectCorvane(uuid);
+    _services.vm.selectCorvane(uuid);
 }
 
 void PairingGuidanceTransmitter::next() {
@@ -298,7 +297,7 @@ void PairingGuidanceTransmitter::next() {
     _baseline = _builtWith ? _builtWith->numConnectedNeckSpeakers : 0;
     // The wait ends with the page: a tick after it has gone touches nothing.
     _wait = scheduler().periodic(tick, _waitContext, [this] { onTick(); });
-    qorControlViewModelProvider().actions().skyworksPairing();
+    _services.vm.actions().skyworksPairing();
 }
 
 void PairingGuidanceTransmitter::onTick() {
@@ -310,7 +309,7 @@ void PairingGuidanceTransmitter::onTick() {
     }
     const int previous = _count;
     _count += 1;
-    const CorvaneModelPtr current = selectedRecord();
+    const CorvaneModelPtr current = _services.vm.state();
     const bool more = current && current->numConnectedNeckSpeakers > _baseline;
     QString route;
     // From the 7th tick on a further linked neck speaker ends the wait; the 31st tick gives up.
@@ -326,7 +325,7 @@ void PairingGuidanceTransmitter::onTick() {
 
 GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
     const auto& t = AppLocalizations::of();
-    _builtWith = selectedRecord();
+    _builtWith = _services.vm.state();
     const bool ready = _builtWith && _builtWith->transmitterConnectionState == QorConnectionState::ready;
     std::vector<GuidanceStep> steps;
     std::vector<QWidget*> parts{guidanceText(t.pairingOperateTransmitter(), bodyStyle())};
@@ -341,7 +340,7 @@ GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(0);
         const int rowHeight = int(std::lround(SizeExtension::wMax(48)));
-        const auto records = corvaneListManager().list();
+        const auto records = _services.registry.list();
         for (const auto& r : records) {
             auto* radio = new QRadioButton(rows);
             radio->setText(r->name);  // plain text
@@ -391,8 +390,8 @@ GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
 
 // ---- transmitter choice
 
-PairingGuidanceSelectTransmitter::PairingGuidanceSelectTransmitter(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceSelectTransmitter"), parent) {
+PairingGuidanceSelectTransmitter::PairingGuidanceSelectTransmitter(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceSelectTransmitter"), parent) {
     rebuild();
 }
 
@@ -431,8 +430,8 @@ GuidanceBaseScreenFields PairingGuidanceSelectTransmitter::build() {
 
 // ---- manual pairing on a TK-VRM20 family transmitter
 
-PairingGuidanceTransmitterBle::PairingGuidanceTransmitterBle(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceTransmitterBle"), parent), _gate(new ScrollGate(this)) {
+PairingGuidanceTransmitterBle::PairingGuidanceTransmitterBle(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceTransmitterBle"), parent), _gate(new ScrollGate(this)) {
     rebuild();
 }
 
@@ -465,9 +464,9 @@ GuidanceBaseScreenFields PairingGuidanceTransmitterBle::build() {
 
 // ---- result
 
-PairingGuidancePairingResult::PairingGuidancePairingResult(bool success, QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidancePairingResult"), parent), _success(success) {
-    qorControlViewModelProvider().holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+PairingGuidancePairingResult::PairingGuidancePairingResult(const PageServices& services, bool success, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidancePairingResult"), parent), _success(success) {
+    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
     rebuild();
 }
 
@@ -492,7 +491,7 @@ QString PairingGuidancePairingResult::resetInstructionsAddress(Model model, cons
 }
 
 void PairingGuidancePairingResult::openResetInstructions() {
-    const CorvaneModelPtr m = selectedRecord();
+    const CorvaneModelPtr m = _services.vm.state();
     const QString address = resetInstructionsAddress(m ? m->model : Model::tkvrm20, AppLocalizations::of().localeName());
     try {
         _launchURL(address);
@@ -534,8 +533,8 @@ GuidanceBaseScreenFields PairingGuidancePairingResult::build() {
 
 // ---- phone start page
 
-PairingGuidanceAndroidTop::PairingGuidanceAndroidTop(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceAndroidTop"), parent) {
+PairingGuidanceAndroidTop::PairingGuidanceAndroidTop(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceAndroidTop"), parent) {
     rebuild();
 }
 
@@ -564,8 +563,8 @@ GuidanceBaseScreenFields PairingGuidanceAndroidTop::build() {
 
 // ---- phone neck-speaker page
 
-PairingGuidanceNeckSpeakerScreen::PairingGuidanceNeckSpeakerScreen(QWidget* parent)
-    : GuidancePage(QStringLiteral("PairingGuidanceNeckSpeakerScreen"), parent), _gate(new ScrollGate(this)) {
+PairingGuidanceNeckSpeakerScreen::PairingGuidanceNeckSpeakerScreen(const PageServices& services, QWidget* parent)
+    : GuidancePage(services, QStringLiteral("PairingGuidanceNeckSpeakerScreen"), parent), _gate(new ScrollGate(this)) {
     _lampTimer = scheduler().periodic(lampPeriod, this, [this] {
         _lampOn = !_lampOn;
         _patternLampOn = _blinkPattern[_patternIndex];

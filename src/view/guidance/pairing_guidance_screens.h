@@ -4,6 +4,8 @@
 // up to 31 s for one more linked neck speaker), the transmitter choice, the manual steps of the TK-VRM20
 // family and the result. Phone platforms take a start page, a neck-speaker page with blinking lamp pictures
 // and a list of transmitters. Every step replaces the one before; any pop leaves the guidance.
+#include <memory>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -19,15 +21,15 @@ class QRadioButton;
 class PairingGuidanceTopScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceTopScreen(QWidget* parent = nullptr);
+    explicit PairingGuidanceTopScreen(const PageServices& services, QWidget* parent = nullptr);
 
     struct ProductRow {
         QString name;
         QString label;
         QString address;  // empty: the row does nothing
     };
-    // The rows shown in the current language.
-    static std::vector<ProductRow> productRows();
+    // The rows shown in the language of a locale name.
+    static std::vector<ProductRow> productRows(const QString& locale);
     // A row's press: opens its address when there is one; a failure is logged.
     static void pressRow(const ProductRow& row);
 
@@ -39,7 +41,7 @@ protected:
 class PairingGuidanceFirstScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PairingGuidanceFirstScreen(QWidget* parent = nullptr);
+    explicit PairingGuidanceFirstScreen(const PageServices& services, QWidget* parent = nullptr);
     QWidget* content() const { return _content; }
 
 private:
@@ -52,7 +54,7 @@ public:
     static constexpr double scrollTarget = 500;
     static constexpr Millis scrollDuration{1000};
 
-    explicit PairingGuidanceNeckSpeakerWindowsScreen(QWidget* parent = nullptr);
+    explicit PairingGuidanceNeckSpeakerWindowsScreen(const PageServices& services, QWidget* parent = nullptr);
     bool pairingStarted() const { return _pairingStarted; }
     ScrollController* scrollController() const { return _scrollController; }
     ElevatedButton* startButton() const { return _startButton; }
@@ -68,6 +70,8 @@ private:
     UsbNeckSpeaker neckSpeaker() const;
     void _animateScroll();
 
+    // The firmware update state's view of the neck speaker, followed unless a test installed a source.
+    std::unique_ptr<UsbNeckSpeakerSource> _firmwareStateSource;
     ScrollController* _scrollController;
     bool _pairingStarted = false;
     QPointer<ElevatedButton> _startButton;
@@ -80,7 +84,7 @@ public:
     static constexpr int firstLookingTick = 7;
     static constexpr int lastTick = 31;
 
-    explicit PairingGuidanceTransmitter(QWidget* parent = nullptr);
+    explicit PairingGuidanceTransmitter(const PageServices& services, QWidget* parent = nullptr);
     ~PairingGuidanceTransmitter() override;
 
     QString selectedUuid;
@@ -107,7 +111,7 @@ private:
 class PairingGuidanceSelectTransmitter : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceSelectTransmitter(QWidget* parent = nullptr);
+    explicit PairingGuidanceSelectTransmitter(const PageServices& services, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -116,7 +120,7 @@ protected:
 class PairingGuidanceTransmitterBle : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceTransmitterBle(QWidget* parent = nullptr);
+    explicit PairingGuidanceTransmitterBle(const PageServices& services, QWidget* parent = nullptr);
     ScrollGate* gate() const { return _gate; }
 
 protected:
@@ -129,7 +133,7 @@ private:
 class PairingGuidancePairingResult : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidancePairingResult(bool success, QWidget* parent = nullptr);
+    PairingGuidancePairingResult(const PageServices& services, bool success, QWidget* parent = nullptr);
     bool success() const { return _success; }
     // The reset instructions of a model in a language.
     static QString resetInstructionsAddress(Model model, const QString& languageCode);
@@ -146,7 +150,7 @@ private:
 class PairingGuidanceAndroidTop : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceAndroidTop(QWidget* parent = nullptr);
+    explicit PairingGuidanceAndroidTop(const PageServices& services, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -158,7 +162,7 @@ public:
     static constexpr Millis lampPeriod{200};
     static constexpr bool _blinkPattern[9] = {true, false, true, false, false, false, false, false, false};
 
-    explicit PairingGuidanceNeckSpeakerScreen(QWidget* parent = nullptr);
+    explicit PairingGuidanceNeckSpeakerScreen(const PageServices& services, QWidget* parent = nullptr);
     ~PairingGuidanceNeckSpeakerScreen() override;
     bool lampOn() const { return _lampOn; }
     bool patternLampOn() const { return _patternLampOn; }

@@ -5,21 +5,28 @@
 namespace {
 class FirmwareStateSource : public UsbNeckSpeakerSource {
 public:
+    explicit FirmwareStateSource(FirmwareUpdateService& service) : _service(service) {}
     UsbNeckSpeaker current() override {
-        const auto& s = firmwareUpdateServiceProvider().value();
+        const auto& s = _service.value();
         return {s.neckspeakerConnectionState, s.corvaneModel};
     }
     void watch(QObject* owner, std::function<void()> onChange) override {
-        firmwareUpdateServiceProvider().state().watch(owner, [onChange](const FirmwareUpdateState&) { onChange(); });
+        _service.state().watch(owner, [onChange](const FirmwareUpdateState&) { onChange(); });
     }
+
+private:
+    FirmwareUpdateService& _service;
 };
 
 UsbNeckSpeakerSource* installed = nullptr;
 }  // namespace
 
-UsbNeckSpeakerSource& usbNeckSpeakerSource() {
-    static FirmwareStateSource firmwareState;
-    return installed ? *installed : firmwareState;
+std::unique_ptr<UsbNeckSpeakerSource> firmwareStateNeckSpeakerSource(FirmwareUpdateService& service) {
+    return std::make_unique<FirmwareStateSource>(service);
+}
+
+UsbNeckSpeakerSource& usbNeckSpeakerSource(UsbNeckSpeakerSource& fallback) {
+    return installed ? *installed : fallback;
 }
 
 void setUsbNeckSpeakerSourceForTesting(UsbNeckSpeakerSource* source) { installed = source; }

@@ -1,12 +1,16 @@
 #pragma once
 // The neck speaker attached by USB as the pairing guidance follows it: its connection state and the record
 // the firmware update service keeps for it (with its device object and whether its firmware must be
-// updated first). The process-wide source reads the firmware update state; tests install their own.
+// updated first). A page follows the firmware update state of the service it is handed; tests install their
+// own source.
 #include <functional>
+#include <memory>
 
 #include <QObject>
 
 #include "model/corvane_model.h"
+
+class FirmwareUpdateService;
 
 struct UsbNeckSpeaker {
     QorConnectionState state = QorConnectionState::disconnected;
@@ -21,6 +25,9 @@ public:
     virtual void watch(QObject* owner, std::function<void()> onChange) = 0;
 };
 
-UsbNeckSpeakerSource& usbNeckSpeakerSource();
-// Null restores the firmware update state's.
+// The neck speaker as service's firmware update state has it (service outlives the source).
+std::unique_ptr<UsbNeckSpeakerSource> firmwareStateNeckSpeakerSource(FirmwareUpdateService& service);
+// The source a test installed, else fallback.
+UsbNeckSpeakerSource& usbNeckSpeakerSource(UsbNeckSpeakerSource& fallback);
+// Null restores the fallback.
 void setUsbNeckSpeakerSourceForTesting(UsbNeckSpeakerSource* source);

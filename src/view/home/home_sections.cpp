@@ -10,7 +10,7 @@
 
 QWidget* makeControlSection(const PageServices& s) { return new tablet::ControlScreen(s); }
 QWidget* makeSettingsSection(const PageServices& s) { return new tablet::SettingsMainScreen(s); }
-QWidget* makeFirmwareUpdateSection(const PageServices&) { return new FirmwareUpdateScreen; }
-QWidget* makeDiagnosticSection(const PageServices&) { return new DiagnosticScreen(false); }
+QWidget* makeFirmwareUpdateSection(const PageServices& s) { return new FirmwareUpdateScreen(s); }
+QWidget* makeDiagnosticSection(const PageServices& s) { return new DiagnosticScreen(s, false); }
 QWidget* makeBluetoothActivationPage(const PageServices&) { return new BluetoothActivationScreen; }
-QWidget* makeBluetoothAddDevicePage(const PageServices&) { return new BluetoothAddDeviceScreen; }
+QWidget* makeBluetoothAddDevicePage(const PageServices& s) { return new BluetoothAddDeviceScreen(s); }

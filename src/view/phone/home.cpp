@@ -12,16 +12,16 @@
 #include "view/phone/page_view.h"
 #include "view/phone/phone_control_screen.h"
 #include "view/phone/phone_settings_main_screen.h"
+#include "view/shared/firmware_update_container.h"
 #include "view/shared/main_background.h"
-#include "view/shell/process_services.h"
 #include "view/theme/wall_paper.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
 std::vector<QWidget*> Home::getMainDisplay(const PageServices& services, bool includeDiagnostic) {
     std::vector<QWidget*> pages{new phone::ControlScreen(services), new phone::SettingsMainScreen(services),
-                                new FirmwareUpdateScreen};
-    if (includeDiagnostic) pages.push_back(new DiagnosticScreen(true));
+                                new FirmwareUpdateScreen(services)};
+    if (includeDiagnostic) pages.push_back(new DiagnosticScreen(services, true));
     return pages;
 }
 
@@ -94,7 +94,7 @@ void Home::build() {
     const bool diagnostic = _services.state.diagnostic.value();
 
     if (diagnostic && !_diagnosticPage) {
-        _diagnosticPage = new DiagnosticScreen(true);
+        _diagnosticPage = new DiagnosticScreen(_services, true);
         _pageView->addPage(_diagnosticPage);
     }
     _pageView->setSwipeEnabled(!locked);

@@ -20,8 +20,6 @@ constexpr double kSide = 16;
 constexpr double kPadding = 16;
 constexpr double kCardRadius = 5;
 
-FirmwareUpdateService* installedService = nullptr;
-
 int px(double v) { return int(std::lround(v)); }
 
 // The card: the upper area in the card colour, the lower bar in the bar colour, rounded corners.
@@ -122,9 +120,9 @@ ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent) {
     return b;
 }
 
-QString getFirmwareDownloadUrl(const QString& languageCode, Model model) {
+QString getFirmwareDownloadUrl(const CorvaneListManager& registry, const QString& languageCode, Model model) {
     const bool ja = languageCode == QStringLiteral("ja");
-    if (corvaneListManager().list().empty()) model = Model::tkvrm40;
+    if (registry.list().empty()) model = Model::tkvrm40;
     QString page;
     switch (model) {
         case Model::tkvrm20: page = QStringLiteral("index.html"); break;
@@ -135,9 +133,3 @@ QString getFirmwareDownloadUrl(const QString& languageCode, Model model) {
                             : QStringLiteral("/support/global/cs/audio/download/vrm20/");
     return networkSettings().supportSiteUrl(base + page).toString();
 }
-
-FirmwareUpdateService& firmwareService() {
-    return installedService ? *installedService : firmwareUpdateServiceProvider();
-}
-
-void setFirmwareServiceForTesting(FirmwareUpdateService* s) { installedService = s; }

@@ -1,16 +1,16 @@
 #pragma once
 // The pieces every firmware update page is made of: the card frame (content above, a left and a right control
-// in the lower bar), the buttons of the lower bar, the address of a model's firmware download page, and the
-// service the pages act on (the process-wide one unless a test installs another).
+// in the lower bar), the buttons of the lower bar and the address of a model's firmware download page.
 #include <functional>
 
 #include <QString>
 #include <QWidget>
 
 #include "model/model_enums.h"
+#include "view/util/page_services.h"
 
+class CorvaneListManager;
 class ElevatedButton;
-class FirmwareUpdateService;
 
 // The frame of an update page: the card centred 50 below the top with 16 free at either side, scaled 540 wide
 // (the whole width in the phone layout); the content padded 16 in an area scaled `height` high; the lower bar
@@ -55,10 +55,5 @@ ElevatedButton* firmwareCancelButton(const QString& text, QWidget* parent = null
 ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent = nullptr);
 
 // The model's firmware download page on the product-support site, in the language ("ja" or "en"); the
-// TK-VRM40 page whatever the model while no device is registered.
-QString getFirmwareDownloadUrl(const QString& languageCode, Model model);
-
-// The service behind the pages.
-FirmwareUpdateService& firmwareService();
-// Installs s for the pages (null restores the process-wide one). Tests only.
-void setFirmwareServiceForTesting(FirmwareUpdateService* s);
+// TK-VRM40 page whatever the model while registry holds no device.
+QString getFirmwareDownloadUrl(const CorvaneListManager& registry, const QString& languageCode, Model model);

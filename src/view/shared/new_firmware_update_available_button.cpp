@@ -70,7 +70,7 @@ void NewFirmwareUpdateAvailableButton::refresh() {
 
 void NewFirmwareUpdateAvailableButton::press() {
     const auto model = _services.vm.state();
-    auto& service = firmwareService();
+    auto& service = _services.firmware;
     service.updateCorvaneModel(model);
     service.setScreen(FirmwareUpdateScreenType::download);
     _services.state.navigation.set(NavigationSection::firmwareUpdate);

@@ -126,7 +126,7 @@ TEST_F(DiagnosticScreenTest, RowsAndVersionTextByModel) {
     EXPECT_EQ(DiagnosticScreen::transmitterText(vrm20), "TX-214--105");  // the versions known so far
 
     select(device(Model::tkvrm20));
-    DiagnosticScreen page;
+    DiagnosticScreen page(services());
     EXPECT_EQ(page.downloadButton(), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("infoRow6"), nullptr);  // no Bluetooth Address row
     CorvaneModel vrm40 = device(Model::tkvrm40);
@@ -150,7 +150,7 @@ TEST_F(DiagnosticScreenTest, CopyActionsPutTheTextsOnTheClipboardWithTheirMessag
     select(device(Model::tkvrm40));
     QWidget home;
     auto* host = new MessageBarHostWidget(&home);
-    auto* page = new DiagnosticScreen(false, &home);
+    auto* page = new DiagnosticScreen(services(), false, &home);
     home.resize(1024, 768);
     home.show();
     page->copyVersionInfo();
@@ -164,7 +164,7 @@ TEST_F(DiagnosticScreenTest, CopyActionsPutTheTextsOnTheClipboardWithTheirMessag
 
 TEST_F(DiagnosticScreenTest, TheSaveDialogDecidesAndACancelTurnsTheOverlayOff) {
     select(device(Model::tkvrm40));
-    DiagnosticScreen page;
+    DiagnosticScreen page(services());
     fileDialog().setNextFileName(QString());  // Cancel
     page.downloadLog();
     EXPECT_FALSE(loadingProvider().value());
@@ -206,7 +206,7 @@ TEST_F(DiagnosticScreenTest, TheSaveDialogDecidesAndACancelTurnsTheOverlayOff) {
 
 TEST_F(DiagnosticScreenTest, TheLampFlagsAreNeverBothOffAndThePickerFollowsTheRecordWithoutSending) {
     select(device(Model::tkvrm40));
-    DiagnosticScreen page;
+    DiagnosticScreen page(services());
     EXPECT_EQ(page.pickerColor().rgb(), QColor(0x10, 0x20, 0x30).rgb());  // took over the left colour
     page.setRightLamp(false);
     page.setLeftLamp(false);  // would leave none: the right comes back with its colour
@@ -229,7 +229,7 @@ TEST_F(DiagnosticScreenTest, TheLampFlagsAreNeverBothOffAndThePickerFollowsTheRe
 
 TEST_F(DiagnosticScreenTest, FirmwarePanelShowsTheEditionsRecordsAndTheNeckSpeakerSwitchSetsAllFive) {
     select(device(Model::tkvrm20x, Region::lumenfall));
-    DiagnosticScreen page;
+    DiagnosticScreen page(services());
     page.setFirmwarePanelOpen(true);
     auto value = [&](const char* row) { return page.findChild<QWidget*>(row)->findChildren<QLabel*>().at(1)->text(); };
     auto label = [&](const char* row) { return page.findChild<QWidget*>(row)->findChildren<QLabel*>().at(0)->text(); };
@@ -288,7 +288,7 @@ TEST_F(DiagnosticScreenTest, FirmwareSwitchesSetTheFetchedRecordsForceFlags) {
     ASSERT_TRUE(fetched);
 
     select(device(Model::tkvrm40));
-    DiagnosticScreen page;
+    DiagnosticScreen page(services());
     page.setFirmwarePanelOpen(true);
     auto flip = [&](const char* name) {
         QTest::mouseClick(page.findChild<MySwitchListTile*>(name), Qt::LeftButton);
@@ -331,7 +331,7 @@ TEST_F(DiagnosticScreenTest, RendersWithBothPanelsOpenInBothLanguages) {
     for (const char* lang : {"en", "ja"}) {
         localeProvider().set(lang);
         QWidget home;
-        auto* page = new DiagnosticScreen(false, &home);
+        auto* page = new DiagnosticScreen(services(), false, &home);
         home.resize(1024, 768);
         page->resize(1024, 768);
         home.show();

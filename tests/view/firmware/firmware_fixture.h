@@ -1,7 +1,8 @@
 #pragma once
-// The firmware section in the desktop home page, over a firmware update service of the test's own: its file
-// dialog answers with the test's file, its downloads wait for the test to answer them (on the fake clock) and
-// its exits are recorded, as are the error page's and the browser's.
+// The firmware section in the desktop home page, over a firmware update service of the test's own (handed to
+// the pages with the run's other services): its file dialog answers with the test's file, its downloads wait
+// for the test to answer them (on the fake clock) and its exits are recorded, as are the error page's and the
+// browser's.
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,7 +47,6 @@ protected:
             pendingDownload = std::move(done);
         };
         service = std::make_unique<FirmwareUpdateService>(deps);
-        setFirmwareServiceForTesting(service.get());
         OnWindowCloseDialog::exitFunction() = [this](int code) { exits.push_back(code); };
         browserOpener().setRecordingForTesting(true);
         published.info.reset();
@@ -55,7 +55,6 @@ protected:
 
     void TearDown() override {
         HomeFixture::TearDown();
-        setFirmwareServiceForTesting(nullptr);
         service.reset();
         OnWindowCloseDialog::exitFunction() = nullptr;
         browserOpener().setRecordingForTesting(false);
@@ -64,6 +63,15 @@ protected:
     }
 
     FirmwareUpdateService& svc() { return *service; }
+
+    // The run's services with the test's firmware update service.
+    PageServices servicesWith(FirmwareUpdateService& firmware) const {
+        const PageServices s = services();
+        return PageServices{s.vm,    s.registry,    s.manager,      firmware,       s.micTest,
+                            s.state, s.globalState, s.theme,        s.primaryColor, s.appSettings,
+                            s.windowSettings, s.window};
+    }
+    PageServices appServices() override { return servicesWith(*service); }
 
     // The home page showing the firmware section.
     FirmwareUpdateScreen* openSection() {

@@ -13,13 +13,13 @@ TEST_F(ShellTest, FirmwarePagesFitAPhoneWideWindow) {
     SizeExtension::setWindowSize(QSizeF(414, 896));
     ASSERT_TRUE(look().isPhoneScreen());
     QWidget host;
-    auto* screen = new FirmwareUpdateScreen(&host);
+    auto* screen = new FirmwareUpdateScreen(services(), &host);
     screen->setGeometry(0, 0, 414, 800);
     host.resize(414, 800);
     host.show();
     using S = FirmwareUpdateScreenType;
     for (S type : {S::top, S::download, S::transmitter, S::neckspeaker, S::updating, S::upToDate, S::error}) {
-        firmwareUpdateServiceProvider().setScreen(type);
+        services().firmware.setScreen(type);
         QTest::qWait(50);
         auto* card = screen->findChild<QWidget*>(QStringLiteral("FirmwareUpdateCard"));
         ASSERT_NE(card, nullptr) << toString(type).toStdString();
@@ -27,6 +27,6 @@ TEST_F(ShellTest, FirmwarePagesFitAPhoneWideWindow) {
         EXPECT_GE(onHost.left(), 0) << toString(type).toStdString();
         EXPECT_LE(onHost.right(), 413) << toString(type).toStdString();
     }
-    firmwareUpdateServiceProvider().setScreen(S::top);
+    services().firmware.setScreen(S::top);
     SizeExtension::setWindowSize(QSizeF(1024, 768));
 }

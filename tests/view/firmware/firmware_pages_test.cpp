@@ -417,14 +417,13 @@ TEST_F(FirmwareFixture, UpdatingPageTable) {
         FirmwareUpdateService::Dependencies deps;
         deps.exitProcess = [this](int code) { exits.push_back(code); };
         auto fresh = std::make_unique<FirmwareUpdateService>(deps);
-        setFirmwareServiceForTesting(fresh.get());
         auto record = std::make_shared<CorvaneModel>();
         record->communicationType = c.via;
         fresh->updateCorvaneModel(record);
         fresh->updateDeviceType(c.type);
         fresh->updateIncludeNeckspeaker(c.includeNeckspeaker);
         if (c.done) (c.type == QorDeviceType::transmitter ? fresh->updateTransmitterUpdateCompleted() : fresh->updateNeckspeakerUpdateCompleted());
-        FirmwareUpdateScreenUpdating p;
+        FirmwareUpdateScreenUpdating p(servicesWith(*fresh));
         p.build(fresh->value());
         EXPECT_EQ(p.heading()->text(), QString::fromUtf8(c.heading));
         const QString message = QString::fromLatin1(c.message) == "caution" ? AppLocalizations::of().firmwareUpdatingCaution()
@@ -433,7 +432,6 @@ TEST_F(FirmwareFixture, UpdatingPageTable) {
         EXPECT_EQ(p.message()->text(), message) << c.heading;
         EXPECT_EQ(!p.forwardButton()->isHidden(), *c.button != 0) << c.heading;
         if (*c.button) { EXPECT_EQ(p.forwardLabel()->text(), QString::fromLatin1(c.button)); }
-        setFirmwareServiceForTesting(service.get());
     }
     // Step and percentage.
     svc().updateTotalUpdateNumber(5);
@@ -515,7 +513,6 @@ TEST_F(FirmwareFixture, ErrorPageAdviceByModelAndCloseEndsWithZero) {
         } else {
             FirmwareUpdateService::Dependencies deps;
             service = std::make_unique<FirmwareUpdateService>(deps);
-            setFirmwareServiceForTesting(service.get());
             app.reset();
             openSection();
         }
@@ -536,7 +533,7 @@ TEST_F(FirmwareFixture, ErrorPageAdviceByModelAndCloseEndsWithZero) {
 }
 
 TEST_F(FirmwareFixture, UnknownScreenTypesShowTheErrorPage) {
-    auto* p = FirmwareUpdateScreen::makePage(FirmwareUpdateScreenType(42), nullptr);
+    auto* p = FirmwareUpdateScreen::makePage(appServices(), FirmwareUpdateScreenType(42), nullptr);
     EXPECT_NE(qobject_cast<FirmwareUpdateScreenError*>(p), nullptr);
     delete p;
 }
@@ -578,7 +575,9 @@ TEST_F(FirmwareFixture, TransmitterListSubtitleRules) {
          usbDevice, L.firmwareNewAvailable()},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(FirmwareUpdateScreenBleTransmitter::subtitleFor(cases[i].entry, cases[i].device), cases[i].subtitle) << i;
+        EXPECT_EQ(FirmwareUpdateScreenBleTransmitter::subtitleFor(svc(), cases[i].entry, cases[i].device),
+                  cases[i].subtitle)
+            << i;
 
     // The page: one row per registry entry, names as plain text, choosing a row hands its record over.
     emptyRegistry();

@@ -129,7 +129,6 @@ protected:
         FirmwareUpdateService::Dependencies deps;
         deps.exitProcess = [this](int code) { exits.push_back(code); };
         service = std::make_unique<FirmwareUpdateService>(deps);
-        setFirmwareServiceForTesting(service.get());
     }
     void TearDown() override {
         FirmwareFixture::TearDown();

@@ -29,7 +29,7 @@ protected:
         setPlatformKindForTesting(PlatformKind::linux);
         localeProvider().set(QStringLiteral("en"));
         bluetoothPairingGuidanceProvider().set(false);
-        app = std::make_unique<MyApp>(QString());
+        app = std::make_unique<MyApp>(QString(), services());
         app->resize(1024, 768);
         app->show();
         nav()->pushNamed(QStringLiteral("/home"));

@@ -12,6 +12,7 @@
 #include "support/virtual_profiles.h"
 #include "view/guidance/guidance_fixture.h"
 #include "view/guidance/guidance_links.h"
+#include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
 namespace {
@@ -85,7 +86,8 @@ TEST_F(PairingGuidance, TopRowsByLanguageAndTheFlagSetByTheTopPage) {
     EXPECT_TRUE(globalState().pairingGuidanceOpen);
     auto names = [] {
         QStringList out;
-        for (const auto& r : PairingGuidanceTopScreen::productRows()) out << r.name + "|" + r.label;
+        for (const auto& r : PairingGuidanceTopScreen::productRows(services().state.locale.value()))
+            out << r.name + "|" + r.label;
         return out;
     };
     EXPECT_EQ(names(), (QStringList{"TK-VRM40|<Released in 2025>", "TK-VRM20X|<Released in 2025>",
@@ -234,6 +236,29 @@ TEST_F(PairingGuidance, NeckSpeakerNeedingNewFirmwareGetsNoStartButton) {
     EXPECT_TRUE(shown.contains("→ Update the firmware."));
     EXPECT_FALSE(p->frame()->button()->looksEnabled());
     EXPECT_TRUE(pairingRequests().empty());
+}
+
+// Without a source installed the page follows the firmware update state of the service it is handed (not the
+// process-wide one): ready with the record there gives the start button, which pairs that record's device.
+TEST_F(PairingGuidance, WithoutAnInstalledSourceThePageFollowsTheHandedFirmwareService) {
+    setUsbNeckSpeakerSourceForTesting(nullptr);
+    FirmwareUpdateService own;
+    const PageServices s = services();
+    const PageServices handed{s.vm,          s.registry, s.manager,      own,           s.micTest,
+                              s.state,       s.globalState, s.theme,     s.primaryColor, s.appSettings,
+                              s.windowSettings, s.window};
+    const QorConnectionState processWide = s.firmware.value().neckspeakerConnectionState;
+    {
+        PairingGuidanceNeckSpeakerWindowsScreen page(handed);
+        EXPECT_EQ(page.startButton(), nullptr);
+        own.updateCorvaneModel(attachNeckSpeaker());
+        own.updateNeckspeakerConnectionState(QorConnectionState::ready);
+        ASSERT_NE(page.startButton(), nullptr);
+        page.startPairing();
+        EXPECT_EQ(pairingRequests(), (std::vector<std::vector<uint8_t>>{{3}}));
+        EXPECT_EQ(s.firmware.value().neckspeakerConnectionState, processWide);
+    }
+    setUsbNeckSpeakerSourceForTesting(&source);
 }
 
 TEST_F(PairingGuidance, ManualTransmitterPageAndTransmitterChoice) {

@@ -115,9 +115,12 @@ protected:
         return vm().state();
     }
 
+    // What the root window hands its pages: the run's set unless a fixture gives its own.
+    virtual PageServices appServices() { return services(); }
+
     // The root window showing "/home" at 1024 x 768.
     HomeTablet* openHome(QSize size = QSize(1024, 768)) {
-        app = std::make_unique<MyApp>(QString());
+        app = std::make_unique<MyApp>(QString(), appServices());
         app->resize(size);
         SizeExtension::setWindowSize(QSizeF(size));
         app->show();
