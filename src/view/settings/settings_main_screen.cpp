@@ -17,7 +17,6 @@
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
 #include "view/settings/settings_widgets.h"
-#include "view/shell/process_services.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 #include "view/util/bind_on_show.h"
