@@ -128,8 +128,8 @@ public:
 };
 
 // The full-screen loading overlay. Switching it on hides the progress bar and, with a time-out, ends it after
-// that many seconds (a new time-out replaces a running one). Switching it off leaves a running time-out
-// running: it ends a later overlay that was switched on without a time-out of its own.
+// that many seconds (a new time-out replaces a running one). Switching it off cancels a running time-out, so a
+// stale one cannot end a later overlay.
 class LoadingNotifier : public StateHolder<bool> {
 public:
     explicit LoadingNotifier(LoadingProgressNotifier& progress);
