@@ -24,7 +24,7 @@ double LabeledSliderCard::height() { return SizeExtension::wMax(120); }
 
 LabeledSliderCard::LabeledSliderCard(QString title, double value, double min, double max, bool centreTrack,
                                      Callback onChanged, Callback onChangeEnd, QWidget* parent)
-    : StepSliderCard(parent), _value(value) {
+    : StepSliderCard(value, parent) {
     setObjectName(QStringLiteral("LabeledSliderCard"));
     setFixedHeight(int(std::round(height())));
     _title = plainLabel(title, this);

@@ -39,14 +39,7 @@ public:
     void setTitle(const QString& title) override;
 
     void setValue(double value) override;
-    double value() const { return _value; }
-    MySlider* slider() const { return _slider; }
-    QLabel* titleLabel() const { return _title; }
     const std::vector<QLabel*>& labels() const { return _labels; }
-    // Texts of the end labels (volume balance); empty when hidden.
-    QLabel* leftEndLabel() const { return _leftEnd; }
-    QLabel* rightEndLabel() const { return _rightEnd; }
-    MyTooltipInfoIcon* infoIcon() const { return _info; }
     // The labels shown now (their texts, in order).
     QStringList visibleLabelTexts() const;
 
@@ -58,16 +51,9 @@ protected:
 private:
     void bind();
 
-    double _value;
-    QLabel* _title;
-    MyTooltipInfoIcon* _info = nullptr;
-    MySlider* _slider;
     QHBoxLayout* _titleRow;
     QHBoxLayout* _labelRow;
     QHBoxLayout* _sliderRow;
     std::vector<QLabel*> _labels;
     VisibleLabel _visible;
-    EndTexts _endTexts;
-    QLabel* _leftEnd = nullptr;
-    QLabel* _rightEnd = nullptr;
 };

@@ -46,7 +46,7 @@ double PhoneSmallSliderCard::height() { return SizeExtension::wMax(80); }
 
 PhoneSmallSliderCard::PhoneSmallSliderCard(double value, double min, double max, bool centreTrack, Callback onChanged,
                                            Callback onChangeEnd, QWidget* parent)
-    : StepSliderCard(parent), _value(value) {
+    : StepSliderCard(value, parent) {
     setObjectName(QStringLiteral("PhoneSmallSliderCard"));
     setFixedHeight(px(height()));
     setMinimumWidth(0);

@@ -31,14 +31,8 @@ public:
     void setTitle(const QString& title) override;
     void setValue(double value) override;
 
-    double value() const { return _value; }
-    MySlider* slider() const { return _slider; }
-    QLabel* titleLabel() const { return _title; }
     // The value label (hidden when the value has none).
     QLabel* valueLabel() const { return _label; }
-    QLabel* leftEndLabel() const { return _leftEnd; }
-    QLabel* rightEndLabel() const { return _rightEnd; }
-    MyTooltipInfoIcon* infoIcon() const { return _info; }
     // The label shown now, empty when none is.
     QString shownLabel() const;
     // The font size the title got to fit.
@@ -53,17 +47,10 @@ private:
     void bind();
     void place();
 
-    double _value;
-    QLabel* _title;
     QLabel* _label;
-    MySlider* _slider;
-    MyTooltipInfoIcon* _info = nullptr;
     QWidget* _left = nullptr;
     QWidget* _right = nullptr;
-    QLabel* _leftEnd = nullptr;
-    QLabel* _rightEnd = nullptr;
     LabelFor _labelFor;
-    EndTexts _endTexts;
     double _titleSize = 0;
 };
 
