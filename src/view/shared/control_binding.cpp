@@ -194,3 +194,8 @@ void ControlPage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placeHeader();
 }
+
+void ControlPage::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    placeHeader();
+}

@@ -117,6 +117,8 @@ protected:
     ControlPage(const PageServices& services, QWidget* parent);
     virtual void placeHeader() = 0;
     void resizeEvent(QResizeEvent*) override;
+    // A rescale while the page was hidden placed the header from stale sizes; it is placed again on show.
+    void showEvent(QShowEvent*) override;
 
     PageServices _services;
     ControlBinding _c;

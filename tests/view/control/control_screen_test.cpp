@@ -313,6 +313,35 @@ protected:
 };
 }  // namespace
 
+// Resized while another section shows, the header is laid out again when the page shows: the badge and the power
+// button whole inside it (they were placed from the old sizes and cut at the right edge).
+TEST_F(ControlResizeTest, AResizeWhileHiddenLaysTheHeaderOutWhenThePageShows) {
+    auto dev = connect(Profile::vrm40, "TK-VRM40 Living room");
+    HomeTablet* home = openHome(QSize(1024, 770));
+    auto* page = screen(home);
+    run(300);
+    for (QSize size : {QSize(1580, 1090), QSize(1024, 770)}) {
+        SCOPED_TRACE(size.width());
+        services().state.navigation.set(NavigationSection::settings);
+        settle();
+        ASSERT_FALSE(page->isVisible());
+        app->resize(size);
+        settle();
+        services().state.navigation.set(NavigationSection::control);
+        settle();
+        ASSERT_TRUE(page->isVisible());
+        QWidget* header = page->findChild<QWidget*>(QStringLiteral("controlHeader"));
+        ASSERT_NE(header, nullptr);
+        for (QWidget* w : {page->audioChannelBadge(), static_cast<QWidget*>(page->findChild<ElevatedButton*>(QStringLiteral("powerButton")))}) {
+            ASSERT_NE(w, nullptr);
+            const QRect r(w->mapTo(header, QPoint()), w->size());
+            EXPECT_TRUE(header->rect().contains(r)) << w->objectName().toStdString() << " " << r.x() << "+" << r.width()
+                                                    << " in " << header->width();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
     auto dev = connect(Profile::vrm40, "TK-VRM40 Living room");
     HomeTablet* home = openHome(QSize(1024, 770));
