@@ -9,24 +9,32 @@
 #include "support/loopback_https_server.h"
 #include "support/version_file_fixtures.h"
 
+// Installs client (trusting the test CA) and points the network settings' hosts at server.
+inline void installLoopbackNetwork(QtHttpClient& client, const LoopbackHttpsServer& server) {
+    client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
+    setHttpClient(&client);
+    NetworkSettings& s = networkSettings();
+    s.reset();
+    s.setSalt(vfix::kSalt);
+    s.setVersionHost(server.host());
+    s.setSupportHost(server.host());
+    FirmwareDownloadInfo::resetForTesting();
+}
+
+// Puts the client and the network settings back.
+inline void removeLoopbackNetwork() {
+    setHttpClient(nullptr);
+    networkSettings().reset();
+    FirmwareDownloadInfo::resetForTesting();
+}
+
 class LoopbackNetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.isListening());
-        client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
-        setHttpClient(&client);
-        NetworkSettings& s = networkSettings();
-        s.reset();
-        s.setSalt(vfix::kSalt);
-        s.setVersionHost(server.host());
-        s.setSupportHost(server.host());
-        FirmwareDownloadInfo::resetForTesting();
+        installLoopbackNetwork(client, server);
     }
-    void TearDown() override {
-        setHttpClient(nullptr);
-        networkSettings().reset();
-        FirmwareDownloadInfo::resetForTesting();
-    }
+    void TearDown() override { removeLoopbackNetwork(); }
 
     LoopbackHttpsServer server;
     QtHttpClient client;

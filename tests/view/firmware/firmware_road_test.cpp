@@ -9,6 +9,7 @@
 #include "platform/http_client.h"
 #include "platform/network_settings.h"
 #include "support/loopback_https_server.h"
+#include "support/loopback_network_fixture.h"
 #include "support/version_file_fixtures.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
@@ -116,14 +117,7 @@ protected:
     void SetUp() override {
         FirmwareFixture::SetUp();
         ASSERT_TRUE(server.isListening());
-        client.setSslConfiguration(LoopbackHttpsServer::clientSslConfiguration());
-        setHttpClient(&client);
-        NetworkSettings& s = networkSettings();
-        s.reset();
-        s.setSalt(vfix::kSalt);
-        s.setVersionHost(server.host());
-        s.setSupportHost(server.host());
-        FirmwareDownloadInfo::resetForTesting();
+        installLoopbackNetwork(client, server);
         setPublishedFirmwareSource(nullptr);
         // A service that really downloads; exits recorded.
         FirmwareUpdateService::Dependencies deps;
@@ -132,9 +126,7 @@ protected:
     }
     void TearDown() override {
         FirmwareFixture::TearDown();
-        setHttpClient(nullptr);
-        networkSettings().reset();
-        FirmwareDownloadInfo::resetForTesting();
+        removeLoopbackNetwork();
     }
     // Runs the fake clock and the real event loop (the HTTPS exchange) until done or the time is up.
     bool until(const std::function<bool()>& done, int fakeMs = 60000) {
