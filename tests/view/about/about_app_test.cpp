@@ -18,6 +18,7 @@
 #include "view/shell/route_table.h"
 #include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
+#include "view/shell/services_with.h"
 
 namespace {
 class AboutAppTest : public ShellTest {
@@ -200,9 +201,7 @@ TEST_F(AboutAppTest, ReadsAndWritesTheHoldersItIsHandedNotTheProcessWideOnes) {
     const PageServices run = services();
     GlobalStateManager ownState(&prefs);
     StateHolders own(ownState, [] { return QStringLiteral("en"); });
-    const PageServices handed{run.vm,    run.registry,     run.manager,     run.firmware,
-                              run.micTest, own,            ownState,        run.theme,
-                              run.primaryColor, run.appSettings, run.windowSettings, run.window};
+    const PageServices handed = servicesWith(run, {.state = &own, .globalState = &ownState});
     own.locale.set("en");
     own.lumenfallModelConnected.set(true);
     own.speakerSettingNotice.set(true);

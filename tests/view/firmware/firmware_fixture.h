@@ -16,6 +16,7 @@
 #include "view/shared/firmware_update_container.h"
 #include "view/shared/on_window_close_dialog.h"
 #include "view/theme/elevated_button.h"
+#include "view/shell/services_with.h"
 
 // Publishes one record for every model.
 class FixedPublished : public PublishedFirmwareSource {
@@ -66,10 +67,7 @@ protected:
 
     // The run's services with the test's firmware update service.
     PageServices servicesWith(FirmwareUpdateService& firmware) const {
-        const PageServices s = services();
-        return PageServices{s.vm,    s.registry,    s.manager,      firmware,       s.micTest,
-                            s.state, s.globalState, s.theme,        s.primaryColor, s.appSettings,
-                            s.windowSettings, s.window};
+        return ::servicesWith(services(), {.firmware = &firmware});
     }
     PageServices appServices() override { return servicesWith(*service); }
 

@@ -14,6 +14,7 @@
 #include "view/guidance/guidance_links.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
+#include "view/shell/services_with.h"
 
 namespace {
 // The neck speaker on USB as the firmware update state would report it.
@@ -244,9 +245,7 @@ TEST_F(PairingGuidance, WithoutAnInstalledSourceThePageFollowsTheHandedFirmwareS
     setUsbNeckSpeakerSourceForTesting(nullptr);
     FirmwareUpdateService own;
     const PageServices s = services();
-    const PageServices handed{s.vm,          s.registry, s.manager,      own,           s.micTest,
-                              s.state,       s.globalState, s.theme,     s.primaryColor, s.appSettings,
-                              s.windowSettings, s.window};
+    const PageServices handed = servicesWith(s, {.firmware = &own});
     const QorConnectionState processWide = s.firmware.value().neckspeakerConnectionState;
     {
         PairingGuidanceNeckSpeakerWindowsScreen page(handed);

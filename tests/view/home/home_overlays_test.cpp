@@ -15,6 +15,7 @@
 #include "view/shared/slider_card.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
+#include "view/shell/services_with.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ TEST_F(HomeOverlaysTest, TheLoadingOverlayFollowsOnlyTheHoldersItIsHanded) {
     StateHolders holders{state, [] { return QStringLiteral("en_US"); }};
     StateHolder<QColor> primary([] { return QColor(Qt::green); });
     const PageServices run = services();
-    const PageServices own{run.vm, run.registry, run.manager, run.firmware, run.micTest, holders, state,
-                           run.theme, primary, run.appSettings, run.windowSettings, run.window};
+    const PageServices own = servicesWith(run, {.state = &holders, .globalState = &state, .primaryColor = &primary});
     QWidget host;
     host.resize(400, 300);
     auto* overlay = new LoadingOverlay(own, &host);

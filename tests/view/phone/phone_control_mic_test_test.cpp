@@ -9,6 +9,7 @@
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/phone/phone_control_mic_test_card.h"
 #include "view/theme/elevated_button.h"
+#include "view/shell/services_with.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ protected:
 
     // The run's services with this test's microphone-test service.
     static PageServices withMicTest(MicTestService& micTest) {
-        const PageServices run = services();
-        return PageServices{run.vm,    run.registry,    run.manager,      run.firmware,     micTest,
-                            run.state, run.globalState, run.theme,        run.primaryColor, run.appSettings,
-                            run.windowSettings, run.window};
+        return servicesWith(services(), {.micTest = &micTest});
     }
 
     void build() {

@@ -11,6 +11,7 @@
 #include "view/settings/settings_main_screen.h"
 #include "view/settings/settings_screen_base.h"
 #include "view/settings/settings_widgets.h"
+#include "view/shell/services_with.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ TEST_F(SettingsAreaTest, WorksOnTheHoldersAndRegistryItIsHanded) {
     record->uuid = QStringLiteral("OWN");
     record->name = QStringLiteral("own name");
     ownRegistry.registerModel(record, true);
-    const PageServices handed{run.vm,     ownRegistry,  run.manager,     run.firmware,
-                              run.micTest, own,         ownState,        run.theme,
-                              run.primaryColor, run.appSettings, run.windowSettings, run.window};
+    const PageServices handed = servicesWith(run, {.registry = &ownRegistry, .state = &own, .globalState = &ownState});
     own.settingSubDisplay.set(SettingSubDisplay::selectDevice);
     settingSubDisplayProvider().set(SettingSubDisplay::aboutApp);
     ASSERT_TRUE(corvaneListManager().list().empty());

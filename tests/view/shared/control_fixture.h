@@ -11,6 +11,7 @@
 #include "view/shell/process_services.h"
 #include "view/util/size_extension.h"
 #include "view_model/view_model_fixture.h"
+#include "view/shell/services_with.h"
 
 constexpr int code(EnmCommand c) { return static_cast<int>(c); }
 
@@ -103,12 +104,7 @@ protected:
     // What the pieces under test are handed: the run's set over this fixture's view-model (and the given
     // microphone-test service).
     PageServices services(MicTestService* micTest = nullptr) {
-        const PageServices run = processWideServices();
-        return PageServices{*vm,          run.registry,    run.manager,
-                            run.firmware, micTest ? *micTest : run.micTest,
-                            run.state,    run.globalState, run.theme,
-                            run.primaryColor, run.appSettings, run.windowSettings,
-                            run.window};
+        return servicesWith(processWideServices(), {.vm = vm.get(), .micTest = micTest});
     }
 
     Navigator nav;
