@@ -70,6 +70,59 @@ QSettingsPreferencesStore::~QSettingsPreferencesStore() {
 
 QString QSettingsPreferencesStore::fileName() const { return _settings->fileName(); }
 
+namespace {
+// Splits INI text into logical lines as Qt's INI reader does: a backslash takes the next character with it (a
+// line break so escaped continues the line), a line break inside double quotes does not end the line, and a ';'
+// outside quotes ends it (a line that starts with ';' is a comment). Leading white space and blank lines are
+// skipped; each line is given without its line break.
+QStringList iniLines(const QString& text) {
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    const auto isSpace = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                                              c == QLatin1Char('\r') || c == QLatin1Char('\f') || c == QLatin1Char('\v'); };
+    const auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    while (pos < n) {
+        while (pos < n && isSpace(text[pos])) ++pos;
+        if (pos == n) break;
+        if (text[pos] == QLatin1Char(';')) {  // comment to the end of the line
+            while (pos < n && !isBreak(text[pos])) ++pos;
+            continue;
+        }
+        const qsizetype start = pos;
+        bool inQuotes = false;
+        while (pos < n) {
+            const QChar c = text[pos];
+            if (c == QLatin1Char('\\')) {
+                ++pos;
+                if (pos < n) {
+                    const QChar next = text[pos++];
+                    if (isBreak(next) && pos < n && isBreak(text[pos]) && text[pos] != next) ++pos;  // CRLF, LFCR
+                }
+                continue;
+            }
+            if (c == QLatin1Char('"')) inQuotes = !inQuotes;
+            else if (!inQuotes && (isBreak(c) || c == QLatin1Char(';'))) break;
+            ++pos;
+        }
+        lines.append(text.mid(start, pos - start));
+    }
+    return lines;
+}
+
+// Index of the first '=' outside double quotes, or -1.
+qsizetype equalsOutsideQuotes(const QString& line) {
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('\\')) ++i;
+        else if (c == QLatin1Char('"')) inQuotes = !inQuotes;
+        else if (c == QLatin1Char('=') && !inQuotes) return i;
+    }
+    return -1;
+}
+}  // namespace
+
 bool QSettingsPreferencesStore::isSettingsText(const QByteArray& bytes) {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
@@ -80,12 +133,12 @@ bool QSettingsPreferencesStore::isSettingsText(const QByteArray& bytes) {
         if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
             c != QLatin1Char('\r'))
             return false;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString& raw : lines) {
+    // Every logical line is a [section], a key=value with a key, or a comment ("; ..." or "# ...").
+    for (const QString& raw : iniLines(text)) {
         const QString line = raw.trimmed();
-        if (line.isEmpty()) continue;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = equalsOutsideQuotes(line);
         if (eq > 0 && !line.left(eq).trimmed().isEmpty()) continue;
         return false;
     }
@@ -119,8 +172,11 @@ void QSettingsPreferencesStore::open() {
     if (setAside) {
         const QString aside =
             path + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString("yyyyMMddTHHmmsszzz");
+        // A symbolic link is moved as the link; its target keeps its bytes and its mode (a mode change on the
+        // link would reach the target).
+        const bool link = QFileInfo(path).isSymLink();
         if (QFile::rename(path, aside)) {
-            QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (!link) QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             logger().warning(QStringLiteral("Preferences file is not a settings file, moved to %1").arg(aside));
         } else {
             _diskBlocked = true;
@@ -172,7 +228,19 @@ void QSettingsPreferencesStore::sync() {
     if (_flush.isActive()) _flush.cancel();
     if (_diskBlocked) return;
     _settings->sync();
-    if (_settings->status() == QSettings::NoError) {
+    QSettings::Status status = _settings->status();
+    if (status == QSettings::FormatError) {
+        // Qt reads the file back while it syncs and marks what its own writer never puts there (a byte-order
+        // mark, '#' comment lines) as a format error, for good and whether the write succeeded or not. A new
+        // reader tells: once written, the file is in Qt's own form and reads without error.
+        auto fresh = std::make_unique<QSettings>(_settings->fileName(), QSettings::IniFormat);
+        fresh->sync();
+        if (fresh->status() == QSettings::NoError && fresh->allKeys() == _settings->allKeys()) {
+            _settings = std::move(fresh);
+            status = QSettings::NoError;
+        }
+    }
+    if (status == QSettings::NoError) {
         _dirty = false;
     } else {
         logger().warning(QStringLiteral("Preferences could not be written to %1").arg(_settings->fileName()));

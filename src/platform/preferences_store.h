@@ -62,9 +62,11 @@ private:
 };
 
 // INI file in the user's config folder ("Halvetra/CORVANE Engine.ini"), or at a given path (tests). A file
-// that is not a settings file of ours (not text, or a line that is neither a [section], a key=value nor empty)
-// is moved aside ("<name>.unreadable-<time>", 0600) before anything is written, and the store starts empty. A
-// file that cannot be read (no permission) is left in place; the store then keeps its values in memory only.
+// that is not a settings file (not text, or a line, taken as Qt's INI reader joins lines, that is neither a
+// [section], a key=value, a ';' or '#' comment nor empty) is moved aside ("<name>.unreadable-<time>", 0600; a
+// symbolic link is moved as the link, its target left as it was) before anything is written, and the store
+// starts empty. A file that cannot be read (no permission) is left in place; the store then keeps its values in
+// memory only.
 class QSettingsPreferencesStore : public VariantPreferencesStore {
 public:
     QSettingsPreferencesStore();
@@ -80,7 +82,8 @@ public:
     bool isSynced() const { return !_dirty; }
     // True when the file is left alone (it could be neither read nor moved aside).
     bool diskBlocked() const { return _diskBlocked; }
-    // Whether bytes are a settings file as this store writes them (UTF-8 text of sections, keys and blanks).
+    // Whether bytes are a settings file (UTF-8 text, an optional byte-order mark, of sections, keys, comments
+    // and blanks).
     static bool isSettingsText(const QByteArray& bytes);
 
 protected:

@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/logger.h"
 #include "platform/scheduler.h"
 
 namespace {
@@ -229,6 +231,88 @@ TEST(QSettingsPreferencesStore, WhatIsNotASettingsFileIsKeptAsideBeforeAnythingI
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), c.bytes) << "the original is kept byte for byte";
     }
+}
+
+// Layouts Qt's INI reader takes in (comments, continued values, a byte-order mark) are read as Qt reads them,
+// stay where they are, and later writes reach the disk without a failure reported.
+TEST(QSettingsPreferencesStore, FilesQtReadsAreReadAndWrittenWithoutComplaint) {
+    const struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* language;
+    } cases[] = {
+        {"a ';' comment above the section", "; my note\n[General]\nlanguage=ja\n", "ja"},
+        {"a '#' comment above the section", "# my note\n[General]\nlanguage=ja\n", "ja"},
+        {"comments inside the section", "[General]\n  ; one\n# two\nlanguage=ja\n", "ja"},
+        {"';' comments after the header and a value", "[General] ; header\nlanguage=ja ; the language\n", "ja"},
+        {"a value continued with a trailing backslash", "[General]\nlanguage=j\\\na\nwindowHeight=700\n", "ja"},
+        {"a continued value with CRLF", "[General]\r\nlanguage=j\\\r\na\r\nwindowHeight=700\r\n", "ja"},
+        {"a quoted value holding ';' and '='", "[General]\nlanguage=\"j;a=b\"\n", "j;a=b"},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[General]\nlanguage=ja\n", "ja"},
+    };
+    const Logger::Level saved = logger().threshold();
+    logger().setThreshold(Logger::Level::warning);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFakeScheduler clock;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/prefs.ini";
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        testing::internal::CaptureStderr();
+        {
+            QSettingsPreferencesStore store(path);
+            EXPECT_EQ(store.getString("language"), QString::fromUtf8(c.language));
+            for (const char* width : {"800", "900"}) {  // every write, not only the first
+                store.setString("windowWidth", width);
+                store.sync();
+                EXPECT_TRUE(store.isSynced()) << width;
+            }
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("could not be written"), std::string::npos) << log;
+        EXPECT_EQ(log.find("not a settings file"), std::string::npos) << log;
+        EXPECT_TRUE(QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files).isEmpty());
+        QSettingsPreferencesStore reopened(path);
+        EXPECT_EQ(reopened.getString("language"), QString::fromUtf8(c.language));
+        EXPECT_EQ(reopened.getString("windowWidth"), QString("900"));
+    }
+    logger().setThreshold(saved);
+}
+
+// A settings file that is a symbolic link is set aside as the link: the file it points to keeps its bytes and mode.
+TEST(QSettingsPreferencesStore, SettingASymlinkAsideLeavesItsTargetAlone) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString target = dir.path() + "/shared.txt";
+    const QByteArray bytes = "just some words\n";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(target, mode));
+    const QString path = dir.path() + "/prefs.ini";
+    ASSERT_TRUE(QFile::link(target, path));
+    {
+        QSettingsPreferencesStore store(path);
+        store.setString("language", "en");
+        store.sync();
+    }
+    const QStringList aside = QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files | QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath(aside.first())).isSymLink()) << "the link itself was moved";
+    EXPECT_FALSE(QFileInfo(path).isSymLink()) << "a new settings file took the link's place";
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, mode) << "the target's mode is unchanged";
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("en"));
 }
 
 // A file this user may not read is left where it is and never written over; the run keeps its values in memory.
