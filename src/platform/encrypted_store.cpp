@@ -67,31 +67,78 @@ QByteArray encodeKey(const std::array<unsigned char, 32>& key) {
     return QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size())).toBase64();
 }
 
-struct JobResult {
-    bool done = false;
-    QKeychain::Error error = QKeychain::OtherError;
-    QString errorString;
-    QString text;
-};
+// The Secret Service keyring through QtKeychain. A read that has not answered in time is kept: while it waits
+// (an unlock prompt, say) no second one is started, and its answer, when it comes, serves the next read.
+class SystemKeyring : public KeyringAccess {
+public:
+    SystemKeyring(QString service, QString entry) : _service(std::move(service)), _entry(std::move(entry)) {}
 
-// Runs a keychain job to its end or until the time-out; the job deletes itself when it finishes.
-std::shared_ptr<JobResult> runJob(QKeychain::Job* job, int timeoutMs, bool isRead) {
-    auto result = std::make_shared<JobResult>();
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);  // never a plain-text copy of the key
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [result, isRead, &loop](QKeychain::Job* j) {
-        result->done = true;
-        result->error = j->error();
-        result->errorString = j->errorString();
-        if (isRead) result->text = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!result->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return result;
-}
+    Answer read(int timeoutMs) override {
+        if (!_pendingRead) {
+            auto* job = new QKeychain::ReadPasswordJob(_service);
+            job->setKey(_entry);
+            _pendingRead = start(job, true);
+            wait(_pendingRead, job, timeoutMs);
+        }
+        if (!_pendingRead->done)
+            return {Answer::Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        const auto result = std::move(_pendingRead);
+        _pendingRead.reset();
+        if (result->error == QKeychain::NoError) return {Answer::Kind::key, result->text, {}};
+        if (result->error == QKeychain::EntryNotFound) return {Answer::Kind::notFound, {}, {}};
+        return {Answer::Kind::failed, {},
+                QStringLiteral("keyring read failed (%1): %2").arg(int(result->error)).arg(result->errorString)};
+    }
+
+    Answer write(const QByteArray& text, int timeoutMs) override {
+        auto* job = new QKeychain::WritePasswordJob(_service);
+        job->setKey(_entry);
+        job->setTextData(QString::fromLatin1(text));
+        const auto result = start(job, false);
+        wait(result, job, timeoutMs);
+        if (!result->done)
+            return {Answer::Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        if (result->error == QKeychain::NoError) return {Answer::Kind::key, {}, {}};
+        return {Answer::Kind::failed, {},
+                QStringLiteral("keyring write failed (%1): %2").arg(int(result->error)).arg(result->errorString)};
+    }
+
+private:
+    struct JobResult {
+        bool done = false;
+        QKeychain::Error error = QKeychain::OtherError;
+        QString errorString;
+        QByteArray text;
+    };
+
+    // Starts job; its result is filled in when it finishes, however late. The job deletes itself then.
+    static std::shared_ptr<JobResult> start(QKeychain::Job* job, bool isRead) {
+        auto result = std::make_shared<JobResult>();
+        job->setAutoDelete(true);
+        job->setInsecureFallback(false);  // never a plain-text copy of the key
+        QObject::connect(job, &QKeychain::Job::finished, job, [result, isRead](QKeychain::Job* j) {
+            result->done = true;
+            result->error = j->error();
+            result->errorString = j->errorString();
+            if (isRead) result->text = static_cast<QKeychain::ReadPasswordJob*>(j)->textData().toLatin1();
+        });
+        job->start();
+        return result;
+    }
+
+    // Runs the event loop (without user input) until the job finishes or the time is up.
+    static void wait(const std::shared_ptr<JobResult>& result, QKeychain::Job* job, int timeoutMs) {
+        if (result->done) return;
+        QEventLoop loop;
+        QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    QString _service;
+    QString _entry;
+    std::shared_ptr<JobResult> _pendingRead;
+};
 }  // namespace
 
 // ---- SodiumEncryptedStore
@@ -113,82 +160,106 @@ QString SodiumEncryptedStore::keyFilePath() const {
     return _options.folder + QLatin1Char('/') + base + QStringLiteral(".key");
 }
 
+KeyringAccess& SodiumEncryptedStore::keyring() {
+    if (!_options.keyring)
+        _options.keyring = std::make_shared<SystemKeyring>(_options.keyringService, _options.keyringEntry);
+    return *_options.keyring;
+}
+
 void SodiumEncryptedStore::open() {
     if (_opened) return;
     if (sodium_init() < 0) throw CorvaneError("Encryption library unavailable");
     if (!QDir().mkpath(_options.folder)) throw CorvaneError("Encrypted store folder cannot be created");
     QFile::setPermissions(_options.folder, kOwnerOnly | QFileDevice::ExeOwner);
-    if (!_haveKey) obtainKey();
-    loadFile();
+    _values.clear();
+    QFile file(filePath());
+    if (!file.exists()) {  // nothing stored yet: the key is first needed by a write
+        _opened = true;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) throw CorvaneError("Encrypted store cannot be read");
+    const QByteArray data = file.readAll();
+    file.close();
+    if (static_cast<size_t>(data.size()) < kMagicSize + kNonceSize + kTagSize ||
+        std::memcmp(data.constData(), kMagic, kMagicSize) != 0) {
+        setAside(QStringLiteral("not a store file"));  // no key opens it
+        _opened = true;
+        return;
+    }
+    if (!_haveKey) obtainKey(true);  // throws, leaving everything as it is, while the key cannot be had
+    loadFile(data);
     _opened = true;
 }
 
-void SodiumEncryptedStore::obtainKey() {
-    if (QFileInfo::exists(keyFilePath())) {
+void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
+    if (!_options.useKeyring || QFileInfo::exists(keyFilePath())) {
         keyFromFile();
         return;
     }
-    if (_options.useKeyring) {
-        bool found = false;
-        if (keyFromKeyring(found)) {
-            if (found) {
-                _haveKey = true;
-                _keySource = KeySource::keyring;
-                return;
-            }
-            randombytes_buf(_key.data(), _key.size());
-            if (storeKeyInKeyring()) {
-                _haveKey = true;
-                _keySource = KeySource::keyring;
-                return;
-            }
-        }
-        logger().info(QStringLiteral("Keyring not used for the encrypted store (%1); using a key file")
-                          .arg(_keyringError));
+    KeyringAccess::Answer::Kind kind = KeyringAccess::Answer::Kind::noAnswer;
+    if (keyFromKeyring(kind)) {
+        _haveKey = true;
+        _keySource = KeySource::keyring;
+        _keyringError.clear();
+        if (_keyMissingLogged) logger().info(QStringLiteral("Keyring answered; the encrypted store is read again"));
+        _keyMissingLogged = false;
+        return;
     }
+    if (storeOnDisk) {
+        // A store without a key file was sealed with the keyring's key: without it the store waits, untouched.
+        if (!_keyMissingLogged)
+            logger().warning(QStringLiteral("Encrypted store key not available from the keyring (%1); the store is "
+                                            "left as it is and the keyring is asked again before each save")
+                                 .arg(_keyringError));
+        _keyMissingLogged = true;
+        throw EncryptedStoreKeyUnavailable("Encrypted store key not available from the keyring");
+    }
+    // A new store: its key goes to the keyring when one takes it, else to a key file.
+    if (kind == KeyringAccess::Answer::Kind::notFound) {
+        randombytes_buf(_key.data(), _key.size());
+        if (storeKeyInKeyring()) {
+            _haveKey = true;
+            _keySource = KeySource::keyring;
+            _keyringError.clear();
+            return;
+        }
+    }
+    logger().info(QStringLiteral("Keyring not used for the encrypted store (%1); using a key file").arg(_keyringError));
     keyFromFile();
 }
 
-bool SodiumEncryptedStore::keyFromKeyring(bool& found) {
-    auto* job = new QKeychain::ReadPasswordJob(_options.keyringService);
-    job->setKey(_options.keyringEntry);
-    const auto result = runJob(job, _options.keyringTimeoutMs, true);
-    if (!result->done) {
-        _keyringError = QStringLiteral("keyring did not answer within %1 ms").arg(_options.keyringTimeoutMs);
-        return false;
-    }
-    if (result->error == QKeychain::EntryNotFound) {
-        found = false;
-        return true;
-    }
-    if (result->error != QKeychain::NoError) {
-        _keyringError = QStringLiteral("keyring read failed (%1): %2").arg(int(result->error)).arg(result->errorString);
-        return false;
-    }
-    if (!decodeKey(result->text.toLatin1(), _key)) {
-        // An entry we cannot use is left in place; the key file takes over.
+bool SodiumEncryptedStore::keyFromKeyring(KeyringAccess::Answer::Kind& kind) {
+    const KeyringAccess::Answer answer = keyring().read(_options.keyringTimeoutMs);
+    kind = answer.kind;
+    switch (answer.kind) {
+    case KeyringAccess::Answer::Kind::key: {
+        QByteArray text = answer.text;
+        const bool ok = decodeKey(text, _key);
+        sodium_memzero(text.data(), static_cast<size_t>(text.size()));
+        if (ok) return true;
+        // An entry we cannot use is left in place.
         _keyringError = QStringLiteral("keyring entry is not a key");
+        kind = KeyringAccess::Answer::Kind::failed;
         return false;
     }
-    found = true;
-    return true;
+    case KeyringAccess::Answer::Kind::notFound:
+        _keyringError = QStringLiteral("keyring holds no key for the store");
+        return false;
+    case KeyringAccess::Answer::Kind::failed:
+    case KeyringAccess::Answer::Kind::noAnswer:
+        _keyringError = answer.error;
+        return false;
+    }
+    return false;
 }
 
 bool SodiumEncryptedStore::storeKeyInKeyring() {
-    auto* job = new QKeychain::WritePasswordJob(_options.keyringService);
-    job->setKey(_options.keyringEntry);
-    job->setTextData(QString::fromLatin1(encodeKey(_key)));
-    const auto result = runJob(job, _options.keyringTimeoutMs, false);
-    if (!result->done) {
-        _keyringError = QStringLiteral("keyring did not answer within %1 ms").arg(_options.keyringTimeoutMs);
-        return false;
-    }
-    if (result->error != QKeychain::NoError) {
-        _keyringError =
-            QStringLiteral("keyring write failed (%1): %2").arg(int(result->error)).arg(result->errorString);
-        return false;
-    }
-    return true;
+    QByteArray encoded = encodeKey(_key);
+    const KeyringAccess::Answer answer = keyring().write(encoded, _options.keyringTimeoutMs);
+    sodium_memzero(encoded.data(), static_cast<size_t>(encoded.size()));
+    if (answer.kind == KeyringAccess::Answer::Kind::key) return true;
+    _keyringError = answer.error.isEmpty() ? QStringLiteral("keyring did not store the key") : answer.error;
+    return false;
 }
 
 void SodiumEncryptedStore::keyFromFile() {
@@ -221,19 +292,8 @@ void SodiumEncryptedStore::keyFromFile() {
     _keySource = KeySource::keyFile;
 }
 
-void SodiumEncryptedStore::loadFile() {
+void SodiumEncryptedStore::loadFile(const QByteArray& data) {
     _values.clear();
-    QFile file(filePath());
-    if (!file.exists()) return;
-    if (!file.open(QIODevice::ReadOnly)) throw CorvaneError("Encrypted store cannot be read");
-    const QByteArray data = file.readAll();
-    file.close();
-
-    if (static_cast<size_t>(data.size()) < kMagicSize + kNonceSize + kTagSize ||
-        std::memcmp(data.constData(), kMagic, kMagicSize) != 0) {
-        setAside(QStringLiteral("not a store file"));
-        return;
-    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const size_t sealedSize = static_cast<size_t>(data.size()) - kMagicSize - kNonceSize;
     QByteArray plain(static_cast<qsizetype>(sealedSize - kTagSize), Qt::Uninitialized);
@@ -311,6 +371,7 @@ void SodiumEncryptedStore::write(const QString& key, const QString& value) {
         return;
     }
     open();
+    if (!_haveKey) obtainKey(QFileInfo::exists(filePath()));
     QHash<QString, QString> next = _values;
     next.insert(key, value);
     persist(next);
@@ -344,6 +405,7 @@ void SodiumEncryptedStore::deleteAll() {
 // ---- InMemoryEncryptedStore
 
 std::optional<QString> InMemoryEncryptedStore::read(const QString& key) {
+    if (keyUnavailable) throw EncryptedStoreKeyUnavailable("Encrypted store key not available from the keyring");
     if (failReads) throw CorvaneError("Encrypted store cannot be read");
     const auto it = values.constFind(key);
     if (it == values.constEnd()) return std::nullopt;
@@ -351,6 +413,7 @@ std::optional<QString> InMemoryEncryptedStore::read(const QString& key) {
 }
 
 void InMemoryEncryptedStore::write(const QString& key, const QString& value) {
+    if (keyUnavailable) throw EncryptedStoreKeyUnavailable("Encrypted store key not available from the keyring");
     if (failWrites) throw CorvaneError("Encrypted store could not be written");
     if (resetLatchEngaged()) return;
     values.insert(key, value);

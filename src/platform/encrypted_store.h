@@ -1,10 +1,14 @@
 #pragma once
 // Texts under keys, kept encrypted on disk. Reads and writes are synchronous; a failure throws CorvaneError.
 #include <array>
+#include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
+
+#include "platform/corvane_error.h"
 
 class EncryptedStore {
 public:
@@ -18,20 +22,50 @@ public:
     virtual void deleteAll() = 0;
 };
 
+// The store's key could not be had: it lives in the keyring, which did not answer (unreachable, locked, slow)
+// or holds no usable key. Nothing on disk was changed; a later read or write asks again.
+class EncryptedStoreKeyUnavailable : public CorvaneError {
+public:
+    using CorvaneError::CorvaneError;
+};
+
+// Where the store's key is kept unless a key file holds it: the system keyring (QtKeychain), or a stand-in.
+class KeyringAccess {
+public:
+    struct Answer {
+        enum class Kind {
+            key,       // read: the entry is in text; write: the entry was stored
+            notFound,  // read: the keyring answered and holds no entry
+            failed,    // the keyring answered with an error or could not be reached
+            noAnswer,  // no answer within the time allowed (e.g. a prompt the user has not answered)
+        };
+        Kind kind = Kind::noAnswer;
+        QByteArray text;
+        QString error;
+    };
+    virtual ~KeyringAccess() = default;
+    virtual Answer read(int timeoutMs) = 0;
+    virtual Answer write(const QByteArray& text, int timeoutMs) = 0;
+};
+
 // One file in the application-data folder holding all keys as a JSON object, sealed with
-// XChaCha20-Poly1305 and written atomically with mode 0600. The key lives in the system keyring when one
-// answers, else in a 0600 key file beside the data file (a key file, once made, is kept using).
-// A file that cannot be decrypted or parsed is moved aside ("<name>.unreadable-<time>"), never deleted,
-// and the store starts empty.
+// XChaCha20-Poly1305 and written atomically with mode 0600. Where its key lives follows from the files: a key
+// file (0600) beside the data file holds it; a data file without one was sealed with the keyring's key. A new
+// store keeps its key in the keyring when one answers, else in a key file. While the keyring does not give the
+// key of a store sealed with it, reads and writes throw EncryptedStoreKeyUnavailable and the files stay as they
+// are: no key file is made and nothing is set aside; each later read or write asks the keyring again. A file that
+// cannot be decrypted or parsed with the right key at hand, or that is no store file at all, is moved aside
+// ("<name>.unreadable-<time>"), never deleted, and the store starts empty.
 class SodiumEncryptedStore : public EncryptedStore {
 public:
     struct Options {
         QString folder;  // empty: AppInfo::appDataFolder()
         QString fileName = QStringLiteral("encrypted_store.dat");
-        bool useKeyring = true;
+        bool useKeyring = true;  // false: the key file is the only place for the key
         QString keyringService = QStringLiteral("CORVANE Engine");
         QString keyringEntry = QStringLiteral("encrypted-store-key");
         int keyringTimeoutMs = 3000;
+        std::shared_ptr<KeyringAccess> keyring;  // null: the system keyring under keyringService / keyringEntry
     };
     enum class KeySource { none, keyring, keyFile };
 
@@ -45,7 +79,7 @@ public:
 
     QString filePath() const;
     QString keyFilePath() const;
-    // Where the key came from (none until the store is first used).
+    // Where the key came from (none until a key was needed: a store file to open or a first write).
     KeySource keySource() const { return _keySource; }
     // Why the keyring was not used (empty when it was, or was not asked).
     QString keyringError() const { return _keyringError; }
@@ -54,17 +88,19 @@ public:
 
 private:
     void open();
-    void obtainKey();
-    bool keyFromKeyring(bool& found);
+    void obtainKey(bool storeOnDisk);
+    bool keyFromKeyring(KeyringAccess::Answer::Kind& kind);
     bool storeKeyInKeyring();
     void keyFromFile();
-    void loadFile();
+    void loadFile(const QByteArray& data);
     void setAside(const QString& why);
     void persist(const QHash<QString, QString>& values);
+    KeyringAccess& keyring();
 
     Options _options;
     bool _opened = false;
     bool _haveKey = false;
+    bool _keyMissingLogged = false;
     std::array<unsigned char, 32> _key{};
     KeySource _keySource = KeySource::none;
     QString _keyringError;
@@ -72,7 +108,8 @@ private:
     QHash<QString, QString> _values;
 };
 
-// Memory only, for tests; failReads / failWrites make the next operations throw.
+// Memory only, for tests; failReads / failWrites make the next operations throw, keyUnavailable makes reads
+// and writes throw EncryptedStoreKeyUnavailable.
 class InMemoryEncryptedStore : public EncryptedStore {
 public:
     std::optional<QString> read(const QString& key) override;
@@ -82,6 +119,7 @@ public:
     QHash<QString, QString> values;
     bool failReads = false;
     bool failWrites = false;
+    bool keyUnavailable = false;
     int writeCount = 0;
 };
 

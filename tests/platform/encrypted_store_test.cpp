@@ -1,5 +1,7 @@
 #include "platform/encrypted_store.h"
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +13,26 @@
 
 #include "platform/corvane_error.h"
 
+#include "../support/fake_keyring.h"
+
 namespace {
 SodiumEncryptedStore::Options fileKeyOptions(const QString& dir) {
     SodiumEncryptedStore::Options o;
     o.folder = dir;
     o.useKeyring = false;
     return o;
+}
+
+SodiumEncryptedStore::Options keyringOptions(const QString& dir, const std::shared_ptr<FakeKeyring>& keyring) {
+    SodiumEncryptedStore::Options o;
+    o.folder = dir;
+    o.keyring = keyring;
+    return o;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList asideFiles(const QString& dir) {
@@ -217,6 +233,121 @@ TEST(SodiumEncryptedStore, FallsBackToAKeyFileWhenTheKeyringEntryIsUnusable) {
     SodiumEncryptedStore again(o);
     EXPECT_EQ(again.read("list"), QString("[]"));
     EXPECT_EQ(again.keySource(), SodiumEncryptedStore::KeySource::keyFile);
+}
+
+// A store sealed with the keyring's key (no key file beside it) while the keyring gives no key: nothing on disk
+// changes (no set-aside copy, no key file, the same bytes), reads and writes fail as "key not at hand", and the
+// keyring is asked again by each of them, so once it answers the same run and the next one read the list.
+TEST(SodiumEncryptedStore, AStoreSealedWithTheKeyringsKeyWaitsForTheKeyring) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeKeyring&)> withdraw;
+    };
+    const Case cases[] = {
+        {"keyring unreachable", [](FakeKeyring& k) { k.state = FakeKeyring::State::unreachable; }},
+        {"unlock prompt not answered", [](FakeKeyring& k) { k.state = FakeKeyring::State::silent; }},
+        {"entry not found", [](FakeKeyring& k) { k.entry.reset(); }},
+        {"entry is no key", [](FakeKeyring& k) { k.entry = "not a key"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto keyring = std::make_shared<FakeKeyring>();
+        {
+            SodiumEncryptedStore run1(keyringOptions(dir.path(), keyring));
+            run1.write("list", "[\"TK-VRM20\"]");
+            run1.write("other", "kept");
+            ASSERT_EQ(run1.keySource(), SodiumEncryptedStore::KeySource::keyring);
+        }
+        const QByteArray sealed = fileBytes(dir.path() + "/encrypted_store.dat");
+        const std::optional<QByteArray> entry = keyring->entry;
+
+        c.withdraw(*keyring);
+        SodiumEncryptedStore run2(keyringOptions(dir.path(), keyring));
+        EXPECT_THROW(run2.read("list"), EncryptedStoreKeyUnavailable);
+        EXPECT_THROW(run2.write("list", "[]"), EncryptedStoreKeyUnavailable);
+        EXPECT_THROW(run2.read("list"), EncryptedStoreKeyUnavailable);
+        EXPECT_GE(keyring->reads, 4) << "asked again each time";
+        EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(run2.keyFilePath()));
+        EXPECT_EQ(fileBytes(run2.filePath()), sealed);
+        EXPECT_TRUE(run2.setAsidePath().isEmpty());
+
+        // The keyring answers again: this run reads the list and writes next to what was stored.
+        keyring->state = FakeKeyring::State::answers;
+        keyring->entry = entry;
+        EXPECT_EQ(run2.read("list"), QString("[\"TK-VRM20\"]"));
+        run2.write("list", "[\"TK-VRM20\",\"TK-VRM40\"]");
+
+        SodiumEncryptedStore run3(keyringOptions(dir.path(), keyring));
+        EXPECT_EQ(run3.read("list"), QString("[\"TK-VRM20\",\"TK-VRM40\"]"));
+        EXPECT_EQ(run3.read("other"), QString("kept"));
+        EXPECT_EQ(run3.keySource(), SodiumEncryptedStore::KeySource::keyring);
+        EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(run3.keyFilePath()));
+    }
+}
+
+// Where the key lives follows from the files: a key file is made only for a new store the keyring does not take,
+// a store with a key file keeps using it without asking the keyring, and nothing asks the keyring (or shows its
+// prompt) before there is a file to open or a first write.
+TEST(SodiumEncryptedStore, AKeyFileIsMadeOnlyForANewStoreTheKeyringDoesNotTake) {
+    struct Case {
+        const char* name;
+        FakeKeyring::State state;
+        bool keyFileBefore;
+        SodiumEncryptedStore::KeySource source;
+    };
+    const Case cases[] = {
+        {"new store, keyring answers", FakeKeyring::State::answers, false, SodiumEncryptedStore::KeySource::keyring},
+        {"new store, keyring unreachable", FakeKeyring::State::unreachable, false,
+         SodiumEncryptedStore::KeySource::keyFile},
+        {"new store, keyring silent", FakeKeyring::State::silent, false, SodiumEncryptedStore::KeySource::keyFile},
+        {"store with a key file, keyring answers", FakeKeyring::State::answers, true,
+         SodiumEncryptedStore::KeySource::keyFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (c.keyFileBefore) SodiumEncryptedStore(fileKeyOptions(dir.path())).write("list", "[\"A\"]");
+        auto keyring = std::make_shared<FakeKeyring>();
+        keyring->state = c.state;
+        {
+            SodiumEncryptedStore store(keyringOptions(dir.path(), keyring));
+            if (!c.keyFileBefore) {
+                EXPECT_FALSE(store.read("list"));
+                EXPECT_EQ(keyring->reads, 0) << "reading a store that does not exist needs no key";
+            }
+            store.write("other", "x");
+            EXPECT_EQ(store.keySource(), c.source);
+        }
+        EXPECT_EQ(QFileInfo::exists(dir.path() + "/encrypted_store.key"),
+                  c.source == SodiumEncryptedStore::KeySource::keyFile);
+        if (c.keyFileBefore) {
+            EXPECT_EQ(keyring->reads + keyring->writes, 0);
+        }
+        keyring->state = FakeKeyring::State::answers;
+        SodiumEncryptedStore again(keyringOptions(dir.path(), keyring));
+        EXPECT_EQ(again.read("other"), QString("x"));
+        EXPECT_EQ(again.keySource(), c.source);
+        EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+    }
+}
+
+// With the keyring's key at hand, a file that still cannot be decrypted is set aside as before.
+TEST(SodiumEncryptedStore, AFileTheKeyringsKeyCannotOpenIsSetAside) {
+    QTemporaryDir dir;
+    auto keyring = std::make_shared<FakeKeyring>();
+    SodiumEncryptedStore(keyringOptions(dir.path(), keyring)).write("list", "[1]");
+    const QByteArray sealed = fileBytes(dir.path() + "/encrypted_store.dat");
+    keyring->entry = QByteArray(32, 'k').toBase64();  // a key, but not the one the file was sealed with
+    SodiumEncryptedStore store(keyringOptions(dir.path(), keyring));
+    EXPECT_FALSE(store.read("list"));
+    ASSERT_EQ(asideFiles(dir.path()).size(), 1);
+    EXPECT_EQ(fileBytes(store.setAsidePath()), sealed);
+    store.write("list", "[2]");
+    EXPECT_EQ(store.keySource(), SodiumEncryptedStore::KeySource::keyring);
+    EXPECT_FALSE(QFileInfo::exists(store.keyFilePath()));
 }
 
 TEST(InMemoryEncryptedStore, StoresAndFailsOnRequest) {

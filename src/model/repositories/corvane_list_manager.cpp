@@ -151,16 +151,60 @@ bool CorvaneListManager::keepUnreadableAside() {
     }
 }
 
+bool CorvaneListManager::takeInStoredList() {
+    if (_unread != Unread::keyMissing) return true;
+    QString text;
+    try {
+        text = storage().read(listKey).value_or(QString());
+    } catch (const EncryptedStoreKeyUnavailable&) {
+        logger().info(QStringLiteral("Registry: not saved yet, the stored list's key is not at hand; the list is "
+                                     "kept in memory"));
+        return false;
+    } catch (const std::exception& e) {
+        _unread = Unread::unknown;
+        logger().error(QStringLiteral("Registry: stored list cannot be read: %1").arg(QString::fromUtf8(e.what())));
+        return true;  // handled as a list that could not be read
+    }
+    _unread = Unread::none;
+    if (text.isEmpty()) return true;
+    try {
+        const auto json = nlohmann::ordered_json::parse(text.toStdString());
+        if (!json.is_array()) throw CorvaneError("stored list is not a JSON array");
+        std::vector<CorvaneModelPtr> records;
+        for (const auto& element : json) {
+            if (!element.is_object()) throw CorvaneError("stored list element is not an object");
+            records.push_back(resetRunTimeState(CorvaneModel::fromJson(element)));
+        }
+        // Appended after this run's records, so the positions the selection counts stay as they are.
+        int added = 0;
+        for (auto& m : records)
+            if (!has(m->uuid)) {
+                _registeredList.push_back(std::move(m));
+                ++added;
+            }
+        logger().info(QStringLiteral("Registry: stored list read late, %1 known devices added").arg(added));
+    } catch (const std::exception& e) {
+        _unread = Unread::text;
+        _unreadText = text;
+        logger().error(QStringLiteral("Registry: stored list cannot be decoded: %1").arg(QString::fromUtf8(e.what())));
+    }
+    return true;
+}
+
 QString CorvaneListManager::encodeList() const {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const auto& m : _registeredList) array.push_back(m->toJson());
     return QString::fromStdString(array.dump());
 }
 
-void CorvaneListManager::writeList(const QString& text) {
+void CorvaneListManager::writeList(QString text) {
     if (resetLatchEngaged()) {
         logger().info(QStringLiteral("Registry: not saved, the application is being reset"));
         return;
+    }
+    if (_unread == Unread::keyMissing) {
+        if (!takeInStoredList()) return;
+        text = encodeList();
     }
     if (!keepUnreadableAside()) {
         logger().error(QStringLiteral("Registry: not saved, the stored list would be lost"));
@@ -230,6 +274,10 @@ void CorvaneListManager::load() {
     QString text;
     try {
         text = storage().read(listKey).value_or(QString());
+    } catch (const EncryptedStoreKeyUnavailable& e) {
+        _unread = Unread::keyMissing;
+        logger().warning(QStringLiteral("Registry: stored list not read yet: %1").arg(QString::fromUtf8(e.what())));
+        return;
     } catch (const std::exception& e) {
         _unread = Unread::unknown;
         logger().error(QStringLiteral("Registry: stored list cannot be read: %1").arg(QString::fromUtf8(e.what())));

@@ -55,7 +55,9 @@ public:
     void flushPendingSave();
     bool savePending() const { return _savePending; }
     // Replaces the records by the stored list with the run-time state reset. An unreadable stored list
-    // leaves the registry empty; its text is kept under unreadableKey before the next save replaces it.
+    // leaves the registry empty; its text is kept under unreadableKey before the next save replaces it. A
+    // stored list whose key is not at hand yet (EncryptedStoreKeyUnavailable) is read again before each save,
+    // and nothing is written until it has been: its records the registry does not hold are then appended.
     void load();
     // Deletes every key of the encrypted store; the records in memory stay.
     void clear();
@@ -70,8 +72,9 @@ private:
     // First record of the combined list (stand-in records, then registered ones) matching uuid.
     CorvaneModelPtr findMatch(const QString& uuid) const;
     bool keepUnreadableAside();
+    bool takeInStoredList();
     QString encodeList() const;
-    void writeList(const QString& text);
+    void writeList(QString text);
     void armSaveTimer(Millis delay);
     void pendingSaveDue();
 
@@ -81,8 +84,9 @@ private:
     std::vector<CorvaneModelPtr> _corvaneDummyList;
     std::vector<CorvaneModelPtr> _registeredList;
 
-    // A stored list that this run could not take in and that the next save would replace.
-    enum class Unread { none, text, unknown };
+    // A stored list that this run could not take in and that the next save would replace (keyMissing: not
+    // read yet, its key was not at hand).
+    enum class Unread { none, text, unknown, keyMissing };
     Unread _unread = Unread::none;
     QString _unreadText;
 

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "platform/encrypted_store.h"
 #include "platform/reset_latch.h"
 #include "platform/scheduler.h"
+#include "support/fake_keyring.h"
 
 namespace {
 CorvaneModelPtr record(const QString& uuid, const QString& name = {}, double volume = 0) {
@@ -261,6 +264,37 @@ TEST_F(CorvaneListManagerTest, StoreThatCannotBeReadIsNeverOverwrittenBlindly) {
     EXPECT_EQ(nlohmann::json::parse(store.values.value("list").toStdString())[0]["uuid"], "NEW");
 }
 
+// A stored list whose key is not at hand at load is neither replaced nor set aside: every save asks for it again
+// and writes nothing until it has been read; then its records this run did not meet are appended (this run's
+// records keep their places and their newer values) and nothing is kept as unreadable.
+TEST_F(CorvaneListManagerTest, AStoredListWhoseKeyComesLateIsTakenInBeforeTheFirstWrite) {
+    ScopedFakeScheduler clock;
+    const QString stored = "[{\"uuid\":\"KNOWN-1\",\"name\":\"one\",\"volume\":3},{\"uuid\":\"KNOWN-2\",\"name\":\"two\"}]";
+    store.values.insert("list", stored);
+    store.keyUnavailable = true;
+    registry.load();
+    EXPECT_TRUE(registry.list().empty());
+
+    registry.registerModel(record("NEW"));
+    registry.registerModel(record("known-1", "one", 9));  // met again in this run, with a newer value
+    registry.save();
+    clock->advance(CorvaneListManager::saveDelay);
+    registry.flushPendingSave();
+    EXPECT_EQ(store.writeCount, 0);
+
+    store.keyUnavailable = false;
+    registry.registerModel(record("NEW", "renamed"));
+    clock->advance(CorvaneListManager::saveDelay);
+    EXPECT_EQ(store.writeCount, 1);
+    EXPECT_EQ(uuids(registry.list()), (std::vector<QString>{"NEW", "known-1", "KNOWN-2"}));
+    EXPECT_EQ(registry.get("KNOWN-1")->volume, 9);
+    EXPECT_FALSE(store.values.contains("list.unreadable"));
+    CorvaneListManager next(&store);
+    next.load();
+    EXPECT_EQ(uuids(next.list()), (std::vector<QString>{"NEW", "known-1", "KNOWN-2"}));
+    EXPECT_EQ(next.get("NEW")->name, QString("renamed"));
+}
+
 TEST_F(CorvaneListManagerTest, ClearEmptiesTheStoredCopyButNotTheMemory) {
     registry.registerModel(record("A"));
     registry.save();
@@ -319,6 +353,60 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
     CorvaneListManager afterReset(&store);
     afterReset.load();
     EXPECT_TRUE(afterReset.list().empty());
+}
+
+// Three runs on the encrypted file, the first and last with the keyring, the second without one that gives the
+// key (unreachable, or a prompt nobody answers): the second run's device stays in memory, nothing is set aside and
+// no key file is made, and the third run reads the list. A keyring that answers later in the second run gets
+// that run's devices written next to the stored ones.
+TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
+    struct Case {
+        const char* name;
+        FakeKeyring::State run2;
+        bool backDuringRun2;
+        std::vector<QString> run3;
+    };
+    const Case cases[] = {
+        {"keyring unreachable", FakeKeyring::State::unreachable, false, {"TK-VRM20"}},
+        {"unlock prompt not answered", FakeKeyring::State::silent, false, {"TK-VRM20"}},
+        {"keyring answers late in run 2", FakeKeyring::State::silent, true, {"TK-VRM40", "TK-VRM20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedFakeScheduler clock;
+        QTemporaryDir dir;
+        auto keyring = std::make_shared<FakeKeyring>();
+        SodiumEncryptedStore::Options options;
+        options.folder = dir.path();
+        options.keyring = keyring;
+        {
+            SodiumEncryptedStore store(options);
+            CorvaneListManager run1(&store);
+            run1.load();
+            run1.registerModel(record("TK-VRM20", "Desk", 4));
+            run1.flushPendingSave();
+        }
+        keyring->state = c.run2;
+        {
+            SodiumEncryptedStore store(options);
+            CorvaneListManager run2(&store);
+            run2.load();
+            EXPECT_TRUE(run2.list().empty());
+            run2.registerModel(record("TK-VRM40", "Kitchen"));
+            clock->advance(CorvaneListManager::saveDelay);
+            if (c.backDuringRun2) keyring->state = FakeKeyring::State::answers;
+            run2.registerModel(record("TK-VRM40", "Kitchen", 2), true);
+            run2.flushPendingSave();  // the clean exit
+        }
+        EXPECT_TRUE(QDir(dir.path()).entryList({"*.unreadable-*"}, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/encrypted_store.key"));
+        keyring->state = FakeKeyring::State::answers;
+        SodiumEncryptedStore store(options);
+        CorvaneListManager run3(&store);
+        run3.load();
+        EXPECT_EQ(uuids(run3.list()), c.run3);
+        EXPECT_EQ(run3.get("TK-VRM20")->volume, 4);
+    }
 }
 
 // The stored list follows every change a restart must see: one write per burst, saveDelay after the last change
