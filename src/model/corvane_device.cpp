@@ -445,6 +445,8 @@ bool CorvaneDevice::setCommandStartFirmwareUpdate(int target, std::span<const ui
         logger().error(QStringLiteral("firmware start not sent: digest field of %1 bytes").arg(digest.size()));
         return false;
     }
+    // A new image: whatever an earlier image still streamed is over.
+    _firmwareUpdateHandler->endImage();
     Payload payload{target};
     for (size_t i = 0; i < 3; ++i) payload.push_back(i < versionBytes.size() ? versionBytes[i] : 0);
     payload.push_back(paddingLength & 0xFF);

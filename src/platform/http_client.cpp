@@ -65,6 +65,8 @@ constexpr qint64 kReadBuffer = 256 * 1024;
 struct Transfer {
     QByteArray body;
     QString failure;
+    qint64 received = 0;         // body bytes taken so far
+    qint64 receivedAtCheck = 0;  // at the start of the current low-speed window
 };
 
 }  // namespace
@@ -95,6 +97,18 @@ void QtHttpClient::send(Verb verb, const QUrl& url, const RequestLimits& limits,
     QObject::connect(deadline, &QTimer::timeout, reply, [fail] { fail(HttpClient::errorDeadline()); });
     deadline->start(std::chrono::milliseconds(std::max<qint64>(1, limits.deadline.count())));
 
+    // The low-speed limit: each window from the send must bring its share of body bytes.
+    if (verb == Verb::get && limits.lowSpeedBytesPerSecond > 0 && limits.lowSpeedWindow.count() > 0) {
+        const qint64 least = limits.lowSpeedBytesPerSecond * limits.lowSpeedWindow.count() / 1000;
+        auto* speed = new QTimer(reply);
+        QObject::connect(speed, &QTimer::timeout, reply, [transfer, fail, least] {
+            const qint64 got = transfer->received - transfer->receivedAtCheck;
+            transfer->receivedAtCheck = transfer->received;
+            if (got < least) fail(HttpClient::errorTooSlow());
+        });
+        speed->start(limits.lowSpeedWindow);
+    }
+
     // An announced length is checked before any of the body is read (a HEAD's announces the GET's body).
     if (verb == Verb::get) {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, fail, maxBytes] {
@@ -117,7 +131,9 @@ void QtHttpClient::send(Verb verb, const QUrl& url, const RequestLimits& limits,
         // Without an announced length, room for the limit at once: pages are only taken as they are written,
         // and the body is never copied to grow (growing would hold it twice).
         if (transfer->body.capacity() == 0) transfer->body.reserve(maxBytes);
+        const qsizetype before = transfer->body.size();
         transfer->body += reply->readAll();
+        transfer->received += transfer->body.size() - before;
     });
 
     QPointer<QObject> guard(context);

@@ -37,13 +37,15 @@ public:
     // done runs once, on a later turn of the event loop, unless context (when given) is gone by then.
     // A request that transfers nothing for limits.inactivity fails with errorTimedOut, one still running at
     // limits.deadline with errorDeadline, one whose body is announced or received longer than
-    // limits.maxBodyBytes with errorTooLarge (at once: the rest is never read).
+    // limits.maxBodyBytes with errorTooLarge (at once: the rest is never read), a GET whose body comes slower
+    // than its low-speed limit with errorTooSlow.
     virtual void get(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) = 0;
     virtual void head(const QUrl& url, const RequestLimits& limits, QObject* context, Callback done) = 0;
 
     static QString errorTimedOut() { return QStringLiteral("Request timed out"); }
     static QString errorDeadline() { return QStringLiteral("Request took too long"); }
     static QString errorTooLarge() { return QStringLiteral("Response too large"); }
+    static QString errorTooSlow() { return QStringLiteral("Request too slow"); }
 
     // The address as it may be logged: path and query, without scheme and host.
     static QString loggable(const QUrl& url);

@@ -256,29 +256,41 @@ void FirmwareUpdateService::evaluateFirmwareData() {
     updateFirmwareFileIsValid(true);
 }
 
-FirmwareUpdateService::FileChoice FirmwareUpdateService::onPressedSelectFile() {
+void FirmwareUpdateService::onPressedSelectFile(std::function<void(FileChoice)> done) {
+    auto finish = [done = std::move(done)](FileChoice choice) {
+        if (done) done(choice);
+    };
     const FileChooser& choose = _deps.chooseFile ? _deps.chooseFile : defaultFileChooser();
     const QString path = choose ? choose(QStringLiteral("bin")) : QString();
-    if (path.isEmpty()) return FileChoice::cancelled;
+    if (path.isEmpty()) {
+        finish(FileChoice::cancelled);
+        return;
+    }
     updatePath(path);
-    try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) throw FirmwareFileError(file.errorString());
-        FirmwareFile read = FirmwareFile::read(file);
-        logger().info(read.toString());
-        if (!read.headerValid()) {
+    FirmwareFile::readFile(path, &_context, [this, finish](const FirmwareFile::ReadResult& r) {
+        if (!r.file) {
+            logger().error(QStringLiteral("* ") + r.error);
+            if (!r.refused) {
+                finish(FileChoice::unreadable);
+                return;
+            }
+            // Its header does not fit the file or the limits: nothing may be flashed from it.
+            updateFirmwareFileIsValid(false);
+            finish(FileChoice::damaged);
+            return;
+        }
+        logger().info(r.file->toString());
+        if (!r.file->headerValid()) {
             // Nothing may be flashed from it: not taken, and Next stays disabled until a good file is chosen.
             logger().error(QStringLiteral("* the firmware file fails its header checksum: damaged"));
             updateFirmwareFileIsValid(false);
-            return FileChoice::damaged;
+            finish(FileChoice::damaged);
+            return;
         }
-        _firmwareFile = std::move(read);
+        _firmwareFile = *r.file;
         evaluateFirmwareData();
-        return FileChoice::taken;
-    } catch (const std::exception& e) {
-        logger().error(QStringLiteral("* ") + QString::fromUtf8(e.what()));
-        return FileChoice::unreadable;
-    }
+        finish(FileChoice::taken);
+    });
 }
 
 void FirmwareUpdateService::onDownloadFile(const QString& url, std::function<void(bool)> done) {

@@ -82,8 +82,11 @@ public:
     void onPressedNextOnPortal();
     // What became of a file choice.
     enum class FileChoice { cancelled, taken, unreadable, damaged };
-    // A file that reads but fails its header checksum is damaged: it is not taken and Next is disabled.
-    FileChoice onPressedSelectFile();
+    // A file that reads but fails its header checksum, or whose header does not fit the file or the limits of
+    // an image file, is damaged: it is not taken and Next is disabled. The file is read in bounded steps
+    // (FirmwareFile::readFile); done gets the choice once, before the call returns for a cancelled pick, a
+    // small file or one refused from its header, else on a later turn.
+    void onPressedSelectFile(std::function<void(FileChoice)> done = {});
     void evaluateFirmwareData();
     // done(true) once the file is downloaded and taken; false on any failure (nothing changes then).
     void onDownloadFile(const QString& url, std::function<void(bool)> done = {});

@@ -54,8 +54,9 @@ TEST(NetworkSettings, EveryKindOfRequestHasItsLimits) {
     EXPECT_EQ(s.versionFileLimits(), version);
     EXPECT_EQ(s.appVersionLimits(), (RequestLimits{Millis(5000), Millis(5000), 32 * 1024}));
     EXPECT_EQ(s.connectivityLimits().deadline, Millis(15000));
-    // The eight-slot container's header and eight images of 8 MiB; ten minutes to come.
-    EXPECT_EQ(s.imageLimits(), (RequestLimits{Millis(30000), Millis(600000), 64 + 8 * 8 * 1024 * 1024}));
+    // The eight-slot container's header and eight images of 8 MiB; ten minutes to come, and at least 1 KiB/s
+    // over every 30 s (the other kinds compare equal above with no low-speed limit).
+    EXPECT_EQ(s.imageLimits(), (RequestLimits{Millis(30000), Millis(600000), 64 + 8 * 8 * 1024 * 1024, 1024, Millis(30000)}));
 }
 
 TEST(HttpClient, LoggableAddressHasNoHost) {

@@ -158,4 +158,22 @@ bool writeFirmwareFixtures(const QString& dir) {
     return true;
 }
 
+bool writeSparseContainer(const QString& path, int fileVersion, const std::vector<std::uint32_t>& slotLengths,
+                          qint64 fileSize) {
+    FileFields fields{.fileVersion = fileVersion};
+    for (std::uint32_t length : slotLengths) fields.lengthFields.push_back(length);
+    const QByteArray header = file(fields);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(header) != header.size()) return false;
+    qint64 position = header.size();
+    for (size_t i = 0; i < slotLengths.size(); ++i) {
+        const std::uint32_t length = slotLengths[i];
+        if (length == 0) continue;
+        const QByteArray head = image({.type = int(i), .lengthField = length >= 32 ? length - 32 : 0});
+        if (!f.seek(position) || f.write(head.left(std::min<qint64>(head.size(), length))) < 0) return false;
+        position += length;
+    }
+    return f.resize(fileSize >= 0 ? fileSize : position);
+}
+
 }  // namespace fwfix

@@ -60,4 +60,10 @@ QByteArray badUtf8Version();
 // Writes every named fixture as <name>.bin into dir (created when missing); returns false on a write error.
 bool writeFirmwareFixtures(const QString& dir);
 
+// Writes a container of any size without holding it: the header with these slot lengths (0 = no image), at
+// each present slot an image header of the slot's own target whose payload fills the slot, and zeros up to
+// fileSize (default: the end of the last slot), left sparse on the disk. False on a write error.
+bool writeSparseContainer(const QString& path, int fileVersion, const std::vector<std::uint32_t>& slotLengths,
+                          qint64 fileSize = -1);
+
 }  // namespace fwfix

@@ -81,6 +81,7 @@ void FirmwareResponder::onData(const VirtualDevice::Request& r) {
     ++_blockCount;
     if (_images.empty()) return;  // data before any start: recorded in the request log only
     Image& image = _images.back();
+    if (image.statusSent) ++image.blocksAfterEnd;
     image.data.insert(image.data.end(), block.bytes.begin(), block.bytes.end());
     image.blocks.push_back(std::move(block));
     if (script.unplugAfterBlocks >= 0 && _blockCount >= script.unplugAfterBlocks) {

@@ -52,6 +52,7 @@ public:
         std::vector<Block> blocks;
         std::vector<uint8_t> data;     // every block's bytes, in order
         bool statusSent = false;
+        int blocksAfterEnd = 0;        // data blocks that came after the device ended the image
         // The digest of the first `length` bytes received equals the md5 field (only once that many arrived).
         bool md5Matches() const;
         int64_t expectedTotal = 0;

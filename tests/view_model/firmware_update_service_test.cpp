@@ -14,6 +14,7 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/close_guard.h"
 #include "platform/encrypted_store.h"
+#include "support/firmware_fixtures.h"
 #include "support/firmware_rig.h"
 #include "support/firmware_transfer_files.h"
 #include "view_model/firmware_update_service.h"
@@ -222,6 +223,39 @@ TEST_F(FirmwareServiceTest, FileSelectionKeepsTheLastGoodFile) {
     pick(fwtx::vrm40File(false));
     EXPECT_TRUE(st().includeTransmitter);
     EXPECT_TRUE(s.isTKVRM40());
+}
+
+// Each choice answers once: a file refused from its header (a 1 GB image) at once as damaged, Next disabled and
+// the earlier file kept; a file larger than one read step over later turns, and only then is it taken.
+TEST_F(FirmwareServiceTest, AChoiceIsAnsweredOnceAtOnceOrAfterItsLastReadStep) {
+    using FC = FirmwareUpdateService::FileChoice;
+    auto& s = svc();
+    pick(fwtx::neckspeakerFile());
+    ASSERT_TRUE(st().firmwareFileIsValid);
+    std::vector<FC> answers;
+    auto record = [&](FC c) { answers.push_back(c); };
+
+    chosen = dir.filePath(QStringLiteral("huge.bin"));
+    ASSERT_TRUE(fwfix::writeSparseContainer(chosen, 2, {1073741728u}));
+    s.onPressedSelectFile(record);
+    EXPECT_EQ(answers, std::vector<FC>{FC::damaged});
+    EXPECT_EQ(st().path, chosen);
+    EXPECT_FALSE(st().firmwareFileIsValid);
+    ASSERT_TRUE(s.firmwareFile());
+    EXPECT_EQ(s.firmwareFile()->model(), Model::tkvrm20);
+
+    answers.clear();
+    chosen = dir.filePath(QStringLiteral("large.bin"));
+    const std::uint32_t slot = 3 * 1024 * 1024;
+    ASSERT_TRUE(fwfix::writeSparseContainer(chosen, 2, {slot, 0, 0, 0, 0, slot}));
+    s.onPressedSelectFile(record);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(st().firmwareFileIsValid);
+    clock->runPending();
+    EXPECT_EQ(answers, std::vector<FC>{FC::taken});
+    EXPECT_TRUE(st().firmwareFileIsValid);
+    EXPECT_TRUE(s.isTKVRM40());
+    EXPECT_TRUE(st().includeTransmitter);
 }
 
 TEST_F(FirmwareServiceTest, ModelNamesAndQueriesWithoutAFile) {

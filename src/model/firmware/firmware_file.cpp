@@ -1,7 +1,10 @@
 #include "model/firmware/firmware_file.h"
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
+#include <QFile>
 #include <QIODevice>
 #include <QPointer>
 
@@ -67,32 +70,142 @@ FirmwareImage imageForSlot(const QByteArray& bytes, TargetType slot) {
 
 }  // namespace
 
-FirmwareFile FirmwareFile::read(QIODevice& file) {
-    if (!file.isOpen() || !file.isReadable() || file.isSequential() || !file.seek(0))
-        throw FirmwareFileError("Data read error");
-    const qint64 size = file.size();
-    const QByteArray first = file.read(64);
-    const FileHeader h = parseFileHeader(first);
-
-    FirmwareFile out;
-    qint64 position = h.length;
-    const auto slots = slotsFor(h.model);
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const qint64 length = slotLength(first, i);
-        if (length == 0) continue;
-        // Checked against the file before anything is allocated.
-        if (length > size - position || !file.seek(position)) throw FirmwareFileError("Data read error");
-        const QByteArray bytes = file.read(length);
-        if (bytes.size() != length) throw FirmwareFileError("Data read error");
-        out._images.emplace(slots[i], imageForSlot(bytes, slots[i]));
-        position += length;
+// Reads the present slots of a file in bounded steps. The constructor reads the header and checks every slot
+// length against the file and the limits, so nothing large is allocated or read for a file that cannot be used.
+class FirmwareFileReader {
+public:
+    explicit FirmwareFileReader(QIODevice& file) : _file(file) {
+        if (!file.isOpen() || !file.isReadable() || file.isSequential() || !file.seek(0))
+            throw FirmwareFileError("Data read error");
+        const qint64 size = file.size();
+        _first = file.read(64);
+        _header = parseFileHeader(_first);
+        qint64 position = _header.length;
+        const auto slots = slotsFor(_header.model);
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const qint64 length = slotLength(_first, i);
+            if (length == 0) continue;
+            if (length > size - position) throw FirmwareFileRefused("Data read error");
+            if (length > NetworkSettings::kMaxImageSlotBytes)
+                throw FirmwareFileRefused(QStringLiteral("Image too large: %1 bytes").arg(length));
+            _slots.push_back({slots[i], position, length});
+            position += length;
+        }
+        if (size > NetworkSettings::kMaxImageBytes)
+            throw FirmwareFileRefused(QStringLiteral("File too large: %1 bytes").arg(size));
     }
-    out._model = h.model;
-    out._region = h.region;
-    out._forced = h.forced;
-    out._systemVersion = h.systemVersion;
-    out._headerValid = headerChecksumValid(first, h.length);
-    return out;
+
+    // Reads at most budget bytes; true once every slot is read and parsed.
+    bool step(qint64 budget) {
+        while (_next < _slots.size()) {
+            const Slot& slot = _slots[_next];
+            if (_filled == 0) {
+                if (!_file.seek(slot.position)) throw FirmwareFileError("Data read error");
+                _bytes = QByteArray(slot.length, Qt::Uninitialized);
+            }
+            const qint64 want = std::min(slot.length - _filled, budget);
+            if (want <= 0) return false;
+            if (_file.read(_bytes.data() + _filled, want) != want) throw FirmwareFileError("Data read error");
+            _filled += want;
+            budget -= want;
+            if (_filled < slot.length) return false;
+            _out._images.emplace(slot.target, imageForSlot(_bytes, slot.target));
+            _bytes = QByteArray();
+            _filled = 0;
+            ++_next;
+        }
+        return true;
+    }
+
+    FirmwareFile take() {
+        _out._model = _header.model;
+        _out._region = _header.region;
+        _out._forced = _header.forced;
+        _out._systemVersion = _header.systemVersion;
+        _out._headerValid = headerChecksumValid(_first, _header.length);
+        return std::move(_out);
+    }
+
+private:
+    struct Slot {
+        TargetType target;
+        qint64 position;
+        qint64 length;
+    };
+    QIODevice& _file;
+    QByteArray _first;
+    FileHeader _header;
+    std::vector<Slot> _slots;
+    size_t _next = 0;
+    QByteArray _bytes;  // the slot being read
+    qint64 _filled = 0;
+    FirmwareFile _out;
+};
+
+FirmwareFile FirmwareFile::read(QIODevice& file) {
+    FirmwareFileReader reader(file);
+    while (!reader.step(kReadStepBytes)) {
+    }
+    return reader.take();
+}
+
+namespace {
+
+struct FileReadJob {
+    explicit FileReadJob(const QString& path) : file(path) {}
+    QFile file;
+    std::optional<FirmwareFileReader> reader;
+    QObject* context = nullptr;
+    FirmwareFile::ReadCallback done;
+};
+
+void failRead(const std::shared_ptr<FileReadJob>& job, const QString& error, bool refused) {
+    job->reader.reset();
+    job->file.close();
+    job->done({std::nullopt, error, refused});
+}
+
+// One step of the read; the next one on a later turn (the job lives in the task).
+void stepFileRead(const std::shared_ptr<FileReadJob>& job) {
+    std::optional<FirmwareFile> file;
+    try {
+        if (!job->reader->step(FirmwareFile::kReadStepBytes)) {
+            scheduler().nextTurn(job->context, [job] { stepFileRead(job); });
+            return;
+        }
+        file = job->reader->take();
+    } catch (const FirmwareFileRefused& e) {
+        failRead(job, e.text(), true);
+        return;
+    } catch (const std::exception& e) {
+        failRead(job, QString::fromUtf8(e.what()), false);
+        return;
+    }
+    job->reader.reset();
+    job->file.close();
+    job->done({std::move(file), {}, false});
+}
+
+}  // namespace
+
+void FirmwareFile::readFile(const QString& path, QObject* context, ReadCallback done) {
+    auto job = std::make_shared<FileReadJob>(path);
+    job->context = context;
+    job->done = std::move(done);
+    if (!job->file.open(QIODevice::ReadOnly)) {
+        failRead(job, job->file.errorString(), false);
+        return;
+    }
+    try {
+        job->reader.emplace(job->file);
+    } catch (const FirmwareFileRefused& e) {
+        failRead(job, e.text(), true);
+        return;
+    } catch (const std::exception& e) {
+        failRead(job, QString::fromUtf8(e.what()), false);
+        return;
+    }
+    stepFileRead(job);
 }
 
 FirmwareFile FirmwareFile::parse(const QByteArray& body) {
@@ -108,6 +221,8 @@ FirmwareFile FirmwareFile::parse(const QByteArray& body) {
         const qint64 available = body.size() - position;
         if (length > available)
             throw FirmwareFileError(QStringLiteral("Data read error. %1, %2").arg(length).arg(available));
+        if (length > NetworkSettings::kMaxImageSlotBytes)
+            throw FirmwareFileRefused(QStringLiteral("Image too large: %1 bytes").arg(length));
         out._images.emplace(slots[i], imageForSlot(body.mid(position, length), slots[i]));
         position += length;
     }

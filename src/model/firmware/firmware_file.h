@@ -15,13 +15,37 @@
 class QIODevice;
 class QObject;
 
+// A file whose header does not fit the file or the limits of an image file (a slot past the end of the file,
+// an image over NetworkSettings::kMaxImageSlotBytes, a file over NetworkSettings::kMaxImageBytes): refused
+// from its header, before any slot is read.
+class FirmwareFileRefused : public FirmwareFileError {
+public:
+    using FirmwareFileError::FirmwareFileError;
+};
+
+struct FirmwareFileReadResult;
+
 class FirmwareFile {
 public:
-    // Reads a file opened for reading (random access). Only the header and the present slots are read,
-    // each with one positioning and one read. Fails with FirmwareFileError: "Invalid Magic!", "Unknown File
-    // Version!", "Unknown type: N", or "Data read error" (file shorter than its header or than a slot, a
-    // slot's image unreadable or naming another target than its slot).
+    // What one read of a file from disk takes at most before the event loop turns again.
+    static constexpr qint64 kReadStepBytes = 1024 * 1024;
+
+    // Reads a file opened for reading (random access). The header is read and its slot lengths checked against
+    // the file and the limits first (FirmwareFileRefused: "Data read error" for a slot past the end, "Image too
+    // large: N bytes", "File too large: N bytes"); then only the present slots are read, each from one
+    // positioning, in reads of at most kReadStepBytes. Fails with FirmwareFileError otherwise: "Invalid
+    // Magic!", "Unknown File Version!", "Unknown type: N", or "Data read error" (file shorter than its header
+    // or than a slot, a slot's image unreadable or naming another target than its slot).
     static FirmwareFile read(QIODevice& file);
+
+    using ReadResult = FirmwareFileReadResult;
+    using ReadCallback = std::function<void(const ReadResult& result)>;
+    // Opens and reads the file at path as read() does, in steps: the header and its checks and the first
+    // kReadStepBytes at once, then at most kReadStepBytes on each later turn of the event loop, so no file
+    // holds the window for long. done runs once: before readFile returns when the file is done within the
+    // first step (a small file, or one refused from its header), else on a later turn, not when context is
+    // gone.
+    static void readFile(const QString& path, QObject* context, ReadCallback done);
 
     // Parses a downloaded body. As read(), except that a body ending inside a slot fails with
     // "Data read error. " + the slot length + ", " + the bytes left from the slot's position.
@@ -52,6 +76,7 @@ public:
     QString toString() const;
 
 private:
+    friend class FirmwareFileReader;
     FirmwareFile() = default;
 
     Model _model = Model::tkvrm20;
@@ -60,4 +85,12 @@ private:
     int _systemVersion = 0;
     std::map<TargetType, FirmwareImage> _images;
     bool _headerValid = false;
+};
+
+// The outcome of FirmwareFile::readFile: the file, or the error text; refused when the header did not fit (the
+// file is unusable, not merely unreadable).
+struct FirmwareFileReadResult {
+    std::optional<FirmwareFile> file;
+    QString error;
+    bool refused = false;
 };

@@ -47,15 +47,20 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const u
 
 // Writes the block and asks for the next one at once; then writes one block per tick of a 1-ms periodic timer,
 // so the stream keeps one block per millisecond however long each write takes (the ticks stay on their grid;
-// a late tick is not made up by a burst). Stops when the provider has nothing more, a write fails, or the
-// transfer is no longer running at a tick.
+// a late tick is not made up by a burst). Stops when the provider has nothing more, a write fails, the
+// transfer is no longer running, or its image has ended.
 void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block) {
     if (!block) return;
+    const quint64 image = _image;
+    Provider provider = _device.firmwareDataProvider;
     if (!_device.setCommandSendFirmwareData(target, *block)) return;
-    auto next = _device.firmwareDataProvider ? _device.firmwareDataProvider(target, length) : std::nullopt;
+    if (image != _image || !provider) return;
+    auto next = provider(target, length);
     if (!next) return;
     auto stream = std::make_shared<Stream>();
     stream->pending = std::move(next);
+    stream->image = image;
+    stream->provider = std::move(provider);
     // Paced on the event loop; the session is the context, so a destroyed session stops it.
     std::weak_ptr<Stream> weak = stream;
     stream->timer = scheduler().periodic(Millis(pacingMillis), &_device, [this, target, length, weak] {
@@ -66,14 +71,24 @@ void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<st
             s->timer.cancel();
             std::erase(_streams, s);
         };
-        if (!_device.firmwareUpdating() || !s->pending || !_device.setCommandSendFirmwareData(target, *s->pending)) {
+        if (s->image != _image || !_device.firmwareUpdating() || !s->pending ||
+            !_device.setCommandSendFirmwareData(target, *s->pending)) {
             stop();
             return;
         }
-        s->pending = _device.firmwareDataProvider ? _device.firmwareDataProvider(target, length) : std::nullopt;
+        s->pending = s->provider(target, length);
         if (!s->pending) stop();
     });
     _streams.push_back(std::move(stream));
+}
+
+void FirmwareUpdateHandler::endImage() {
+    ++_image;
+    for (const auto& s : _streams) {
+        s->pending.reset();
+        s->timer.cancel();
+    }
+    _streams.clear();
 }
 
 FirmwareUpdateHandler::~FirmwareUpdateHandler() {
@@ -85,6 +100,8 @@ void FirmwareUpdateHandler::handleUpdateStatus(std::span<const uint8_t> frame) {
         logger().warning(QStringLiteral("firmware status too short: %1 bytes").arg(frame.size()));
         return;
     }
+    // The image is over for the device: nothing more of it is written, whatever its streams still held.
+    endImage();
     if (_device.firmwareStatusCallback) _device.firmwareStatusCallback(frame[4], frame[5]);
     _device.setFirmwareUpdating(false);
 }

@@ -2,7 +2,13 @@
 // The session's side of a firmware transfer: answers the device's block requests (0x62 one block, 0x65 blocks
 // one after another, 1 ms apart) from the session's firmwareDataProvider and reports the transfer result
 // (0x64) to its firmwareStatusCallback.
+//
+// A stream of blocks belongs to the image it was asked for: it ends when that image's status arrives, when the
+// next image is announced, or when the run ends (endImage), whichever comes first. The device-wide updating
+// flag cannot tell images apart (the next image's start reply sets it again), so a tick that runs late never
+// writes a block of one image into the next.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,16 +30,24 @@ public:
     void handleFirmwareDataRequestRequest(std::span<const uint8_t> frame);
     void handleFirmwareDataRequestRequestV2(std::span<const uint8_t> frame);
     void handleUpdateStatus(std::span<const uint8_t> frame);
+    // Ends every stream of the image being sent; what they had not written yet is dropped. Called by the
+    // session before each start command, on each status and by the updater when its run ends.
+    void endImage();
 
     ~FirmwareUpdateHandler();
 
 private:
     void _sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block);
     CorvaneDevice& _device;
-    // A streaming answer being paced: the block to write at the next tick (its timer holds it only weakly).
+    using Provider = std::function<std::optional<std::vector<uint8_t>>(int target, int length)>;
+    // A streaming answer being paced: the block to write at the next tick (its timer holds it only weakly),
+    // the image it belongs to and that image's provider.
     struct Stream {
         std::optional<std::vector<uint8_t>> pending;
         TimerHandle timer;
+        quint64 image = 0;
+        Provider provider;
     };
     std::vector<std::shared_ptr<Stream>> _streams;
+    quint64 _image = 0;  // bumped by endImage: the streams of earlier images are over
 };

@@ -4,6 +4,7 @@
 
 #include "model/corvane_device.h"
 #include "model/drivers/qor_hid_driver.h"
+#include "model/firmware/firmware_update_handler.h"
 #include "platform/close_guard.h"
 #include "platform/logger.h"
 
@@ -260,6 +261,8 @@ void FirmwareUpdater::_endDeviceLost() {
 
 void FirmwareUpdater::_finish(UpdateAsyncResult result) {
     _phase = Phase::finished;
+    // The run is over: no stream of its last image writes on.
+    if (const auto device = _device.lock()) device->firmwareUpdateHandler().endImage();
     if (result != UpdateAsyncResult::updateResultSuccess)
         logger().error(QStringLiteral("firmware update ended: %1").arg(toString(result)));
     Completion done = std::move(_done);

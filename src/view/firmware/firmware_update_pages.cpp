@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -213,21 +214,34 @@ void FirmwareUpdateScreenPortal::selectFiles() {
     if (FirmwareUpdateScreen::isPickingFile) return;
     FirmwareUpdateScreen::isPickingFile = true;
     _services.state.loading.update(true);
-    // The dialog runs inside; the page may be replaced meanwhile, the flags are cleared in any case.
-    auto choice = FirmwareUpdateService::FileChoice::cancelled;
-    FirmwareUpdateService& service = _services.firmware;
-    Scheduler::runGuarded([&choice, &service] { choice = service.onPressedSelectFile(); }, "firmware file choice");
-    FirmwareUpdateScreen::isPickingFile = false;
-    _services.state.loading.update(false);
-    // A damaged file is refused in words (Next stays disabled by the state).
-    if (choice == FirmwareUpdateService::FileChoice::damaged && isShown()) {
-        if (auto* host = MessageBarHostWidget::of(this)) {
-            host->hideCurrentMessageBar();
-            MessageBar bar;
-            bar.text = L().firmwareFileDamaged();
-            bar.durationS = 5;
-            host->showMessageBar(bar);
-        }
+    // The dialog runs inside and the file is read in steps after it; the page may be replaced meanwhile, the
+    // flags are cleared in any case, once.
+    QPointer<FirmwareUpdateScreenPortal> self(this);
+    auto ended = std::make_shared<bool>(false);
+    auto finish = [self, ended, loading = &_services.state.loading](FirmwareUpdateService::FileChoice choice) {
+        if (*ended) return;
+        *ended = true;
+        FirmwareUpdateScreen::isPickingFile = false;
+        loading->update(false);
+        // A damaged or unusable file is refused in words (Next stays disabled by the state).
+        if (choice == FirmwareUpdateService::FileChoice::damaged && self && self->isShown()) self->showDamaged();
+    };
+    try {
+        _services.firmware.onPressedSelectFile(finish);
+    } catch (const std::exception& e) {
+        // A choice that failed before it could answer leaves nothing waiting.
+        logger().error(QStringLiteral("firmware file choice: ") + QString::fromUtf8(e.what()));
+        finish(FirmwareUpdateService::FileChoice::cancelled);
+    }
+}
+
+void FirmwareUpdateScreenPortal::showDamaged() {
+    if (auto* host = MessageBarHostWidget::of(this)) {
+        host->hideCurrentMessageBar();
+        MessageBar bar;
+        bar.text = L().firmwareFileDamaged();
+        bar.durationS = 5;
+        host->showMessageBar(bar);
     }
 }
 

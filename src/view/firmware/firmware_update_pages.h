@@ -113,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void showDamaged();
     TextEditingController* _pathController;
     QLabel* _link;
     QString _url;

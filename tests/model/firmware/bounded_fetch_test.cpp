@@ -179,4 +179,50 @@ TEST_F(BoundedFetchTest, ImageDownloadsEndAtTheirLimits) {
     EXPECT_EQ(download(server.url("/fw/ok.bin")), std::make_pair(true, QString()));
 }
 
+// An image download that is alive but far too slow (never silent for the inactivity time-out, far from its
+// deadline) ends at the low-speed limit with the download's failure, within about two windows; one that comes
+// at full speed under the same limit is taken, and a version file (no low-speed limit) is not cut by it.
+TEST_F(BoundedFetchTest, ASlowImageDownloadEndsAtTheLowSpeedLimitLongBeforeItsDeadline) {
+    NetworkSettings& s = networkSettings();
+    s.setImageDeadline(Millis(20000));
+    s.setImageTimeout(Millis(5000));
+    s.setImageLowSpeed(1024, Millis(1000));
+    const QByteArray image = fwfix::validVrm40();
+    server.route("/fw/trickle.bin", {.body = image, .trickleMs = 50});  // 20 bytes a second
+    server.route("/fw/ok.bin", {.body = image});
+
+    TurnWatch turns;
+    struct Case {
+        const char* path;
+        bool parsed;
+        QString error;
+    };
+    const Case cases[] = {
+        {"/fw/trickle.bin", false, HttpClient::errorTooSlow()},
+        {"/fw/ok.bin", true, QString()},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        bool finished = false;
+        bool parsed = false;
+        QString error;
+        FirmwareFile::download(server.url(c.path), nullptr, [&](const std::optional<FirmwareFile>& f, const QString& e) {
+            finished = true;
+            parsed = f.has_value();
+            error = e;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000)) << c.path;
+        EXPECT_EQ(parsed, c.parsed) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+        EXPECT_LT(clock.elapsed(), 2 * 1000 + 1500) << c.path;
+    }
+    EXPECT_LT(turns.longestMs(), 3000);  // generous: the server shares the thread, the machine may be loaded
+
+    // The same trickle as a version file (no low-speed limit) runs on to its own deadline.
+    const Outcome version = get("/fw/trickle.bin", {Millis(5000), Millis(2500), 1 * kMiB});
+    EXPECT_EQ(version.response.error, HttpClient::errorDeadline());
+    EXPECT_GE(version.ms, 2500);
+}
+
 }  // namespace

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "model/firmware/firmware_file.h"
 #include "platform/network_settings.h"
 #include "platform/scheduler.h"
 #include "support/fake_http_client.h"
 #include "support/firmware_fixtures.h"
+#include "support/resident_memory.h"
 
 namespace {
 
@@ -194,6 +198,113 @@ TEST(FirmwareFileAccess, OneReadPerPresentSlotAndNoneForAnOversizedOne) {
         EXPECT_THROW(FirmwareFile::read(dev), FirmwareFileError);
         EXPECT_EQ(dev.reads, std::vector<qint64>{64});
     }
+}
+
+// A file from disk whose header does not fit the file or the limits of an image file (8 MiB an image, 64 MiB +
+// 64 bytes a file, as for a download) is refused from its 64 header bytes: nothing else is read or allocated.
+// At the limits the file is read, each slot from one positioning in reads of at most 1 MiB.
+TEST(FirmwareFileLimits, HeaderLengthsAreCheckedAgainstTheFileAndTheLimitsBeforeAnyLargeRead) {
+    constexpr std::uint32_t kMiB = 1024 * 1024;
+    constexpr std::uint32_t kSlotLimit = NetworkSettings::kMaxImageSlotBytes;
+    // Records the size of every read asked of it (opened unbuffered).
+    class CountingFile : public QFile {
+    public:
+        using QFile::QFile;
+        std::vector<qint64> reads;
+
+    protected:
+        qint64 readData(char* data, qint64 maxlen) override {
+            reads.push_back(maxlen);
+            return QFile::readData(data, maxlen);
+        }
+    };
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        int fileVersion;
+        std::vector<std::uint32_t> slots;
+        qint64 fileSize;  // -1: the end of the last slot
+        QString error;    // empty: read
+    } cases[] = {
+        {"a 1 GB NXP image", 2, {1073741728u}, -1, "Image too large: 1073741728 bytes"},
+        {"one byte over 8 MiB", 3, {0, 0, kSlotLimit + 1}, -1, "Image too large: 8388609 bytes"},
+        {"a slot past the end", 2, {100, 4 * kMiB}, 64 + 100 + 4 * kMiB - 1, "Data read error"},
+        {"a file over the limit", 2, {100}, NetworkSettings::kMaxImageBytes + 1, "File too large: 67108929 bytes"},
+        {"8 MiB images", 2, {kSlotLimit, 0, 0, 0, 0, kSlotLimit}, -1, {}},
+        {"a file at the limit", 2, {100}, NetworkSettings::kMaxImageBytes, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".bin"));
+        ASSERT_TRUE(fwfix::writeSparseContainer(path, c.fileVersion, c.slots, c.fileSize));
+        CountingFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        if (!c.error.isEmpty()) {
+            try {
+                FirmwareFile::read(f);
+                ADD_FAILURE() << "read";
+            } catch (const FirmwareFileRefused& e) {
+                EXPECT_EQ(e.text(), c.error);
+            }
+            EXPECT_EQ(f.reads, std::vector<qint64>{64});
+            continue;
+        }
+        const FirmwareFile file = FirmwareFile::read(f);
+        std::vector<qint64> expected{64};
+        for (std::uint32_t length : c.slots) {
+            for (qint64 left = length; left > 0; left -= FirmwareFile::kReadStepBytes)
+                expected.push_back(std::min<qint64>(left, FirmwareFile::kReadStepBytes));
+        }
+        EXPECT_EQ(f.reads, expected);
+        for (size_t i = 0; i < c.slots.size(); ++i) {
+            const FirmwareImage* image = file.getImage(kEightSlotTargets[i]);
+            ASSERT_EQ(image != nullptr, c.slots[i] != 0) << i;
+            if (image) {
+                EXPECT_EQ(image->data().size(), qsizetype(c.slots[i]) - 32);
+            }
+        }
+    }
+    // A downloaded body is held to the same image limit.
+    const QByteArray body = fwfix::file({.fileVersion = 3,
+                                         .slots = {fwfix::image({.type = 0, .payload = QByteArray(kSlotLimit - 31, 0)})}});
+    EXPECT_EQ(viaBody(body).error, QLatin1String("Image too large: 8388609 bytes"));
+}
+
+// readFile reads in steps across turns of the event loop: a file refused from its header answers at once and
+// takes no memory, a large one never holds the loop for long.
+TEST(FirmwareFileLimits, ReadingAFileNeverHoldsTheEventLoop) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.bin"));
+    const QString large = dir.filePath(QStringLiteral("large.bin"));
+    ASSERT_TRUE(fwfix::writeSparseContainer(huge, 2, {1073741728u}));
+    const std::uint32_t slot = NetworkSettings::kMaxImageSlotBytes;
+    ASSERT_TRUE(fwfix::writeSparseContainer(large, 2, {slot, slot, slot, slot, slot, slot, slot, slot}));
+
+    ASSERT_TRUE(residentmemory::resetPeak());
+    const qint64 before = residentmemory::now();
+    std::optional<FirmwareFile::ReadResult> refused;
+    FirmwareFile::readFile(huge, nullptr, [&](const FirmwareFile::ReadResult& r) { refused = r; });
+    ASSERT_TRUE(refused);  // from the header, at once
+    EXPECT_FALSE(refused->file);
+    EXPECT_TRUE(refused->refused);
+    EXPECT_EQ(refused->error, QLatin1String("Image too large: 1073741728 bytes"));
+    EXPECT_LT(residentmemory::peak() - before, 16 * kMiB);
+
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    std::optional<FirmwareFile::ReadResult> read;
+    sinceTick.start();
+    ticks.start(5);
+    FirmwareFile::readFile(large, nullptr, [&](const FirmwareFile::ReadResult& r) { read = r; });
+    EXPECT_FALSE(read);  // goes on over later turns
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 60000));
+    ticks.stop();
+    ASSERT_TRUE(read->file) << read->error.toStdString();
+    EXPECT_EQ(read->file->images().size(), 8u);
+    EXPECT_LT(longest, 500);  // one step is a few milliseconds; generous for a loaded machine
 }
 
 TEST(FirmwareFileText, GoldenTextForms) {

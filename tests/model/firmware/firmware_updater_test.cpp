@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "model/drivers/hid_poller.h"
 #include "model/firmware/event_wait_handle.h"
 #include "model/firmware/firmware_updater.h"
 #include "model/firmware/update_progress_info_builder.h"
@@ -367,4 +368,67 @@ TEST_F(FirmwareUpdaterTest, TheFirstOutcomeOfAnImageStands) {
     rig.pump(5);
     EXPECT_EQ(result(), R::updateResultFailedSequenceError);
     EXPECT_EQ(rig.device->count(0x63), 0);
+}
+
+// The device ends an image once it has what it counts: the payload plus the padding byte of the start command,
+// which holds only the low 8 bits of the padding (the DSP image's 300 bytes count as 44), or any block the test
+// picks. Nothing of an image is written after its end, no block of one image reaches the next, and the run
+// finishes all five images and reboots. Each way runs with input read on readiness, polled, and polled with the
+// stream's ticks late (the status, the next start and its answer all read before the old stream ticks again).
+TEST_F(FirmwareUpdaterTest, AnImageTheDeviceEndsEarlyGetsNothingMoreAndTheRunGoesOn) {
+    using T = TargetType;
+    enum class Input { readiness, polled, polledLate };
+    constexpr int kLength = 100;
+    const FirmwareFile file = fwtx::parse(fwtx::vrm40File(true));
+    const std::vector<T> order{T::txdsp, T::txskyworks, T::txnxp, T::txhdmi, T::txbluetooth};
+    ASSERT_EQ(file.getImage(T::txdsp)->paddingLength(), 300);
+    const int dspBlocks = static_cast<int>((file.getImage(T::txdsp)->data().size() + kLength - 1) / kLength);
+
+    for (Input input : {Input::readiness, Input::polled, Input::polledLate}) {
+        // 0: the device counts by the start command; k: it ends each image after its k-th block.
+        for (int endAt = 0; endAt <= dspBlocks; ++endAt) {
+            SCOPED_TRACE(testing::Message() << "input " << int(input) << ", end at block " << endAt);
+            FirmwareRig local{clock.fake};
+            local.hid.offerReadiness = input == Input::readiness;
+            local.open();
+            local.fw->script.requestLength = kLength;
+            std::map<int, int64_t> expectedBytes;
+            for (T t : order) {
+                const FirmwareImage& image = *file.getImage(t);
+                const int64_t size = image.data().size();
+                const int64_t counted = endAt == 0 ? image.length() + (image.paddingLength() & 0xFF)
+                                                   : std::min<int64_t>(int64_t(endAt) * kLength, size);
+                if (endAt > 0) local.fw->script.totals[targetTypeIndex(t)] = counted;
+                expectedBytes[targetTypeIndex(t)] = std::min<int64_t>((counted + kLength - 1) / kLength * kLength, size);
+            }
+            RecordingSink s;
+            std::optional<R> r;
+            auto u = std::make_shared<FirmwareUpdater>(file, order, false);
+            u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+            for (int ms = 0; ms < 400 && !r; ++ms) {
+                if (input == Input::polledLate) {
+                    for (int i = 0; i < 2; ++i) {
+                        hidPoller().pollAll();
+                        clock->runPending();
+                    }
+                }
+                clock->advance(Millis(1));
+            }
+            local.pump(50);  // a stream left behind would write on
+            ASSERT_EQ(r, R::updateResultSuccess);
+            std::vector<int> targets;
+            for (const auto& image : local.fw->images()) {
+                SCOPED_TRACE(image.target);
+                targets.push_back(image.target);
+                EXPECT_TRUE(image.statusSent);
+                EXPECT_EQ(image.blocksAfterEnd, 0);
+                for (const auto& b : image.blocks) EXPECT_EQ(b.target, image.target);
+                EXPECT_EQ(static_cast<int64_t>(image.data.size()), expectedBytes[image.target]);
+            }
+            EXPECT_EQ(targets, (std::vector<int>{5, 1, 0, 6, 7}));
+            EXPECT_EQ(local.fw->reboots(), std::vector<int>{0});
+            EXPECT_EQ(local.device->count(0x60), 5);
+            EXPECT_FALSE(closeGuard().isPreventClose());
+        }
+    }
 }

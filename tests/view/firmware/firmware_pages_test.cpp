@@ -13,6 +13,7 @@
 
 #include "l10n/app_localizations.h"
 #include "support/firmware_fixtures.h"
+#include "support/resident_memory.h"
 #include "view/common/my_app_bar.h"
 #include "view/firmware/firmware_fixture.h"
 #include "view/firmware/firmware_loading_dialog.h"
@@ -115,6 +116,49 @@ TEST_F(FirmwareFixture, TopPageRefusesADamagedFileWithAMessageAndNoNext) {
         click(top->selectFilesButton());
         EXPECT_TRUE(top->nextButton()->isEnabled());
         app.reset();
+    }
+    localeProvider().set(QStringLiteral("en"));
+}
+
+// A file whose header does not fit the file or the limits of an image file (a 1 GB NXP image in a sparse file,
+// a slot past the file's end) is refused from its header with the damaged-file message, in either language:
+// Next stays disabled also after a good file, nothing is started, and the 1 GB are never read into memory.
+TEST_F(FirmwareFixture, TopPageRefusesAnOversizedOrInconsistentFileBeforeReadingIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> slots;
+        qint64 fileSize;
+    } cases[] = {
+        {"huge.bin", {1073741728u}, -1},
+        {"short.bin", {100, 4096}, 64 + 100 + 4095},
+    };
+    for (const char* lang : {"en", "ja"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << lang << " " << c.name);
+            localeProvider().set(QString::fromLatin1(lang));
+            openSection();
+            auto* top = page<FirmwareUpdateScreenPortal>();
+            ASSERT_NE(top, nullptr);
+            offerFile(fwtx::vrm40File(false), QStringLiteral("good.bin"));
+            click(top->selectFilesButton());
+            ASSERT_TRUE(top->nextButton()->isEnabled());
+            nextFile = dir.filePath(QString::fromLatin1(c.name));
+            ASSERT_TRUE(fwfix::writeSparseContainer(nextFile, 2, c.slots, c.fileSize));
+            ASSERT_TRUE(residentmemory::resetPeak());
+            const qint64 before = residentmemory::now();
+            click(top->selectFilesButton());
+            clock->runPending();
+            EXPECT_LT(residentmemory::peak() - before, 64 * 1024 * 1024);
+            EXPECT_EQ(top->pathField()->text(), nextFile);
+            EXPECT_FALSE(top->nextButton()->isEnabled());
+            EXPECT_FALSE(svc().value().firmwareFileIsValid);
+            ASSERT_TRUE(home->messageBars()->hasBar());
+            EXPECT_EQ(home->messageBars()->currentText(), AppLocalizations::of().firmwareFileDamaged());
+            EXPECT_FALSE(loadingProvider().value());
+            EXPECT_FALSE(FirmwareUpdateScreen::isPickingFile);
+            EXPECT_FALSE(svc().updater());
+            app.reset();
+        }
     }
     localeProvider().set(QStringLiteral("en"));
 }
