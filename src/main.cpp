@@ -1,11 +1,12 @@
 // CORVANE Engine: start-up, then the root of the screens in the application window.
+#include <cstdio>
+
 #include <QApplication>
 
 #include "model/firmware/firmware_download_info.h"
-#include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
-#include "platform/preferences_store.h"
-#include "platform/scheduler.h"
+#include "platform/clean_exit.h"
+#include "platform/single_instance.h"
 #include "view/common/file_dialog.h"
 #include "view/shell/app_version_check_service.h"
 #include "view/shell/initialize_app.h"
@@ -21,14 +22,32 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(AppInfo::organizationName());
     QCoreApplication::setApplicationName(AppInfo::applicationName());
     QCoreApplication::setApplicationVersion(AppInfo::version());
+    // One copy per user, decided before any store is opened: a later start brings the running copy to the front.
+    SingleInstance instance;
+    switch (instance.claim()) {
+    case SingleInstance::Claim::first:
+        break;
+    case SingleInstance::Claim::handedOver:
+        return 0;
+    case SingleInstance::Claim::unanswered:
+        std::fprintf(stderr, "CORVANE Engine is already running for this user but does not answer; not starting "
+                             "a second copy.\n");
+        return 1;
+    case SingleInstance::Claim::unguarded:
+        std::fprintf(stderr, "CORVANE Engine: no lock file in the runtime folder; a second copy would not be "
+                             "noticed.\n");
+        break;
+    }
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
+        windowService().show();
+        windowService().focus();
+    });
     // The installed desktop entry's name, so the desktop shows the window under its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.halvetra.CorvaneEngine"));
     installFontSubstitutions();
-    // Settings written in the last moments still reach the disk when the process ends.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
-        Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
-        Scheduler::runGuarded([] { corvaneListManager().flushPendingSave(); }, "device list save");
-    });
+    // Settings written in the last moments still reach the disk when the process ends, also on SIGTERM, SIGINT,
+    // SIGHUP and the session's end.
+    CleanExit cleanExit(&writePendingSaves);
 
     // The firmware file choice opens the application's file dialog.
     FirmwareUpdateService::setDefaultFileChooser([](const QString& extension) {

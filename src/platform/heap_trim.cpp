@@ -7,8 +7,20 @@
 HeapTrim::HeapTrim(QObject* context, Trim trim) : _context(context), _trim(trim ? std::move(trim) : Trim(&trimNow)) {}
 
 void HeapTrim::soon() {
-    _timer.cancel();
-    _timer = scheduler().singleShot(settleTime, _context, [this] { _trim(); });
+    _lastRequest = scheduler().now();
+    if (_timer.isActive()) return;  // the armed timer looks at the last request when it ends
+    _timer = scheduler().singleShot(settleTime, _context, [this] { due(); });
+}
+
+void HeapTrim::due() {
+    const Millis quietUntil = _lastRequest + settleTime;
+    const Millis now = scheduler().now();
+    if (now < quietUntil) {
+        _timer = scheduler().singleShot(quietUntil - now, _context, [this] { due(); });
+        return;
+    }
+    ++_runs;
+    _trim();
 }
 
 void HeapTrim::trimNow() {

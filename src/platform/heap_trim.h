@@ -1,6 +1,6 @@
 #pragma once
-// Hands the heap's free pages back to the system once a burst of building has settled (start-up, a page or
-// a device's screens built, a theme or language applied). The C library keeps pages freed between blocks
+// Hands the heap's free pages back to the system once a burst of building or of device events has settled
+// (start-up, a page or a device's screens built, a theme or language applied, a stream of device reports). The C library keeps pages freed between blocks
 // still in use resident until it is asked; after start-up that is several megabytes.
 #include <functional>
 
@@ -19,14 +19,21 @@ public:
     HeapTrim& operator=(const HeapTrim&) = delete;
 
     // One trim once settleTime has passed with no further request; a request while one waits moves it on.
+    // Cheap enough for every device event: a burst arms one timer, not one per request.
     void soon();
     bool waiting() const { return _timer.isActive(); }
+    // Trims run so far.
+    int runs() const { return _runs; }
 
     // The C library's trim (nothing where there is none).
     static void trimNow();
 
 private:
+    void due();
+
     QObject* _context;
     Trim _trim;
     TimerHandle _timer;
+    Millis _lastRequest{0};
+    int _runs = 0;
 };

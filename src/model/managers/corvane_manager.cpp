@@ -17,7 +17,16 @@ void CorvaneManager::removeListener(CorvaneProtocolListener* listener) {
     _listeners.erase(it);
 }
 
+void CorvaneManager::watchEvents(QObject* owner, std::function<void()> watcher) {
+    if (owner && watcher) _eventWatchers.emplace_back(owner, std::move(watcher));
+}
+
 void CorvaneManager::fanOut(const std::function<void(CorvaneProtocolListener&)>& fn) {
+    std::erase_if(_eventWatchers, [](const auto& w) { return w.first.isNull(); });
+    for (size_t i = 0; i < _eventWatchers.size(); ++i) {
+        const auto watcher = _eventWatchers[i].second;  // a copy: a watcher may add another
+        watcher();
+    }
     const size_t count = _listeners.size();
     for (size_t i = 0; i < count; ++i) {
         // A change of the list's length since the start ends the fan-out; the position read is always valid.

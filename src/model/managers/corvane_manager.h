@@ -2,7 +2,11 @@
 // The device manager: the ordered list of protocol listeners and the fan-out rule every event producer uses.
 // Discovery itself lives in UsbHidManager; start() hooks the connection callbacks to the fan-out.
 #include <functional>
+#include <utility>
 #include <vector>
+
+#include <QObject>
+#include <QPointer>
 
 #include "model/managers/corvane_protocol_listener.h"
 #include "platform/corvane_error.h"
@@ -27,12 +31,17 @@ public:
     // A callback that changes the list's length stops the fan-out after it with CorvaneStateError.
     void fanOut(const std::function<void(CorvaneProtocolListener&)>& fn);
 
+    // watcher runs at the start of every event's fan-out, failed ones included, until owner is destroyed; it
+    // learns that device events arrive, not which (the heap trim after a burst of them).
+    void watchEvents(QObject* owner, std::function<void()> watcher);
+
     // Installs the two connection callbacks (fanning out onConnected / onDisconnected) and starts discovery
     // (the first call only).
     void start();
 
 private:
     std::vector<CorvaneProtocolListener*> _listeners;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> _eventWatchers;
 };
 
 CorvaneManager& corvaneManager();

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "model/managers/corvane_manager.h"
 #include "platform/logger.h"
 #include "repositories/window_settings_repository.h"
 #include "state/providers.h"
@@ -38,6 +39,8 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
     _services.window.addListener(this);
     connect(_navigator, &Navigator::routesChanged, this, [this] { _heapTrim.soon(); });
     _services.state.navigation.watch(this, [this](const NavigationSection&) { _heapTrim.soon(); });
+    // A stream of device reports grows the heap too; one trim once it has stopped.
+    _services.manager.watchEvents(this, [this] { _heapTrim.soon(); });
     _services.vm.holder().watch(this, [this](const CorvaneModelPtr& record) {
         const QString shown = record ? record->uuid + QLatin1Char(record->corvaneDevice ? '+' : '-') : QString();
         if (shown == _deviceShown) return;

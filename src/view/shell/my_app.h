@@ -2,7 +2,7 @@
 // The root of all screens: our title bar above the navigator with the route table, the current theme and
 // language, the window's content size stored on every resize, and the application's version check once,
 // 10 s after the first frame, when the privacy policy was agreed at that moment; the heap trimmed after each
-// burst of building.
+// burst of building or of device events.
 #include <memory>
 #include <optional>
 
@@ -34,6 +34,7 @@ public:
     Navigator* navigator() const { return _navigator; }
     TitleBar* titleBar() const { return _titleBar; }
     bool versionCheckDone() const { return _versionCheckDone; }
+    const HeapTrim& heapTrim() const { return _heapTrim; }
     // The fading picture of the previous theme while a theme change animates; null otherwise.
     QWidget* themeFade() const { return _themeFade; }
 
@@ -62,7 +63,8 @@ private:
     std::optional<AppThemeData> _appliedTheme;
     QPointer<QWidget> _themeFade;
     // Free heap pages go back to the system after start-up, a rebuild, a route or section change and a
-    // change of the selected device or its connection (the bursts that build pages).
+    // change of the selected device or its connection (the bursts that build pages), and after a burst of
+    // device events.
     HeapTrim _heapTrim{this};
     QString _deviceShown;
 };

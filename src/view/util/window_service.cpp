@@ -17,9 +17,13 @@ WindowService& windowService() {
     return s;
 }
 
-void exitApplication(int code) {
+void writePendingSaves() {
     Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
     Scheduler::runGuarded([] { corvaneListManager().flushPendingSave(); }, "device list save");
+}
+
+void exitApplication(int code) {
+    writePendingSaves();
     QCoreApplication::exit(code);
 }
 

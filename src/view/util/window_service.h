@@ -79,5 +79,7 @@ private:
 
 WindowService& windowService();
 
+// Writes what is due before the process ends: the device list's pending save and the preferences.
+void writePendingSaves();
 // Ends the process deliberately: stored settings are written to disk first.
 void exitApplication(int code = 0);

@@ -174,6 +174,21 @@ TEST(CorvaneManager, FanOutOrderDuplicatesRemovalAndFailures) {
     EXPECT_EQ(log, (QStringList{"a:u:7", "c:u:7"}));
 }
 
+TEST(CorvaneManager, EventWatchersHearEveryFanOutFailedOnesTooUntilTheirOwnerGoes) {
+    CorvaneManager m;
+    CorvaneProtocolListener listener;
+    m.addListener(&listener);
+    auto owner = std::make_unique<QObject>();
+    int heard = 0;
+    m.watchEvents(owner.get(), [&] { ++heard; });
+    m.fanOut([](CorvaneProtocolListener&) {});
+    EXPECT_THROW(m.fanOut([](CorvaneProtocolListener&) { throw CorvaneStateError("bad frame"); }), CorvaneStateError);
+    EXPECT_EQ(heard, 2);
+    owner.reset();
+    m.fanOut([](CorvaneProtocolListener&) {});
+    EXPECT_EQ(heard, 2);
+}
+
 TEST(CorvaneManager, GlobalIsTheInstance) { EXPECT_EQ(&corvaneManager(), &CorvaneManager::instance()); }
 
 TEST(PhonePlatformHelpers, CompanionPairingFailsWithoutANativeSideAndBluetoothCountsAsConnected) {

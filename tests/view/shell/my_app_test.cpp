@@ -19,6 +19,7 @@
 #include "view/shell/route_table.h"
 #include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
+#include "model/managers/corvane_manager.h"
 #include "view_model/qor_control_view_model.h"
 
 namespace {
@@ -107,6 +108,25 @@ TEST_F(MyAppTest, ThemeChangeFadesOver200Milliseconds) {
     clock->advance(Millis(120));
     EXPECT_TRUE(!app.themeFade() || !app.themeFade()->isVisible());
     themeDataProvider().holder().set(ThemeDataNotifier::build(nullptr));
+}
+
+TEST_F(MyAppTest, ABurstOfDeviceEventsGivesOneHeapTrimTwoSecondsAfterItsLastEvent) {
+    MyApp app{QString()};
+    clock->advance(HeapTrim::settleTime * 2);  // the trim after building
+    ASSERT_FALSE(app.heapTrim().waiting());
+    const int before = app.heapTrim().runs();
+    auto event = [&] { services().manager.fanOut([](CorvaneProtocolListener&) {}); };
+    for (int i = 0; i < 20; ++i) {  // reports every 250 ms for 5 s
+        event();
+        clock->advance(Millis(250));
+    }
+    EXPECT_EQ(app.heapTrim().runs(), before);  // not while they go on
+    clock->advance(HeapTrim::settleTime - Millis(250) - Millis(1));
+    EXPECT_EQ(app.heapTrim().runs(), before);
+    clock->advance(Millis(1));
+    EXPECT_EQ(app.heapTrim().runs(), before + 1);
+    clock->advance(HeapTrim::settleTime * 3);
+    EXPECT_EQ(app.heapTrim().runs(), before + 1);
 }
 
 TEST_F(MyAppTest, TitleBarShowsTheTitleAboveThePage) {

@@ -1,0 +1,26 @@
+#include "platform/clean_exit.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+#include "platform/close_guard.h"
+#include "platform/logger.h"
+#include "platform/scheduler.h"
+
+CleanExit::CleanExit(std::function<void()> writeSaves, QObject* parent)
+    : QObject(parent), _writeSaves(std::move(writeSaves)) {
+    auto write = [this] { Scheduler::runGuarded(_writeSaves, "pending saves"); };
+    if (auto* app = QCoreApplication::instance()) connect(app, &QCoreApplication::aboutToQuit, this, write);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [write](QSessionManager&) { write(); });
+    connect(&_signals, &SignalBridge::received, this, &CleanExit::onSignal);
+}
+
+void CleanExit::onSignal(int signalNumber) {
+    logger().info(QStringLiteral("Signal %1: ending").arg(signalNumber));
+    if (closeGuard().isPreventClose()) logger().warning(QStringLiteral("Ending while a firmware transfer holds closing back"));
+    // The saves first: exit() ends every running loop, and not every loop is the application's exec.
+    Scheduler::runGuarded(_writeSaves, "pending saves");
+    QCoreApplication::exit(0);
+}

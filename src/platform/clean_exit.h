@@ -1,0 +1,28 @@
+#pragma once
+// The run's clean end: the pending saves are written when the event loop ends (the window closed, the
+// application ended itself), and SIGTERM, SIGINT and SIGHUP (logout, shutdown, a terminal closing) end the loop
+// the same way. When the session manager asks for the data before the session ends, the saves are written at
+// once as well.
+//
+// A signal ends the run even while a firmware transfer holds the window's close back: the system does not
+// wait for a dialog at shutdown, and the saves are worth more than a transfer that is lost either way.
+#include <functional>
+
+#include <QObject>
+
+#include "platform/signal_bridge.h"
+
+class CleanExit : public QObject {
+    Q_OBJECT
+public:
+    // writeSaves: writes whatever is due (the device list's pending save, the preferences).
+    explicit CleanExit(std::function<void()> writeSaves, QObject* parent = nullptr);
+
+    bool signalsCaught() const { return _signals.installed(); }
+
+private:
+    void onSignal(int signalNumber);
+
+    std::function<void()> _writeSaves;
+    SignalBridge _signals;
+};

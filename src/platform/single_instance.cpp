@@ -1,0 +1,102 @@
+#include "platform/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "platform/logger.h"
+
+namespace {
+const QByteArray activateRequest = QByteArrayLiteral("activate\n");
+const QByteArray activateAnswer = QByteArrayLiteral("ok\n");
+// A request longer than this is not ours; the connection is dropped.
+constexpr qint64 maxRequest = 64;
+constexpr int retryMillis = 50;
+}  // namespace
+
+SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds answerTime, QObject* parent)
+    : QObject(parent), _folder(std::move(folder)), _answerTime(answerTime) {
+    if (_folder.isEmpty()) _folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::lockPath() const { return _folder + QStringLiteral("/corvane-engine.lock"); }
+QString SingleInstance::socketPath() const { return _folder + QStringLiteral("/corvane-engine.socket"); }
+
+SingleInstance::Claim SingleInstance::claim() {
+    if (_folder.isEmpty() || !QDir(_folder).exists()) return Claim::unguarded;
+    _lock = std::make_unique<QLockFile>(lockPath());
+    // Never stale by age: a copy may run for weeks. A lock whose process is gone is still taken over.
+    _lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(_answerTime);
+    for (;;) {
+        if (_lock->tryLock(0)) {
+            listen();
+            return Claim::first;
+        }
+        if (_lock->error() != QLockFile::LockFailedError) {
+            logger().warning(QStringLiteral("Single instance: no lock file at %1").arg(lockPath()));
+            _lock.reset();
+            return Claim::unguarded;
+        }
+        // Held by a live copy: it may be between taking the lock and listening, so ask until the time is up.
+        if (askRunningCopy(std::chrono::milliseconds(deadline.remainingTime()))) return Claim::handedOver;
+        if (deadline.hasExpired()) return Claim::unanswered;
+        QThread::msleep(retryMillis);
+    }
+}
+
+void SingleInstance::listen() {
+    // Only the lock's holder may remove a socket file, so a leftover from a dead copy never blocks listening
+    // and a live copy's socket is never taken away.
+    QLocalServer::removeServer(socketPath());
+    _server = new QLocalServer(this);
+    _server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!_server->listen(socketPath())) {
+        logger().warning(QStringLiteral("Single instance: cannot listen at %1: %2")
+                             .arg(socketPath(), _server->errorString()));
+        return;
+    }
+    connect(_server, &QLocalServer::newConnection, this, &SingleInstance::serveConnection);
+}
+
+void SingleInstance::serveConnection() {
+    while (QLocalSocket* socket = _server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto onData = [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > maxRequest) socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(maxRequest + 1);
+            if (line == activateRequest) {
+                socket->write(activateAnswer);
+                socket->flush();
+                Q_EMIT activationRequested();
+            }
+            socket->disconnectFromServer();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, onData);
+        if (socket->bytesAvailable() > 0) onData();
+    }
+}
+
+bool SingleInstance::askRunningCopy(std::chrono::milliseconds wait) {
+    const QDeadlineTimer deadline(std::max(wait, std::chrono::milliseconds(1)));
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(int(deadline.remainingTime()))) return false;
+    socket.write(activateRequest);
+    if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() <= maxRequest) {
+        if (!socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) break;
+        answer += socket.readAll();
+        if (deadline.hasExpired()) break;
+    }
+    return answer == activateAnswer;
+}

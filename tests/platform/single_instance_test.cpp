@@ -1,0 +1,139 @@
+// One copy per user: a later start hands over to the running copy and ends, a lock left by a copy that died
+// does not block a start (nor does the socket file it left), and a copy that holds the lock without answering
+// keeps a later start from running.
+#include "platform/single_instance.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Claim = SingleInstance::Claim;
+
+// A later start runs in a thread of its own: it waits for the answer while this thread's loop serves it.
+Claim claimFromAnotherStart(const QString& folder, std::chrono::milliseconds answerTime = 5s) {
+    std::atomic<int> result{-1};
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        SingleInstance later(folder, answerTime);
+        result = int(later.claim());
+    }));
+    thread->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->isFinished(); }, 20000));
+    thread->wait();
+    return Claim(result.load());
+}
+
+// A pid that surely runs no process any more.
+qint64 deadPid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a copy killed with -9 leaves: its lock file (in QLockFile's own format, with the dead pid) and a bound
+// socket file nobody listens on.
+void leaveCrashedCopy(const SingleInstance& where) {
+    {
+        QLockFile sample(where.lockPath());
+        ASSERT_TRUE(sample.tryLock(0));
+        QFile f(where.lockPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray content = f.readAll();
+        f.close();
+        sample.unlock();
+        content = QByteArray::number(deadPid()) + content.mid(content.indexOf('\n'));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(where.socketPath());
+    std::memcpy(addr.sun_path, path.constData(), std::min(sizeof addr.sun_path - 1, size_t(path.size())));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(where.socketPath()));
+}
+
+TEST(SingleInstance, ALaterStartHandsOverAndTheRunningCopyComesToTheFront) {
+    QTemporaryDir dir;
+    {
+        SingleInstance running(dir.path());
+        ASSERT_EQ(running.claim(), Claim::first);
+        QSignalSpy activations(&running, &SingleInstance::activationRequested);
+        EXPECT_EQ(claimFromAnotherStart(dir.path()), Claim::handedOver);
+        EXPECT_EQ(claimFromAnotherStart(dir.path()), Claim::handedOver);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() == 2; }, 5000)) << activations.count();
+    }
+    // A copy that has ended leaves the next start free.
+    SingleInstance next(dir.path());
+    EXPECT_EQ(next.claim(), Claim::first);
+}
+
+TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlockAStart) {
+    QTemporaryDir dir;
+    leaveCrashedCopy(SingleInstance(dir.path()));
+    SingleInstance restarted(dir.path(), 200ms);
+    ASSERT_EQ(restarted.claim(), Claim::first);
+    // It answers on the socket name the dead copy left behind.
+    QSignalSpy activations(&restarted, &SingleInstance::activationRequested);
+    EXPECT_EQ(claimFromAnotherStart(dir.path()), Claim::handedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() == 1; }, 5000));
+}
+
+TEST(SingleInstance, ALiveHolderThatDoesNotAnswerKeepsALaterStartOut) {
+    QTemporaryDir dir;
+    const SingleInstance where(dir.path());
+    QLockFile heldByALiveCopy(where.lockPath());
+    ASSERT_TRUE(heldByALiveCopy.tryLock(0));
+    SingleInstance later(dir.path(), 300ms);
+    EXPECT_EQ(later.claim(), Claim::unanswered);
+    EXPECT_TRUE(heldByALiveCopy.isLocked());
+    EXPECT_FALSE(QFile::exists(where.socketPath()));
+}
+
+TEST(SingleInstance, OnlyTheHandOverRequestBringsTheCopyToTheFront) {
+    QTemporaryDir dir;
+    SingleInstance running(dir.path());
+    ASSERT_EQ(running.claim(), Claim::first);
+    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+    for (const QByteArray& junk : {QByteArray("hello\n"), QByteArray(200, 'x'), QByteArray("activate")}) {
+        QLocalSocket socket;
+        socket.connectToServer(running.socketPath());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(junk);
+        socket.flush();
+        if (junk.endsWith('\n') || junk.size() > 64) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000))
+                << junk.left(20).constData();
+        }
+        socket.abort();
+    }
+    // Served in order: a real request after them is the only activation.
+    EXPECT_EQ(claimFromAnotherStart(dir.path()), Claim::handedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() >= 1; }, 5000));
+    EXPECT_EQ(activations.count(), 1);
+}
+
+TEST(SingleInstance, NoFolderMeansNoGuard) {
+    SingleInstance nowhere(QStringLiteral("/nonexistent-folder-for-the-lock"));
+    EXPECT_EQ(nowhere.claim(), Claim::unguarded);
+}
+
+}  // namespace
