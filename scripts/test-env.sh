@@ -33,12 +33,13 @@ cleanup() {
   local status=${1:-$?}
   trap - EXIT INT TERM HUP
   set +e
-  if [ -n "$CMD_PID" ] && alive "$CMD_PID"; then
+  if [ -n "$CMD_PID" ]; then
+    # The command's group: the command when it is still running, and whatever it left behind.
     kill -TERM -- "-$CMD_PID" 2>/dev/null
     for _ in $(seq 40); do alive "$CMD_PID" || break; sleep 0.05; done
-    kill -KILL -- "-$CMD_PID" 2>/dev/null
+    alive "$CMD_PID" && kill -KILL -- "-$CMD_PID" 2>/dev/null
+    wait "$CMD_PID" 2>/dev/null
   fi
-  [ -z "$CMD_PID" ] || wait "$CMD_PID" 2>/dev/null
   end_process "$KEYRING_PID"
   if [ -z "$PULSE_PID" ] && [ -s "$TMP/runtime/pulse/pid" ]; then PULSE_PID=$(cat "$TMP/runtime/pulse/pid"); fi
   end_process "$PULSE_PID"
@@ -114,5 +115,4 @@ fi
 CMD_PID=$!
 status=0
 wait "$CMD_PID" || status=$?
-CMD_PID=""
 cleanup "$status"
