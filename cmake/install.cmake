@@ -63,12 +63,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "sound")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What dpkg-shlibdeps cannot see: the fonts the theme names (looked up at run time) and the Qt plugins the
-# program loads without linking their package: the SVG image and icon plugins of libqt6svg6 draw the pictures
-# (found by running the installed program with QT_DEBUG_PLUGINS=1 and asking dpkg -S for each plugin loaded;
-# the others it loads come with the Qt libraries it links).
+# What dpkg-shlibdeps cannot see: the fonts the theme names (looked up at run time) and what the program loads
+# at run time without linking it, found by running the installed program with QT_DEBUG_PLUGINS=1 and asking
+# dpkg -S for each library loaded: the SVG image and icon plugins of libqt6svg6 (the pictures), libsecret
+# (opened by QtKeychain for the login keyring) and libXcursor (opened by the xcb platform plugin). The other
+# plugins it loads come with the Qt libraries it links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6svg6, fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
+  "libqt6svg6, libsecret-1-0, libxcursor1, fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio, qt6-wayland, gnome-keyring")
 # Reloads udev so the rule applies to a transmitter that is already plugged in.
