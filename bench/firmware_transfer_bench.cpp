@@ -1,8 +1,10 @@
 // Firmware transfer throughput: 5,000 blocks streamed to the in-process virtual TK-VRM40 through the real
 // session, its firmware handler and the HID poller on the real event loop. Prints the blocks per millisecond
-// against the ceiling of one (the pacing is one block per millisecond; at least 95 % of it is required) and
-// the longest stall of the UI thread during the transfer, measured as the lateness of a 5-ms timer (under a
-// frame, 16 ms, is required).
+// against the ceiling of one (the pacing is one block per millisecond) and the longest stall of the UI thread
+// during the transfer, measured as the lateness of a 5-ms timer. Both hang on the machine's timer, so each is
+// judged against what the same run measured on a bare 1-ms timer with the same probe and no transfer: the
+// rate must reach 95 % of the bare timer's ticks per ms (at most 1), and the transfer may add less than a
+// frame (16 ms) to the bare run's longest stall.
 #include <algorithm>
 #include <cstdio>
 
@@ -139,11 +141,17 @@ int main(int argc, char** argv) {
                 static_cast<double>(worstLateness) / 1e6);
     std::printf("  this machine without a transfer: a bare 1-ms timer fires %.3f times per ms, longest stall %.3f ms\n",
                 bareRate, static_cast<double>(bareStall) / 1e6);
-    const bool rateOk = blocks == kBlocks && rate >= 0.95;
-    const bool stallOk = worstLateness < 16LL * 1000000;
+    // The pacing allows one block per ms; a bare timer that caught up a little above that is no higher bar.
+    const double reference = std::min(bareRate, 1.0);
+    const double share = reference > 0 ? rate / reference : 0.0;
+    const qint64 addedStall = worstLateness - bareStall;
+    const bool rateOk = blocks == kBlocks && share >= 0.95;
+    const bool stallOk = addedStall < 16LL * 1000000;
     const bool resultOk = result == UpdateAsyncResult::updateResultSuccess;
-    std::printf("throughput %s (>= 95 %%), UI stall %s (< 16 ms), run %s\n", rateOk ? "OK" : "TOO LOW",
-                stallOk ? "OK" : "TOO LONG", resultOk ? "OK" : "FAILED");
+    std::printf("  against the bare timer: %.1f %% of its rate, %.3f ms of stall added\n", share * 100,
+                static_cast<double>(addedStall) / 1e6);
+    std::printf("throughput %s (>= 95 %% of the bare timer), UI stall %s (< 16 ms added), run %s\n",
+                rateOk ? "OK" : "TOO LOW", stallOk ? "OK" : "TOO LONG", resultOk ? "OK" : "FAILED");
     session->close();
     closeGuard().setPreventClose(false);
     return rateOk && stallOk && resultOk ? 0 : 1;

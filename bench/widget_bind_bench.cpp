@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     InMemoryEncryptedStore secure;
     setEncryptedStore(&secure);
     Navigator::setTransitionsEnabled(false);
-    discoveryStarter() = [] {};
+    discoveryStarter() = [](CorvaneManager&) {};
     resetDiscoveryOnceForTesting();
     globalState().pairingGuidanceOpen = false;
     globalState().speakerSettingDialogShown = false;

@@ -1,7 +1,7 @@
 # Installs CORVANE Engine as a Linux desktop application (GNUInstallDirs): the executable, its desktop entry,
-# the icon in the hicolor theme (our SVG and PNGs rendered from it at build time), the AppStream metainfo and
-# the udev rule that gives the seat's user the devices' hidraw nodes. CPack makes a Debian package of it whose
-# library dependencies come from dpkg-shlibdeps.
+# the icon in the hicolor theme (our SVG and PNGs rendered from it at build time), the AppStream metainfo, the
+# udev rule that gives the seat's user the devices' hidraw nodes and the copyright file. CPack makes a Debian
+# package of it whose library dependencies come from dpkg-shlibdeps.
 include(GNUInstallDirs)
 
 set(CORVANE_APP_ID "com.halvetra.CorvaneEngine")
@@ -12,6 +12,8 @@ install(TARGETS corvane-engine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-corvane.rules DESTINATION ${CORVANE_UDEV_RULES_DIR})
+# The copyright file in Debian's machine-readable format, where Debian looks for it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane-engine)
 
 # The metainfo carries the version and the date of the release (SOURCE_DATE_EPOCH when set, for reproducible
 # packages).
@@ -61,8 +63,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "sound")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What dpkg-shlibdeps cannot see: the fonts the theme names (looked up at run time) and the media back end.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
+# What dpkg-shlibdeps cannot see: the fonts the theme names (looked up at run time) and what the program loads
+# at run time without linking it, found by running the installed program with QT_DEBUG_PLUGINS=1 and asking
+# dpkg -S for each library loaded: the SVG image and icon plugins of libqt6svg6 (the pictures), libsecret
+# (opened by QtKeychain for the login keyring) and libXcursor (opened by the xcb platform plugin). The other
+# plugins it loads come with the Qt libraries it links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libqt6svg6, libsecret-1-0, libxcursor1, fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio, qt6-wayland, gnome-keyring")
 # Reloads udev so the rule applies to a transmitter that is already plugged in.

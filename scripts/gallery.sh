@@ -15,6 +15,10 @@ ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_gui
   test_view_diagnostic_diagnostic_screen test_view_phone_phone_control_gallery test_view_phone_edit_sound_mode \
   test_view_phone_eq_dialog
 mkdir -p "$OUT"
+# Every picture this script owns is taken afresh: one no test makes any more must not stay behind (or be
+# listed in gallery.md) as if it were current.
+rm -f "$OUT"/gallery-*.png "$OUT"/guidance-*.png "$OUT"/diagnostic-en.png "$OUT"/diagnostic-ja.png \
+  "$OUT"/phone-control-*.png "$OUT"/edit-sound-mode-*.png "$OUT"/eq-dialog-*.png
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_common_gallery" --gtest_brief=1
 # The desktop guidance pages (adding a device, pairing a second neck speaker) in both languages.
 CORVANE_GALLERY_DIR="$OUT" bash "$ROOT/scripts/test-env.sh" "$BUILD/tests/test_view_guidance_guidance_gallery" --gtest_brief=1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test
-# headless. Exits non-zero on any failure.
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer (the tests and the
+# benchmarks), and runs every test headless. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -8,8 +8,10 @@ ROOT=$(pwd)
 bash scripts/deps.sh
 
 BUILD=${CORVANE_TEST_BUILD:-build/test}
-# Warnings are errors in the test build.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON >/dev/null
+# Warnings are errors in the test build. The benchmarks are built too (so a change that breaks one fails
+# here), but only scripts/bench.sh runs them.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON \
+  -DCORVANE_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
 exec bash scripts/test-env.sh ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"

@@ -1,6 +1,6 @@
 // `cmake --install` into a temporary DESTDIR puts the program, its desktop entry, the icons, the AppStream
-// metainfo and the udev rule where the desktop and udev look for them, and the desktop and AppStream
-// validators accept the installed files.
+// metainfo, the udev rule and the copyright file where the desktop, udev and Debian look for them, and the
+// desktop and AppStream validators accept the installed files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -74,6 +74,40 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     ASSERT_TRUE(rule.open(QIODevice::ReadOnly));
     EXPECT_TRUE(rule.readAll().contains("TAG+=\"uaccess\""));
 
+    // The copyright file where Debian looks for it, in its machine-readable format: every stanza that names
+    // files names a licence, and every licence named without its text has a stanza of its own with the text.
+    QFile copyright(root + QStringLiteral("/share/doc/corvane-engine/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    const QStringList stanzas = QString::fromUtf8(copyright.readAll()).split(QStringLiteral("\n\n"));
+    ASSERT_GE(stanzas.size(), 2);
+    EXPECT_TRUE(stanzas.first().startsWith(
+        QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    QStringList named, withText;
+    bool allFiles = false;
+    for (const QString& stanza : stanzas.mid(1)) {
+        const QStringList lines = stanza.trimmed().split('\n');
+        QString licence, field;
+        bool hasText = false, hasFiles = false;
+        for (const QString& line : lines) {
+            if (line.startsWith(' ')) {
+                hasText |= field == QStringLiteral("License");  // a continuation line of the last field
+                continue;
+            }
+            field = line.section(':', 0, 0);
+            if (field == QStringLiteral("License")) licence = line.section(':', 1).trimmed();
+            if (field == QStringLiteral("Files")) {
+                hasFiles = true;
+                allFiles |= line == QStringLiteral("Files: *");
+            }
+        }
+        SCOPED_TRACE(lines.first().toStdString());
+        EXPECT_FALSE(licence.isEmpty());
+        if (hasFiles && !hasText) named << licence;
+        if (hasText) withText << licence;
+    }
+    EXPECT_TRUE(allFiles) << "a stanza for every file";
+    for (const QString& licence : named) EXPECT_TRUE(withText.contains(licence)) << licence.toStdString();
+
     // Nothing else: no libraries, headers or test programs.
     QStringList files;
     const QDir base(dest.path());
@@ -85,7 +119,7 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
             else files << base.relativeFilePath(f.filePath());
         }
     }
-    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1) << files.join(' ').toStdString();
+    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1 + 1) << files.join(' ').toStdString();
 
     // The validators of the desktop and of AppStream accept the installed files.
     const QString dfv = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));

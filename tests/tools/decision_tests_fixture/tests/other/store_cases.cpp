@@ -1,0 +1,2 @@
+TEST(StoreTest, KeepsTheFile) {}
+TEST(StoreTest, OnlyHere) {}
