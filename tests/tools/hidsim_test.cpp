@@ -126,7 +126,7 @@ TEST(HidsimPreloaded, DiscoveryRunsTheWholeConnectionSequenceOverHidapi) {
     }
     childClock();
     ModelsListener rec;
-    ScopedListener registration(&rec);
+    ScopedListener registration(corvaneManager(), &rec);
     corvaneManager().start(usbHidManager());
     run(Millis(3000));
 
@@ -185,7 +185,7 @@ TEST(HidsimPreloaded, ControlChannelDrivesDeviceEventsUnplugAndReplug) {
     }
     childClock();
     ModelsListener rec;
-    ScopedListener registration(&rec);
+    ScopedListener registration(corvaneManager(), &rec);
     corvaneManager().start(usbHidManager());
     run(Millis(2000));
     const auto first = session(kLumenfall);
@@ -340,7 +340,7 @@ TEST(HidsimPreloaded, SessionsReadOnReadinessAndControlCommandsArriveWithoutAnyC
 
     childClock();
     ModelsListener rec;
-    ScopedListener registration(&rec);
+    ScopedListener registration(corvaneManager(), &rec);
     corvaneManager().start(usbHidManager());
     run(Millis(2000));
     const auto s = session(kLumenfall);  // the common edition has the same uuid
