@@ -16,6 +16,7 @@
 #include "model/corvane_device.h"
 #include "model/firmware/firmware_updater.h"
 #include "platform/close_guard.h"
+#include "services/device_objects.h"
 #include "support/fake_hid_backend.h"
 #include "support/firmware_transfer_files.h"
 #include "support/virtual_profiles.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     const FirmwareFile file = fwtx::parse(bytes);
     tx->firmware.script.totals[5] = file.getImage(TargetType::txdsp)->data().size();
 
-    auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true);
+    auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true, SessionTargets{corvaneManager(), corvaneListManager()});
     session->authenticationRequest();
     runEventLoopFor(500);  // the connection sequence settles
     tx->clearRecord();

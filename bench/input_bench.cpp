@@ -18,6 +18,7 @@
 #include "model/corvane_device.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/protocol/protocol_constants.h"
+#include "services/device_objects.h"
 #include "support/fake_hid_backend.h"
 
 namespace {
@@ -98,7 +99,7 @@ PathFigures measurePath(FakeHidBackend& hid, bool readiness, const QString& path
     hid.offerReadiness = readiness;
     hid.addDevice({path, kCorvaneVendorId, kTransmitterLegacyProductId, QStringLiteral("B1"), {},
                    QString::fromLatin1(kProductNameVrm20)});
-    auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true);
+    auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true, SessionTargets{corvaneManager(), corvaneListManager()});
     PathFigures f;
     f.eventDriven = session->hidDriver()->eventDriven();
     runEventLoopFor(1500);  // settle: the poller backs off

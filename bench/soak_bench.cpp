@@ -18,6 +18,7 @@
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
 #include "repositories/device_settings_repository.h"
+#include "services/device_objects.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
@@ -59,14 +60,8 @@ int main(int argc, char** argv) {
     CorvaneListManager registry{&secure};
     std::unique_ptr<QorControlViewModel> vm;
     ThemeDataNotifier theme{[&]() -> CorvaneModelPtr { return vm ? vm->state() : nullptr; }};
-    QorControlViewModel::Dependencies deps;
-    deps.stateHolders = &holders;
-    deps.registry = &registry;
-    deps.deviceSettings = &deviceSettings;
-    deps.globalState = &gsm;
-    deps.theme = &theme;
-    deps.firmwareState = [] { return FirmwareUpdateState(); };
-    vm = std::make_unique<QorControlViewModel>(deps);
+    vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
+        holders, registry, corvaneManager(), deviceSettings, gsm, theme, [] { return FirmwareUpdateState(); }});
     Counting counting;
     corvaneManager().addListener(&counting);
 
@@ -77,7 +72,7 @@ int main(int argc, char** argv) {
         corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
     });
     UsbHidReceiverRepository receivers;
-    UsbHidDeviceMonitor monitor(&hid, &receivers);
+    UsbHidDeviceMonitor monitor(&hid, receivers, SessionTargets{corvaneManager(), registry});
     monitor.start();
 
     const QString path = QStringLiteral("/dev/hidraw-soak");

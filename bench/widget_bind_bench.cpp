@@ -25,6 +25,7 @@
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
 #include "repositories/base_preferences_repository.h"
+#include "services/device_objects.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
 #include "support/fake_hid_backend.h"
@@ -70,7 +71,7 @@ void settle() {
 // One page: the figures printed, false when the device did not come up.
 bool runPage(const char* name, QSize size, FakeScheduler& clock, FakeHidBackend& hid, int index) {
     UsbHidReceiverRepository receivers;
-    auto monitor = std::make_unique<UsbHidDeviceMonitor>(&hid, &receivers);
+    auto monitor = std::make_unique<UsbHidDeviceMonitor>(&hid, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
     navigationProvider().set(NavigationSection::control);
     auto app = std::make_unique<MyApp>(QString());
     app->resize(size);
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     hid.offerReadiness = true;
     qorControlViewModelProvider();
     firmwareUpdateServiceProvider();
-    UsbBusResetState::instance().reset();
+    corvaneManager().busReset().reset();
     UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
         corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
     });

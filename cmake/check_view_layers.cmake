@@ -26,8 +26,8 @@ set(may_home foundation navigation shared areas)
 set(may_phone foundation navigation shared areas home)
 set(may_shell foundation navigation shared areas home phone)
 
-# Includes against the rules that stay until the view-model is split and the pages get their
-# dependencies handed in; "<including file> <included file>", paths under src/.
+# Includes against the rules that are accepted for a time, "<including file> <included file>" with paths under
+# src/; a warning names an entry that is no longer needed. None at present.
 set(allowed
 )
 
@@ -57,13 +57,21 @@ foreach(f ${files})
       continue()
     endif()
   endif()
-  file(STRINGS ${SOURCE_DIR}/src/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(view|view_model)/")
+  file(STRINGS ${SOURCE_DIR}/src/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(view|view_model|\\.)")
   if(NOT lines)
     continue()
   endif()
+  get_filename_component(dir ${f} DIRECTORY)
   foreach(line ${lines})
     string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
     set(inc ${CMAKE_MATCH_1})
+    # A relative include is judged by the file it names, as a path under src/.
+    if(inc MATCHES "^\\.")
+      cmake_path(SET inc NORMALIZE "${dir}/${inc}")
+      if(NOT inc MATCHES "^(view|view_model)/")
+        continue()
+      endif()
+    endif()
     if(inc MATCHES "^view_model/")
       if(top STREQUAL "state")
         list(APPEND errors "src/${f}: state/ includes the view-model (${inc})")

@@ -11,6 +11,7 @@
 #include "model/drivers/qor_hid_driver.h"
 #include "model/managers/corvane_manager.h"
 #include "model/protocol/protocol_constants.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 
@@ -33,10 +34,12 @@ struct Env {
         static char* argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
         setScheduler(&clock);
-        corvaneManager().addListener(&listener);
+        manager.addListener(&listener);
     }
     QCoreApplication* app;
     FakeScheduler clock;
+    CorvaneManager manager;
+    CorvaneListManager registry;
     FakeHidBackend hid;
     ThrowingListener listener;
 };
@@ -57,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dev->setRecording(false);  // nothing reads the requests back; a transfer would keep thousands of them
     env.listener.armed = mode & 8;
     {
-        auto session = createCorvaneDeviceFromHid(env.hid.openDevice(path), transmitter);
+        auto session = createCorvaneDeviceFromHid(env.hid.openDevice(path), transmitter,
+                                                  SessionTargets{env.manager, env.registry});
         // A bounded image: enough blocks for the pacing to run, not one block every millisecond of the
         // half-minute the clock moves on per input.
         session->firmwareDataProvider = [blocks = 64](int, int n) mutable -> std::optional<std::vector<uint8_t>> {

@@ -4,10 +4,14 @@
 #include <QApplication>
 
 #include "model/firmware/firmware_download_info.h"
+#include "model/managers/corvane_manager.h"
+#include "model/managers/usb_hid_manager.h"
 #include "platform/app_info.h"
 #include "platform/clean_exit.h"
 #include "platform/single_instance.h"
+#include "services/device_objects.h"
 #include "view/common/file_dialog.h"
+#include "view/home/start_discovery_once.h"
 #include "view/shell/app_version_check_service.h"
 #include "view/shell/initialize_app.h"
 #include "view/shell/my_app.h"
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
 
     // The firmware version files are fetched at start-up when the privacy policy was agreed.
     setFirmwareDownloadStarter([] { FirmwareDownloadInfo::download(); });
+    // The first home page starts USB discovery, whose sessions report to the manager the pages are handed.
+    discoveryStarter() = [](CorvaneManager& manager) { manager.start(usbHidManager()); };
     initializeApp();
 
     // The root: the screens in the window prepared by start-up.

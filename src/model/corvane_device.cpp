@@ -24,8 +24,9 @@ int boolByte(bool v) { return v ? 1 : 0; }
 
 // ---- construction and lifecycle
 
-CorvaneDevice::CorvaneDevice(std::shared_ptr<QorHidDriver> d)
+CorvaneDevice::CorvaneDevice(std::shared_ptr<QorHidDriver> d, SessionTargets targets)
     : driver(std::move(d)),
+      _targets(targets),
       _requestManager(std::make_unique<RequestManager>(*this)),
       _responseHandler(std::make_unique<ResponseCommandHandler>(*this)),
       _notificationHandler(std::make_unique<NotificationHandler>(*this)),
@@ -86,7 +87,7 @@ void CorvaneDevice::_notifyBatteryLatched() {
     if (_closed) return;
     const int level = batteryManager.batteryLevel() < 0 ? 0 : batteryManager.batteryLevel();
     const QString uuid = _uuid;
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyBatteryLevelReceived(uuid, level); });
+    manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyBatteryLevelReceived(uuid, level); });
 }
 
 // ---- frame level
@@ -256,7 +257,7 @@ void CorvaneDevice::_handleRxResponseCommands(const Frame& frame) {
                 return;
             }
             const int clientId = frame[16];
-            corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+            manager().fanOut([&](CorvaneProtocolListener& l) {
                 l.onGetNeckspeakerVersionResponseReceived(uuid, QorDeviceType::neckspeaker, *mcu, *skyworks,
                                                           *intelligo, clientId);
             });
@@ -489,8 +490,9 @@ void CorvaneDevice::setOPSoundLevelRequest(int level) {
 
 // ---- creation and helpers
 
-std::shared_ptr<CorvaneDevice> createCorvaneDeviceFromHid(const QorHidDevice& device, bool isTransmitter) {
-    return std::make_shared<CorvaneDevice>(std::make_shared<QorHidDriver>(device, isTransmitter));
+std::shared_ptr<CorvaneDevice> createCorvaneDeviceFromHid(const QorHidDevice& device, bool isTransmitter,
+                                                          SessionTargets targets) {
+    return std::make_shared<CorvaneDevice>(std::make_shared<QorHidDriver>(device, isTransmitter), targets);
 }
 
 std::vector<uint8_t> StringUtils::encodeAndTruncate(const QString& name) {

@@ -15,6 +15,7 @@
 
 #include "model/device_state_manager.h"
 #include "model/managers/battery_manager.h"
+#include "model/managers/session_targets.h"
 #include "model/model_enums.h"
 #include "model/protocol/enm_command.h"
 #include "model/protocol/frame.h"
@@ -37,7 +38,8 @@ public:
     static constexpr int presetCount = 3;
 
     // Creates the session over an open driver and starts its receive loop (tx or rx by driver->isTransmitter).
-    explicit CorvaneDevice(std::shared_ptr<QorHidDriver> driver);
+    // Every event goes to the listeners of targets.manager; records are looked up in targets.registry.
+    CorvaneDevice(std::shared_ptr<QorHidDriver> driver, SessionTargets targets);
     ~CorvaneDevice() override;
     CorvaneDevice(const CorvaneDevice&) = delete;
     CorvaneDevice& operator=(const CorvaneDevice&) = delete;
@@ -48,6 +50,9 @@ public:
     // The uuid of the HID device, taken when the session was created (kept after close()).
     const QString& uuid() const { return _uuid; }
     bool isClosed() const { return _closed; }
+    // The manager this session reports to, and the registry it reads.
+    CorvaneManager& manager() const { return _targets.manager; }
+    CorvaneListManager& registry() const { return _targets.registry; }
 
     // ---- flags (DeviceStateManager)
     bool transmitterConnected() const { return _stateManager.transmitterConnected(); }
@@ -179,6 +184,7 @@ private:
     void _notifyBatteryLatched();
     void _notifyFirmwareClosed();
 
+    SessionTargets _targets;
     QString _uuid;
     bool _closed = false;
     std::optional<Millis> _lastWriteAt;
@@ -192,7 +198,8 @@ private:
 using CorvaneDevicePtr = std::shared_ptr<CorvaneDevice>;
 
 // Creates the transport over an opened HID device and a session over it (receive loop started).
-std::shared_ptr<CorvaneDevice> createCorvaneDeviceFromHid(const QorHidDevice& device, bool isTransmitter);
+std::shared_ptr<CorvaneDevice> createCorvaneDeviceFromHid(const QorHidDevice& device, bool isTransmitter,
+                                                          SessionTargets targets);
 
 // UTF-8 of name, shortened by whole 16-bit units until it fits in 128 bytes, zero-padded to exactly 128.
 class StringUtils {

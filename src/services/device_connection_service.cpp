@@ -6,10 +6,6 @@
 #include "platform/logger.h"
 #include "services/audio_control_service.h"
 
-bool DeviceConnectionService::registerDeviceIfNeeded(const QString& uuid) {
-    return registerDeviceIfNeeded(uuid, corvaneListManager());
-}
-
 bool DeviceConnectionService::registerDeviceIfNeeded(const QString& uuid, CorvaneListManager& registry) {
     if (registry.has(uuid)) return false;
     auto record = std::make_shared<CorvaneModel>();

@@ -15,7 +15,6 @@ class DeviceConnectionService {
 public:
     // Appends a new record (state connected, every other field default) when no record has this uuid
     // (case ignored); true when it did.
-    static bool registerDeviceIfNeeded(const QString& uuid);
     static bool registerDeviceIfNeeded(const QString& uuid, CorvaneListManager& registry);
 
     // With sendRequest and disconnected: asks the neck speaker to power off and returns the record itself.

@@ -6,7 +6,7 @@
 #include "state/theme/app_theme.h"
 
 DeviceSelection::DeviceSelection(CorvaneListManager& registry, DeviceSettingsRepository& deviceSettings,
-                                 ThemeDataNotifier* theme)
+                                 ThemeDataNotifier& theme)
     : _registry(registry),
       _deviceSettings(deviceSettings),
       _theme(theme),
@@ -54,7 +54,7 @@ int DeviceSelection::_findCorvaneIndexByUuid(const QString& uuid) const {
 bool DeviceSelection::isSelected(const QString& uuid) { return uuid.isEmpty() || uuid == state()->uuid; }
 
 void DeviceSelection::updateTheme() {
-    guard("updateTheme", [this] { (_theme ? *_theme : themeDataProvider()).updateTheme(); });
+    guard("updateTheme", [this] { _theme.updateTheme(); });
 }
 
 void DeviceSelection::refreshScreen(const CorvaneModelPtr& record, const QString& uuid) {

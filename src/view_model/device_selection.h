@@ -18,8 +18,8 @@ class DeviceSelection {
 public:
     using Change = std::function<CorvaneModelPtr(const CorvaneModelPtr&)>;
 
-    // theme null: themeDataProvider(). Sets the first state from the stored selection.
-    DeviceSelection(CorvaneListManager& registry, DeviceSettingsRepository& deviceSettings, ThemeDataNotifier* theme);
+    // Sets the first state from the stored selection.
+    DeviceSelection(CorvaneListManager& registry, DeviceSettingsRepository& deviceSettings, ThemeDataNotifier& theme);
     DeviceSelection(const DeviceSelection&) = delete;
     DeviceSelection& operator=(const DeviceSelection&) = delete;
 
@@ -60,7 +60,7 @@ private:
 
     CorvaneListManager& _registry;
     DeviceSettingsRepository& _deviceSettings;
-    ThemeDataNotifier* _theme;
+    ThemeDataNotifier& _theme;
     StateHolder<CorvaneModelPtr> _state;
     // True while the stored selection names no known device (the first known one is shown meanwhile).
     bool _selectionProvisional = false;

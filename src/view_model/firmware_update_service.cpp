@@ -1,5 +1,7 @@
 #include "view_model/firmware_update_service.h"
 
+#include "services/device_objects.h"
+
 #include <QCoreApplication>
 #include <QFile>
 

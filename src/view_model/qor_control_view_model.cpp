@@ -4,21 +4,20 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "repositories/device_settings_repository.h"
 #include "services/audio_control_service.h"
+#include "services/device_objects.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
+#include "state/theme/app_theme.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/record_edits.h"
 
 namespace {
-FeedbackEnvironment feedbackEnvironment(const QorControlViewModelDependencies& deps, CorvaneListManager& registry,
-                                        StateHolders& holders, DeviceSelection& selection) {
+FeedbackEnvironment feedbackEnvironment(const QorControlViewModelDependencies& deps, DeviceSelection& selection) {
     FeedbackEnvironment env;
-    env.registry = &registry;
-    env.navigation = &holders.navigation;
-    env.firmwareState = deps.firmwareState ? deps.firmwareState : std::function<FirmwareUpdateState()>([] {
-        return firmwareUpdateServiceProvider().value();
-    });
-    GlobalStateManager* gsm = deps.globalState ? deps.globalState : &globalState();
+    env.registry = &deps.registry;
+    env.navigation = &deps.stateHolders.navigation;
+    env.firmwareState = deps.firmwareState;
+    GlobalStateManager* gsm = &deps.globalState;
     env.pairingGuidanceOpen = [gsm] { return gsm->pairingGuidanceOpen; };
     env.selectDevice = [&selection](const QString& uuid) { selection.selectCorvane(uuid); };
     return env;
@@ -27,12 +26,11 @@ FeedbackEnvironment feedbackEnvironment(const QorControlViewModelDependencies& d
 
 QorControlViewModel::QorControlViewModel(Dependencies deps)
     : _deps(std::move(deps)),
-      _holders(_deps.stateHolders ? *_deps.stateHolders : stateHolders()),
-      _manager(_deps.manager ? *_deps.manager : corvaneManager()),
-      _selection(_deps.registry ? *_deps.registry : corvaneListManager(),
-                 _deps.deviceSettings ? *_deps.deviceSettings : DeviceSettingsRepository::instance(), _deps.theme),
+      _holders(_deps.stateHolders),
+      _manager(_deps.manager),
+      _selection(_deps.registry, _deps.deviceSettings, _deps.theme),
       _log(_holders),
-      _check(_selection, _holders, feedbackEnvironment(_deps, _selection.registry(), _holders, _selection)),
+      _check(_selection, _holders, feedbackEnvironment(_deps, _selection)),
       _actions(_selection, _log),
       _events(_selection, _check, _log, _holders) {
     _manager.addListener(&_events);
@@ -58,7 +56,9 @@ QString QorControlViewModel::getSoundModeName(int modeId) {
 
 QorControlViewModel& qorControlViewModelProvider() {
     static QorControlViewModel* viewModel = [] {
-        auto* vm = new QorControlViewModel();  // lives for the whole run
+        auto* vm = new QorControlViewModel(QorControlViewModelDependencies{
+            stateHolders(), corvaneListManager(), corvaneManager(), DeviceSettingsRepository::instance(), globalState(),
+            themeDataProvider(), [] { return firmwareUpdateServiceProvider().value(); }});  // lives for the whole run
         firmwareUpdateServiceProvider();
         return vm;
     }();

@@ -25,16 +25,17 @@ class MessageBarHost;
 class StateHolders;
 class ThemeDataNotifier;
 
-// Everything the view-model works with; a null member means the process-wide one.
+// Everything the view-model works with; each member outlives it.
 struct QorControlViewModelDependencies {
-    StateHolders* stateHolders = nullptr;
-    CorvaneListManager* registry = nullptr;
-    CorvaneManager* manager = nullptr;
-    DeviceSettingsRepository* deviceSettings = nullptr;
-    GlobalStateManager* globalState = nullptr;
-    // The theme holder to rebuild; null: themeDataProvider().
-    ThemeDataNotifier* theme = nullptr;
-    // The firmware-update screens' state; empty: firmwareUpdateServiceProvider().
+    StateHolders& stateHolders;
+    CorvaneListManager& registry;
+    // The manager whose events the view-model applies.
+    CorvaneManager& manager;
+    DeviceSettingsRepository& deviceSettings;
+    GlobalStateManager& globalState;
+    // The theme holder rebuilt when the selected record changes.
+    ThemeDataNotifier& theme;
+    // The firmware-update screens' state.
     std::function<FirmwareUpdateState()> firmwareState;
 };
 
@@ -42,7 +43,7 @@ class QorControlViewModel {
 public:
     using Dependencies = QorControlViewModelDependencies;
 
-    explicit QorControlViewModel(Dependencies deps = {});
+    explicit QorControlViewModel(Dependencies deps);
     // Leaves the device manager's listeners (the process-wide view-model is never destroyed).
     ~QorControlViewModel();
     QorControlViewModel(const QorControlViewModel&) = delete;
@@ -81,6 +82,6 @@ private:
     DeviceEventApplier _events;
 };
 
-// The one view-model of the run, made at the first read; the firmware update service is made right after it,
-// so both listen before discovery starts.
+// The one view-model of the run, made at the first read over the run's device objects, holders and settings;
+// the firmware update service is made right after it, so both listen before discovery starts.
 QorControlViewModel& qorControlViewModelProvider();

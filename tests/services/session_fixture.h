@@ -7,6 +7,8 @@
 
 #include "model/corvane_device.h"
 #include "model/corvane_model.h"
+#include "model/managers/corvane_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_device.h"
@@ -14,6 +16,8 @@
 struct SessionFixture {
     ScopedFakeScheduler clock;
     ScopedFakeHidBackend hid;
+    CorvaneManager manager;
+    CorvaneListManager registry;
     std::shared_ptr<VirtualDevice> device;
     std::shared_ptr<CorvaneDevice> session;
 
@@ -22,7 +26,7 @@ struct SessionFixture {
         id.path = QStringLiteral("/dev/hidraw-services");
         id.productString = QStringLiteral("TK-VRM20");
         device = hid->addDevice(id);
-        session = createCorvaneDeviceFromHid(hid->openDevice(id.path), true);
+        session = createCorvaneDeviceFromHid(hid->openDevice(id.path), true, SessionTargets{manager, registry});
     }
     ~SessionFixture() {
         if (session) session->close();

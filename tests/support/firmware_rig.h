@@ -5,6 +5,8 @@
 
 #include "model/corvane_device.h"
 #include "model/drivers/qor_hid_driver.h"
+#include "model/managers/corvane_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
@@ -14,7 +16,9 @@ struct FirmwareRig {
     static inline const QString kNsPath = QStringLiteral("/dev/hidraw-fw-ns");
     static inline const QString kTxUuid = QStringLiteral("SN-FW40");
 
-    explicit FirmwareRig(FakeScheduler& clock) : clock(clock) {}
+    // The session reports to the rig's own manager and registry, or to the targets handed in.
+    explicit FirmwareRig(FakeScheduler& clock) : clock(clock), targets{ownManager, ownRegistry} {}
+    FirmwareRig(FakeScheduler& clock, SessionTargets targets) : clock(clock), targets(targets) {}
     ~FirmwareRig() { session.reset(); }
 
     // Opens and authenticates the session of a transmitter (true) or of a USB neck speaker (false).
@@ -24,13 +28,13 @@ struct FirmwareRig {
             hid.addDevice(tx);
             device = tx.get();
             fw = &tx->firmware;
-            session = createCorvaneDeviceFromHid(hid.openDevice(kTxPath), true);
+            session = createCorvaneDeviceFromHid(hid.openDevice(kTxPath), true, targets);
         } else {
             ns = VirtualUsbNeckspeaker::create(kNsPath);
             hid.addDevice(ns);
             device = ns.get();
             fw = &ns->firmware;
-            session = createCorvaneDeviceFromHid(hid.openDevice(kNsPath), false);
+            session = createCorvaneDeviceFromHid(hid.openDevice(kNsPath), false, targets);
         }
         session->authenticationRequest();
         pump(50);
@@ -43,6 +47,9 @@ struct FirmwareRig {
     }
 
     FakeScheduler& clock;
+    CorvaneManager ownManager;
+    CorvaneListManager ownRegistry;
+    SessionTargets targets;
     FakeHidBackend hid;  // outlives the session over it
     std::shared_ptr<VirtualTransmitter> tx;
     std::shared_ptr<VirtualUsbNeckspeaker> ns;

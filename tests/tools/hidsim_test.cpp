@@ -1,4 +1,4 @@
-// The application's real hidapi path (HidapiBackend, the process-wide discovery of corvaneManager().start())
+// The application's real hidapi path (HidapiBackend, the run's discovery started by corvaneManager().start())
 // against libcorvane_hidsim.so. Each test runs itself again in a child process with the shim in LD_PRELOAD and
 // its own device list, and passes when the child passes.
 #include <dlfcn.h>
@@ -27,6 +27,7 @@
 #include "model/monitors/usb_hid_device_repository.h"
 #include "model/protocol/protocol_constants.h"
 #include "platform/scheduler.h"
+#include "services/device_objects.h"
 
 namespace {
 
@@ -125,8 +126,8 @@ TEST(HidsimPreloaded, DiscoveryRunsTheWholeConnectionSequenceOverHidapi) {
     }
     childClock();
     ModelsListener rec;
-    ScopedListener registration(&rec);
-    corvaneManager().start();
+    ScopedListener registration(corvaneManager(), &rec);
+    corvaneManager().start(usbHidManager());
     run(Millis(3000));
 
     // One pass finds all three, in bus order, before anything is opened.
@@ -184,8 +185,8 @@ TEST(HidsimPreloaded, ControlChannelDrivesDeviceEventsUnplugAndReplug) {
     }
     childClock();
     ModelsListener rec;
-    ScopedListener registration(&rec);
-    corvaneManager().start();
+    ScopedListener registration(corvaneManager(), &rec);
+    corvaneManager().start(usbHidManager());
     run(Millis(2000));
     const auto first = session(kLumenfall);
     ASSERT_TRUE(first);
@@ -339,8 +340,8 @@ TEST(HidsimPreloaded, SessionsReadOnReadinessAndControlCommandsArriveWithoutAnyC
 
     childClock();
     ModelsListener rec;
-    ScopedListener registration(&rec);
-    corvaneManager().start();
+    ScopedListener registration(corvaneManager(), &rec);
+    corvaneManager().start(usbHidManager());
     run(Millis(2000));
     const auto s = session(kLumenfall);  // the common edition has the same uuid
     ASSERT_TRUE(s);

@@ -18,6 +18,7 @@
 #include "support/virtual_profiles.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
+#include "services/device_objects.h"
 
 namespace {
 class Host : public QObject, public MessageBarHost {
@@ -37,7 +38,7 @@ protected:
     }
 
     void SetUp() override {
-        UsbBusResetState::instance().reset();
+        corvaneManager().busReset().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });
@@ -45,7 +46,7 @@ protected:
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
         vm().setHomeContext(&host);
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, &receivers);
+        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
     }
     void TearDown() override {
         // Close every session while the backend exists: the registry keeps its records for the whole run.

@@ -135,15 +135,8 @@ TEST_F(ViewModelFixture, TransmitterVersionNamesEditions) {
         InMemoryPreferencesStore p;
         GlobalStateManager g(&p);
         StateHolders h(g, [] { return QStringLiteral("en"); });
-        QorControlViewModel::Dependencies deps;
-        deps.stateHolders = &h;
-        deps.registry = &registry;
-        deps.manager = &manager;
-        deps.deviceSettings = &deviceSettings;
-        deps.globalState = &g;
-        deps.theme = &theme;
-        deps.firmwareState = [] { return FirmwareUpdateState{}; };
-        QorControlViewModel local(deps);
+        QorControlViewModel local(QorControlViewModel::Dependencies{
+            h, registry, manager, deviceSettings, g, theme, [] { return FirmwareUpdateState{}; }});
         addRecord(kA, [&](CorvaneModel& m) {
             m.model = c.model;
             m.name = "keep";

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "view_model/view_model_fixture.h"
+#include "services/device_objects.h"
 
 namespace {
 
@@ -27,19 +28,14 @@ protected:
         registry.registerModel(m, true);
         deviceSettings.setSelectedDeviceUuid(kUuid);
 
-        QorControlViewModel::Dependencies deps;
-        deps.stateHolders = &holders;
-        deps.registry = &registry;
-        deps.deviceSettings = &deviceSettings;
-        deps.globalState = &gsm;
-        deps.theme = &theme;
-        deps.firmwareState = [] { return FirmwareUpdateState(); };
-        vm = std::make_unique<QorControlViewModel>(deps);  // on the process-wide manager, as the session reports
+        // On the run's manager, which the session reports to.
+        vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
+            holders, registry, corvaneManager(), deviceSettings, gsm, theme, [] { return FirmwareUpdateState(); }});
         vm->setHomeContext(&host);
 
         dev = hid.addDevice({kPath, kCorvaneVendorId, kTransmitterLegacyProductId, QStringLiteral("SN"), {},
                              QString::fromLatin1(kProductNameVrm20)});
-        session = createCorvaneDeviceFromHid(hid.openDevice(kPath), true);
+        session = createCorvaneDeviceFromHid(hid.openDevice(kPath), true, SessionTargets{corvaneManager(), corvaneListManager()});
         auto attached = std::make_shared<CorvaneModel>(*registry.get(kUuid));
         attached->corvaneDevice = session;
         registry.registerModel(attached, true);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "view_model/view_model_fixture.h"
+#include "services/device_objects.h"
 
 namespace {
 const QString kA = QStringLiteral("UUID-A");

@@ -18,6 +18,7 @@
 #include "support/firmware_rig.h"
 #include "support/firmware_transfer_files.h"
 #include "view_model/firmware_update_service.h"
+#include "services/device_objects.h"
 
 namespace {
 using S = FirmwareUpdateScreenType;
@@ -111,7 +112,7 @@ protected:
     }
 
     ScopedFakeScheduler clock;
-    FirmwareRig rig{clock.fake};
+    FirmwareRig rig{clock.fake, SessionTargets{corvaneManager(), corvaneListManager()}};
     InMemoryEncryptedStore secure;
     CorvaneListManager registry{&secure};
     UsbHidReceiverRepository receivers;
@@ -447,7 +448,7 @@ TEST_F(FirmwareServiceTest, NeckspeakerPageAndRunFollowTheNeckspeakerAttachedByU
         m.rxSkyworksVersion = "104";
         m.rxIntelligoVersion = "00000001";
     });
-    FirmwareRig ns{clock.fake};
+    FirmwareRig ns{clock.fake, SessionTargets{corvaneManager(), corvaneListManager()}};
     ns.open(false);
     const QString nsUuid = ns.session->uuid();
     pick(fwtx::vrm40File(false));
@@ -748,7 +749,7 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
     auto tx = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, "/dev/hidraw-u", "SN-U");
     backend.addDevice(tx);
     {
-        UsbHidDeviceMonitor monitor(&backend, &receivers);
+        UsbHidDeviceMonitor monitor(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         monitor.start();
         pump(100);
         ASSERT_EQ(monitor.repository.entries().size(), 1u);

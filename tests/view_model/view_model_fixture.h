@@ -25,6 +25,7 @@
 #include "state/theme/app_theme.h"
 #include "support/fake_hid_backend.h"
 #include "view_model/qor_control_view_model.h"
+#include "services/device_objects.h"
 
 class RecordingHost : public QObject, public MessageBarHost {
 public:
@@ -63,15 +64,8 @@ protected:
     }
 
     void makeViewModel() {
-        QorControlViewModel::Dependencies deps;
-        deps.stateHolders = &holders;
-        deps.registry = &registry;
-        deps.manager = &manager;
-        deps.deviceSettings = &deviceSettings;
-        deps.globalState = &gsm;
-        deps.theme = &theme;
-        deps.firmwareState = [this] { return firmware; };
-        vm = std::make_unique<QorControlViewModel>(deps);
+        vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
+            holders, registry, manager, deviceSettings, gsm, theme, [this] { return firmware; }});
         vm->holder().watch(nullptr, [this](const CorvaneModelPtr&) { ++publications; });
         vm->setHomeContext(&host);
     }
@@ -94,7 +88,7 @@ protected:
         const QString path = QStringLiteral("/dev/hidraw-%1").arg(sessions.size());
         auto dev = hid.addDevice({path, kCorvaneVendorId, kTransmitterLegacyProductId, QStringLiteral("SN"), {},
                                   QString::fromLatin1(kProductNameVrm20)});
-        auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true);
+        auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true, SessionTargets{corvaneManager(), corvaneListManager()});
         sessions.push_back(session);
         auto m = std::make_shared<CorvaneModel>(*registry.get(uuid));
         m->corvaneDevice = session;

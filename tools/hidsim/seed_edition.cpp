@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString uuid = args[2];
-    CorvaneListManager& registry = corvaneListManager();
+    CorvaneListManager registry;  // over the application's encrypted store
     registry.load();
     // A known record keeps everything but its edition; an unknown one starts as discovery would make it.
     auto record = registry.has(uuid) ? std::make_shared<CorvaneModel>(*registry.get(uuid)) : std::make_shared<CorvaneModel>();

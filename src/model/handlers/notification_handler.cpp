@@ -18,17 +18,18 @@ NotificationHandler::NotificationHandler(CorvaneDevice& device) : _device(device
 
 void NotificationHandler::handleNotifyUsbBusReset(std::span<const uint8_t>) {
     const QString uuid = _device.uuid();
-    auto& state = UsbBusResetState::instance();
+    CorvaneManager& manager = _device.manager();
+    auto& state = manager.busReset();
     state.setReset(uuid);
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, true); });
+    manager.fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, true); });
 
-    // The check outlives the session if need be: it uses only the captured uuid and the process-wide state.
+    // The check outlives the session if need be: it uses only the captured uuid and the manager's state.
     const int generation = state.generation();
-    scheduler().singleShot(Millis(busResetCheckMillis), nullptr, [uuid, generation] {
-        auto& s = UsbBusResetState::instance();
+    scheduler().singleShot(Millis(busResetCheckMillis), manager.timerContext(), [&manager, uuid, generation] {
+        auto& s = manager.busReset();
         if (!s.checkMayEnd(generation)) return;
         s.reset();
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+        manager.fanOut([&](CorvaneProtocolListener& l) {
             l.onNotifyUsbBusResetReceived(uuid, false);
             l.onDisconnected(QorDeviceType::transmitter, uuid);
         });
@@ -42,7 +43,7 @@ void NotificationHandler::handleNotifyStatus(std::span<const uint8_t> frame) {
         frame.size() > 5 ? frame.subspan(5, std::min<size_t>(frame.size() - 5, 59)) : std::span<const uint8_t>{};
     const CorvaneStatusPtr status = CorvaneStatus::build(id, value);  // throws for an unknown id
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, *status); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, *status); });
 }
 
 void NotificationHandler::handleNotifyReceiverConnect(std::span<const uint8_t> frame) {
@@ -51,7 +52,7 @@ void NotificationHandler::handleNotifyReceiverConnect(std::span<const uint8_t> f
     const bool second = bits & 0x02;
     const bool isFirstMain = (bits & 0x80) == 0;
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyReceiverConnectReceived(uuid, first, second, isFirstMain); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyReceiverConnectReceived(uuid, first, second, isFirstMain); });
     _device.handleReceiverConnectionChange(bits);
 }
 
@@ -87,7 +88,7 @@ void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) 
 void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
     const Selector selector = selectorFromByte(byte4(frame));
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifySelectorReceived(uuid, selector); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifySelectorReceived(uuid, selector); });
 }
 
 void NotificationHandler::handleNotifyVolumeBalance(std::span<const uint8_t> frame) {
@@ -102,5 +103,5 @@ void NotificationHandler::_handleSimpleNotify(int value, const IntCallback& call
 
 void NotificationHandler::_notifyListeners(const IntCallback& callback, int value) {
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { callback(l, uuid, value); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { callback(l, uuid, value); });
 }

@@ -52,7 +52,7 @@ void ResponseCommandHandler::handleAuthenticationResponse(std::span<const uint8_
     if (_device.transmitterConnected()) return;  // re-authentication of a running session
     _device.getInitialInformationRequest();
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onAuthenticationResponseReceived(uuid); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onAuthenticationResponseReceived(uuid); });
 }
 
 void ResponseCommandHandler::handleGetTransmitterVersionResponse(std::span<const uint8_t> frame) {
@@ -73,7 +73,7 @@ void ResponseCommandHandler::handleGetTransmitterVersionResponse(std::span<const
         return;
     }
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) {
         l.onGetTransmitterVersionResponseReceived(uuid, *nxp, *skyworks, *dsp, region);
     });
     if (!_device.initialized() && _device.neckspeakerConnected()) {
@@ -98,7 +98,7 @@ void ResponseCommandHandler::handleGetTransmitterVersionVRM40Response(std::span<
     for (int b : ProtocolUtils::xorDeobfuscate(masked, frame[44])) parts << ProtocolUtils::byteText(b);
     const QString address = parts.join(QLatin1Char(':')).toUpper();
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) {
         l.onGetTransmitterVersionVRM40ResponseReceived(uuid, *nxp, *skyworks, *dsp, *hdmi, *bluetooth, address);
     });
     if (!_device.initialized() && _device.neckspeakerConnected()) _device.getReceiverVersionRequest();
@@ -115,7 +115,7 @@ void ResponseCommandHandler::handleGetReceiverVersionResponse(std::span<const ui
         return;
     }
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) {
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) {
         l.onGetNeckspeakerVersionResponseReceived(uuid, QorDeviceType::transmitter, *mcu, *skyworks, *intelligo, clientId);
     });
     _device.setInitialized();
@@ -130,12 +130,12 @@ void ResponseCommandHandler::handleGetInitialInformationResponse(std::span<const
 }
 
 void ResponseCommandHandler::_handleUsbBusResetState() {
-    auto& state = UsbBusResetState::instance();
+    auto& state = _device.manager().busReset();
     const QString uuid = _device.uuid();
     if (!state.active() || state.uuid() != uuid) return;
     state.clearReset();
     _device.setTransmitterConnected(true);
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, false); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, false); });
 }
 
 void ResponseCommandHandler::_processInitialInformation(std::span<const uint8_t> frame, int effectiveLength) {
@@ -150,7 +150,7 @@ void ResponseCommandHandler::_processInitialInformation(std::span<const uint8_t>
     _device.setModel(in.model);
     _device.setNeckspeakerConnected((bytes[12] & 0x03) != 0);
     in.uuid = _device.uuid();
-    in.stored = P::getOrCreateCorvaneModel(in.uuid);
+    in.stored = P::getOrCreateCorvaneModel(_device.registry(), in.uuid);
     in.customEq = P::getOrCreateCustomEq(*in.stored);
     if (bytes[13] != 0) _device.batteryManager.setBatteryLevel(bytes[13]);
     in.batteryLevel = std::max(_device.batteryManager.batteryLevel(), 0);
@@ -159,7 +159,7 @@ void ResponseCommandHandler::_processInitialInformation(std::span<const uint8_t>
     in.frame = std::move(bytes);
 
     const CorvaneModelPtr model = P::buildCompleteModel(in);
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onGetInitialInformationResponseReceived(model); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetInitialInformationResponseReceived(model); });
     _device.setTransmitterConnected(true);
 }
 
@@ -189,7 +189,7 @@ void ResponseCommandHandler::handleGetPresetNameResponse(std::span<const uint8_t
             if (b != 0) utf8.append(static_cast<char>(b));
         const QString name = QString::fromUtf8(utf8);
         const QString uuid = _device.uuid();
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetNameResponseReceived(uuid, p - 1, name); });
+        _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetNameResponseReceived(uuid, p - 1, name); });
     }
     if (k > 1 || lastByteZero) {
         buffer.clear();
@@ -219,7 +219,7 @@ void ResponseCommandHandler::handleGetPresetParameterResponse(std::span<const ui
     const std::vector<int> gains(frame.begin() + 5, frame.begin() + 29);
     const int baseModeId = frame[29];
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetParameterResponseReceived(uuid, p - 1, gains, baseModeId); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetParameterResponseReceived(uuid, p - 1, gains, baseModeId); });
     if (_device.initialized()) return;
     if (p <= 2)
         _device.getPresetParameterRequest(p);
@@ -234,7 +234,7 @@ void ResponseCommandHandler::handleSetChatSelectorResponse(std::span<const uint8
     const ChatSelector setting = chatSelectorFromBit(frame[4] & 0x01);
     const ChatSelector current = chatSelectorFromBit(frame[4] & 0x02);
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onSetChatSelectorResponseReceived(uuid, setting, current); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onSetChatSelectorResponseReceived(uuid, setting, current); });
 }
 
 void ResponseCommandHandler::handleGetPrimaryColorResponse(std::span<const uint8_t> frame) {
@@ -242,7 +242,7 @@ void ResponseCommandHandler::handleGetPrimaryColorResponse(std::span<const uint8
     const CorvaneColor left = DataParser::parseLedColor(frame, 4);
     const CorvaneColor right = DataParser::parseLedColor(frame, 7);
     const QString uuid = _device.uuid();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPrimaryColorResponseReceived(uuid, left, right); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPrimaryColorResponseReceived(uuid, left, right); });
 }
 
 void ResponseCommandHandler::handleGetDiagnosticInfoResponse(std::span<const uint8_t> frame) {
@@ -253,7 +253,7 @@ void ResponseCommandHandler::handleGetDiagnosticInfoResponse(std::span<const uin
         return;
     }
     if (progress < 100 && !_device.diagnosticDownloadEnded()) _device.getDiagnosticInfoRequest();
-    corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyLogDownloading(progress); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyLogDownloading(progress); });
 }
 
 void ResponseCommandHandler::handleStartFirmwareUpdateResponse(std::span<const uint8_t>) {

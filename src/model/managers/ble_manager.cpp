@@ -14,13 +14,6 @@ void noNativeSide(const QString& method, const QVariantMap&) {
 
 BleManager::BleManager() : _channel(noNativeSide) {}
 
-BleManager& BleManager::instance() {
-    static BleManager manager;
-    return manager;
-}
-
-BleManager& bleManager() { return BleManager::instance(); }
-
 void BleManager::setNativeChannel(NativeChannel channel) { _channel = channel ? std::move(channel) : noNativeSide; }
 
 void BleManager::startCompanionDevicePairingAndroidOnly(const std::function<void(bool)>& callback) {

@@ -17,8 +17,6 @@ public:
     static constexpr const char* channelName = "corvane_engine/bluetooth";
 
     BleManager();
-    // The process-wide instance (the same object as bleManager()).
-    static BleManager& instance();
 
     const std::vector<UuidSubscription>& subscriptions() const { return _subscriptions; }
     // Application-lifecycle observer: nothing to do.
@@ -36,4 +34,3 @@ private:
     NativeChannel _channel;
 };
 
-BleManager& bleManager();

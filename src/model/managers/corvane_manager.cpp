@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-CorvaneManager& CorvaneManager::instance() {
-    static CorvaneManager manager;
-    return manager;
-}
-
-CorvaneManager& corvaneManager() { return CorvaneManager::instance(); }
-
 void CorvaneManager::addListener(CorvaneProtocolListener* listener) { _listeners.push_back(listener); }
 
 void CorvaneManager::removeListener(CorvaneProtocolListener* listener) {

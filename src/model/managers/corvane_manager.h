@@ -9,16 +9,16 @@
 #include <QPointer>
 
 #include "model/managers/corvane_protocol_listener.h"
+#include "model/managers/usb_bus_reset_state.h"
 #include "platform/corvane_error.h"
+
+class UsbHidManager;
 
 class CorvaneManager {
 public:
     CorvaneManager() = default;
     CorvaneManager(const CorvaneManager&) = delete;
     CorvaneManager& operator=(const CorvaneManager&) = delete;
-
-    // The process-wide instance (the same object as corvaneManager()).
-    static CorvaneManager& instance();
 
     // Appends (a listener may stand in the list more than once).
     void addListener(CorvaneProtocolListener* listener);
@@ -35,13 +35,18 @@ public:
     // learns that device events arrive, not which (the heap trim after a burst of them).
     void watchEvents(QObject* owner, std::function<void()> watcher);
 
-    // Installs the two connection callbacks (fanning out onConnected / onDisconnected) and starts discovery
-    // (the first call only).
-    void start();
+    // Installs the two connection callbacks (fanning out onConnected / onDisconnected to this manager's
+    // listeners) and starts discovery (the first call only).
+    void start(UsbHidManager& discovery);
+
+    // The bus-reset episode shared by the sessions that report here.
+    UsbBusResetState& busReset() { return _busReset; }
+    // Context of delayed work done for those sessions (it may outlive the session that asked for it).
+    QObject* timerContext() { return &_timerContext; }
 
 private:
     std::vector<CorvaneProtocolListener*> _listeners;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> _eventWatchers;
+    UsbBusResetState _busReset;
+    QObject _timerContext;
 };
-
-CorvaneManager& corvaneManager();

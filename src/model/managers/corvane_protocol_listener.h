@@ -1,7 +1,7 @@
 #pragma once
 // The device events of every USB session. Every callback does nothing unless a listener overrides it; the
 // producers (discovery, the session, the reply and notification handlers) fan each event out to the listeners
-// of corvaneManager() in registration order. A uuid argument is the uuid of the session that produced it.
+// of the manager they report to, in registration order. A uuid argument is the uuid of the session that produced it.
 #include <vector>
 
 #include <QString>

@@ -1,10 +1,5 @@
 #include "model/managers/usb_bus_reset_state.h"
 
-UsbBusResetState& UsbBusResetState::instance() {
-    static UsbBusResetState state;
-    return state;
-}
-
 void UsbBusResetState::setReset(const QString& uuid) {
     _active = true;
     _uuid = uuid;

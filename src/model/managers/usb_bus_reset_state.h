@@ -1,6 +1,6 @@
 #pragma once
-// The one process-wide USB bus-reset episode: a transmitter reported a bus reset and has not answered with
-// its initial information yet.
+// A USB bus-reset episode: a transmitter reported a bus reset and has not answered with its initial
+// information yet. One per manager (CorvaneManager::busReset), shared by the sessions reporting to it.
 #include <QString>
 
 class UsbBusResetState {
@@ -8,7 +8,6 @@ public:
     static constexpr int checkDelayMillis = 15000;
 
     UsbBusResetState() = default;
-    static UsbBusResetState& instance();
 
     bool active() const { return _active; }
     int generation() const { return _generation; }

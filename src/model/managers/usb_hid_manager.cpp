@@ -6,21 +6,13 @@
 UsbHidCallbacks::Callback UsbHidCallbacks::onConnected;
 UsbHidCallbacks::Callback UsbHidCallbacks::onDisconnected;
 
-UsbHidManager& UsbHidManager::instance() {
-    // Never destroyed: its sessions would otherwise close their handles after the HID backend is gone.
-    static UsbHidManager* manager = new UsbHidManager;
-    return *manager;
-}
-
-UsbHidManager& usbHidManager() { return UsbHidManager::instance(); }
-
-void CorvaneManager::start() {
-    // Discovery reports through the callbacks; each event reaches every listener of the process-wide manager.
-    UsbHidCallbacks::setOnConnectCallback([](QorDeviceType type, const QString& uuid) {
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(type, uuid); });
+void CorvaneManager::start(UsbHidManager& discovery) {
+    // Discovery reports through the callbacks; each event reaches every listener of this manager.
+    UsbHidCallbacks::setOnConnectCallback([this](QorDeviceType type, const QString& uuid) {
+        fanOut([&](CorvaneProtocolListener& l) { l.onConnected(type, uuid); });
     });
-    UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType type, const QString& uuid) {
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(type, uuid); });
+    UsbHidCallbacks::setOnDisconnectCallback([this](QorDeviceType type, const QString& uuid) {
+        fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(type, uuid); });
     });
-    usbHidManager().start();
+    discovery.start();
 }

@@ -1,11 +1,10 @@
 #pragma once
-// The process-wide owner of USB discovery.
+// The owner of USB discovery: the sessions it opens report to the targets it was built with.
 #include "model/monitors/usb_hid_device_monitor.h"
 
 class UsbHidManager {
 public:
-    UsbHidManager() = default;
-    static UsbHidManager& instance();
+    UsbHidManager(SessionTargets targets, UsbHidReceiverRepository& receivers) : _monitor(nullptr, receivers, targets) {}
 
     // Starts discovery (the first call only).
     void start() { _monitor.start(); }
@@ -15,4 +14,3 @@ private:
     UsbHidDeviceMonitor _monitor;
 };
 
-UsbHidManager& usbHidManager();

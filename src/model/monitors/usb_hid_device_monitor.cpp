@@ -29,8 +29,9 @@ bool sessionGone(const std::shared_ptr<CorvaneDevice>& session) {
 
 }  // namespace
 
-UsbHidDeviceMonitor::UsbHidDeviceMonitor(HidBackend* backend, UsbHidReceiverRepository* receivers)
-    : _backend(backend), _receivers(receivers ? receivers : &receiverRepository()) {}
+UsbHidDeviceMonitor::UsbHidDeviceMonitor(HidBackend* backend, UsbHidReceiverRepository& receivers,
+                                         SessionTargets targets)
+    : _backend(backend), _receivers(&receivers), _targets(targets) {}
 
 UsbHidDeviceMonitor::~UsbHidDeviceMonitor() { _timer.cancel(); }
 
@@ -110,7 +111,7 @@ void UsbHidDeviceMonitor::_handleDevices(const std::vector<HidDeviceInfo>& list)
                 report(UsbHidCallbacks::onDisconnected, QorDeviceType::transmitter, uuid);
                 continue;
             }
-            auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend}, true);
+            auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend}, true, _targets);
             repository.addDevice(device, session);
             session->authenticationRequest();
         } else if (isNeckspeakerCandidate(device)) {
@@ -178,7 +179,7 @@ void UsbHidDeviceMonitor::_handleReceiverSlot(const std::vector<HidDeviceInfo>& 
         report(UsbHidCallbacks::onDisconnected, QorDeviceType::neckspeaker, uuid);
         return;
     }
-    auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend}, false);
+    auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend}, false, _targets);
     slot.corvaneDevice = session;
     session->authenticationRequest();
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "model/drivers/hid_backend.h"
+#include "model/managers/session_targets.h"
 #include "model/model_enums.h"
 #include "model/monitors/usb_hid_device_repository.h"
 #include "platform/scheduler.h"
@@ -16,8 +17,9 @@ class UsbHidDeviceMonitor {
 public:
     static constexpr Millis enumerationInterval{1000};
 
-    // backend null: the process-wide hidBackend(); receivers null: the global receiverRepository().
-    explicit UsbHidDeviceMonitor(HidBackend* backend = nullptr, UsbHidReceiverRepository* receivers = nullptr);
+    // backend null: the process-wide hidBackend(). receivers holds the USB neck speaker's slot; every session
+    // opened reports to targets.
+    UsbHidDeviceMonitor(HidBackend* backend, UsbHidReceiverRepository& receivers, SessionTargets targets);
     ~UsbHidDeviceMonitor();
     UsbHidDeviceMonitor(const UsbHidDeviceMonitor&) = delete;
     UsbHidDeviceMonitor& operator=(const UsbHidDeviceMonitor&) = delete;
@@ -48,6 +50,7 @@ private:
 
     HidBackend* _backend;
     UsbHidReceiverRepository* _receivers;
+    SessionTargets _targets;
     bool _started = false;
     TimerHandle _timer;
     QObject _context;

@@ -24,9 +24,3 @@ void UsbHidDeviceRepository::removeMissingDevices(const std::vector<HidDeviceInf
         if (onRemoved) onRemoved(e);
     }
 }
-
-UsbHidReceiverRepository& receiverRepository() {
-    // Never destroyed, for the same reason as the discovery manager: it may hold an open session at exit.
-    static UsbHidReceiverRepository* instance = new UsbHidReceiverRepository;
-    return *instance;
-}

@@ -40,6 +40,3 @@ public:
         corvaneDevice.reset();
     }
 };
-
-// The slot of the neck speaker attached by USB (also read by the firmware update).
-UsbHidReceiverRepository& receiverRepository();

@@ -77,8 +77,8 @@ QMap<QString, QVariant> InitialInformationProcessor::parseClientConnectionInfo(i
     return m;
 }
 
-CorvaneModelPtr InitialInformationProcessor::getOrCreateCorvaneModel(const QString& uuid) {
-    auto& registry = corvaneListManager();
+CorvaneModelPtr InitialInformationProcessor::getOrCreateCorvaneModel(const CorvaneListManager& registry,
+                                                                     const QString& uuid) {
     if (registry.has(uuid)) return registry.get(uuid);
     return std::make_shared<const CorvaneModel>();
 }

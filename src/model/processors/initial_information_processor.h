@@ -12,6 +12,7 @@
 #include "model/corvane_model.h"
 
 class CorvaneDevice;
+class CorvaneListManager;
 class QorHidDriver;
 
 class InitialInformationProcessor {
@@ -30,7 +31,7 @@ public:
     // "clientConnectionBits".
     static QMap<QString, QVariant> parseClientConnectionInfo(int linkByte);
     // The registry's record of the uuid when it has one, else the default record.
-    static CorvaneModelPtr getOrCreateCorvaneModel(const QString& uuid);
+    static CorvaneModelPtr getOrCreateCorvaneModel(const CorvaneListManager& registry, const QString& uuid);
     // The record's presets, or three flat ones when it has none.
     static std::vector<CustomEqPtr> getOrCreateCustomEq(const CorvaneModel& record);
 

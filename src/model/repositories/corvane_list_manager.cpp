@@ -53,13 +53,6 @@ CorvaneListManager& CorvaneListManager::operator=(CorvaneListManager&& other) no
     return *this;
 }
 
-CorvaneListManager& CorvaneListManager::instance() {
-    static CorvaneListManager manager;
-    return manager;
-}
-
-CorvaneListManager& corvaneListManager() { return CorvaneListManager::instance(); }
-
 EncryptedStore& CorvaneListManager::storage() const { return _storage ? *_storage : encryptedStore(); }
 
 std::vector<CorvaneModelPtr> CorvaneListManager::list() const {

@@ -23,8 +23,6 @@ public:
     CorvaneListManager& operator=(CorvaneListManager&& other) noexcept;
     CorvaneListManager(const CorvaneListManager&) = delete;
 
-    static CorvaneListManager& instance();
-
     // Key of the stored list, and of a stored list that could not be read (kept until a reset).
     static const QString listKey;
     static const QString unreadableKey;
@@ -98,5 +96,3 @@ private:
     TimerHandle _saveTimer;
     QObject _timerContext;
 };
-
-CorvaneListManager& corvaneListManager();

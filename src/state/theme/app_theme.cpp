@@ -30,10 +30,10 @@ QString toString(AppTheme theme) {
 std::optional<ThemeColorSet> themeColorSet(AppTheme theme) {
     switch (theme) {
     case AppTheme::normal: return normalSet();
-    case AppTheme::lm_0: return lumenfallSet(0xFF2AD2C9);
-    case AppTheme::lm_1: return lumenfallSet(0xFF5A9CF7);
-    case AppTheme::lm_2: return lumenfallSet(0xFF9EF474);
-    case AppTheme::lm_3: return lumenfallSet(0xFFEE8481);
+    case AppTheme::lm_0: return lumenfallSet(lumenfallEditionColors[0]);
+    case AppTheme::lm_1: return lumenfallSet(lumenfallEditionColors[1]);
+    case AppTheme::lm_2: return lumenfallSet(lumenfallEditionColors[2]);
+    case AppTheme::lm_3: return lumenfallSet(lumenfallEditionColors[3]);
     case AppTheme::dk:
         return ThemeColorSet{argb(0xFFF0F0F0), argb(0x1AFFFFFF), argb(0x1A000000),
                              argb(0xFF000000), argb(0x00000000), argb(0xFF242424)};

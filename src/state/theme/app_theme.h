@@ -3,6 +3,7 @@
 // holder that rebuilds the theme from the selected device. Screens read the colours from the look in use
 // (state/theme/look.h), which the theme build writes. The toolkit side (palette, style sheet, fonts) is
 // built by the view layer from the published AppThemeData.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,11 @@ struct CorvaneModel;
 
 enum class AppTheme { normal, lm_0, lm_1, lm_2, lm_3, dk };
 QString toString(AppTheme theme);
+
+// The edition colours by LED index, read by the themes and by the home page's colour swatches: the primary
+// colour of the Lumenfall themes lm_0..lm_3, and the two LED colours of the Duskmire edition.
+inline constexpr std::array<QRgb, 4> lumenfallEditionColors{0xFF2AD2C9, 0xFF5A9CF7, 0xFF9EF474, 0xFFEE8481};
+inline constexpr std::array<QRgb, 2> duskmireEditionColors{0xFF2AD2C9, 0xFFD15A56};
 
 // The fixed colour set of a theme; nothing for a theme without an entry.
 std::optional<ThemeColorSet> themeColorSet(AppTheme theme);

@@ -296,7 +296,7 @@ BluetoothAndroidPairingGuidanceScreen::BluetoothAndroidPairingGuidanceScreen(con
     // Started once the page is on the stack, so its answer can replace the page's route.
     scheduler().nextTurn(this, [this] {
         QPointer<QWidget> self(this);
-        bleManager().startCompanionDevicePairingAndroidOnly([self](bool ok) {
+        _services.bluetooth.startCompanionDevicePairingAndroidOnly([self](bool ok) {
             if (!self) return;
             if (auto* nav = Navigator::of(self))
                 nav->pushReplacementNamed(ok ? QStringLiteral("/home/add_device/pairing_complete_ok")

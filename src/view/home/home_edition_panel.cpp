@@ -116,10 +116,10 @@ HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent
     col->addWidget(_gap);
 
     const auto& t = AppLocalizations::of();
-    auto* lumenfall = plate({{AppTheme::lm_0, QColor::fromRgba(0xFF2AD2C9)},
-                             {AppTheme::lm_1, QColor::fromRgba(0xFF5A9CF7)},
-                             {AppTheme::lm_2, QColor::fromRgba(0xFF9EF474)},
-                             {AppTheme::lm_3, QColor::fromRgba(0xFFEE8481)}},
+    auto* lumenfall = plate({{AppTheme::lm_0, QColor::fromRgba(lumenfallEditionColors[0])},
+                             {AppTheme::lm_1, QColor::fromRgba(lumenfallEditionColors[1])},
+                             {AppTheme::lm_2, QColor::fromRgba(lumenfallEditionColors[2])},
+                             {AppTheme::lm_3, QColor::fromRgba(lumenfallEditionColors[3])}},
                             4, _lumenfall);
     _lumenfallTip = new MyTooltip(t.homeLumenfallThemeHint(), lumenfall, Millis(1000), this);
     _lumenfallTip->setObjectName(QStringLiteral("lumenfallThemeButtons"));
@@ -142,7 +142,8 @@ HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent
         vm.actions().setLedIndex(r && r->ledIndex == 0 ? 1 : 0);
     });
     col->addWidget(_ledToggle, 0, Qt::AlignHCenter);
-    auto* duskmire = plate({{AppTheme::lm_0, QColor::fromRgba(0xFF2AD2C9)}, {AppTheme::lm_1, QColor::fromRgba(0xFFD15A56)}},
+    auto* duskmire = plate({{AppTheme::lm_0, QColor::fromRgba(duskmireEditionColors[0])},
+                            {AppTheme::lm_1, QColor::fromRgba(duskmireEditionColors[1])}},
                            12, _duskmire);
     _duskmireTip = new MyTooltip(t.homeDuskmireLedColorHint(), duskmire, Millis(1000), this);
     _duskmireTip->setObjectName(QStringLiteral("duskmireColorButtons"));

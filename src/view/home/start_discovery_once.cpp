@@ -4,7 +4,7 @@
 #include "platform/scheduler.h"
 
 std::function<void(CorvaneManager&)>& discoveryStarter() {
-    static std::function<void(CorvaneManager&)> s = [](CorvaneManager& manager) { manager.start(); };
+    static std::function<void(CorvaneManager&)> s;
     return s;
 }
 

@@ -7,8 +7,7 @@ class QWidget;
 
 // The device drop-down of the page headers.
 QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent);
-// The new-firmware banner's slot at the top of the settings list (empty until the banner exists; it takes
-// no space while empty).
+// The new-firmware banner at the top of the settings list, with 16 on its left and right.
 QWidget* makeNewFirmwareBannerSlot(const PageServices& services, QWidget* parent);
 // The about pane of the desktop settings area.
 QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent);

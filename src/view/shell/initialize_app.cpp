@@ -9,6 +9,7 @@
 #include "platform/scheduler.h"
 #include "repositories/app_settings_repository.h"
 #include "repositories/window_settings_repository.h"
+#include "services/device_objects.h"
 #include "services/mic_test/wav_file_manager.h"
 #include "state/preferences_service.h"
 #include "state/theme/look_owner.h"

@@ -1,9 +1,11 @@
 #include "view/shell/process_services.h"
 
+#include "model/managers/ble_manager.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "repositories/app_settings_repository.h"
 #include "repositories/window_settings_repository.h"
+#include "services/device_objects.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
@@ -26,5 +28,6 @@ PageServices processWideServices() {
                         myColorPrimaryProvider(),
                         AppSettingsRepository::instance(),
                         WindowSettingsRepository::instance(),
-                        windowService()};
+                        windowService(),
+                        bleManager()};
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the pages work with, handed to each page by the shell (tests build their own set): the control
 // view-model, the device registry and manager, the firmware-update and microphone-test services, the state
-// holders and the stored flags, the theme holders, the settings repositories and the window. Every member
+// holders and the stored flags, the theme holders, the settings repositories, the window and the Bluetooth
+// helpers. Every member
 // outlives the pages; a page keeps a copy of the set and hands it to the widgets it builds.
 #include <QColor>
 
 #include "platform/state_holder.h"
 
 class AppSettingsRepository;
+class BleManager;
 class CorvaneListManager;
 class CorvaneManager;
 class FirmwareUpdateService;
@@ -32,4 +34,5 @@ struct PageServices {
     AppSettingsRepository& appSettings;
     WindowSettingsRepository& windowSettings;
     WindowService& window;
+    BleManager& bluetooth;
 };

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "model/repositories/corvane_list_manager.h"
+#include "services/device_objects.h"
 #include "platform/logger.h"
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"

@@ -1,9 +1,10 @@
-// CorvaneManager::start: installs the connection callbacks and starts the one process-wide discovery.
+// CorvaneManager::start: installs the connection callbacks (reporting to that manager) and starts discovery.
 #include <gtest/gtest.h>
 
 #include "model/discovery/recording_listener.h"
 #include "model/managers/usb_hid_callbacks.h"
 #include "model/managers/usb_hid_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
@@ -13,15 +14,19 @@ TEST(CorvaneManagerStart, StartingTwiceRunsOneDiscoveryAndEveryListenerHearsEach
     ScopedFakeHidBackend hid;
     auto dev = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm20, "/dev/hidraw1");
     hid->addDevice(dev);
+    CorvaneManager manager;
+    CorvaneListManager registry;
+    UsbHidReceiverRepository receivers;
+    UsbHidManager discovery(SessionTargets{manager, registry}, receivers);
 
     // With nobody listening, discovery still runs.
-    corvaneManager().start();
-    EXPECT_TRUE(usbHidManager().monitor().started());
+    manager.start(discovery);
+    EXPECT_TRUE(discovery.monitor().started());
     EXPECT_EQ(hid->openCalls, 1);
 
     RecordingListener a, b;
-    ScopedListener ra(&a), rb(&b);
-    corvaneManager().start();
+    ScopedListener ra(manager, &a), rb(manager, &b);
+    manager.start(discovery);
     ASSERT_TRUE(UsbHidCallbacks::onConnected);
     ASSERT_TRUE(UsbHidCallbacks::onDisconnected);
     for (int i = 0; i < 300; ++i) clock->advance(Millis(10));
@@ -44,6 +49,8 @@ TEST(CorvaneManagerStart, StartingTwiceRunsOneDiscoveryAndEveryListenerHearsEach
     // Nothing outlives the fake backend: the devices go, and their sessions close with them.
     hid->removeDevice("/dev/hidraw2");
     for (int i = 0; i < 150; ++i) clock->advance(Millis(10));
-    EXPECT_TRUE(usbHidManager().monitor().repository.empty());
+    EXPECT_TRUE(discovery.monitor().repository.empty());
     EXPECT_EQ(hid->openHandles(), 0);
+    UsbHidCallbacks::onConnected = nullptr;
+    UsbHidCallbacks::onDisconnected = nullptr;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Discovery over virtual devices on the fake clock, with a recording listener on the process-wide manager.
+// Discovery over virtual devices on the fake clock, with a recording listener on the manager its sessions
+// report to.
 #include <gtest/gtest.h>
 
 #include "model/corvane_device.h"
 #include "model/managers/usb_bus_reset_state.h"
 #include "model/managers/usb_hid_callbacks.h"
 #include "model/monitors/usb_hid_device_monitor.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "model/discovery/recording_listener.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
@@ -14,21 +16,19 @@
 class DiscoveryFixture : public testing::Test {
 protected:
     void SetUp() override {
-        UsbBusResetState::instance().reset();
-        UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
-            corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
+        UsbHidCallbacks::setOnConnectCallback([this](QorDeviceType t, const QString& uuid) {
+            manager.fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });
-        UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
-            corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
+        UsbHidCallbacks::setOnDisconnectCallback([this](QorDeviceType t, const QString& uuid) {
+            manager.fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, &receivers);
+        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, receivers, SessionTargets{manager, registry});
     }
     void TearDown() override {
         rec.lastModel.reset();
         monitor.reset();
         UsbHidCallbacks::onConnected = nullptr;
         UsbHidCallbacks::onDisconnected = nullptr;
-        UsbBusResetState::instance().reset();
     }
 
     std::shared_ptr<VirtualTransmitter> addTransmitter(VirtualTransmitter::Profile p, const QString& path,
@@ -47,9 +47,11 @@ protected:
     }
 
     ScopedFakeScheduler clock;
+    CorvaneManager manager;
+    CorvaneListManager registry;
     FakeHidBackend backend;
     UsbHidReceiverRepository receivers;
     RecordingListener rec;
-    ScopedListener registration{&rec};
+    ScopedListener registration{manager, &rec};
     std::unique_ptr<UsbHidDeviceMonitor> monitor;
 };

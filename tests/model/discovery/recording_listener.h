@@ -99,12 +99,15 @@ public:
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
-// Registers the listener with the process-wide manager for the scope.
+// Registers the listener with the manager for the scope.
 class ScopedListener {
 public:
-    explicit ScopedListener(CorvaneProtocolListener* l) : _l(l) { corvaneManager().addListener(l); }
-    ~ScopedListener() { corvaneManager().removeListener(_l); }
+    ScopedListener(CorvaneManager& manager, CorvaneProtocolListener* l) : _manager(manager), _l(l) {
+        _manager.addListener(l);
+    }
+    ~ScopedListener() { _manager.removeListener(_l); }
 
 private:
+    CorvaneManager& _manager;
     CorvaneProtocolListener* _l;
 };

@@ -210,7 +210,7 @@ TEST_F(UsbDiscovery, AFailingListenerEndsThatPassOnly) {
             if (left-- > 0) throw CorvaneError("listener failed");
         }
     } failing;
-    ScopedListener reg(&failing);
+    ScopedListener reg(manager, &failing);
     addTransmitter(Profile::vrm20, "/dev/hidraw1");
     monitor->start();
     // The first pass stopped before the open; the next pass finds the device again.
@@ -228,7 +228,7 @@ TEST_F(UsbDiscovery, AFailingListenerDoesNotStrandTheUsbNeckSpeaker) {
             if (t == QorDeviceType::neckspeaker && left-- > 0) throw CorvaneError("listener failed");
         }
     } failing;
-    ScopedListener reg(&failing);
+    ScopedListener reg(manager, &failing);
     backend.addDevice(VirtualUsbNeckspeaker::create("/dev/hidraw5"));
     monitor->start();
     // As for a transmitter: neither opened nor kept by the failed pass, opened by the next one.
@@ -260,7 +260,7 @@ TEST_F(UsbDiscovery, BusResetEndedByTheTransmittersReturn) {
     // The episode ended before the record was built, so the new session's record is ready at once.
     ASSERT_TRUE(rec.lastModel);
     EXPECT_EQ(rec.lastModel->transmitterConnectionState, QorConnectionState::ready);
-    EXPECT_FALSE(UsbBusResetState::instance().active());
+    EXPECT_FALSE(manager.busReset().active());
     run(Millis(15000), Millis(100));
     EXPECT_EQ(rec.count("busreset SN-1 0"), 1);
     EXPECT_EQ(rec.count("disconnected"), 1);
@@ -277,7 +277,7 @@ TEST_F(UsbDiscovery, FailedEnumerationEndsDiscoveryWithoutReportingDevicesGone) 
         }
     } failing;
     failing.addDevice(VirtualTransmitter::create(Profile::vrm20, "/dev/hidraw1"));
-    UsbHidDeviceMonitor m(&failing, &receivers);
+    UsbHidDeviceMonitor m(&failing, receivers, SessionTargets{manager, registry});
     m.start();
     run(Millis(1500));  // the second enumeration fails
     ASSERT_EQ(m.repository.entries().size(), 1u);

@@ -303,10 +303,11 @@ TEST(InitialInformationModel, KnownDeviceKeepsItsPresetsVersionsAndEdition) {
     known->region = Region::lumenfall;
     known->rxMcuVersion = QStringLiteral("140");
     known->customEq = CustomEq::defaults(*known);
-    corvaneListManager().registerModel(known);
+    CorvaneListManager registry;
+    registry.registerModel(known);
 
     // The registry is searched without regard to case.
-    const auto stored = P::getOrCreateCorvaneModel(QStringLiteral("SN-KNOWN"));
+    const auto stored = P::getOrCreateCorvaneModel(registry, QStringLiteral("SN-KNOWN"));
     ASSERT_EQ(stored->uuid, QStringLiteral("sn-known"));
     const auto presets = P::getOrCreateCustomEq(*stored);
     ASSERT_EQ(presets.size(), 3u);
@@ -325,5 +326,5 @@ TEST(InitialInformationModel, KnownDeviceKeepsItsPresetsVersionsAndEdition) {
     EXPECT_EQ(m->customEq, known->customEq);
     EXPECT_EQ(m->uuid, QStringLiteral("SN-KNOWN"));
 
-    EXPECT_EQ(P::getOrCreateCorvaneModel(QStringLiteral("SN-UNKNOWN"))->uuid, QString());
+    EXPECT_EQ(P::getOrCreateCorvaneModel(registry, QStringLiteral("SN-UNKNOWN"))->uuid, QString());
 }

@@ -70,7 +70,7 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
             if (auto* p = dynamic_cast<const CorvaneStatusChatSelector*>(&s)) enumValue = static_cast<int>(p->selector);
         }
     } seen;
-    ScopedListener reg(&seen);
+    ScopedListener reg(manager, &seen);
     struct Case {
         int id;
         int v;
@@ -173,10 +173,10 @@ protected:
 TEST_F(BusReset, EndedByTheDevicesReturn) {
     receive(frame(0x03));
     EXPECT_EQ(rec.matching("busreset"), QStringList({"busreset " + uuid() + " 1"}));
-    EXPECT_TRUE(UsbBusResetState::instance().active());
+    EXPECT_TRUE(manager.busReset().active());
     run(Millis(5000), Millis(1000));
     initialInformationReply();
-    EXPECT_FALSE(UsbBusResetState::instance().active());
+    EXPECT_FALSE(manager.busReset().active());
     EXPECT_TRUE(session->transmitterConnected());
     ASSERT_TRUE(rec.lastModel);
     EXPECT_EQ(rec.lastModel->transmitterConnectionState, QorConnectionState::ready);
@@ -196,14 +196,14 @@ TEST_F(BusReset, EndedByTimeOutListenerByListener) {
     a.log = b.log = &log;
     a.tag = "A";
     b.tag = "B";
-    ScopedListener ra(&a), rb(&b);
+    ScopedListener ra(manager, &a), rb(manager, &b);
     receive(frame(0x03));
     run(Millis(14000), Millis(1000));
     EXPECT_EQ(log, QStringList({"A open", "B open"}));
     run(Millis(1000), Millis(1000));
     EXPECT_EQ(log, QStringList({"A open", "B open", "A end", "A gone " + uuid(), "B end", "B gone " + uuid()}));
-    EXPECT_FALSE(UsbBusResetState::instance().active());
-    EXPECT_EQ(UsbBusResetState::instance().generation(), 0);
+    EXPECT_FALSE(manager.busReset().active());
+    EXPECT_EQ(manager.busReset().generation(), 0);
     EXPECT_FALSE(session->isClosed());  // the session itself is left alone
 }
 
@@ -215,7 +215,7 @@ TEST_F(BusReset, GenerationRule) {
     const std::vector<Case> cases = {{{0}, 15}, {{0, 10}, 15}, {{0, 5}, 15}, {{0, 5, 10}, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notificationsAt.size());
-        UsbBusResetState::instance().reset();
+        manager.busReset().reset();
         rec.events.clear();
         int endedAt = -1;  // the second (on the fake clock) at which a check ended the episode
         for (int second = 0; second <= 40; ++second) {
@@ -231,10 +231,10 @@ TEST_F(BusReset, GenerationRule) {
 }
 
 TEST_F(BusReset, InitialInformationOfAnotherTransmitterDoesNotEndIt) {
-    UsbBusResetState::instance().setReset(QStringLiteral("SN-OTHER"));
+    manager.busReset().setReset(QStringLiteral("SN-OTHER"));
     initialInformationReply();
-    EXPECT_TRUE(UsbBusResetState::instance().active());
-    EXPECT_EQ(UsbBusResetState::instance().uuid(), QStringLiteral("SN-OTHER"));
+    EXPECT_TRUE(manager.busReset().active());
+    EXPECT_EQ(manager.busReset().uuid(), QStringLiteral("SN-OTHER"));
     EXPECT_EQ(rec.count("busreset"), 0);
 }
 
@@ -252,5 +252,5 @@ TEST_F(BusReset, ACheckOfAnEpisodeAlreadyEndedNeverCutsANewOneShort) {
         clock->advance(Millis(1000));
     }
     EXPECT_EQ(rec.count("disconnected"), 2);  // the new episode ends by its own check at 37 s
-    EXPECT_FALSE(UsbBusResetState::instance().active());
+    EXPECT_FALSE(manager.busReset().active());
 }

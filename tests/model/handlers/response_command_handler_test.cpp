@@ -130,7 +130,7 @@ TEST_F(Replies, NeckSpeakerVersionsThroughTheTransmitter) {
     EXPECT_TRUE(session->initialized());
 
     // Malformed UTF-8 in a version stops the reply; nothing is reported and the session is not initialized.
-    auto fresh = createCorvaneDeviceFromHid(backend.openDevice("/dev/hidraw1"), true);
+    auto fresh = createCorvaneDeviceFromHid(backend.openDevice("/dev/hidraw1"), true, targets());
     rec.events.clear();
     p[22] = 0xC3;  // byte 26: a lead byte without its continuation
     fresh->responseHandler().handleGetReceiverVersionResponse(frame(0x13, p));

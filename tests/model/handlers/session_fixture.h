@@ -6,7 +6,8 @@
 #include "model/discovery/recording_listener.h"
 #include "model/handlers/notification_handler.h"
 #include "model/handlers/response_command_handler.h"
-#include "model/managers/usb_bus_reset_state.h"
+#include "model/managers/corvane_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
@@ -14,16 +15,14 @@
 class SessionFixture : public testing::Test {
 protected:
     void SetUp() override {
-        UsbBusResetState::instance().reset();
         dev = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm20xCommon, "/dev/hidraw1");
         backend.addDevice(dev);
-        session = createCorvaneDeviceFromHid(backend.openDevice("/dev/hidraw1"), true);
+        session = createCorvaneDeviceFromHid(backend.openDevice("/dev/hidraw1"), true, targets());
     }
     void TearDown() override {
         rec.lastModel.reset();
         if (session) session->close();
         session.reset();
-        UsbBusResetState::instance().reset();
     }
 
     // An input frame as the device sends it (64 bytes).
@@ -34,11 +33,14 @@ protected:
         for (Millis t{0}; t < total; t += step) clock->advance(step);
     }
     QString uuid() const { return QStringLiteral("UUID-Halvetra TK-VRM20X"); }
+    SessionTargets targets() { return SessionTargets{manager, registry}; }
 
     ScopedFakeScheduler clock;
+    CorvaneManager manager;
+    CorvaneListManager registry;
     FakeHidBackend backend;
     std::shared_ptr<VirtualTransmitter> dev;
     CorvaneDevicePtr session;
     RecordingListener rec;
-    ScopedListener registration{&rec};
+    ScopedListener registration{manager, &rec};
 };

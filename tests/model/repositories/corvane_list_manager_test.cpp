@@ -315,16 +315,6 @@ TEST_F(CorvaneListManagerTest, NativePairingEndsWithoutChanges) {
     EXPECT_EQ(store.writeCount, 0);
 }
 
-TEST(CorvaneListManagerGlobal, UsesTheProcessWideEncryptedStore) {
-    InMemoryEncryptedStore s;
-    setEncryptedStore(&s);
-    EXPECT_EQ(&corvaneListManager(), &CorvaneListManager::instance());
-    corvaneListManager().registerModel(record("G"));
-    corvaneListManager().save();
-    setEncryptedStore(nullptr);
-    EXPECT_TRUE(s.values.value("list").contains("\"G\""));
-}
-
 // The whole path to disk: the list written by one run is read back by the next through the encrypted file.
 TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
     QTemporaryDir dir;

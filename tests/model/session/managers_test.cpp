@@ -101,7 +101,14 @@ TEST(UsbBusResetState, EpisodeAndGenerationRules) {
     s.setReset(QStringLiteral("C"));
     EXPECT_FALSE(s.checkMayEnd(4));
     EXPECT_TRUE(s.checkMayEnd(1));
-    EXPECT_EQ(&UsbBusResetState::instance(), &UsbBusResetState::instance());
+}
+
+TEST(UsbBusResetState, OneEpisodePerManager) {
+    CorvaneManager a, b;
+    a.busReset().setReset(QStringLiteral("A"));
+    EXPECT_TRUE(a.busReset().active());
+    EXPECT_FALSE(b.busReset().active());
+    EXPECT_EQ(a.busReset().uuid(), QStringLiteral("A"));
 }
 
 namespace {
@@ -189,14 +196,11 @@ TEST(CorvaneManager, EventWatchersHearEveryFanOutFailedOnesTooUntilTheirOwnerGoe
     EXPECT_EQ(heard, 2);
 }
 
-TEST(CorvaneManager, GlobalIsTheInstance) { EXPECT_EQ(&corvaneManager(), &CorvaneManager::instance()); }
-
 TEST(PhonePlatformHelpers, CompanionPairingFailsWithoutANativeSideAndBluetoothCountsAsConnected) {
-    EXPECT_EQ(&bleManager(), &BleManager::instance());
-    EXPECT_TRUE(bleManager().subscriptions().empty());
     EXPECT_TRUE(MyBluetoothClasicService::isConnected());
 
     BleManager m;
+    EXPECT_TRUE(m.subscriptions().empty());
     std::vector<bool> answers;
     m.startCompanionDevicePairingAndroidOnly([&](bool ok) { answers.push_back(ok); });
     EXPECT_EQ(answers, std::vector<bool>{false});

@@ -8,6 +8,7 @@
 #include "model/corvane_device.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/managers/corvane_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "model/protocol/protocol_constants.h"
 #include "support/fake_hid_backend.h"
 
@@ -48,9 +49,9 @@ protected:
     static inline const QString kPath = QStringLiteral("/dev/hidraw3");
     static inline const QString kUuid = QStringLiteral("UUID-Halvetra TK-VRM20");
 
-    SessionTest() { corvaneManager().addListener(&listener); }
+    SessionTest() { manager.addListener(&listener); }
     ~SessionTest() override {
-        corvaneManager().removeListener(&listener);
+        manager.removeListener(&listener);
         session.reset();
     }
 
@@ -59,12 +60,12 @@ protected:
         dev = hid.addDevice({kPath, kCorvaneVendorId, kTransmitterLegacyProductId, QStringLiteral("SN1"), {},
                              QString::fromLatin1(kProductNameVrm20)});
         dev->setAutoAcknowledge(!quiet);
-        session = createCorvaneDeviceFromHid(hid.openDevice(kPath), true);
+        session = createCorvaneDeviceFromHid(hid.openDevice(kPath), true, SessionTargets{manager, registry});
     }
     void openNeckspeaker() {
         dev = hid.addDevice({kPath, kCorvaneVendorId, kNeckspeakerProductId, {}, {}, QStringLiteral("Halvetra NS")});
         dev->setAutoAcknowledge(false);
-        session = createCorvaneDeviceFromHid(hid.openDevice(kPath), false);
+        session = createCorvaneDeviceFromHid(hid.openDevice(kPath), false, SessionTargets{manager, registry});
     }
     // Authenticates and lets the reply in (which asks for the initial information).
     void authenticate() {
@@ -77,6 +78,8 @@ protected:
     const VirtualDevice::Request& last() const { return dev->requests().back(); }
 
     ScopedFakeScheduler sched;
+    CorvaneManager manager;
+    CorvaneListManager registry;
     FakeHidBackend hid;
     RecordingListener listener;
     std::shared_ptr<VirtualDevice> dev;

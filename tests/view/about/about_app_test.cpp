@@ -19,6 +19,7 @@
 #include "view/shell/shell_fixture.h"
 #include "view/theme/elevated_button.h"
 #include "view/shell/services_with.h"
+#include "services/device_objects.h"
 
 namespace {
 class AboutAppTest : public ShellTest {

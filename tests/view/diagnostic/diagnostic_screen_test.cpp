@@ -28,6 +28,7 @@
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shell/shell_fixture.h"
 #include "view_model/qor_control_view_model.h"
+#include "services/device_objects.h"
 
 namespace {
 CorvaneModel device(Model model, Region region = Region::common) {

@@ -17,6 +17,7 @@
 #include "view/common/my_app_bar.h"
 #include "view/firmware/firmware_fixture.h"
 #include "view/firmware/firmware_loading_dialog.h"
+#include "services/device_objects.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "view/control/control_screen.h"
 #include "view/firmware/firmware_fixture.h"
 #include "view/shared/new_firmware_update_available_button.h"
+#include "services/device_objects.h"
 
 namespace {
 

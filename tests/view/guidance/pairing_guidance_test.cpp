@@ -15,6 +15,7 @@
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 #include "view/shell/services_with.h"
+#include "services/device_objects.h"
 
 namespace {
 // The neck speaker on USB as the firmware update state would report it.
@@ -55,7 +56,7 @@ protected:
     // A neck speaker on USB with a live device object, as the firmware update service records it.
     CorvaneModelPtr attachNeckSpeaker(bool newFirmware = false) {
         neck = std::static_pointer_cast<VirtualUsbNeckspeaker>(hid.addDevice(VirtualUsbNeckspeaker::create("/dev/neck")));
-        session = createCorvaneDeviceFromHid(hid.openDevice("/dev/neck"), false);
+        session = createCorvaneDeviceFromHid(hid.openDevice("/dev/neck"), false, SessionTargets{corvaneManager(), corvaneListManager()});
         auto m = std::make_shared<CorvaneModel>();
         m->uuid = "/dev/neck";
         m->corvaneDevice = session;
@@ -318,14 +319,14 @@ class TransmitterWait : public PairingGuidance {
 protected:
     void SetUp() override {
         PairingGuidance::SetUp();
-        UsbBusResetState::instance().reset();
+        corvaneManager().busReset().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });
         UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, &receivers);
+        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         tx = std::static_pointer_cast<VirtualTransmitter>(backend.addDevice(
             VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, "/dev/hidraw1", "PAIR-0001")));
         monitor->start();

@@ -3,6 +3,7 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/encrypted_store.h"
 #include "view/guidance/guidance_fixture.h"
+#include "services/device_objects.h"
 
 class PhonePages : public GuidanceTest {
 protected:

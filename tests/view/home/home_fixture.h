@@ -27,6 +27,7 @@
 #include "view/shell/shell_fixture.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
+#include "services/device_objects.h"
 
 class HomeFixture : public ShellTest {
 protected:
@@ -47,14 +48,14 @@ protected:
         // The long-lived listeners exist before any device event, as in the application.
         vm();
         firmwareUpdateServiceProvider();
-        UsbBusResetState::instance().reset();
+        corvaneManager().busReset().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });
         UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend(), &receivers);
+        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         globalState().speakerSettingDialogShown = false;
         speakerSettingNoticeProvider().update(false);
         navigationProvider().set(NavigationSection::control);

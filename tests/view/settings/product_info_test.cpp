@@ -12,6 +12,7 @@
 #include "view/settings/product_info.h"
 #include "view/settings/settings_fixture.h"
 #include "view_model/firmware_update_service.h"
+#include "services/device_objects.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "view/shell/route_table.h"
 #include "view/shell/shell_fixture.h"
 #include "view_model/view_model_fixture.h"
+#include "services/device_objects.h"
 
 constexpr int code(EnmCommand c) { return static_cast<int>(c); }
 
@@ -71,7 +72,7 @@ protected:
         const QString path = QStringLiteral("/dev/hidraw-settings-%1").arg(sessions.size());
         auto dev = VirtualTransmitter::create(profile, path);
         hid.addDevice(dev);
-        auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true);
+        auto session = createCorvaneDeviceFromHid(hid.openDevice(path), true, SessionTargets{corvaneManager(), corvaneListManager()});
         sessions.push_back(session);
         auto m = std::make_shared<CorvaneModel>();
         m->uuid = uuid;

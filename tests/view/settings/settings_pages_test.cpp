@@ -12,6 +12,7 @@
 #include "view/settings/settings_screen_base.h"
 #include "view/settings/settings_widgets.h"
 #include "view/shell/services_with.h"
+#include "services/device_objects.h"
 
 namespace {
 

@@ -32,5 +32,6 @@ inline PageServices servicesWith(const PageServices& base, const ServiceSwaps& s
                         swaps.primaryColor ? *swaps.primaryColor : base.primaryColor,
                         base.appSettings,
                         base.windowSettings,
-                        base.window};
+                        base.window,
+                        base.bluetooth};
 }

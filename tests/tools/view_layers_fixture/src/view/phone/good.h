@@ -4,3 +4,4 @@
 #include "view/home/home_sections.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/control_card.h"
+#include "../home/home_page.h"

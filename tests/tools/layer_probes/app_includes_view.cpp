@@ -1,0 +1,2 @@
+// The application layer cannot see the view.
+#include "view/util/page_services.h"

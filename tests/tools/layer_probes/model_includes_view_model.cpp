@@ -1,0 +1,2 @@
+// The device layer cannot see the view-model.
+#include "view_model/control_actions.h"

@@ -1,0 +1,2 @@
+// The platform layer cannot see the device layer.
+#include "model/corvane_model.h"

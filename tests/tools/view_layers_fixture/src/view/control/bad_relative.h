@@ -1,0 +1,3 @@
+#pragma once
+// An area reaches the home page through a relative path.
+#include "../home/home_page.h"
