@@ -10,6 +10,7 @@
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_fixture.h"
 #include "view/home/home_overlays.h"
+#include "view/shared/painted_icon.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
@@ -98,6 +99,23 @@ TEST_F(HomeTabletTest, BluetoothGatesAreTestedButNeverTakenOnTheDesktop) {
     bluetoothAdapterProvider().set(true);
     bluetoothPairingGuidanceProvider().set(false);
     EXPECT_EQ(home->gatePage(), nullptr);
+}
+
+TEST(DiagnosticRailIcon, TheCrossIsCutThroughTheSquareIncludingItsMiddle) {
+    const double side = 50;
+    const QImage img = PaintedIcon::pixmap(PaintedIconKind::hospitalCross, side, Qt::white, 1).toImage();
+    auto alphaAt = [&](double fx, double fy) { return img.pixelColor(int(side * fx), int(side * fy)).alpha(); };
+    struct Point {
+        const char* where;
+        double x, y;
+        bool filled;
+    };
+    const Point points[] = {
+        {"middle of the cross", 0.5, 0.5, false}, {"upper arm", 0.5, 0.32, false}, {"left arm", 0.32, 0.5, false},
+        {"upper left of the square", 0.2, 0.2, true}, {"lower right of the square", 0.8, 0.8, true},
+        {"outside the square", 0.05, 0.5, false},
+    };
+    for (const Point& p : points) EXPECT_EQ(alphaAt(p.x, p.y) > 128, p.filled) << p.where;
 }
 
 }  // namespace
