@@ -134,6 +134,8 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     _doNotDisplay->setObjectName(QStringLiteral("doNotDisplayLabel"));
     texts->addWidget(_doNotDisplay);
     QLabel* later = dialogLabel(t.speakerSettingChangeLater(), MyTextStyles::displayMediumClip(), true);
+    later->setObjectName(QStringLiteral("changeLaterLabel"));
+    _changeLater = later;
     texts->addWidget(later);
     // The texts belong to the box: a click on either ticks or unticks it, as a click on the box does.
     for (QLabel* text : {_doNotDisplay, later}) new ClickTogglesBox(text, _box);
