@@ -213,8 +213,9 @@ wheel 10 640 330; snap dialog_end"
 wheel 10 400 280; snap dialog_end"
   done
   session "language_switch_phone_1023x700" "tk-vrm40" ja 1023x700 "clk 512 652; wheel 20 512 350
-clk 512 598; snap about_ja
-clk 512 236; clk 512 342; sleep 2; snap about_en
+clk 512 527; snap about_ja
+clk 512 229; snap about_language
+clk 512 341; sleep 2; snap about_en
 clk 26 60; snap setting_en"
   session "desktop_narrowed_420x800" "tk-vrm40" en 1024x768 "resize 420 800; snap narrow
 hwheel 40 300 110; snap narrow_right
