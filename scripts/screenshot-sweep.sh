@@ -26,13 +26,14 @@ BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.tx
 #   wheel N [X Y]      N wheel steps down (negative: up) over X Y (default the window's middle), then 1 s
 #   snap NAME          the window as docs/screenshots/sweep/<session>_<NAME>.png
 #   resize W H         the window resized, then 2 s
+#   hwheel N [X Y]     N sideways wheel steps to the right (negative: left) over X Y, then 1 s
 #   dev COMMAND        a hidsim control command (docs/hidsim.md)
 session() {
   local name=$1 devices=$2 lang=$3 size=$4 steps=$5 screen=${6:-$4}
   [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
   local w=${size%x*} h=${size#*x}
   local prefs="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=$lang\n"
-  prefs="${prefs}speakerSettingNotice=false\nwindowWidth=$w\nwindowHeight=$h\n"
+  prefs="${prefs}speakerSettingNotice=${SWEEP_NOTICE:-false}\nwindowWidth=$w\nwindowHeight=$h\n"
   local script
   script=$(mktemp)
   cat > "$script" <<INNER
@@ -68,6 +69,13 @@ resize() {
   sleep 2
 }
 dev() { echo "\$*" >&9; sleep 1; }
+hwheel() {
+  local n=\$1 x=\${2:-\$((W / 2))} y=\${3:-\$((H / 2))} b=7
+  if [ "\$n" -lt 0 ]; then n=\$((-n)); b=6; fi
+  xdotool mousemove "\$x" "\$y"
+  for _ in \$(seq "\$n"); do xdotool click \$b; sleep 0.05; done
+  sleep 1
+}
 $steps
 kill \$app; wait \$app 2>/dev/null || true
 INNER
@@ -193,3 +201,24 @@ clk 27 115; snap back_settings" 1600x1000
 session "resize_phone_900_to_1600_and_back" "tk-vrm40" en 900x800 "resize 1600 1000; snap wide
 resize 900 800; snap back
 clk 450 750; snap back_setting" 1600x1000
+
+# ---- Texts that take the room they need: the playback-device dialog of a first connection (the notice not yet
+# switched off) at 1280 x 720 and 800 x 600, scrolled to its end; the phone page's title after switching the
+# language on the about page; the desktop page narrowed to 420 x 800 and scrolled to its right edge.
+readable_text_sessions() {
+  for lang in en ja; do
+    SWEEP_NOTICE=true session "first_connection_1280x720_$lang" "tk-vrm40" $lang 1280x720 "sleep 3; snap dialog
+wheel 10 640 330; snap dialog_end"
+    SWEEP_NOTICE=true session "first_connection_800x600_$lang" "tk-vrm20x" $lang 800x600 "sleep 3; snap dialog
+wheel 10 400 280; snap dialog_end"
+  done
+  session "language_switch_phone_1023x700" "tk-vrm40" ja 1023x700 "clk 512 652; wheel 20 512 350
+clk 512 527; snap about_ja
+clk 512 229; snap about_language
+clk 512 341; sleep 2; snap about_en
+clk 26 60; snap setting_en"
+  session "desktop_narrowed_420x800" "tk-vrm40" en 1024x768 "resize 420 800; snap narrow
+hwheel 40 300 110; snap narrow_right
+clk 27 115; hwheel 40 300 110; snap narrow_settings_right" 1280x1024
+}
+readable_text_sessions

@@ -314,7 +314,7 @@ AboutAppScreen::AboutAppScreen(const PageServices& services, QWidget* parent) : 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new MyAppBar(new ScreenTitle(AppLocalizations::of().aboutThisApp()), {}, true, this));
+    column->addWidget(new MyAppBar(new ScreenTitle(&AppLocalizations::aboutThisApp), {}, true, this));
     _content = new AboutApp(services);
     column->addWidget(plainScrollArea(_content, this), 1);
 }

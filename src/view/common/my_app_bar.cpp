@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QToolButton>
 
+#include "l10n/app_localizations.h"
 #include "view/common/icon_glyph.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/my_text_styles.h"
@@ -37,6 +39,11 @@ MyAppBar::MyAppBar(QWidget* title, std::function<void()> onBack, bool showBack, 
 
 MyAppBar::MyAppBar(const QString& title, std::function<void()> onBack, bool showBack, QWidget* parent)
     : MyAppBar(new ShrinkToFitLabel(title), std::move(onBack), showBack, parent) {}
+
+MyAppBar::MyAppBar(LocalizedText title, std::function<void()> onBack, bool showBack, QWidget* parent)
+    : MyAppBar(new ShrinkToFitLabel(QString()), std::move(onBack), showBack, parent) {
+    static_cast<ShrinkToFitLabel*>(_title)->setLocalizedText(std::move(title));
+}
 
 void MyAppBar::goBack() {
     if (_onBack) {
@@ -86,6 +93,16 @@ void ShrinkToFitLabel::setText(const QString& text) {
     _text = text;
     updateGeometry();
     update();
+}
+
+void ShrinkToFitLabel::setLocalizedText(LocalizedText text) {
+    _localized = std::move(text);
+    if (_localized) setText(_localized(AppLocalizations::of()));
+}
+
+void ShrinkToFitLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && _localized) setText(_localized(AppLocalizations::of()));
+    QWidget::changeEvent(event);
 }
 
 QSizeF ShrinkToFitLabel::measure(double fontSize, double width) const {

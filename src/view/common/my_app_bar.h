@@ -8,7 +8,12 @@
 
 #include "view/theme/my_text_styles.h"
 
+class AppLocalizations;
 class QToolButton;
+
+// A user text read from the current language's text set (an accessor such as &AppLocalizations::aboutThisApp);
+// titles made from one read it again when their page is told of a language change.
+using LocalizedText = std::function<QString(const AppLocalizations&)>;
 
 class MyAppBar : public QWidget {
     Q_OBJECT
@@ -17,6 +22,8 @@ public:
     // A title text that shrinks to fit its box.
     MyAppBar(const QString& title, std::function<void()> onBack = {}, bool showBack = true,
              QWidget* parent = nullptr);
+    // The same, in the current language after every language change.
+    MyAppBar(LocalizedText title, std::function<void()> onBack = {}, bool showBack = true, QWidget* parent = nullptr);
 
     static constexpr int preferredHeight = 56;
     QToolButton* backButton() const { return _back; }
@@ -48,6 +55,8 @@ public:
     ShrinkToFitLabel(QString text, const TextStyle& style, int maxLines = 1, QWidget* parent = nullptr);
     QString text() const { return _text; }
     void setText(const QString& text);
+    // Shows text in the current language, now and after every language change.
+    void setLocalizedText(LocalizedText text);
     const TextStyle& textStyle() const { return _style; }
     int maxLines() const { return _maxLines; }
     void setAlignment(Qt::Alignment a) { _alignment = a; update(); }
@@ -60,12 +69,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The text's size at that font size, wrapped at width when more than one line is allowed.
     QSizeF measure(double fontSize, double width) const;
 
     QString _text;
+    LocalizedText _localized;
     TextStyle _style;
     int _maxLines = 1;
     Qt::Alignment _alignment = Qt::AlignCenter;

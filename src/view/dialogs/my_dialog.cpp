@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "view/navigation/navigator.h"
@@ -39,6 +41,33 @@ protected:
     }
 };
 
+// The content's place: as high as the content needs at the dialog's width, shrinking (and scrolling) when the
+// window leaves less; title and buttons stay in view.
+class ContentScroll : public QScrollArea {
+public:
+    explicit ContentScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("myDialogContentScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        content->setAutoFillBackground(false);
+        setWidget(content);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    // The content's height at width w (the whole of it, no scrolling).
+    int contentHeightFor(int w) const {
+        const QWidget* c = widget();
+        return c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    // Never narrower than the content allows; any height down to nothing.
+    QSize minimumSizeHint() const override {
+        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), 0};
+    }
+};
+
 QWidget* padded(QWidget* child, const QMargins& m, QWidget* parent, int minHeight = 0) {
     auto* box = new QWidget(parent);
     auto* l = new QVBoxLayout(box);
@@ -63,7 +92,10 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (_title) column->addWidget(padded(_title, _paddings.title, this));
-    if (_content) column->addWidget(padded(_content, _paddings.content, this));
+    if (_content) {
+        _scroll = new ContentScroll(padded(_content, _paddings.content, nullptr), this);
+        column->addWidget(_scroll, 1);
+    }
     _bar = new ButtonBar(this);
     auto* row = new QHBoxLayout(_bar);
     row->setContentsMargins(0, 0, 0, 0);
@@ -84,6 +116,17 @@ QSize MyDialog::sizeHint() const {
     s.setWidth(std::clamp(s.width(), 280, maxWidth));
     s.setHeight(std::max(s.height(), heightForWidth(s.width())));
     return s;
+}
+
+int MyDialog::heightForWidth(int width) const {
+    // Every part at its height for that width; the content unscrolled.
+    auto partHeight = [width](const QWidget* part) {
+        return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
+    };
+    int h = 0;
+    if (_title) h += partHeight(_title->parentWidget());
+    if (_scroll) h += static_cast<const ContentScroll*>(_scroll)->contentHeightFor(width);
+    return h + partHeight(_bar);
 }
 
 void MyDialog::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScrollArea;
 struct TextStyle;
 
 struct MyDialogPaddings {
@@ -36,11 +37,15 @@ public:
     QWidget* leftCell() const { return _leftCell; }
     QWidget* rightCell() const { return _rightCell; }
     QWidget* buttonBar() const { return _bar; }
+    // Holds the content; scrolls it when the dialog gets less height than the content needs.
+    QScrollArea* contentScroll() const { return _scroll; }
 
     // Closes the dialog's route with the result; outside a navigator only resultReady is emitted.
     static void close(QWidget* inside, const QVariant& result = {});
 
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void resultReady(const QVariant& result);
@@ -56,6 +61,7 @@ private:
     QWidget* _leftCell = nullptr;
     QWidget* _rightCell = nullptr;
     QWidget* _bar = nullptr;
+    QScrollArea* _scroll = nullptr;
     MyDialogPaddings _paddings;
 };
 

@@ -48,7 +48,7 @@ USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QW
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new MyAppBar(new TwoLineTitle(t.addDeviceTitle()), {}, true, this));
+    layout->addWidget(new MyAppBar(new TwoLineTitle(&AppLocalizations::addDeviceTitle), {}, true, this));
 
     // The bar at the top; the scrolling column lies over it and starts with 100 of space the bar shows through.
     auto* area = new QWidget(this);

@@ -132,7 +132,7 @@ BluetoothActivateiOS::BluetoothActivateiOS(const PageServices& services, QWidget
     const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyAppBar(t.btTurnOn(), {}, true, this));
+    layout->addWidget(new MyAppBar(&AppLocalizations::btTurnOn, {}, true, this));
     auto* link = new ClickableText(t.btIosSettingLink(), MyTextStyles::displaySettingAddDeviceHyperLink(),
                                    [this] { openSecondPage(); });
     link->setObjectName(QStringLiteral("activationLink"));
@@ -155,7 +155,7 @@ BluetoothActivateiOS2::BluetoothActivateiOS2(const PageServices& services, QWidg
     const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MyAppBar(t.btAllowTitle(), {}, true, this));
+    layout->addWidget(new MyAppBar(&AppLocalizations::btAllowTitle, {}, true, this));
     layout->addWidget(centredColumn({guidanceText(t.btAllowText(), MyTextStyles::displaySettingAddDevice())}, 16));
     layout->addStretch(1);
     auto* b = new ElevatedButton(MyElevatedButtonStyles::positiveSub(look().myColorPrimary()), this);

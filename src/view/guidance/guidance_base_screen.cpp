@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "l10n/app_localizations.h"
 #include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
@@ -64,6 +66,18 @@ constexpr double kMinTitleSize = 8;
 TwoLineTitle::TwoLineTitle(QString text, QWidget* parent) : QWidget(parent), _text(std::move(text)) {
     setObjectName(QStringLiteral("guidanceTitle"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TwoLineTitle::TwoLineTitle(LocalizedText text, QWidget* parent) : TwoLineTitle(text(AppLocalizations::of()), parent) {
+    _localized = std::move(text);
+}
+
+void TwoLineTitle::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && _localized) {
+        _text = _localized(AppLocalizations::of());
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 double TwoLineTitle::fittedSize() const {

@@ -50,14 +50,18 @@ class TwoLineTitle : public QWidget {
     Q_OBJECT
 public:
     TwoLineTitle(QString text, QWidget* parent = nullptr);
+    // In the current language, now and after every language change.
+    explicit TwoLineTitle(LocalizedText text, QWidget* parent = nullptr);
     QString text() const { return _text; }
     double fittedSize() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString _text;
+    LocalizedText _localized;
 };
 
 struct GuidanceBaseScreenFields {

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 #include "gen/assets.gen.h"
@@ -29,6 +30,30 @@
 namespace {
 constexpr QRgb iconGrey = 0xFFE6E6E6;
 int px(double scaled) { return int(std::round(SizeExtension::wMax(scaled))); }
+
+// The sections' ground inside their scroll area: at least minimumWidth wide, any height, with the stack filling
+// it. Its own minimum stands for the pages' (which would otherwise set the area's width and height).
+class SectionHolder : public QWidget {
+public:
+    explicit SectionHolder(QWidget* sections) : _sections(sections) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        sections->setParent(this);
+    }
+    void setMinimumWidthFor(int width) {
+        if (width == _minimumWidth) return;
+        _minimumWidth = width;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {_minimumWidth, 0}; }
+    QSize minimumSizeHint() const override { return {_minimumWidth, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { _sections->setGeometry(rect()); }
+
+private:
+    QWidget* _sections;
+    int _minimumWidth = 0;
+};
 
 }  // namespace
 
@@ -151,11 +176,23 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _rail = new NavigationRail(_services, _content);
     _rail->setFixedWidth(px(55));
     row->addWidget(_rail);
-    _sections = new QStackedWidget(_content);
+    _sections = new QStackedWidget;
     _pages = {makeControlSection(_services), makeSettingsSection(_services), makeFirmwareUpdateSection(_services),
               makeDiagnosticSection(_services)};
     for (auto* p : _pages) _sections->addWidget(p);
-    row->addWidget(_sections, 1);
+    // Narrower than the design width, the sections keep that width and scroll sideways, so no control is cut
+    // out of reach; the rail stays.
+    _sectionHolder = new SectionHolder(_sections);
+    _sectionScroll = new QScrollArea(_content);
+    _sectionScroll->setObjectName(QStringLiteral("sectionScroll"));
+    _sectionScroll->setFrameShape(QFrame::NoFrame);
+    _sectionScroll->setWidgetResizable(true);
+    _sectionScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _sectionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _sectionScroll->viewport()->setAutoFillBackground(false);
+    _sectionScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _sectionScroll->setWidget(_sectionHolder);
+    row->addWidget(_sectionScroll, 1);
 
     _panel = new HomeEditionPanel(_services, this);
     _panel->hide();
@@ -191,6 +228,8 @@ void HomeTablet::build() {
 void HomeTablet::place() {
     const QRect all = rect();
     placeBackdrop();
+    const int designWidth = int(std::lround(look().designSize().width()));
+    static_cast<SectionHolder*>(_sectionHolder)->setMinimumWidthFor(std::max(0, designWidth - _rail->width()));
     _content->setGeometry(all);
     if (!_panel->isHidden()) {
         // Over the rail from the top left: items at the lower end of the box, 80 free below them, never

@@ -19,6 +19,7 @@ class ElevatedButton;
 class HomeEditionPanel;
 class LoadingOverlay;
 class MessageBarHostWidget;
+class QScrollArea;
 class QStackedWidget;
 class UsbBusResetOverlay;
 
@@ -63,6 +64,8 @@ public:
     NavigationRail* rail() const { return _rail; }
     QWidget* sectionPage(NavigationSection s) const;
     QWidget* currentSectionPage() const;
+    // Holds the sections; scrolls them sideways while the window is narrower than the layout's design width.
+    QScrollArea* sectionScroll() const { return _sectionScroll; }
     // Null while the panel is not shown.
     HomeEditionPanel* editionPanel() const;
 
@@ -72,6 +75,8 @@ private:
     QWidget* _content = nullptr;
     NavigationRail* _rail = nullptr;
     QStackedWidget* _sections = nullptr;
+    QScrollArea* _sectionScroll = nullptr;
+    QWidget* _sectionHolder = nullptr;
     std::array<QWidget*, 4> _pages{};
     HomeEditionPanel* _panel = nullptr;
     Model _model = Model::tkvrm20;

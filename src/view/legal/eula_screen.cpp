@@ -54,7 +54,7 @@ EulaScreen::EulaScreen(const PageServices& services, QWidget* parent) : QWidget(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    _appBar = new MyAppBar(new ScreenTitle(t.legalUserLicenseInformation()), {}, true, this);
+    _appBar = new MyAppBar(new ScreenTitle(&AppLocalizations::legalUserLicenseInformation), {}, true, this);
     column->addWidget(_appBar);
 
     auto* content = new QWidget;

@@ -75,7 +75,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(const PageServices& services, QWidget* 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    _appBar = new MyAppBar(new ScreenTitle(t.legalPrivacyPolicy()), {}, true, this);
+    _appBar = new MyAppBar(new ScreenTitle(&AppLocalizations::legalPrivacyPolicy), {}, true, this);
     outer->addWidget(_appBar);
 
     auto* content = new QWidget;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -201,6 +202,18 @@ void Navigator::install(const RoutePtr& route, bool overAnother) {
 void Navigator::layoutRoute(Route& route, double offset) const {
     if (!route._container) return;
     route._container->setGeometry(QRect(QPoint(int(std::lround(offset * width())), 0), size()));
+}
+
+void Navigator::languageChanged() {
+    std::vector<QPointer<QWidget>> containers;
+    for (const auto* list : {&_stack, &_leaving})
+        for (const auto& r : *list)
+            if (r->_container) containers.emplace_back(r->_container);
+    for (const auto& c : containers) {
+        if (!c) continue;
+        QEvent e(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(c, &e);
+    }
 }
 
 void Navigator::resizeEvent(QResizeEvent*) {

@@ -110,6 +110,10 @@ public:
     // The application's root navigator (the first one made and still alive).
     static Navigator* root();
 
+    // Tells every page and dialog on the stack, the covered ones and those still leaving, that the language
+    // changed (QEvent::LanguageChange to the page and all its children), so titles made once retitle.
+    void languageChanged();
+
     // Page transitions run on the scheduler's clock; tests may switch them off.
     static void setTransitionsEnabled(bool enabled);
 

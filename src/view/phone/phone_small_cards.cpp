@@ -162,7 +162,9 @@ void PhoneSmallSliderCard::place() {
         const int half = std::max(0, (w - 2 * margin - endGap) / 2);
         _leftEnd->setGeometry(margin, h - lh - margin / 2, half, lh);
         _rightEnd->setGeometry(margin + half + endGap, h - lh - margin / 2, half, lh);
-        const int top = margin / 2 + t.height();
+        // Below the title row: the title or the info icon, whichever reaches lower.
+        const int infoBottom = _info ? _info->geometry().bottom() + 1 : 0;
+        const int top = std::max(margin / 2 + t.height(), infoBottom);
         _slider->setGeometry(margin / 2, top, w - margin, std::max(0, h - lh - margin / 2 - top));
         return;
     }

@@ -129,7 +129,7 @@ HelpWebsiteScreen::HelpWebsiteScreen(const PageServices& services, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new MyAppBar(AppLocalizations::of().settingsHelpWebsite(), {}, true, this);
+    auto* bar = new MyAppBar(&AppLocalizations::settingsHelpWebsite, {}, true, this);
     column->addWidget(bar);
     _pane = new HelpWebsite(services, this);
     column->addWidget(_pane, 1);

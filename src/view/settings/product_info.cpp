@@ -313,7 +313,7 @@ ProductInfoScreen::ProductInfoScreen(const PageServices& services, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new MyAppBar(AppLocalizations::of().settingsProductInformation(), {}, true, this));
+    column->addWidget(new MyAppBar(&AppLocalizations::settingsProductInformation, {}, true, this));
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

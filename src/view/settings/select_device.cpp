@@ -166,7 +166,7 @@ SelectDeviceScreen::SelectDeviceScreen(const PageServices& services, QWidget* pa
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new MyAppBar(AppLocalizations::of().settingsUseAnotherDevice(), {}, true, this));
+    column->addWidget(new MyAppBar(&AppLocalizations::settingsUseAnotherDevice, {}, true, this));
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -20,6 +20,7 @@
 
 namespace {
 constexpr AssetGenImage expandImage("images/610_eq_expand.png");
+constexpr int labelGap = 8;
 
 class TapBox : public QWidget {
 public:
@@ -57,6 +58,8 @@ MobileEqCardTitle::MobileEqCardTitle(const PageServices& services, CorvaneModelP
     _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     MyTextStyles::displayFrontRearPhone().applyTo(_label);
     row->addWidget(_label, 1);
+    // Room between the label's end and the switch, also when the label is shrunk to fit.
+    row->addSpacing(labelGap);
     const bool value = _model ? _model->displayBothFrontRearEq : true;
     // The switch keeps its old position while the combine question is open; the record decides afterwards.
     _switch = new MySwitch(value, [this](bool v) {

@@ -1,11 +1,13 @@
 #include "view/shared/legal_widgets.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 
+#include "l10n/app_localizations.h"
 #include "view/util/size_extension.h"
 
 namespace {
@@ -16,6 +18,16 @@ int textFlags() { return Qt::AlignCenter | Qt::TextWordWrap; }
 ScreenTitle::ScreenTitle(QString text, QWidget* parent) : QWidget(parent), _text(std::move(text)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+ScreenTitle::ScreenTitle(LocalizedText text, QWidget* parent)
+    : ScreenTitle(text(AppLocalizations::of()), parent) {
+    _localized = std::move(text);
+}
+
+void ScreenTitle::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && _localized) setText(_localized(AppLocalizations::of()));
+    QWidget::changeEvent(event);
 }
 
 void ScreenTitle::setText(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "view/common/my_app_bar.h"
 #include "view/theme/my_text_styles.h"
 
 // A title of at most two lines in displayScreenTitle, centred; the font shrinks in steps of 1 down to 8
@@ -14,6 +15,8 @@ class ScreenTitle : public QWidget {
     Q_OBJECT
 public:
     explicit ScreenTitle(QString text, QWidget* parent = nullptr);
+    // In the current language, now and after every language change.
+    explicit ScreenTitle(LocalizedText text, QWidget* parent = nullptr);
     QString text() const { return _text; }
     void setText(const QString& text);
     // The font size used for the current box.
@@ -22,9 +25,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString _text;
+    LocalizedText _localized;
 };
 
 // Lays one child out centred, at most maxWidth() wide (re-read on every rescale of the window).

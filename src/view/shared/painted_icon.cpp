@@ -82,7 +82,9 @@ void PaintedIcon::paint(QPainter& p, PaintedIconKind kind, double s, QColor colo
         // A rounded square with a cross cut out of it.
         QPainterPath square;
         square.addRoundedRect(QRectF(s * 0.12, s * 0.12, s * 0.76, s * 0.76), s * 0.1, s * 0.1);
+        // The arms overlap in the middle: winding fill keeps the middle part of the cross, so it is cut too.
         QPainterPath cross;
+        cross.setFillRule(Qt::WindingFill);
         cross.addRect(QRectF(s * 0.42, s * 0.26, s * 0.16, s * 0.48));
         cross.addRect(QRectF(s * 0.26, s * 0.42, s * 0.48, s * 0.16));
         p.setPen(Qt::NoPen);

@@ -134,13 +134,21 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     _doNotDisplay->setObjectName(QStringLiteral("doNotDisplayLabel"));
     texts->addWidget(_doNotDisplay);
     QLabel* later = dialogLabel(t.speakerSettingChangeLater(), MyTextStyles::displayMediumClip(), true);
+    later->setObjectName(QStringLiteral("changeLaterLabel"));
+    _changeLater = later;
     texts->addWidget(later);
     // The texts belong to the box: a click on either ticks or unticks it, as a click on the box does.
     for (QLabel* text : {_doNotDisplay, later}) new ClickTogglesBox(text, _box);
     rl->addLayout(texts, 1);
     connect(_box, &QCheckBox::toggled, this,
             [this](bool ticked) { _services.state.speakerSettingNotice.update(!ticked); });
-    col->addWidget(row, 0, Qt::AlignHCenter);
+    // Centred between stretches rather than by alignment: the column then asks the row for its height at the
+    // row's own width (an aligned item is asked at the column's width, where the texts wrap less).
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(row);
+    centred->addStretch(1);
+    col->addLayout(centred);
 
     _ok = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _ok->setObjectName(QStringLiteral("okButton"));

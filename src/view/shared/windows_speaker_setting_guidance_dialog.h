@@ -29,6 +29,7 @@ public:
     QLabel* noteLabel() const { return _note; }
     QCheckBox* doNotDisplayBox() const { return _box; }
     QLabel* doNotDisplayLabel() const { return _doNotDisplay; }
+    QLabel* changeLaterLabel() const { return _changeLater; }
     ElevatedButton* okButton() const { return _ok; }
     QString shownPicture() const;
     QSize sizeHint() const override;
@@ -43,6 +44,7 @@ private:
     QLabel* _note = nullptr;
     QCheckBox* _box = nullptr;
     QLabel* _doNotDisplay = nullptr;
+    QLabel* _changeLater = nullptr;
     ElevatedButton* _ok = nullptr;
     AssetImageWidget* _picture = nullptr;
 };

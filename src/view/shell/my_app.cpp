@@ -47,7 +47,10 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
         _deviceShown = shown;
         _heapTrim.soon();
     });
-    _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
+    _services.state.locale.watch(this, [this](const QString&) {
+        _navigator->languageChanged();
+        rebuild();
+    });
     _services.theme.holder().watch(this, [this](const AppThemeData&) { rebuild(); });
 
     // The window already has its size; the first pages (the splash) are built for it.

@@ -90,7 +90,7 @@ QString LightTheme::styleSheet() const {
                "QScrollArea > QWidget > QWidget { background: transparent; }"
                "QCheckBox { color: %1; }"
                "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2; border-radius: 2px; }"
-               "QCheckBox::indicator:checked { background: %3; }"
+               "QCheckBox::indicator:checked { background: %3; image: url(:/assets/icons/check_mark.svg); }"
                "QSlider::groove:horizontal { height: %4px; background: %5; }"
                "QSlider::sub-page:horizontal { background: %6; }"
                "QSlider::handle:horizontal { background: %7; width: %8px; margin: -%9px 0; border-radius: %10px; }"

@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include "platform/platform_kind.h"
 #include "platform/preferences_store.h"
 #include "view/control/control_screen.h"
+#include "view/dialogs/my_dialog.h"
 #include "view/home/home_fixture.h"
 #include "view/home/home_overlays.h"
 #include "view/shared/disconnected_screen.h"
@@ -139,6 +141,56 @@ TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
     putRecord("adv", [](CorvaneModel& m) { m.volume = 5; });
     run(100);
     EXPECT_EQ(app->navigator()->depth(), 1);
+}
+
+// Whatever room the window leaves, the advice's texts keep the height they need for their width, one under
+// the other, above the buttons; the content scrolls each of them into view.
+TEST_F(ControlDialogsTest, SpeakerAdviceTextsKeepTheirHeightAndScrollIntoView) {
+    using D = WindowsSpeakerSettingGuidanceDialog;
+    struct Case {
+        QSize window;
+        const char* lang;
+        Model model;
+    };
+    const Case cases[] = {
+        {{1280, 720}, "en", Model::tkvrm20x}, {{1280, 720}, "ja", Model::tkvrm40}, {{800, 600}, "en", Model::tkvrm20},
+        {{800, 600}, "ja", Model::tkvrm20x},  {{1920, 1080}, "en", Model::tkvrm40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(c.window.width()).arg(c.window.height()).arg(c.lang).toStdString());
+        services().state.locale.set(QString::fromLatin1(c.lang));
+        putRecord("adv-room", [&](CorvaneModel& m) { m.model = c.model; });
+        app = std::make_unique<MyApp>(QString(), appServices());
+        app->resize(c.window);
+        SizeExtension::setWindowSize(QSizeF(c.window));
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        app->navigator()->showDialog([this] { return new D(services()); });
+        clock->runPending();
+        QApplication::processEvents();
+        auto* dialog = qobject_cast<D*>(app->navigator()->currentRoute()->page());
+        ASSERT_NE(dialog, nullptr);
+        MyDialog* frame = dialog->frame();
+        QScrollArea* scroll = frame->contentScroll();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(app->rect().contains(QRect(dialog->mapTo(app.get(), QPoint()), dialog->size())));
+
+        for (QLabel* l : {dialog->titleLabel(), dialog->noteLabel(), dialog->doNotDisplayLabel(), dialog->changeLaterLabel()}) {
+            if (!l) continue;
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+        }
+        EXPECT_GT(dialog->changeLaterLabel()->y(), dialog->doNotDisplayLabel()->geometry().bottom());
+        EXPECT_LE(scroll->geometry().bottom(), frame->buttonBar()->y());
+        for (QWidget* w : std::initializer_list<QWidget*>{dialog->noteLabel(), dialog->doNotDisplayBox(), dialog->changeLaterLabel()}) {
+            if (!w) continue;
+            scroll->ensureWidgetVisible(w, 0, 0);
+            QApplication::processEvents();
+            EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint()), w->size())))
+                << w->objectName().toStdString();
+        }
+        app.reset();
+    }
+    services().state.locale.set(QStringLiteral("en"));
 }
 
 TEST_F(ControlDialogsTest, FirstFrameStepDoesNothingOnceThePageIsGone) {

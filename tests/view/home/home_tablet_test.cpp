@@ -2,14 +2,19 @@
 // the battery box), the edition panel and its theme buttons, the gates, and what it keeps of the former
 // stand-in (discovery once, the message-bar host, the wallpaper).
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include "model/device_feature_config.h"
 #include "view/common/message_bar_host_widget.h"
+#include "view/common/my_switch.h"
 #include "view/control/control_screen.h"
+#include "view/control/sound_mode_card_title_row.h"
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_fixture.h"
 #include "view/home/home_overlays.h"
+#include "view/shared/painted_icon.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
@@ -98,6 +103,67 @@ TEST_F(HomeTabletTest, BluetoothGatesAreTestedButNeverTakenOnTheDesktop) {
     bluetoothAdapterProvider().set(true);
     bluetoothPairingGuidanceProvider().set(false);
     EXPECT_EQ(home->gatePage(), nullptr);
+}
+
+// Narrowed below its design width, the desktop page keeps the sections that wide and scrolls them sideways:
+// each header control and the combine switch can be brought into the window, and the sound-mode title does not
+// run into the combine label. At the design width and wider nothing scrolls.
+TEST_F(HomeTabletTest, NarrowerThanItsDesignTheSectionScrollsSidewaysToEveryControl) {
+    HomeTablet* home = openHome();
+    putRecord("narrow-40", [](CorvaneModel& m) {
+        m.model = Model::tkvrm40;
+        m.currentAudioChannel = AudioChannel::two;
+    });
+    run(300);
+    QApplication::processEvents();
+    auto* page = qobject_cast<tablet::ControlScreen*>(home->sectionPage(NavigationSection::control));
+    ASSERT_NE(page, nullptr);
+    auto* row = page->findChild<SoundModeCardTitleRow*>();
+    ASSERT_NE(row, nullptr);
+    QScrollArea* area = home->sectionScroll();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->horizontalScrollBar();
+    for (int width : {420, 700, 1023, 1024, 1366}) {
+        SCOPED_TRACE(width);
+        app->resize(width, 800);
+        QApplication::processEvents();
+        clock->runPending();
+        QApplication::processEvents();
+        const int designReach = 1024 - home->rail()->width();
+        if (width < 1024) EXPECT_EQ(area->viewport()->width() + bar->maximum(), designReach);
+        else EXPECT_EQ(bar->maximum(), 0);
+        for (QWidget* w : std::initializer_list<QWidget*>{page->powerButton(), page->audioChannelBadge(), row->toggle()}) {
+            ASSERT_NE(w, nullptr);
+            area->ensureWidgetVisible(w, 0, 0);
+            QApplication::processEvents();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(app->rect().contains(QRect(w->mapTo(app.get(), QPoint()), w->size())))
+                << w->metaObject()->className();
+        }
+        const QFontMetrics fm(row->titleLabel()->font());
+        const int titleEnd = row->titleLabel()->x() + fm.horizontalAdvance(row->titleLabel()->text());
+        const QLabel* label = row->switchLabel();
+        const int labelStart = label->x() + label->width() - QFontMetrics(label->font()).horizontalAdvance(label->text());
+        EXPECT_LT(titleEnd, labelStart);
+        bar->setValue(0);
+    }
+}
+
+TEST(DiagnosticRailIcon, TheCrossIsCutThroughTheSquareIncludingItsMiddle) {
+    const double side = 50;
+    const QImage img = PaintedIcon::pixmap(PaintedIconKind::hospitalCross, side, Qt::white, 1).toImage();
+    auto alphaAt = [&](double fx, double fy) { return img.pixelColor(int(side * fx), int(side * fy)).alpha(); };
+    struct Point {
+        const char* where;
+        double x, y;
+        bool filled;
+    };
+    const Point points[] = {
+        {"middle of the cross", 0.5, 0.5, false}, {"upper arm", 0.5, 0.32, false}, {"left arm", 0.32, 0.5, false},
+        {"upper left of the square", 0.2, 0.2, true}, {"lower right of the square", 0.8, 0.8, true},
+        {"outside the square", 0.05, 0.5, false},
+    };
+    for (const Point& p : points) EXPECT_EQ(alphaAt(p.x, p.y) > 128, p.filled) << p.where;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "view/phone/phone_control_status_row.h"
 #include "view/phone/phone_eq_card.h"
 #include "view/phone/phone_small_cards.h"
+#include "view/shared/eq_mobile_card_title.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/disconnected_screen.h"
 #include "view/shared/qor_selector.h"
@@ -322,6 +323,37 @@ TEST_F(PhoneControlScreenTest, MicrophoneTestCardHeightAndButtons) {
     auto* tall = openPage(QSize(700, 1000));
     EXPECT_EQ(tall->micTestCard()->height(), int(std::lround(SizeExtension::wMax(80))));
     EXPECT_TRUE(tall->volumeCard()->isTablet());
+}
+
+// At the phone sizes, neither title row crowds what stands beside it: the front/rear label's text ends before
+// the switch with a gap and starts after "Equalizer"; the volume balance's info icon stays above its slider.
+TEST_F(PhoneControlScreenTest, TitleRowsKeepClearOfTheirNeighbours) {
+    for (QSize size : {QSize(420, 800), QSize(414, 896), QSize(600, 900), QSize(800, 600), QSize(1023, 700)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        for (const char* lang : {"en", "ja"}) {
+            SCOPED_TRACE(lang);
+            services().state.locale.set(QString::fromLatin1(lang));
+            putRecord("clear-40", [](CorvaneModel& m) { m.model = Model::tkvrm40; });
+            auto* page = openPage(size);
+            run(300);
+            settle();
+            MobileEqCardTitle* row = page->eqCard()->title();
+            const QLabel* label = row->frontRearLabel();
+            const int textRight = label->geometry().right();
+            const int textLeft = textRight - QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_GE(row->toggle()->x() - textRight, 8);
+            const auto* equalizer = row->findChildren<QLabel*>().first();
+            EXPECT_GE(textLeft, equalizer->x() + QFontMetrics(equalizer->font()).horizontalAdvance(equalizer->text()));
+
+            PhoneSmallSliderCard* balance = page->volumeBalanceCard();
+            ASSERT_TRUE(balance->isVisible());
+            ASSERT_NE(balance->infoIcon(), nullptr);
+            EXPECT_FALSE(balance->infoIcon()->geometry().intersects(balance->slider()->geometry()));
+            EXPECT_GT(balance->slider()->height(), 0);
+            app.reset();
+        }
+    }
+    services().state.locale.set(QStringLiteral("en"));
 }
 
 }  // namespace

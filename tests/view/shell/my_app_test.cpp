@@ -8,13 +8,16 @@
 #include "state/theme/app_theme.h"
 #include "support/scoped_look.h"
 #include "view/common/message_bar_host_widget.h"
+#include "view/common/my_app_bar.h"
 #include "view/guidance/add_device_screens.h"
 #include "view/guidance/bluetooth_screens.h"
+#include "view/guidance/guidance_base_screen.h"
 #include "view/guidance/pairing_guidance_screens.h"
 #include "view/legal/eula_screen.h"
 #include "view/legal/privacy_policy_screen.h"
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_widgets.h"
+#include "view/shared/legal_widgets.h"
 #include "view/shell/my_app.h"
 #include "view/shell/route_table.h"
 #include "view/shell/shell_fixture.h"
@@ -52,6 +55,15 @@ protected:
         ShellTest::TearDown();
     }
     QString top(Navigator* nav) const { return nav->currentRoute()->page()->objectName(); }
+    // The text of the page's header, whichever title widget it holds.
+    static QString titleOf(const QWidget* page) {
+        const auto* bar = page->findChild<MyAppBar*>();
+        if (!bar || !bar->title()) return {};
+        if (auto* t = qobject_cast<ShrinkToFitLabel*>(bar->title())) return t->text();
+        if (auto* t = qobject_cast<ScreenTitle*>(bar->title())) return t->text();
+        if (auto* t = qobject_cast<TwoLineTitle*>(bar->title())) return t->text();
+        return {};
+    }
 };
 
 TEST_F(MyAppTest, VersionCheckRunsOnce10SecondsAfterTheFirstFrameInThatFramesLanguage) {
@@ -193,6 +205,40 @@ TEST_F(MyAppTest, EveryGeneratedRouteOpensItsPageWithoutAName) {
     EXPECT_FALSE(dynamic_cast<PairingGuidancePairingResult*>(nav->currentRoute()->page())->success());
     nav->pushNamed("/home/add_device/pairing_complete_ng");
     EXPECT_FALSE(dynamic_cast<BluetoothAndroidPairingCompleteScreen*>(nav->currentRoute()->page())->success());
+}
+
+// After a language change every page on the stack, the covered ones too, shows the title a page built in the
+// new language shows.
+TEST_F(MyAppTest, ALanguageChangeRetitlesEveryPageOnTheStack) {
+    MyApp app{QString()};
+    Navigator* nav = app.navigator();
+    app.resize(1023, 700);
+    nav->pushNamed("/home");
+    int titled = 0;
+    for (const QString& name : generatedRouteNames()) {
+        localeProvider().set("en");
+        nav->pushNamed(name);
+        nav->pushNamed("/home/about_app");
+        ASSERT_EQ(nav->depth(), 3) << name.toStdString();
+        const QWidget* covered = nav->routes()[1]->page();
+        const QWidget* onTop = nav->routes()[2]->page();
+        const QString english = titleOf(covered);
+        localeProvider().set("ja");
+        QApplication::processEvents();
+        const QString coveredAfter = titleOf(covered);
+        const QString onTopAfter = titleOf(onTop);
+        nav->pop();
+        nav->pop();
+        nav->pushNamed(name);
+        const QString japanese = titleOf(nav->currentRoute()->page());
+        nav->pop();
+        EXPECT_EQ(coveredAfter, japanese) << name.toStdString();
+        EXPECT_EQ(onTopAfter, QStringLiteral("このアプリについて"));
+        if (english != japanese) ++titled;
+    }
+    // Most pages have a title that differs between the languages, so the comparison above means something.
+    EXPECT_GE(titled, 10);
+    localeProvider().set("en");
 }
 
 TEST_F(MyAppTest, UnknownRouteFailsWithItsName) {

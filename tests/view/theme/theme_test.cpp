@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyleOptionButton>
 #include <QFontInfo>
 #include <QPushButton>
 
@@ -254,6 +256,44 @@ TEST_F(ThemeTest, ThemedButtonsTakeTheDuskmireLookWhereItApplies) {
     const TextStyle a = MyTextStyles::displayMedium(), b = MyTextStyles::displayMediumInverted();
     EXPECT_EQ(ThemedButtons::getThemedTextStyle(dk, a, b), b);
     EXPECT_EQ(ThemedButtons::getThemedTextStyle(plain, a, b), a);
+}
+
+// The box's indicator as drawn over a grey ground: how many of its pixels are near black and how many are
+// near the fill colour.
+struct IndicatorPixels {
+    int dark = 0;
+    int fill = 0;
+};
+IndicatorPixels indicatorPixels(bool ticked, QColor fill) {
+    QCheckBox box;
+    box.setChecked(ticked);
+    box.resize(box.sizeHint());
+    QStyleOptionButton opt;
+    opt.initFrom(&box);
+    const QRect r = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &box);
+    QImage img(box.size(), QImage::Format_ARGB32);
+    img.fill(QColor(0xFF808080));
+    box.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    IndicatorPixels out;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) ++out.dark;
+            if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 30)
+                ++out.fill;
+        }
+    return out;
+}
+
+TEST_F(ThemeTest, ATickedBoxShowsADarkCheckMarkOnItsFill) {
+    const QColor primary = argb(0xFF00A0A0);
+    applyLightTheme(buildLightTheme(primary, FontMode::notoSans));
+    const IndicatorPixels ticked = indicatorPixels(true, primary);
+    const IndicatorPixels empty = indicatorPixels(false, primary);
+    EXPECT_GT(ticked.fill, 40);
+    EXPECT_GT(ticked.dark, 12) << "no check mark on the ticked box";
+    EXPECT_EQ(empty.fill, 0);
+    EXPECT_EQ(empty.dark, 0);
 }
 
 }  // namespace
