@@ -67,6 +67,7 @@ private:
 
     QString _text;
     TextStyle _style;
+    double _designFontSize = 0;
     int _maxLines = 1;
     Qt::Alignment _alignment = Qt::AlignCenter;
 };

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include <QWidget>
+
 #include "platform/scheduler.h"
 #include "state/theme/look_owner.h"
+#include "view/util/bind_on_show.h"
 
 namespace {
 QSizeF currentWindow(1024, 768);
@@ -103,6 +106,13 @@ void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {
     QObject::connect(&sizeScaling(), &SizeScaling::changed, owner,
                      [restyle] { Scheduler::runGuarded(restyle, "restyle"); });
 }
+
+void SizeExtension::onRescaleRebuild(QWidget* page, std::function<void()> rebuild) {
+    if (!page || !rebuild) return;
+    QObject::connect(&sizeScaling(), &SizeScaling::changed, page, [later = bindOnShow(page, std::move(rebuild))] { later(); });
+}
+
+void SizeExtension::restyleAll() { Q_EMIT sizeScaling().changed(); }
 
 bool BuildContextExtension::isPhoneScreenMain(const QSizeF& window) { return phoneLayoutFor(window); }
 
