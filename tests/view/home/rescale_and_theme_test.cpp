@@ -14,6 +14,7 @@
 #include "view/phone/phone_eq_card.h"
 #include "view/phone/phone_home_fixture.h"
 #include "view/phone/phone_small_cards.h"
+#include "view/settings/setting_screen.h"
 #include "view/settings/settings_main_screen.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/eq_mobile_card_title.h"
@@ -74,7 +75,9 @@ TEST_F(RescaleTest, PhonePiecesTakeEveryNewScale) {
             EXPECT_LE(title->font().pixelSize(), medium.pixelSize());
             // The style's own size where the title fits at it.
             const int room = title->width();
-            if (QFontMetrics(medium).horizontalAdvance(title->text()) <= room - 2) EXPECT_EQ(title->font(), medium);
+            if (QFontMetrics(medium).horizontalAdvance(title->text()) <= room - 2) {
+                EXPECT_EQ(title->font(), medium);
+            }
             EXPECT_EQ(card->valueLabel()->font(), medium);
         }
         for (QLabel* word : {page->frontLabel(), page->rearLabel()}) {
