@@ -78,13 +78,9 @@ void NavigationRail::restyle() {
             glyph->move((px(45) - glyph->width()) / 2, (px(45) - glyph->height()) / 2);
         }
     }
-    if (_battery) {
-        delete _battery;
-        _battery = QorWidget::batteryIconImage(_batteryLevel, this);
-        _battery->setObjectName(QStringLiteral("batteryIcon"));
-        _battery->setAttribute(Qt::WA_TransparentForMouseEvents);
-        _battery->show();
-    }
+    // Sized, never made here: a rescale also comes while the page's window is taken down.
+    if (_battery) _battery->setFixedSize(px(24), px(43));
+    setFixedWidth(px(55));
     place();
 }
 
@@ -173,10 +169,7 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _rail = new NavigationRail(_services, _content);
     _rail->setFixedWidth(px(55));
     row->addWidget(_rail);
-    connect(&sizeScaling(), &SizeScaling::changed, this, [this] {
-        _rail->setFixedWidth(px(55));
-        place();
-    });
+
     _sections = new QStackedWidget(_content);
     _pages = {makeControlSection(_services), makeSettingsSection(_services), makeFirmwareUpdateSection(_services),
               makeDiagnosticSection(_services)};

@@ -109,7 +109,18 @@ void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {
 
 void SizeExtension::onRescaleRebuild(QWidget* page, std::function<void()> rebuild) {
     if (!page || !rebuild) return;
-    QObject::connect(&sizeScaling(), &SizeScaling::changed, page, [later = bindOnShow(page, std::move(rebuild))] { later(); });
+    // On the next turn: one rebuild for a burst of resize steps, and never inside the teardown of the page's
+    // window (a layout pin let go there tells of a change too).
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&sizeScaling(), &SizeScaling::changed, page,
+                     [page, pending, later = bindOnShow(page, std::move(rebuild))] {
+                         if (*pending) return;
+                         *pending = true;
+                         scheduler().nextTurn(page, [pending, later] {
+                             *pending = false;
+                             later();
+                         });
+                     });
 }
 
 void SizeExtension::restyleAll() { Q_EMIT sizeScaling().changed(); }

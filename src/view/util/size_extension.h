@@ -67,8 +67,8 @@ public:
     // Runs restyle now and after every change of the window size, the layout or the theme's font while owner
     // lives: the one rule for every widget that takes sizes or fonts from the scale or the theme.
     static void onRescale(QObject* owner, std::function<void()> restyle);
-    // For a page that builds its content in the scaled lengths: runs rebuild (not now) after every such
-    // change; a page hidden in a shown window rebuilds once, when it shows.
+    // For a page that builds its content in the scaled lengths: runs rebuild on the next turn after such
+    // changes (once for a burst); a page hidden in a shown window rebuilds once, when it shows.
     static void onRescaleRebuild(QWidget* page, std::function<void()> rebuild);
     // Tells every restyle that what it sized from changed (the theme build calls it after a font change).
     static void restyleAll();
