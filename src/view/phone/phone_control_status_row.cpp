@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLayout>
 #include <QPainter>
 
 #include "view/common/my_tooltip.h"
@@ -88,6 +89,8 @@ void PhoneControlStatusRow::place() {
     const int bh = px(SizeExtension::wMax(32));
     // Straight to its place from its size hint: resized there and back at every bind, it was laid out and
     // repainted for every record.
+    // A new word reaches the badge's box only when its layout runs: run it now, so the hint is the word's.
+    if (_badge->layout()) _badge->layout()->activate();
     const int bw = std::max(_badgeTip->sizeHint().width(), bh);
     _badgeTip->setGeometry(badgeLeft, (h - bh) / 2, bw, bh);
     _battery->move(width() - batteryRight - _battery->width(), (h - _battery->height()) / 2);
