@@ -222,3 +222,31 @@ hwheel 40 300 110; snap narrow_right
 clk 27 115; hwheel 40 300 110; snap narrow_settings_right" 1280x1024
 }
 readable_text_sessions
+
+# ---- Rescales and a change of edition: every piece takes the new scale at once and the old edition's face
+# goes from every page.
+rescale_and_theme_sessions() {
+  # Phone layout opened at 800 x 600, widened to 2000 and narrowed to 420: the status row's badge keeps its
+  # border, the small cards' titles and the equaliser card's title follow the scale.
+  session "rescale_phone_800_to_2000_to_420" "tk-vrm40" en 800x600 "snap start
+resize 2000 600; snap wide
+wheel 6; snap wide_cards; wheel -6
+resize 420 600; snap narrow
+wheel 6; snap narrow_cards; wheel -6
+clk 210 560; snap narrow_setting" 2000x1000
+  # Desktop About pane opened at 1366 x 768, then 1024 and 1920 wide: the pane, the settings title and the
+  # header drop-down in the scale of the window.
+  session "rescale_desktop_about_1366_to_1024_to_1920" "tk-vrm40,tk-vrm20x" ja 1366x768 "clk 36 153
+wheel 20 400 500; clk 400 716; snap about
+resize 1024 768; snap about_1024
+resize 1920 1080; snap about_1920
+resize 1366 768; snap about_back" 1920x1080
+  # A Duskmire TK-VRM20X and a TK-VRM40 in the phone layout at 1023 x 700: the TK-VRM40 chosen in the header
+  # drop-down; no page keeps the edition's face, also after a language switch.
+  session "theme_duskmire_to_vrm40_phone" "tk-vrm20x-duskmire,tk-vrm40" en 1023x700 "snap duskmire
+clk 511 128; snap dropdown_menu
+clk 511 170; sleep 2; snap vrm40
+wheel 8; snap vrm40_cards; wheel -8
+clk 511 660; snap vrm40_setting"
+}
+rescale_and_theme_sessions

@@ -62,7 +62,9 @@ StateHolder<QColor>& myColorPrimaryProvider() {
 ThemeDataNotifier::ThemeDataNotifier(RecordSource source)
     : _source(std::move(source)), _holder([this] {
           const auto record = _source ? _source() : nullptr;
-          return build(record.get());
+          AppThemeData data = build(record.get());
+          myColorPrimaryProvider().set(data.primary);
+          return data;
       }) {}
 
 void ThemeDataNotifier::setRecordSource(RecordSource source) {
@@ -74,7 +76,11 @@ void ThemeDataNotifier::updateTheme() {
     const auto record = _source ? _source() : nullptr;
     // Reading first makes sure the initial build has happened, so this build is the one published.
     _holder.value();
-    _holder.set(build(record.get()));
+    const AppThemeData data = build(record.get());
+    // The theme (its font) is applied by the holder's watcher before the pages that follow the primary colour
+    // rebuild, so that they build in the new face.
+    _holder.set(data);
+    myColorPrimaryProvider().set(data.primary);
 }
 
 AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
@@ -83,7 +89,6 @@ AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
     data.theme = record ? currentTheme(*record) : AppTheme::normal;
     data.colors = themeColorSet(data.theme).value_or(normalSet());
     publishLook(look().withColors(data.colors).withFontMode(data.fontMode));
-    myColorPrimaryProvider().set(data.colors.primary);
     data.primary = data.colors.primary;
     return data;
 }

@@ -54,14 +54,14 @@ public:
     // Replaces the record source and rebuilds the theme from it.
     void setRecordSource(RecordSource source);
 
-    // Rebuilds the theme from the selected device: the look's colours and font mode, the primary-colour
-    // holder, then the published theme.
+    // Rebuilds the theme from the selected device: the look's colours and font mode, the published theme,
+    // then the primary-colour holder (its watchers build in the theme already applied).
     void updateTheme();
 
     const AppThemeData& value() { return _holder.value(); }
     StateHolder<AppThemeData>& holder() { return _holder; }
 
-    // The build itself (the look and the primary-colour holder are written on the way).
+    // The build itself (the look is written on the way).
     static AppThemeData build(const CorvaneModel* record);
 
 private:

@@ -117,6 +117,9 @@ AboutApp::AboutApp(const PageServices& services, QWidget* parent) : QWidget(pare
     state.pombitAnimation.watch(this, again);
     state.pombitMenuHighlight.watch(this, again);
     state.speakerSettingNotice.watch(this, again);
+    // The rows are built in the scaled lengths and the theme's font: built again after a rescale or a font
+    // change (when the pane shows, if it is hidden then).
+    SizeExtension::onRescaleRebuild(this, [this] { rebuild(); });
 }
 
 void AboutApp::rebuild() {

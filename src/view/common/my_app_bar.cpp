@@ -34,7 +34,8 @@ MyAppBar::MyAppBar(QWidget* title, std::function<void()> onBack, bool showBack, 
     }
     if (_title) _title->setParent(this);
     if (_back) _back->raise();
-    layoutLayers();
+    // The title's margins and the back icon follow every rescale (a resize reaches the bar before the scale).
+    SizeExtension::onRescale(this, [this] { layoutLayers(); });
 }
 
 MyAppBar::MyAppBar(const QString& title, std::function<void()> onBack, bool showBack, QWidget* parent)
@@ -80,6 +81,15 @@ ShrinkToFitLabel::ShrinkToFitLabel(QString text, QWidget* parent)
 ShrinkToFitLabel::ShrinkToFitLabel(QString text, const TextStyle& style, int maxLines, QWidget* parent)
     : QWidget(parent), _text(std::move(text)), _style(style), _maxLines(std::max(1, maxLines)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    // The style's size was scaled when it was made (wMax is the design size times the scale's factor): the
+    // label keeps the design size and takes the size of every new scale.
+    const double factor = SizeExtension::wMax(1);
+    _designFontSize = factor > 0 ? _style.fontSize / factor : _style.fontSize;
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] {
+        _style.fontSize = SizeExtension::wMax(_designFontSize);
+        updateGeometry();
+        update();
+    });
     if (_maxLines > 1) {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);

@@ -78,6 +78,7 @@ private:
     QString _text;
     LocalizedText _localized;
     TextStyle _style;
+    double _designFontSize = 0;
     int _maxLines = 1;
     Qt::Alignment _alignment = Qt::AlignCenter;
 };

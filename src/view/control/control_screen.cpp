@@ -31,9 +31,7 @@ namespace tablet {
 namespace {
 // A column of a picture over a word beside the speaker-balance slider.
 QWidget* balanceSide(const AssetGenImage& image, QLabel** word, QWidget* parent) {
-    return ControlBinding::balanceSide(image, word, SizeExtension::wMax(24),
-                                       MyTextStyles::displaySpeakerBalanceFrontRearTablet(),
-                                       int(std::round(SizeExtension::wMax(50))), parent);
+    return ControlBinding::balanceSide(image, word, 24, &MyTextStyles::displaySpeakerBalanceFrontRearTablet, 50, parent);
 }
 }  // namespace
 

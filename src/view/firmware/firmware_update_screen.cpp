@@ -10,6 +10,7 @@
 #include "view/shared/firmware_update_container.h"
 #include "view/shared/on_window_close_dialog.h"
 #include "view/util/bind_on_show.h"
+#include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -41,6 +42,10 @@ FirmwareUpdateScreen::FirmwareUpdateScreen(const PageServices& services, QWidget
     _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] {
                                            if (_page) _page->build(_services.firmware.value());
                                        })](const CorvaneModelPtr&) { bind(); });
+    // The page is built in the scaled lengths: built again after a rescale or a font change.
+    SizeExtension::onRescaleRebuild(this, [this] {
+        if (_page) _page->build(_services.firmware.value());
+    });
     _services.window.addListener(this);
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "state/providers.h"
+#include "view/util/size_extension.h"
 
 GuidancePage::GuidancePage(const PageServices& services, const QString& className, QWidget* parent)
     : QWidget(parent), _services(services) {
@@ -16,6 +17,7 @@ GuidancePage::GuidancePage(const PageServices& services, const QString& classNam
     _frame = new GuidanceBaseScreen(this);
     layout->addWidget(_frame);
     _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
+    SizeExtension::onRescaleRebuild(this, [this] { rebuild(); });
 }
 
 void GuidancePage::rebuild() { _frame->setFields(build()); }

@@ -89,6 +89,24 @@ NavigationRail::NavigationRail(const PageServices& services, QWidget* parent)
         _buttons[size_t(i)] = b;
     }
     _buttons[3]->hide();
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { restyle(); });
+}
+
+void NavigationRail::restyle() {
+    for (int i = 0; i < 4; ++i) {
+        _buttons[size_t(i)]->setFixedSize(px(45), px(45));
+        if (auto* img = qobject_cast<AssetImageWidget*>(_icons[size_t(i)])) {
+            img->setFixedSize(px(44), px(44));
+            img->move(0, 0);
+        } else if (auto* glyph = qobject_cast<PaintedIcon*>(_icons[size_t(i)])) {
+            glyph->setIconSize(SizeExtension::wMax(25));
+            glyph->move((px(45) - glyph->width()) / 2, (px(45) - glyph->height()) / 2);
+        }
+    }
+    // Sized, never made here: a rescale also comes while the page's window is taken down.
+    if (_battery) _battery->setFixedSize(px(24), px(43));
+    setFixedWidth(px(55));
+    place();
 }
 
 void NavigationRail::press(NavigationSection s) {
@@ -176,7 +194,7 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _rail = new NavigationRail(_services, _content);
     _rail->setFixedWidth(px(55));
     row->addWidget(_rail);
-    _sections = new QStackedWidget;
+    _sections = new QStackedWidget(_content);
     _pages = {makeControlSection(_services), makeSettingsSection(_services), makeFirmwareUpdateSection(_services),
               makeDiagnosticSection(_services)};
     for (auto* p : _pages) _sections->addWidget(p);

@@ -42,6 +42,8 @@ protected:
 private:
     void place();
     void press(NavigationSection s);
+    // The buttons, their icons and the battery in the new scale.
+    void restyle();
 
     PageServices _services;
     std::array<ElevatedButton*, 4> _buttons{};

@@ -40,8 +40,7 @@ constexpr int contentMargin = 16;
 
 // A picture over a word beside the speaker-balance slider.
 QWidget* balanceSide(const AssetGenImage& image, QLabel** word) {
-    return ControlBinding::balanceSide(image, word, SizeExtension::wMax(17), MyTextStyles::displaySpeakerBalanceFrontRear(),
-                                       0, nullptr);
+    return ControlBinding::balanceSide(image, word, 17, &MyTextStyles::displaySpeakerBalanceFrontRear, 0, nullptr);
 }
 }  // namespace
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLayout>
 #include <QPainter>
 
 #include "view/common/my_tooltip.h"
 #include "view/common/qor_widget.h"
 #include "view/shared/audio_channel_badge.h"
+#include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
 namespace {
@@ -44,18 +46,24 @@ double PhoneControlStatusRow::rowHeight() { return std::max(SizeExtension::wMax(
 
 PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("phoneStatusRow"));
-    setFixedHeight(px(rowHeight()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _badge = new AudioChannelBadge(0, Qt::AlignCenter);
     _badgeTip = new MyTooltip(QString(), _badge, Millis(1000), this);
     _badgeTip->setObjectName(QStringLiteral("audioChannelTooltip"));
     _battery = new TurnedImage(this);
     _battery->setObjectName(QStringLiteral("battery"));
-    const int h = px(SizeExtension::wMax(35));
-    // The battery picture is 24 by 43 upright; lying down it takes the box's height.
-    _battery->setFixedSize(px(h * 43.0 / 24.0), h);
     _badgeTip->hide();
     _battery->hide();
+    // The row, the battery and the badge follow every rescale at once (the badge was left taller than the
+    // row it was built in, its top and bottom border cut).
+    SizeExtension::onRescale(this, [this] {
+        setFixedHeight(px(rowHeight()));
+        const int h = px(SizeExtension::wMax(35));
+        // The battery picture is 24 by 43 upright; lying down it takes the box's height.
+        _battery->setFixedSize(px(h * 43.0 / 24.0), h);
+        MyTextStyles::displayMedium().applyTo(_badge->label());
+        place();
+    });
 }
 
 QWidget* PhoneControlStatusRow::badge() const { return _badge; }
@@ -81,6 +89,8 @@ void PhoneControlStatusRow::place() {
     const int bh = px(SizeExtension::wMax(32));
     // Straight to its place from its size hint: resized there and back at every bind, it was laid out and
     // repainted for every record.
+    // A new word reaches the badge's box only when its layout runs: run it now, so the hint is the word's.
+    if (_badge->layout()) _badge->layout()->activate();
     const int bw = std::max(_badgeTip->sizeHint().width(), bh);
     _badgeTip->setGeometry(badgeLeft, (h - bh) / 2, bw, bh);
     _battery->move(width() - batteryRight - _battery->width(), (h - _battery->height()) / 2);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 
@@ -121,6 +122,21 @@ void PhoneSmallSliderCard::bind() {
         _rightEnd->setText(right);
     }
     place();
+}
+
+void PhoneSmallSliderCard::restyle() {
+    setFixedHeight(px(height()));
+    const TextStyle style = MyTextStyles::displayMedium();
+    for (QLabel* l : {_label, _leftEnd, _rightEnd})
+        if (l) style.applyTo(l);
+    // The title is fitted again in the new scale (a resize reaches the card before the window's new scale).
+    place();
+}
+
+bool PhoneSmallSliderCard::event(QEvent* e) {
+    // A side column's size hint changed (a rescale): placed again from the new hints.
+    if (e->type() == QEvent::LayoutRequest) place();
+    return StepSliderCard::event(e);
 }
 
 void PhoneSmallSliderCard::resizeEvent(QResizeEvent* e) {

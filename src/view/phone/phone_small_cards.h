@@ -41,7 +41,9 @@ public:
     static double height();
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
+    void restyle() override;
 
 private:
     void bind();

@@ -37,6 +37,11 @@ SelectSoundModeMenu::SelectSoundModeMenu(const PageServices& services, CorvaneMo
         refreshTexts();
     });
     refreshTexts();
+    // Its height and text are the scaled font's.
+    SizeExtension::onRescale(this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 SelectSoundModeMenu::~SelectSoundModeMenu() { delete _menu; }

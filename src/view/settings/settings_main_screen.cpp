@@ -82,6 +82,7 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
     _title->setObjectName(QStringLiteral("settingsTitle"));
     row->addWidget(_title);
     row->addSpacing(int(std::lround(SizeExtension::wMax(10))));
+    _titleGap = row->itemAt(row->count() - 1)->spacerItem();
     row->addStretch(1);
     hl->addWidget(_headerRow);
     column->addWidget(_header);
@@ -112,9 +113,11 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
     bl->addWidget(left, 1);
     const int margin = int(std::lround(SizeExtension::wMax(10)));
     bl->addSpacing(margin);
+    _dividerGaps[0] = bl->itemAt(bl->count() - 1)->spacerItem();
     _divider = new VerticalDivider(body);
     bl->addWidget(_divider, 0, Qt::AlignTop);
     bl->addSpacing(margin);
+    _dividerGaps[1] = bl->itemAt(bl->count() - 1)->spacerItem();
     auto* right = new QWidget(body);
     _paneColumn = new QVBoxLayout(right);
     _paneColumn->setContentsMargins(0, 0, 0, 0);
@@ -157,6 +160,23 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
         showPane(_services.state.settingSubDisplay.value());
     });
     refreshHeader();
+    SizeExtension::onRescale(this, [this] { restyle(); });
+}
+
+void SettingsMainScreen::restyle() {
+    MyTextStyles::titleMedium().applyTo(_title);
+    const int gap = int(std::lround(SizeExtension::wMax(10)));
+    for (QSpacerItem* s : {_titleGap, _dividerGaps[0], _dividerGaps[1]})
+        if (s) s->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    const int column = int(std::lround(SizeExtension::wMax(450)));
+    _list->setMaximumWidth(column);
+    if (_pane) {
+        _pane->setMaximumWidth(column);
+        if (_pane->objectName() == QLatin1String("settingsHint"))
+            if (auto* text = _pane->findChild<QLabel*>()) MyTextStyles::displayMedium().applyTo(text);
+    }
+    _headerRow->layout()->invalidate();
+    _divider->parentWidget()->layout()->invalidate();
 }
 
 void SettingsMainScreen::refreshHeader() {

@@ -10,6 +10,7 @@
 #include "view/util/page_services.h"
 
 class QScrollArea;
+class QSpacerItem;
 class QHBoxLayout;
 class QVBoxLayout;
 class SettingScreen;
@@ -40,12 +41,16 @@ private:
     void setPaneOffset(double offset);
     void measureHeader();
     void refreshHeader();
+    // Takes the scaled lengths and fonts anew (after every rescale and font change).
+    void restyle();
 
     PageServices _services;
     QScrollArea* _scroll;
     QWidget* _header;
     QWidget* _title;
     QWidget* _headerRow;
+    QSpacerItem* _titleGap = nullptr;
+    QSpacerItem* _dividerGaps[2] = {nullptr, nullptr};
     QPointer<QWidget> _dropdown;
     QWidget* _listColumn;
     SettingScreen* _list;

@@ -1,5 +1,7 @@
 #include "view/shared/control_binding.h"
 
+#include <cmath>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@
 #include "view/shared/windows_speaker_dialog_handler.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/my_consumer_state.h"
+#include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
 namespace {
@@ -156,19 +159,26 @@ StepSliderCard::EndTexts ControlBinding::volumeBalanceTexts() {
     };
 }
 
-QWidget* ControlBinding::balanceSide(const AssetGenImage& image, QLabel** word, double side, const TextStyle& style,
-                                     int width, QWidget* parent) {
+QWidget* ControlBinding::balanceSide(const AssetGenImage& image, QLabel** word, double side, TextStyle (*style)(),
+                                     double width, QWidget* parent) {
     auto* col = new QWidget(parent);
-    if (width > 0) col->setFixedWidth(width);
     auto* l = new QVBoxLayout(col);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    l->addWidget(image.image(side, side, std::nullopt, BoxFit::contain, Qt::AlignCenter, col), 0, Qt::AlignHCenter);
-    *word = new QLabel(col);
-    (*word)->setTextFormat(Qt::PlainText);
-    (*word)->setAlignment(Qt::AlignCenter);
-    style.applyTo(*word);
-    l->addWidget(*word);
+    const double first = SizeExtension::wMax(side);
+    QWidget* picture = image.image(first, first, std::nullopt, BoxFit::contain, Qt::AlignCenter, col);
+    l->addWidget(picture, 0, Qt::AlignHCenter);
+    QLabel* text = new QLabel(col);
+    *word = text;
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignCenter);
+    l->addWidget(text);
+    SizeExtension::onRescale(col, [col, picture, text, side, style, width] {
+        if (width > 0) col->setFixedWidth(int(std::round(SizeExtension::wMax(width))));
+        const int s = int(std::lround(SizeExtension::wMax(side)));
+        picture->setFixedSize(s, s);
+        style().applyTo(text);
+    });
     return col;
 }
 

@@ -79,9 +79,10 @@ struct ControlBinding {
     static SwitchCard* makeSurroundCard(QorControlViewModel& vm, bool value, bool isTablet, QWidget* parent);
     // The volume-balance card's two end texts (sound and chat shares).
     static StepSliderCard::EndTexts volumeBalanceTexts();
-    // A picture (side by side) over a word beside the speaker-balance slider; width 0: as wide as it needs.
-    static QWidget* balanceSide(const AssetGenImage& image, QLabel** word, double side, const TextStyle& style,
-                                int width, QWidget* parent);
+    // A picture (side by side) over a word beside the speaker-balance slider, in design lengths scaled with
+    // wMax (width 0: as wide as it needs); the column takes the new scale and font after every rescale.
+    static QWidget* balanceSide(const AssetGenImage& image, QLabel** word, double side, TextStyle (*style)(),
+                                double width, QWidget* parent);
     // A card that takes the equal share of its row whatever its content.
     static QWidget* equalShare(QWidget* card);
 };
@@ -111,6 +112,9 @@ public:
     QorSelector* selector() const { return _c.selector; }
     SliderCard* volumeCard() const { return _c.volume; }
     SwitchCard* virtualSurroundCard() const { return _c.surround; }
+    // The words under the speaker-balance card's front and rear pictures.
+    QLabel* frontLabel() const { return _c.frontLabel; }
+    QLabel* rearLabel() const { return _c.rearLabel; }
     QScrollArea* scrollArea() const { return _scroll; }
 
 protected:

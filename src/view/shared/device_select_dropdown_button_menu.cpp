@@ -28,6 +28,11 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageService
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
+    // Its width is its name in the scaled font: the layout asks again after every rescale, wherever it sits.
+    SizeExtension::onRescale(this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 DeviceSelectDropdownButtonMenu::~DeviceSelectDropdownButtonMenu() { delete _menu; }

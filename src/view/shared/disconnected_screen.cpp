@@ -39,6 +39,10 @@ DisconnectedScreen::DisconnectedScreen(const PageServices& services, bool isTabl
     _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
     _services.state.forceDisplayCheckingForReady.watch(this, [this](const bool&) { refresh(); });
     _services.state.locale.watch(this, [this](const QString&) { refresh(); });
+    SizeExtension::onRescaleRebuild(this, [this] {
+        _builtKey.clear();  // built again in the new scale
+        refresh();
+    });
     refresh();
 }
 

@@ -48,10 +48,9 @@ MobileEqCardTitle::MobileEqCardTitle(const PageServices& services, CorvaneModelP
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, phoneIcon ? 0 : 15, 0, 0);
     row->setSpacing(0);
-    auto* title = new QLabel(t.eqEqualizer());
-    title->setTextFormat(Qt::PlainText);
-    MyTextStyles::displayMedium().applyTo(title);
-    row->addWidget(title);
+    _title = new QLabel(t.eqEqualizer());
+    _title->setTextFormat(Qt::PlainText);
+    row->addWidget(_title);
     _label = new QLabel(t.soundModeShowFrontRearTogether());
     _label->setTextFormat(Qt::PlainText);
     _label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -84,7 +83,12 @@ MobileEqCardTitle::MobileEqCardTitle(const PageServices& services, CorvaneModelP
         _expand = new MyTooltip(t.eqExpandTooltip(), box, Millis(1000));
         row->addWidget(_expand);
     }
-    fitLabel();
+    // The title and the front/rear label take the new scale at once (a resize reaches the row before the
+    // window's new scale does).
+    SizeExtension::onRescale(this, [this] {
+        MyTextStyles::displayMedium().applyTo(_title);
+        fitLabel();
+    });
 }
 
 void MobileEqCardTitle::resizeEvent(QResizeEvent*) { fitLabel(); }

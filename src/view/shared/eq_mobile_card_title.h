@@ -20,6 +20,7 @@ public:
                       std::function<void()> onExpand, QWidget* parent = nullptr);
 
     MySwitch* toggle() const { return _switch; }
+    QLabel* titleLabel() const { return _title; }
     QLabel* frontRearLabel() const { return _label; }
     QWidget* expandIcon() const { return _expand; }
     // The font size the front/rear label got to fit its width.
@@ -35,6 +36,7 @@ private:
     PageServices _services;
     std::function<void()> _onAnimationUpdate;
     std::function<void()> _onExpand;
+    QLabel* _title = nullptr;
     QLabel* _label = nullptr;
     MySwitch* _switch = nullptr;
     QWidget* _expand = nullptr;

@@ -32,8 +32,6 @@ NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const PageSer
     _button = new ElevatedButton(MyElevatedButtonStyles::newFirmware(look().myColorPrimary()), this);
     _button->setObjectName(QStringLiteral("newFirmwareButton"));
     _button->setText(AppLocalizations::of().firmwareNewAvailable());
-    _button->setTextStyle(MyTextStyles::displayMediumClip());
-    _button->setFixedHeight(px(SizeExtension::wMax(32)));
     l->addWidget(_button);
     _close = new QToolButton(_button);
     _close->setObjectName(QStringLiteral("closeBannerButton"));
@@ -42,10 +40,16 @@ NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const PageSer
     _close->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:none;}"));
     auto* cross = new IconGlyph(kIconClose, SizeExtension::wMax(16), QColor(255, 255, 255, 230), _close);
     cross->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The cross sits at the right end, 20 from the edge.
-    const int side = px(SizeExtension::wMax(16));
-    _close->setFixedSize(side, side);
-    cross->setGeometry(0, 0, side, side);
+    // The banner's height, text and cross follow every rescale at once.
+    SizeExtension::onRescale(this, [this, cross] {
+        _button->setTextStyle(MyTextStyles::displayMediumClip());
+        _button->setFixedHeight(px(SizeExtension::wMax(32)));
+        // The cross sits at the right end, 20 from the edge.
+        const int side = px(SizeExtension::wMax(16));
+        cross->setIconSize(SizeExtension::wMax(16));
+        _close->setFixedSize(side, side);
+        cross->setGeometry(0, 0, side, side);
+    });
     auto* inner = new QHBoxLayout(_button);
     inner->setContentsMargins(0, 0, 20, 0);
     inner->addStretch(1);

@@ -17,7 +17,8 @@ void ElevatedButton::setButtonStyle(const ButtonStyle& style) {
 }
 
 void ElevatedButton::setTextStyle(const TextStyle& style) {
-    if (style == _textStyle && testAttribute(Qt::WA_SetFont)) return;
+    // A style names no family: an equal style after a theme change still takes the new theme's face.
+    if (style == _textStyle && testAttribute(Qt::WA_SetFont) && font() == style.font()) return;
     _textStyle = style;
     setFont(style.font());
     updateGeometry();

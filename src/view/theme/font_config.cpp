@@ -27,14 +27,17 @@ void installFontSubstitutions() {
                                {QStringLiteral("Courier Prime"), QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Sans CJK JP")});
 }
 
+QStringList themeFamilies(const FontConfig& config) {
+    QStringList families{config.fontFamily};
+    for (const auto& f : config.fontFamilyFallback)
+        if (!families.contains(f)) families << f;
+    return families;
+}
+
 QFont themeFont(double pixelSize, int weight) {
     installFontSubstitutions();
-    const FontConfig& c = currentFontConfig();
-    QStringList families{c.fontFamily};
-    for (const auto& f : c.fontFamilyFallback)
-        if (!families.contains(f)) families << f;
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(themeFamilies(currentFontConfig()));
     font.setPixelSize(std::max(1, int(std::lround(pixelSize))));
     font.setWeight(QFont::Weight(weight));
     return font;

@@ -23,5 +23,8 @@ void setCurrentFontConfig(const FontConfig& config);
 // Noto Serif CJK JP, "Special Elite" -> Courier Prime (then the Noto faces). Idempotent.
 void installFontSubstitutions();
 
+// The families a theme font asks for: the configuration's family, then its fallbacks.
+QStringList themeFamilies(const FontConfig& config);
+
 // A font of the current theme's family (with its fallbacks) at a pixel size and weight.
 QFont themeFont(double pixelSize, int weight = 700);

@@ -1,8 +1,10 @@
 #include "view/theme/light_theme.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "state/theme/look.h"
+#include "view/util/size_extension.h"
 
 namespace {
 QColor argb(quint32 v) { return QColor::fromRgba(v); }
@@ -106,6 +108,7 @@ QString LightTheme::styleSheet() const {
 const LightTheme& currentLightTheme() { return current(); }
 
 void applyLightTheme(const LightTheme& theme) {
+    const QStringList before = themeFamilies(currentFontConfig());
     current() = theme;
     installFontSubstitutions();
     setCurrentFontConfig(theme.font);
@@ -113,4 +116,16 @@ void applyLightTheme(const LightTheme& theme) {
     QApplication::setPalette(theme.palette());
     QApplication::setFont(themeFont(14, 400));
     qApp->setStyleSheet(theme.styleSheet());
+    const QStringList after = themeFamilies(theme.font);
+    if (before == after) return;
+    // Every font set from the old theme takes the new theme's families (size, weight and underline stay),
+    // on every page, shown or not; fonts of other families (the icon font) are left alone.
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->testAttribute(Qt::WA_SetFont) || w->font().families() != before) continue;
+        QFont f = w->font();
+        f.setFamilies(after);
+        w->setFont(f);
+    }
+    // What was fitted or measured in the old face is laid out again.
+    SizeExtension::restyleAll();
 }

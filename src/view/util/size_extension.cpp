@@ -4,8 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include <QWidget>
+
 #include "platform/scheduler.h"
 #include "state/theme/look_owner.h"
+#include "view/util/bind_on_show.h"
 
 namespace {
 QSizeF currentWindow(1024, 768);
@@ -103,6 +106,24 @@ void SizeExtension::onRescale(QObject* owner, std::function<void()> restyle) {
     QObject::connect(&sizeScaling(), &SizeScaling::changed, owner,
                      [restyle] { Scheduler::runGuarded(restyle, "restyle"); });
 }
+
+void SizeExtension::onRescaleRebuild(QWidget* page, std::function<void()> rebuild) {
+    if (!page || !rebuild) return;
+    // On the next turn: one rebuild for a burst of resize steps, and never inside the teardown of the page's
+    // window (a layout pin let go there tells of a change too).
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&sizeScaling(), &SizeScaling::changed, page,
+                     [page, pending, later = bindOnShow(page, std::move(rebuild))] {
+                         if (*pending) return;
+                         *pending = true;
+                         scheduler().nextTurn(page, [pending, later] {
+                             *pending = false;
+                             later();
+                         });
+                     });
+}
+
+void SizeExtension::restyleAll() { Q_EMIT sizeScaling().changed(); }
 
 bool BuildContextExtension::isPhoneScreenMain(const QSizeF& window) { return phoneLayoutFor(window); }
 

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QSizeF>
 
+class QWidget;
+
 // The layout kind and its design size. Immutable; made by ScreenLayout::forWindow.
 class ScreenLayout {
 public:
@@ -62,8 +64,14 @@ public:
     // the window only while no home page holds it fixed.
     static void setWindowSize(const QSizeF& window);
 
-    // Runs restyle now and after every change of the window size or the layout while owner lives.
+    // Runs restyle now and after every change of the window size, the layout or the theme's font while owner
+    // lives: the one rule for every widget that takes sizes or fonts from the scale or the theme.
     static void onRescale(QObject* owner, std::function<void()> restyle);
+    // For a page that builds its content in the scaled lengths: runs rebuild on the next turn after such
+    // changes (once for a burst); a page hidden in a shown window rebuilds once, when it shows.
+    static void onRescaleRebuild(QWidget* page, std::function<void()> rebuild);
+    // Tells every restyle that what it sized from changed (the theme build calls it after a font change).
+    static void restyleAll();
 };
 
 struct BuildContextExtension {
@@ -75,7 +83,8 @@ struct BuildContextExtension {
     static bool isTablet() { return isTablet(SizeExtension::windowSize()); }
 };
 
-// Emits changed() after the window size or the layout (and with them every scaled length) changed.
+// Emits changed() after the window size or the layout (and with them every scaled length) or the theme's font
+// changed.
 class SizeScaling : public QObject {
     Q_OBJECT
 Q_SIGNALS:
