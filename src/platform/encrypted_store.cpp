@@ -278,8 +278,9 @@ void SodiumEncryptedStore::keyFromFile() {
         }
         // A damaged key file is kept aside like a damaged data file, never overwritten.
         const QString aside = path + QStringLiteral(".unreadable-") + timestamp();
+        const bool link = QFileInfo(path).isSymLink();  // moved as the link; its target keeps its mode
         if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store key is damaged");
-        QFile::setPermissions(aside, kOwnerOnly);
+        if (!link) QFile::setPermissions(aside, kOwnerOnly);
         logger().warning(QStringLiteral("Encrypted store key file damaged, moved to %1").arg(aside));
     }
     randombytes_buf(_key.data(), _key.size());
@@ -327,9 +328,10 @@ void SodiumEncryptedStore::loadFile(const QByteArray& data) {
 void SodiumEncryptedStore::setAside(const QString& why) {
     const QString path = filePath();
     const QString aside = path + QStringLiteral(".unreadable-") + timestamp();
+    const bool link = QFileInfo(path).isSymLink();  // moved as the link; its target keeps its mode
     // If it cannot be moved, the store refuses to work rather than overwrite it.
     if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store is unreadable and cannot be moved aside");
-    QFile::setPermissions(aside, kOwnerOnly);
+    if (!link) QFile::setPermissions(aside, kOwnerOnly);
     _setAside = aside;
     logger().warning(QStringLiteral("Encrypted store %1; moved to %2, starting empty").arg(why, aside));
 }

@@ -119,6 +119,41 @@ TEST(SodiumEncryptedStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(SodiumEncryptedStore, SettingASymlinkAsideLeavesItsTargetAlone) {
+    // The store file, then the key file, is a link to a damaged file elsewhere: the link is moved aside, the
+    // file it points to keeps its bytes and its mode.
+    for (const char* linked : {"encrypted_store.dat", "encrypted_store.key"}) {
+        SCOPED_TRACE(linked);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        {
+            SodiumEncryptedStore store(fileKeyOptions(dir.path()));
+            store.write("list", "[1]");
+        }
+        const QString target = elsewhere.filePath("target");
+        const QByteArray damaged("not a store and not a key");
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(target, mode));
+        const QString link = dir.filePath(linked);
+        ASSERT_TRUE(QFile::remove(link));
+        ASSERT_TRUE(QFile::link(target, link));
+
+        SodiumEncryptedStore store(fileKeyOptions(dir.path()));
+        EXPECT_FALSE(store.read("list"));
+        const QStringList aside = QDir(dir.path()).entryList({QString(linked) + ".unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(QFileInfo(dir.filePath(aside.first())).isSymLink());
+        EXPECT_EQ(QFile::permissions(target) & kAllBits, mode);
+        EXPECT_EQ(fileBytes(target), damaged);
+    }
+}
+
 TEST(SodiumEncryptedStore, FileSealedWithAnotherKeyIsMovedAside) {
     QTemporaryDir dir;
     {
