@@ -245,7 +245,7 @@ resize 1366 768; snap about_back" 1920x1080
   # drop-down; no page keeps the edition's face, also after a language switch.
   session "theme_duskmire_to_vrm40_phone" "tk-vrm20x-duskmire,tk-vrm40" en 1023x700 "snap duskmire
 clk 511 128; snap dropdown_menu
-clk 511 170; sleep 2; snap vrm40
+clk 485 190; sleep 2; snap vrm40
 wheel 8; snap vrm40_cards; wheel -8
 clk 511 660; snap vrm40_setting"
 }
