@@ -52,8 +52,8 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
         setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        content->setAutoFillBackground(false);
         setWidget(content);
+        content->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog paints its own
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
     // The content's height at width w (the whole of it, no scrolling).

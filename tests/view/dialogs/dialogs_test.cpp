@@ -2,6 +2,7 @@
 // selected device's record.
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,15 @@ TEST(MyDialog, PanelAndButtonBarColours) {
     EXPECT_LT(img.pixelColor(0, 0).alpha(), 255);
     EXPECT_LT(img.pixelColor(0, img.height() - 1).alpha(), 255);
     EXPECT_EQ(d.buttonBar()->geometry().bottom(), d.height() - 1);
+    // The content's place shows the dialog's own panel, whatever the palette would fill it with.
+    QPalette light = d.palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::Base, Qt::white);
+    d.setPalette(light);
+    QApplication::processEvents();
+    const QRect content = d.contentScroll()->geometry();
+    const QPoint besideText(content.right() - 4, content.center().y());
+    EXPECT_EQ(d.grab().toImage().pixelColor(besideText).rgba(), MyDialog::background);
 }
 
 TEST(MySimpleDialog, OkClosesWithTrue) {
