@@ -165,20 +165,31 @@ void failRead(const std::shared_ptr<FileReadJob>& job, const QString& error, boo
     job->done({std::nullopt, error, refused});
 }
 
+// Runs fn; a failure ends the job (a refusal as such). False when it failed.
+template <class Fn>
+bool readGuarded(const std::shared_ptr<FileReadJob>& job, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const FirmwareFileRefused& e) {
+        failRead(job, e.text(), true);
+    } catch (const std::exception& e) {
+        failRead(job, QString::fromUtf8(e.what()), false);
+    }
+    return false;
+}
+
 // One step of the read; the next one on a later turn (the job lives in the task).
 void stepFileRead(const std::shared_ptr<FileReadJob>& job) {
     std::optional<FirmwareFile> file;
-    try {
-        if (!job->reader->step(FirmwareFile::kReadStepBytes)) {
-            scheduler().nextTurn(job->context, [job] { stepFileRead(job); });
-            return;
-        }
-        file = job->reader->take();
-    } catch (const FirmwareFileRefused& e) {
-        failRead(job, e.text(), true);
+    bool finished = false;
+    if (!readGuarded(job, [&] {
+            finished = job->reader->step(FirmwareFile::kReadStepBytes);
+            if (finished) file = job->reader->take();
+        }))
         return;
-    } catch (const std::exception& e) {
-        failRead(job, QString::fromUtf8(e.what()), false);
+    if (!finished) {
+        scheduler().nextTurn(job->context, [job] { stepFileRead(job); });
         return;
     }
     job->reader.reset();
@@ -196,15 +207,7 @@ void FirmwareFile::readFile(const QString& path, QObject* context, ReadCallback 
         failRead(job, job->file.errorString(), false);
         return;
     }
-    try {
-        job->reader.emplace(job->file);
-    } catch (const FirmwareFileRefused& e) {
-        failRead(job, e.text(), true);
-        return;
-    } catch (const std::exception& e) {
-        failRead(job, QString::fromUtf8(e.what()), false);
-        return;
-    }
+    if (!readGuarded(job, [&] { job->reader.emplace(job->file); })) return;
     stepFileRead(job);
 }
 
