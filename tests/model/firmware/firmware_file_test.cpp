@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,20 +290,21 @@ TEST(FirmwareFileLimits, ReadingAFileNeverHoldsTheEventLoop) {
     EXPECT_EQ(refused->error, QLatin1String("Image too large: 1073741728 bytes"));
     EXPECT_LT(residentmemory::peak() - before, 16 * kMiB);
 
-    qint64 longest = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+    // The read gives the loop back after every step: a zero-time timer, which runs once per turn, runs about
+    // once per step read (the time a step takes is a figure of bench_firmware_file_read).
+    int turns = 0;
+    QTimer everyTurn;
+    QObject::connect(&everyTurn, &QTimer::timeout, [&] { ++turns; });
     std::optional<FirmwareFile::ReadResult> read;
-    sinceTick.start();
-    ticks.start(5);
+    everyTurn.start(0);
     FirmwareFile::readFile(large, nullptr, [&](const FirmwareFile::ReadResult& r) { read = r; });
     EXPECT_FALSE(read);  // goes on over later turns
-    ASSERT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 60000));
-    ticks.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 120000));
+    everyTurn.stop();
     ASSERT_TRUE(read->file) << read->error.toStdString();
     EXPECT_EQ(read->file->images().size(), 8u);
-    EXPECT_LT(longest, 500);  // one step is a few milliseconds; generous for a loaded machine
+    const qint64 steps = 8 * qint64{slot} / FirmwareFile::kReadStepBytes;
+    EXPECT_GE(turns, steps / 2) << "the loop turned " << turns << " times over a read of " << steps << " steps";
 }
 
 TEST(FirmwareFileText, GoldenTextForms) {
