@@ -39,27 +39,16 @@ bool versionNewer(TargetType target, const QString& offered, const QString& curr
 }
 }  // namespace
 
-FirmwareUpdateService::FirmwareUpdateService(CorvaneManager* manager)
-    : FirmwareUpdateService(Dependencies{manager, nullptr, nullptr, {}, {}, {}}) {}
-
 FirmwareUpdateService::FirmwareUpdateService(Dependencies deps)
     : _deps(std::move(deps)), _state([] { return FirmwareUpdateState{}; }) {
-    (_deps.manager ? *_deps.manager : corvaneManager()).addListener(this);
+    _deps.manager.addListener(this);
 }
 
 void FirmwareUpdateService::setDefaultFileChooser(FileChooser chooser) { defaultFileChooser() = std::move(chooser); }
 
 FirmwareUpdateService::~FirmwareUpdateService() {
     // The process-wide service outlives every event; a service made for a test leaves the list it joined.
-    (_deps.manager ? *_deps.manager : corvaneManager()).removeListener(this);
-}
-
-CorvaneListManager& FirmwareUpdateService::_registry() const {
-    return _deps.registry ? *_deps.registry : corvaneListManager();
-}
-
-UsbHidReceiverRepository& FirmwareUpdateService::_receivers() const {
-    return _deps.receivers ? *_deps.receivers : receiverRepository();
+    _deps.manager.removeListener(this);
 }
 
 void FirmwareUpdateService::_change(const std::function<void(FirmwareUpdateState&)>& edit) {
@@ -489,6 +478,7 @@ void FirmwareUpdateService::onNotifyStatus(const QString& /*uuid*/, const Corvan
 }
 
 FirmwareUpdateService& firmwareUpdateServiceProvider() {
-    static FirmwareUpdateService service;
+    static FirmwareUpdateService service(
+        FirmwareUpdateService::Dependencies{corvaneManager(), corvaneListManager(), receiverRepository()});
     return service;
 }

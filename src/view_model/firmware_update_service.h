@@ -33,16 +33,15 @@ public:
     using Downloader = std::function<void(const QUrl& url, QObject* context, FirmwareFile::DownloadCallback done)>;
 
     struct Dependencies {
-        CorvaneManager* manager = nullptr;             // null: corvaneManager()
-        CorvaneListManager* registry = nullptr;        // null: corvaneListManager()
-        UsbHidReceiverRepository* receivers = nullptr; // null: receiverRepository()
-        FileChooser chooseFile;                        // empty: setFileChooser() or none (cancel)
-        ProcessExit exitProcess;                       // empty: QCoreApplication::exit
-        Downloader download;                           // empty: FirmwareFile::download
+        CorvaneManager& manager;             // the device manager it listens to
+        CorvaneListManager& registry;        // the known devices, where the update's target is looked up
+        UsbHidReceiverRepository& receivers; // the USB neck speaker's slot
+        FileChooser chooseFile = {};         // empty: setFileChooser() or none (cancel)
+        ProcessExit exitProcess = {};        // empty: QCoreApplication::exit
+        Downloader download = {};            // empty: FirmwareFile::download
     };
 
-    // Registers with manager (the process-wide one when null); leaves its list only when destroyed.
-    explicit FirmwareUpdateService(CorvaneManager* manager = nullptr);
+    // Registers with the manager; leaves its list only when destroyed.
     explicit FirmwareUpdateService(Dependencies deps);
     ~FirmwareUpdateService() override;
 
@@ -125,8 +124,8 @@ public:
 
 private:
     void _change(const std::function<void(FirmwareUpdateState&)>& edit);
-    CorvaneListManager& _registry() const;
-    UsbHidReceiverRepository& _receivers() const;
+    CorvaneListManager& _registry() const { return _deps.registry; }
+    UsbHidReceiverRepository& _receivers() const { return _deps.receivers; }
     // The first connected USB record (not the dummy) whose model, and with edition also its edition, equal
     // the file's.
     CorvaneModelPtr _findTarget(bool compareEdition) const;

@@ -53,9 +53,7 @@ protected:
 
     FirmwareUpdateService& svc() {
         if (!service) {
-            FirmwareUpdateService::Dependencies deps;
-            deps.registry = &registry;
-            deps.receivers = &receivers;
+            FirmwareUpdateService::Dependencies deps{corvaneManager(), registry, receivers};
             deps.chooseFile = [this](const QString& extension) {
                 asked << extension;
                 return chosen;
@@ -187,7 +185,7 @@ TEST_F(FirmwareServiceTest, SetScreenLocksNavigationBeforeThePageAndForGood) {
     }
     // A reader following every record sees the lock before the updating page.
     CorvaneManager manager;
-    FirmwareUpdateService fresh(&manager);
+    FirmwareUpdateService fresh({manager, corvaneListManager(), receiverRepository()});
     std::vector<FirmwareUpdateState> seen;
     fresh.state().watch(nullptr, [&](const FirmwareUpdateState& v) { seen.push_back(v); });
     fresh.setScreen(S::updating);
@@ -619,8 +617,7 @@ TEST_F(FirmwareServiceTest, StartRefusalsChangeNothing) {
 TEST_F(FirmwareServiceTest, DownloadTakesOnlyAGoodFile) {
     QByteArray body;
     QString error;
-    FirmwareUpdateService::Dependencies deps;
-    deps.registry = &registry;
+    FirmwareUpdateService::Dependencies deps{corvaneManager(), registry, receiverRepository()};
     deps.download = [&](const QUrl&, QObject*, FirmwareFile::DownloadCallback done) {
         if (body.isEmpty()) done(std::nullopt, error);
         else done(FirmwareFile::parse(body), QString());
@@ -777,7 +774,7 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
 TEST(FirmwareUpdateServiceListener, JoinsTheDeviceManagersListenersUntilDestroyed) {
     CorvaneManager manager;
     {
-        FirmwareUpdateService service(&manager);
+        FirmwareUpdateService service({manager, corvaneListManager(), receiverRepository()});
         ASSERT_EQ(manager.listeners().size(), 1u);
         EXPECT_EQ(manager.listeners()[0], static_cast<CorvaneProtocolListener*>(&service));
         EXPECT_EQ(service.value(), FirmwareUpdateState{});

@@ -35,8 +35,8 @@ protected:
         closeGuard().setPreventClose(false);
         FirmwareUpdateScreen::isPickingFile = false;
         FirmwareUpdateScreen::isWindowCloseDialogShown = false;
-        FirmwareUpdateService::Dependencies deps;
-        deps.receivers = &receivers;  // the neck-speaker slot that the fixture's discovery fills
+        // The neck-speaker slot is the one the fixture's discovery fills.
+        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receivers};
         deps.chooseFile = [this](const QString& ext) {
             ++chooserCalls;
             if (duringChoice) duringChoice();

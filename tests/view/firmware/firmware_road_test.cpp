@@ -121,7 +121,7 @@ protected:
         installLoopbackNetwork(client, server);
         setPublishedFirmwareSource(nullptr);
         // A service that really downloads; exits recorded.
-        FirmwareUpdateService::Dependencies deps;
+        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository()};
         deps.exitProcess = [this](int code) { exits.push_back(code); };
         service = std::make_unique<FirmwareUpdateService>(deps);
     }

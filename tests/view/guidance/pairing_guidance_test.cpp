@@ -244,7 +244,7 @@ TEST_F(PairingGuidance, NeckSpeakerNeedingNewFirmwareGetsNoStartButton) {
 // process-wide one): ready with the record there gives the start button, which pairs that record's device.
 TEST_F(PairingGuidance, WithoutAnInstalledSourceThePageFollowsTheHandedFirmwareService) {
     setUsbNeckSpeakerSourceForTesting(nullptr);
-    FirmwareUpdateService own;
+    FirmwareUpdateService own({corvaneManager(), corvaneListManager(), receiverRepository()});
     const PageServices s = services();
     const PageServices handed = servicesWith(s, {.firmware = &own});
     const QorConnectionState processWide = s.firmware.value().neckspeakerConnectionState;
