@@ -196,7 +196,11 @@ void CorvaneListManager::writeList(QString text) {
         return;
     }
     if (_unread == Unread::keyMissing) {
-        if (!takeInStoredList()) return;
+        if (!takeInStoredList()) {
+            // Still due: the keyring may answer later, and the clean exit or the next change asks it again.
+            _savePending = true;
+            return;
+        }
         text = encodeList();
     }
     if (!keepUnreadableAside()) {

@@ -55,7 +55,8 @@ public:
     // Replaces the records by the stored list with the run-time state reset. An unreadable stored list
     // leaves the registry empty; its text is kept under unreadableKey before the next save replaces it. A
     // stored list whose key is not at hand yet (EncryptedStoreKeyUnavailable) is read again before each save,
-    // and nothing is written until it has been: its records the registry does not hold are then appended.
+    // and nothing is written until it has been: its records the registry does not hold are then appended. A save
+    // refused so stays due (no timer), so the next change or the clean exit tries again.
     void load();
     // Deletes every key of the encrypted store; the records in memory stay.
     void clear();

@@ -348,18 +348,22 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
 // Three runs on the encrypted file, the first and last with the keyring, the second without one that gives the
 // key (unreachable, or a prompt nobody answers): the second run's device stays in memory, nothing is set aside and
 // no key file is made, and the third run reads the list. A keyring that answers later in the second run gets
-// that run's devices written next to the stored ones.
+// that run's devices written next to the stored ones, by the clean exit also when nothing changed after the
+// refused save.
 TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
     struct Case {
         const char* name;
         FakeKeyring::State run2;
         bool backDuringRun2;
         std::vector<QString> run3;
+        bool changeAfterBack = true;
     };
     const Case cases[] = {
         {"keyring unreachable", FakeKeyring::State::unreachable, false, {"TK-VRM20"}},
         {"unlock prompt not answered", FakeKeyring::State::silent, false, {"TK-VRM20"}},
         {"keyring answers late in run 2", FakeKeyring::State::silent, true, {"TK-VRM40", "TK-VRM20"}},
+        {"keyring answers late in run 2, no change after", FakeKeyring::State::silent, true, {"TK-VRM40", "TK-VRM20"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,7 +389,7 @@ TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
             run2.registerModel(record("TK-VRM40", "Kitchen"));
             clock->advance(CorvaneListManager::saveDelay);
             if (c.backDuringRun2) keyring->state = FakeKeyring::State::answers;
-            run2.registerModel(record("TK-VRM40", "Kitchen", 2), true);
+            if (c.changeAfterBack) run2.registerModel(record("TK-VRM40", "Kitchen", 2), true);
             run2.flushPendingSave();  // the clean exit
         }
         EXPECT_TRUE(QDir(dir.path()).entryList({"*.unreadable-*"}, QDir::Files).isEmpty());
