@@ -80,7 +80,15 @@ void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
     present(bar);
 }
 
-void MessageBarHostWidget::present(const MessageBar& bar) {
+void MessageBarHostWidget::handBarTo(MessageBarHostWidget* to) {
+    if (!to || to == this || !_bar) return;
+    const MessageBar message = _message;
+    const Millis left = std::max(Millis(0), _endsAt - scheduler().now());
+    hideOwn();
+    to->present(message, left);
+}
+
+void MessageBarHostWidget::present(const MessageBar& bar, Millis duration) {
     hideOwn();
     auto* w = new Bar(this);
     w->installEventFilter(this);
@@ -133,9 +141,10 @@ void MessageBarHostWidget::present(const MessageBar& bar) {
     raise();
     place();
     w->show();
-    const int seconds = std::max(0, bar.durationS);
+    _message = bar;
+    _endsAt = scheduler().now() + duration;
     QPointer<QWidget> shown = w;
-    _timer = scheduler().singleShot(Millis(seconds * 1000), this, [this, shown] {
+    _timer = scheduler().singleShot(duration, this, [this, shown] {
         if (shown && shown == _bar) hideOwn();
     });
 }
@@ -157,6 +166,7 @@ void MessageBarHostWidget::hideOwn() {
     _button = nullptr;
     _icon = nullptr;
     _actionLabel.clear();
+    _message = MessageBar();
     hide();
 }
 

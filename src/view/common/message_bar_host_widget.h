@@ -3,6 +3,8 @@
 // default look, with the text in displayMediumClip and an optional button (normal style, label padded 12 by
 // 8). A bar stays for its duration, until it is dismissed (by the service, its button's action, or a swipe
 // down), or until the next one replaces it.
+#include <algorithm>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +32,10 @@ public:
     // navigator: the first ancestor with a host among its direct children.
     static MessageBarHostWidget* of(const QWidget* w);
 
+    // Moves the bar showing here to `to` for the rest of its time: a dialog closing under the bar it showed leaves
+    // the message to the page beneath. Nothing when no bar shows here, or `to` is null or this host.
+    void handBarTo(MessageBarHostWidget* to);
+
     bool hasBar() const { return _bar != nullptr; }
     QString currentText() const;
     QString currentActionLabel() const;
@@ -44,7 +50,8 @@ protected:
 
 private:
     void place();
-    void present(const MessageBar& bar);
+    void present(const MessageBar& bar) { present(bar, Millis(std::max(0, bar.durationS) * 1000)); }
+    void present(const MessageBar& bar, Millis duration);
     void hideOwn();
 
     QPointer<QWidget> _bar;
@@ -52,6 +59,8 @@ private:
     QPointer<ElevatedButton> _button;
     QPointer<IconGlyph> _icon;
     QString _actionLabel;
+    MessageBar _message;  // the bar showing, as it was asked for
+    Millis _endsAt{0};
     TimerHandle _timer;
     int _shown = 0;
     int _dragStartY = -1;

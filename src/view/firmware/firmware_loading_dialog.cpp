@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "state/theme/look.h"
+#include "view/common/message_bar_host_widget.h"
 #include "view/navigation/navigator.h"
 
 FirmwareLoadingSpinner::FirmwareLoadingSpinner(QWidget* parent) : QWidget(parent) {
@@ -49,7 +50,13 @@ void closeFirmwareLoadingDialog(const QPointer<QWidget>& dialog) {
     if (!nav) return;
     Route* top = nav->currentRoute();
     if (top && top->page() == dialog.data()) {
+        // A message raised while the dialog was up shows on it; it stays for the rest of its time on the page
+        // beneath. The dialog's frame is only deleted later, so its host outlives the pop.
+        QPointer<MessageBarHostWidget> bars =
+            top->container() ? top->container()->findChild<MessageBarHostWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                             : nullptr;
         nav->pop();
+        if (bars && bars->hasBar()) bars->handBarTo(MessageBarHostWidget::of(nav));
         return;
     }
     // Another dialog lies over it: closed once that one has gone.

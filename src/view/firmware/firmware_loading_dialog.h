@@ -23,7 +23,8 @@ private:
 
 // Shows the dialog over context's navigator; the spinner (the dialog's content), or null without navigator.
 QPointer<QWidget> showFirmwareLoadingDialog(QWidget* context);
-// Closes the dialog whenever it still exists (once dialogs shown over it have gone).
+// Closes the dialog whenever it still exists (once dialogs shown over it have gone); a message showing on it
+// moves to the page beneath for the rest of its time.
 void closeFirmwareLoadingDialog(const QPointer<QWidget>& dialog);
 // Context of the download's waits: lives for the process, so the waits end whatever became of the page.
 QObject* firmwareFlowContext();

@@ -178,6 +178,36 @@ TEST(MessageBarHostRule, AMessageShowsOnTheTopmostPageOrDialogWhoeverRaisedIt) {
     EXPECT_EQ(w.home->findChildren<MessageBarHostWidget*>().size(), 1);
 }
 
+// A dialog closing under the bar it showed hands the bar to the page beneath: text, button and the rest of its
+// time go along; a host without a bar hands nothing.
+TEST(MessageBarHostRule, AHandedBarKeepsItsButtonAndTheRestOfItsTime) {
+    Window w;
+    w.nav.showDialog([] { return new QWidget; });
+    MessageBarHostWidget* dialogHost = MessageBarHostWidget::of(w.home);
+    ASSERT_NE(dialogHost, w.homeHost);
+    int pressed = 0;
+    w.homeHost->showMessageBar(bar(QStringLiteral("Failed"), 4, QStringLiteral("Retry"), [&] { ++pressed; }));
+    ASSERT_TRUE(dialogHost->hasBar());
+    w.clock->advance(Millis(2500));
+
+    w.nav.pop();
+    dialogHost->handBarTo(MessageBarHostWidget::of(w.home));
+    EXPECT_FALSE(dialogHost->hasBar());
+    ASSERT_TRUE(w.homeHost->hasBar());
+    EXPECT_TRUE(w.homeHost->isVisible());
+    EXPECT_EQ(w.homeHost->currentText(), QStringLiteral("Failed"));
+    ASSERT_NE(w.homeHost->actionButton(), nullptr);
+    QTest::mouseClick(w.homeHost->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+    w.clock->advance(Millis(1499));
+    EXPECT_TRUE(w.homeHost->hasBar());
+    w.clock->advance(Millis(1));
+    EXPECT_FALSE(w.homeHost->hasBar());
+
+    dialogHost->handBarTo(w.homeHost);
+    EXPECT_FALSE(w.homeHost->hasBar());
+}
+
 TEST(MessageBarHostRule, OutsideANavigatorTheNearestPageHostShows) {
     Page p;
     auto* inner = new QWidget(&p.page);

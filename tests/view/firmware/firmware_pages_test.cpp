@@ -271,6 +271,35 @@ TEST_F(DownloadTest, FailureShowsTheMessageAtOnceAndClosesTheDialogAfterTheMinim
     EXPECT_TRUE(page<FirmwareUpdateDownloadScreen>()->updateStartButton()->isEnabled());
 }
 
+// The failure's bar was raised over the loading dialog; closing the dialog leaves it on the page for the rest of
+// its 4 s, whether the dialog closes at the 3-s minimum (an early failure) or at once (one that took 30 s).
+TEST_F(DownloadTest, TheFailureMessageOutlivesTheLoadingDialogForItsTime) {
+    struct Case {
+        int failAt;
+        int closesAt;
+    } cases[] = {{400, 3400}, {30000, 30000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        auto* p = openDownload();
+        press(p);
+        at(c.failAt);
+        pendingDownload(std::nullopt, QStringLiteral("Request too slow"));
+        at(c.closesAt);
+        clock->runPending();
+        ASSERT_FALSE(loadingDialogUp());
+        MessageBarHostWidget* host = topHost();
+        ASSERT_NE(host, nullptr);
+        EXPECT_TRUE(host->hasBar());
+        EXPECT_TRUE(host->isVisible());
+        EXPECT_EQ(host->currentText(), AppLocalizations::of().firmwareDownloadFailed());
+        at(c.failAt + 3999);
+        EXPECT_TRUE(topHost()->hasBar());
+        at(c.failAt + 4000);
+        EXPECT_FALSE(hasBar());
+        app.reset();
+    }
+}
+
 TEST_F(DownloadTest, SuccessWaitsForTheWholeSecondMinimum) {
     struct Case {
         int doneAt;
