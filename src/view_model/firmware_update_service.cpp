@@ -262,6 +262,8 @@ void FirmwareUpdateService::onPressedSelectFile(std::function<void(FileChoice)> 
         if (!r.file) {
             logger().error(QStringLiteral("* ") + r.error);
             if (!r.refused) {
+                // The path shows the chosen file, so Next must not go on with the earlier one.
+                updateFirmwareFileIsValid(false);
                 finish(FileChoice::unreadable);
                 return;
             }

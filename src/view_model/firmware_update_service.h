@@ -82,7 +82,8 @@ public:
     // What became of a file choice.
     enum class FileChoice { cancelled, taken, unreadable, damaged };
     // A file that reads but fails its header checksum, or whose header does not fit the file or the limits of
-    // an image file, is damaged: it is not taken and Next is disabled. The file is read in bounded steps
+    // an image file, is damaged: it is not taken and Next is disabled. A file that does not read is not taken
+    // either, and Next is disabled too (the path then names it, not the file taken before). The file is read in bounded steps
     // (FirmwareFile::readFile); done gets the choice once, before the call returns for a cancelled pick, a
     // small file or one refused from its header, else on a later turn.
     void onPressedSelectFile(std::function<void(FileChoice)> done = {});

@@ -213,10 +213,11 @@ TEST_F(FirmwareServiceTest, FileSelectionKeepsTheLastGoodFile) {
     EXPECT_FALSE(st().includeTransmitter);
     EXPECT_TRUE(st().includeNeckspeaker);
     EXPECT_EQ(s.targetModelName(), "TK-VRM20");
-    // A file that does not read: its path shows, everything else stays.
+    // A file that does not read: its path shows and Next is disabled, so the earlier file, kept, is not
+    // flashed under the new path.
     pick(fwfix::badMagic());
     EXPECT_TRUE(st().path.endsWith("fw2.bin"));
-    EXPECT_TRUE(st().firmwareFileIsValid);
+    EXPECT_FALSE(st().firmwareFileIsValid);
     ASSERT_TRUE(s.firmwareFile());
     EXPECT_EQ(s.firmwareFile()->model(), Model::tkvrm20);
     pick(fwtx::vrm40File(false));
