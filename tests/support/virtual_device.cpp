@@ -104,7 +104,9 @@ int VirtualDevice::hostRead(uint8_t* buffer, size_t length) {
 }
 
 Frame VirtualDevice::inputReport(int code, const std::vector<uint8_t>& payload) {
-    Frame f{0x00, 0x00, static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(code & 0xFF)};
+    Frame f;
+    f.reserve(std::max<size_t>(kFrameSize, payload.size() + 5));
+    f.assign({0x00, 0x00, static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(code & 0xFF)});
     f.insert(f.end(), payload.begin(), payload.end());
     unsigned sum = 0;
     for (uint8_t b : f) sum += b;

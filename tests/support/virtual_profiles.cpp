@@ -114,7 +114,9 @@ std::vector<uint8_t> VirtualTransmitter::initialInformation() const {
 }
 
 void VirtualTransmitter::notifyStatus(int id, const std::vector<uint8_t>& value) {
-    std::vector<uint8_t> payload{static_cast<uint8_t>(id)};
+    std::vector<uint8_t> payload;
+    payload.reserve(value.size() + 1);
+    payload.push_back(static_cast<uint8_t>(id));
     payload.insert(payload.end(), value.begin(), value.end());
     notify(0x06, payload);
 }
@@ -205,7 +207,9 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         case 0x48: {
             const int p = payloadByte(r, 0) - 1;
             if (p < 0 || p > 2) return;
-            std::vector<uint8_t> payload{static_cast<uint8_t>(p + 1)};
+            std::vector<uint8_t> payload;
+            payload.reserve(presetGains[p].size() + 2);
+            payload.push_back(static_cast<uint8_t>(p + 1));
             payload.insert(payload.end(), presetGains[p].begin(), presetGains[p].end());
             payload.push_back(presetBase[p]);
             reply(r, payload);
