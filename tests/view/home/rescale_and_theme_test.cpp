@@ -19,6 +19,7 @@
 #include "view/settings/settings_main_screen.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/eq_mobile_card_title.h"
+#include "view/shared/sound_mode_button_widget.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 
@@ -46,8 +47,8 @@ protected:
 
 // Opened at 800 x 600 and stepped out to 2000 and in to 420, the phone page's pieces take each new scale: the
 // status row and its badge (border and all), the small cards' fitted titles and value labels, the balance
-// card's front and rear words, the equaliser card's title beside its section titles and the header drop-down
-// of the settings page.
+// card's front and rear words, the equaliser card's title beside its section titles and the buttons of its
+// row, and the header drop-down of the settings page.
 TEST_F(RescaleTest, PhonePiecesTakeEveryNewScale) {
     auto dev = connect(Profile::vrm40, "TK-VRM40 Living room");
     Home* home = openPhoneHome(QSize(800, 600));
@@ -91,6 +92,18 @@ TEST_F(RescaleTest, PhonePiecesTakeEveryNewScale) {
         ASSERT_NE(eqTitle, nullptr);
         EXPECT_EQ(eqTitle->titleLabel()->font(), medium);
         EXPECT_EQ(eqTitle->titleLabel()->font().pixelSize(), px(SizeExtension::wMax(14)));
+        // The buttons of the card's row: the edit button and the next-sound-mode button.
+        QWidget* edit = page->eqCard()->editButton();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->size(), QSize(px(SizeExtension::wMax(82)), px(SizeExtension::wMax(38))));
+        auto* editFace = edit->findChild<ElevatedButton*>();
+        ASSERT_NE(editFace, nullptr);
+        ASSERT_TRUE(editFace->textStyle());
+        EXPECT_EQ(editFace->textStyle()->font(), MyTextStyles::displayPhoneEditLabel().font());
+        ASSERT_NE(page->eqCard()->nextButton(), nullptr);
+        auto* next = page->eqCard()->nextButton()->findChild<ElevatedButton*>();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->parentWidget()->size(), QSize(px(SizeExtension::wMax(38)), px(SizeExtension::wMax(38))));
 
         navigationProvider().set(NavigationSection::settings);
         run(600);
