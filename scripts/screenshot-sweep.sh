@@ -206,11 +206,16 @@ clk 450 750; snap back_setting" 1600x1000
 # switched off) at 1280 x 720 and 800 x 600, scrolled to its end; the phone page's title after switching the
 # language on the about page; the desktop page narrowed to 420 x 800 and scrolled to its right edge.
 readable_text_sessions() {
+  # The box of "Do not display from next time" ticked last: it shows its check mark.
   for lang in en ja; do
+    local box_y=517
+    [ "$lang" = ja ] && box_y=531
     SWEEP_NOTICE=true session "first_connection_1280x720_$lang" "tk-vrm40" $lang 1280x720 "sleep 3; snap dialog
-wheel 10 640 330; snap dialog_end"
+wheel 10 640 330; snap dialog_end
+clk 449 $box_y; snap dialog_ticked"
     SWEEP_NOTICE=true session "first_connection_800x600_$lang" "tk-vrm20x" $lang 800x600 "sleep 3; snap dialog
-wheel 10 400 280; snap dialog_end"
+wheel 10 400 280; snap dialog_end
+clk 202 462; snap dialog_ticked"
   done
   session "language_switch_phone_1023x700" "tk-vrm40" ja 1023x700 "clk 512 652; wheel 20 512 350
 clk 512 527; snap about_ja
@@ -220,6 +225,10 @@ clk 26 60; snap setting_en"
   session "desktop_narrowed_420x800" "tk-vrm40" en 1024x768 "resize 420 800; snap narrow
 hwheel 40 300 110; snap narrow_right
 clk 27 115; hwheel 40 300 110; snap narrow_settings_right" 1280x1024
+  # The phone layout at 600 x 900: the volume balance card's slider beside its info icon.
+  session "phone_600x900" "tk-vrm40" en 600x900 "snap sound
+wheel 10; snap sound_cards
+wheel 15; snap sound_end"
 }
 readable_text_sessions
 
@@ -230,7 +239,7 @@ rescale_and_theme_sessions() {
   # border, the small cards' titles and the equaliser card's title follow the scale.
   session "rescale_phone_800_to_2000_to_420" "tk-vrm40" en 800x600 "snap start
 resize 2000 600; snap wide
-wheel 6; snap wide_cards; wheel -6
+wheel 6; snap wide_cards; wheel 20; snap wide_cards_end; wheel -26
 resize 420 600; snap narrow
 wheel 6; snap narrow_cards; wheel -6
 clk 210 560; snap narrow_setting" 2000x1000
@@ -241,12 +250,20 @@ wheel 20 400 500; clk 400 716; snap about
 resize 1024 768; snap about_1024
 resize 1920 1080; snap about_1920
 resize 1366 768; snap about_back" 1920x1080
+  # Desktop opened at 1280 x 720, widened to 2000 and narrowed to 1366 with the settings section showing: the
+  # control page's badge and power button whole, the settings header's drop-down reads every device name in full.
+  session "rescale_desktop_dropdown_1280_to_2000_to_1366" "tk-vrm40,tk-vrm20x" en 1280x720 "snap start
+resize 2000 1125; snap wide
+clk 40 148; snap wide_settings
+resize 1366 768; snap settings
+clk 760 82; snap dropdown_menu" 2000x1200
   # A Duskmire TK-VRM20X and a TK-VRM40 in the phone layout at 1023 x 700: the TK-VRM40 chosen in the header
   # drop-down; no page keeps the edition's face, also after a language switch.
   session "theme_duskmire_to_vrm40_phone" "tk-vrm20x-duskmire,tk-vrm40" en 1023x700 "snap duskmire
 clk 511 128; snap dropdown_menu
 clk 485 190; sleep 2; snap vrm40
-wheel 8; snap vrm40_cards; wheel -8
-clk 511 660; snap vrm40_setting"
+wheel 8; snap vrm40_cards; wheel 20; snap vrm40_cards_end; wheel -28
+clk 511 660; snap vrm40_setting
+wheel 20; snap vrm40_setting_end"
 }
 rescale_and_theme_sessions

@@ -220,6 +220,11 @@ void ControlScreen::placeHeader() {
     const int w = _header->width();
     const QSize d = _c.dropdown->sizeHint();
     _c.dropdown->setGeometry((w - d.width()) / 2, (_header->height() - d.height()) / 2, d.width(), d.height());
+    // A new font, word or button size reaches the cluster's hint only when the layouts below it have run (one
+    // posted turn per level, after this placement): run them now, inside out.
+    const QWidget* boxes[] = {_badge, _badgeTip, _c.powerTip};
+    for (const QWidget* box : boxes)
+        if (box && box->layout()) box->layout()->activate();
     _rightCluster->adjustSize();
     const QSize c = _rightCluster->sizeHint();
     _rightCluster->setGeometry(w - c.width(), int(std::round(SizeExtension::wMax(4))), c.width(), c.height());

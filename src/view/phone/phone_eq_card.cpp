@@ -35,6 +35,7 @@ namespace {
 int px(double v) { return int(std::lround(v)); }
 constexpr int sideGap = 10;
 constexpr int endGap = 20;
+constexpr double editWidth = 82;  // the edit button's design width
 
 bool combinedOf(const CorvaneModelPtr& r) { return r ? r->displayBothFrontRearEq : true; }
 }  // namespace
@@ -102,8 +103,15 @@ PhoneEqCard::PhoneEqCard(const PageServices& services, QWidget* page, QWidget* p
         showArrangement();
     });
     showArrangement();
-    // A rescale takes the height and the row's place of the new scale at once.
-    SizeExtension::onRescale(this, [this] { applyTarget(); });
+    // A rescale takes the height, the row's place and the row's buttons of the new scale at once.
+    SizeExtension::onRescale(this, [this] {
+        const CorvaneModelPtr record = vm().state();
+        const CorvaneModel empty;
+        rebuildEdit(record ? *record : empty);
+        rebuildNext(record);
+        place();
+        applyTarget();
+    });
 }
 
 QorControlViewModel& PhoneEqCard::vm() const { return _services.vm; }
@@ -235,8 +243,10 @@ void PhoneEqCard::bind() {
 void PhoneEqCard::rebuildEdit(const CorvaneModel& record) {
     const bool duskmire = DeviceFeatureConfig::isFeatureSupported(record, DeviceFeatureKind::duskmireTheme) ||
                           currentTheme(record) == AppTheme::dk;
-    if (_edit && _editBuiltDuskmire == duskmire) return;
+    const int width = px(SizeExtension::wMax(editWidth));
+    if (_edit && _editBuiltDuskmire == duskmire && _editBuiltWidth == width) return;
     _editBuiltDuskmire = duskmire;
+    _editBuiltWidth = width;
     if (_edit) {
         _edit->hide();
         _edit->deleteLater();
@@ -252,7 +262,7 @@ void PhoneEqCard::rebuildEdit(const CorvaneModel& record) {
                 if (self) self->_editOpen = false;
             });
         },
-        record, 82.0);
+        record, editWidth);
     button->setObjectName(QStringLiteral("editButton"));
     if (auto* b = button->findChild<ElevatedButton*>())
         b->setTextStyle(ThemedButtons::getThemedTextStyle(record, MyTextStyles::displayPhoneEditLabel(),
@@ -263,15 +273,16 @@ void PhoneEqCard::rebuildEdit(const CorvaneModel& record) {
 }
 
 void PhoneEqCard::rebuildNext(const CorvaneModelPtr& record) {
-    if (_next && _next->model() == record) return;
-    // A newer record with the same look (edition, icon colour): the button stays and presses from it.
+    // A newer record with the same look (edition, icon colour) in the same scale: the button stays and presses
+    // from it.
     const CorvaneModel empty;
     const CorvaneModel& r = record ? *record : empty;
-    const QString key = QStringLiteral("%1 %2").arg(int(DeviceFeatureConfig::isFeatureSupported(
-                                                        r, DeviceFeatureKind::duskmireTheme)))
-                            .arg(ThemedButtons::getThemedIconColor(r).rgba());
+    const QString key = QStringLiteral("%1 %2 %3")
+                            .arg(int(DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme)))
+                            .arg(ThemedButtons::getThemedIconColor(r).rgba())
+                            .arg(px(SizeExtension::wMax(38)));
     if (_next && key == _nextKey) {
-        _next->setModel(record);
+        if (_next->model() != record) _next->setModel(record);
         return;
     }
     _nextKey = key;

@@ -103,8 +103,9 @@ private:
     SelectSoundModeMenu* _menu = nullptr;
     QWidget* _nextHolder = nullptr;
     QPointer<SoundModeButtonWidget> _next;
-    QString _nextKey;  // the look of _next
+    QString _nextKey;  // the look and the side of _next
     std::optional<bool> _editBuiltDuskmire;
+    int _editBuiltWidth = 0;  // the edit button's width in the scale it was made in
     bool _editOpen = false;
     double _fit = 1.0;  // the widths of the sliders' row, as a multiple of their design widths
     bool _refitQueued = false;

@@ -9,6 +9,7 @@
 #include "view/about/about_app.h"
 #include "view/common/my_switch.h"
 #include "view/common/my_tooltip.h"
+#include "view/control/control_screen.h"
 #include "view/phone/phone_control_screen.h"
 #include "view/phone/phone_control_status_row.h"
 #include "view/phone/phone_eq_card.h"
@@ -18,6 +19,8 @@
 #include "view/settings/settings_main_screen.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/eq_mobile_card_title.h"
+#include "view/shared/sound_mode_button_widget.h"
+#include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 
 namespace {
@@ -44,8 +47,8 @@ protected:
 
 // Opened at 800 x 600 and stepped out to 2000 and in to 420, the phone page's pieces take each new scale: the
 // status row and its badge (border and all), the small cards' fitted titles and value labels, the balance
-// card's front and rear words, the equaliser card's title beside its section titles and the header drop-down
-// of the settings page.
+// card's front and rear words, the equaliser card's title beside its section titles and the buttons of its
+// row, and the header drop-down of the settings page.
 TEST_F(RescaleTest, PhonePiecesTakeEveryNewScale) {
     auto dev = connect(Profile::vrm40, "TK-VRM40 Living room");
     Home* home = openPhoneHome(QSize(800, 600));
@@ -89,6 +92,18 @@ TEST_F(RescaleTest, PhonePiecesTakeEveryNewScale) {
         ASSERT_NE(eqTitle, nullptr);
         EXPECT_EQ(eqTitle->titleLabel()->font(), medium);
         EXPECT_EQ(eqTitle->titleLabel()->font().pixelSize(), px(SizeExtension::wMax(14)));
+        // The buttons of the card's row: the edit button and the next-sound-mode button.
+        QWidget* edit = page->eqCard()->editButton();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->size(), QSize(px(SizeExtension::wMax(82)), px(SizeExtension::wMax(38))));
+        auto* editFace = edit->findChild<ElevatedButton*>();
+        ASSERT_NE(editFace, nullptr);
+        ASSERT_TRUE(editFace->textStyle());
+        EXPECT_EQ(editFace->textStyle()->font(), MyTextStyles::displayPhoneEditLabel().font());
+        ASSERT_NE(page->eqCard()->nextButton(), nullptr);
+        auto* next = page->eqCard()->nextButton()->findChild<ElevatedButton*>();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->parentWidget()->size(), QSize(px(SizeExtension::wMax(38)), px(SizeExtension::wMax(38))));
 
         navigationProvider().set(NavigationSection::settings);
         run(600);
@@ -142,6 +157,40 @@ TEST_F(RescaleTest, DesktopSettingsAndAboutPaneTakeEveryNewScale) {
             if (!sw->isVisible()) continue;
             EXPECT_TRUE(inside(app.get(), sw)) << sw->mapTo(app.get(), QPoint()).x() << "+" << sw->width() << " in "
                                                << app->width();
+        }
+    }
+}
+
+// Desktop control page opened at 1280 x 720 and resized while it shows: the header's badge and power button
+// take each new scale whole (widened, the badge kept its old box and cut its word, and the power button was cut
+// at its foot).
+TEST_F(RescaleTest, DesktopHeaderPiecesTakeEveryNewScale) {
+    auto dev = connect(Profile::vrm40, "TK-VRM40 Living room");
+    HomeTablet* home = openHome(QSize(1280, 720));
+    ASSERT_NE(home, nullptr);
+    run(300);
+    auto* page = qobject_cast<tablet::ControlScreen*>(home->sectionPage(NavigationSection::control));
+    ASSERT_NE(page, nullptr);
+    QWidget* header = page->findChild<QWidget*>(QStringLiteral("controlHeader"));
+    ASSERT_NE(header, nullptr);
+    for (QSize size : {QSize(2000, 1125), QSize(1366, 768), QSize(1600, 1000), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        resizeTo(size);
+        ASSERT_TRUE(page->isVisible());
+        QLabel* word = page->audioChannelLabel();
+        EXPECT_EQ(word->font(), MyTextStyles::displayMedium().font());
+        EXPECT_GE(word->width(), QFontMetrics(word->font()).horizontalAdvance(word->text())) << word->text().toStdString();
+        EXPECT_EQ(page->powerButton()->size(), QSize(px(SizeExtension::wMax(32)), px(SizeExtension::wMax(32))));
+        for (QWidget* w : {page->audioChannelBadge(), static_cast<QWidget*>(page->powerButton())}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            // Whole inside every box between it and the header, which clip it.
+            for (QWidget* box = w->parentWidget(); box != header->parentWidget(); box = box->parentWidget()) {
+                const QRect r(w->mapTo(box, QPoint()), w->size());
+                EXPECT_TRUE(box->rect().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+                                                     << " in " << box->width() << "x" << box->height();
+            }
+            EXPECT_GE(w->width(), w->sizeHint().width());
+            EXPECT_GE(w->height(), w->sizeHint().height());
         }
     }
 }
