@@ -11,7 +11,7 @@ BUILD=${CORVANE_TEST_BUILD:-build/test}
 # Warnings are errors in the test build. The benchmarks are built too (so a change that breaks one fails
 # here), but only scripts/bench.sh runs them.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON \
-  -DCORVANE_BENCH=ON >/dev/null
+  -DCORVANE_BENCH=ON -DCORVANE_SHARED_LAYERS=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
 exec bash scripts/test-env.sh ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
