@@ -139,7 +139,8 @@ TEST(LicenseRegistry, ParagraphsKeepIndentationAndCentreLoneIndentedTitles) {
 }
 
 // Each library in the executable's dynamic section maps to an entry of the registry; the C library and the
-// compiler's runtime belong to the operating system, the sanitizers to the test build.
+// compiler's runtime belong to the operating system, the sanitizers to the test build, and the application's own
+// layer libraries (shared in the test build) to this program.
 TEST(LicenseRegistry, EveryLibraryTheExecutableLinksHasAnEntryWithItsCopyright) {
     const auto entries = LicenseRegistry::entries();
     QStringList packages;
@@ -169,7 +170,7 @@ TEST(LicenseRegistry, EveryLibraryTheExecutableLinksHasAnEntryWithItsCopyright) 
     while (it.hasNext()) {
         const QString lib = it.next().captured(1);
         ++needed;
-        if (system.match(lib).hasMatch()) continue;
+        if (system.match(lib).hasMatch() || lib.startsWith("libcorvane_")) continue;
         QString owner;
         for (const auto& [pattern, package] : owners)
             if (QRegularExpression(pattern).match(lib).hasMatch()) owner = package;
