@@ -10,7 +10,12 @@ bash scripts/deps.sh
 BUILD=${CORVANE_TEST_BUILD:-build/test}
 # Warnings are errors in the test build. The benchmarks are built too (so a change that breaks one fails
 # here), but only scripts/bench.sh runs them.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON \
+# ccache, where it is installed, makes a rebuild of a fresh clone cheap; the build does not need it.
+LAUNCHER=()
+if command -v ccache >/dev/null; then
+  LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$BUILD" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON \
   -DCORVANE_BENCH=ON -DCORVANE_SHARED_LAYERS=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
