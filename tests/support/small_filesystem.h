@@ -62,8 +62,8 @@ public:
             if (n <= 0) break;
             written += n;
         }
-        // Down to a page boundary, then the pages given back.
-        const qint64 keep = std::max<qint64>(0, (written / kPage) * kPage - pages * kPage);
+        // The pages given back (a partly filled last page stays taken).
+        const qint64 keep = std::max<qint64>(0, written - pages * kPage);
         if (::ftruncate(fd, keep) != 0) {
         }
         ::close(fd);

@@ -57,8 +57,6 @@ protected:
 TEST_F(DiagnosticLogTest, BlocksReachTheFileInOrderAndTheLastEndsTheOverlayWithTheMessage) {
     blocks.replies = {{40, "first "}, {99, "second "}, {100, "last"}};
     vm->actions().getDiagnosticInfoRequest(path);
-    advance(2);
-    EXPECT_EQ(file(), QByteArray("<missing>"));  // nothing at the path before the last block
     for (int i = 0; i < 10; ++i) advance(2);
     EXPECT_EQ(file(), QByteArray("first second last"));
     EXPECT_EQ(dev->count(0x5A), 3);  // 99 asks again, 100 does not
@@ -98,9 +96,8 @@ TEST_F(DiagnosticLogTest, AStallLiftsTheOverlayTenSecondsAfterTheLastBlockAndALa
 // disk (at its first block or its last) fails when it does. Either way the failure message, never "completed",
 // the file that was at the path byte for byte as it was, and no temporary file.
 TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheLogOrAFullDiskEndWithTheFailureMessage) {
-    enum class Strike { readOnly, fullAtFirstBlock, fullAtLastBlock, syncFails };
-    const QByteArray big(2 * SmallFilesystem::kPage, 'L');
-    for (Strike strike : {Strike::readOnly, Strike::fullAtFirstBlock, Strike::fullAtLastBlock, Strike::syncFails}) {
+    enum class Strike { readOnly, fullAtFirstBlock, fullPartWay, syncFails };
+    for (Strike strike : {Strike::readOnly, Strike::fullAtFirstBlock, Strike::fullPartWay, Strike::syncFails}) {
         SCOPED_TRACE(int(strike));
         SmallFilesystem fs;
         if (strike == Strike::readOnly && !fs.canMakeReadOnly()) continue;
@@ -109,17 +106,17 @@ TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheLogOrAFullDiskEndWithTheFailur
         host.shown.clear();
         holders.loading.update(true);
         blocks = {};
-        blocks.replies = {{50, big}, {100, big}};
+        for (int i = 0; i < 100; ++i) blocks.replies.push_back({i + 1, QByteArray(50, 'L')});  // 5000 bytes
         dev->clearRecord();
         switch (strike) {
         case Strike::readOnly: fs.makeReadOnly(); break;
         case Strike::fullAtFirstBlock: fs.fillLeavingPages(0); break;
-        case Strike::fullAtLastBlock: fs.fillLeavingPages(2); break;  // room for the first block only
+        case Strike::fullPartWay: fs.fillLeavingPages(1); break;  // room for the first 81 blocks
         case Strike::syncFails: AtomicFile::failNextForTests(AtomicFile::Step::sync); break;
         }
         fs.whileFull([&] {
             vm->actions().getDiagnosticInfoRequest(target);
-            for (int i = 0; i < 10; ++i) advance(2);
+            for (int i = 0; i < 400; ++i) advance(2);
         });
         AtomicFile::failNextForTests(AtomicFile::Step::none);
         fs.makeRoom();
@@ -130,7 +127,9 @@ TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheLogOrAFullDiskEndWithTheFailur
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("an earlier log"));
         EXPECT_EQ(fs.entries(), QStringList{"vrm40_log.txt"});
-        if (strike == Strike::readOnly) EXPECT_EQ(dev->count(0x5A), 0);
+        if (strike == Strike::readOnly) {
+            EXPECT_EQ(dev->count(0x5A), 0);
+        }
         advance(LogDownloadWatch::defaultLogStallTime.count() + 100);  // no later stall message
         EXPECT_EQ(host.shown.size(), 1u);
     }

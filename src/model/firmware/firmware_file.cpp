@@ -66,7 +66,7 @@ bool headerChecksumValid(const QByteArray& header, int length) {
 FirmwareImage imageForSlot(const QByteArray& bytes, TargetType slot) {
     FirmwareImage image(bytes);
     if (image.type() != slot) throw FirmwareFileError("Data read error");
-    if (image.length() == 0) throw FirmwareFileRefused(QStringLiteral("Empty image: %1").arg(toString(slot)));
+    if (image.length() == 0) throw FirmwareFileRefused(QStringLiteral("Empty image: %1").arg(::toString(slot)));
     return image;
 }
 

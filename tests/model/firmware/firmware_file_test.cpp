@@ -88,7 +88,7 @@ TEST_F(FirmwareFileTest, ErrorTextsOfBothReaders) {
         {"bad_utf8_version", fwfix::badUtf8Version, "Data read error", "Data read error"},
         // Nothing to flash: refused, not taken as "up to date" or sent with length 0.
         {"empty_vrm20", fwfix::emptyVrm20, "No image in the file", "No image in the file"},
-        {"empty_dsp_image", fwfix::emptyDspImage, "Empty image: txdsp", "Empty image: txdsp"},
+        {"empty_dsp_image", fwfix::emptyDspImage, "Empty image: TargetType.txdsp", "Empty image: TargetType.txdsp"},
     };
     for (const auto& c : cases) {
         const Outcome f = viaFile(path(c.fixture));
