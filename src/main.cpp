@@ -6,6 +6,7 @@
 #include "model/firmware/firmware_download_info.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
 #include "platform/clean_exit.h"
 #include "platform/single_instance.h"
