@@ -43,7 +43,7 @@ SingleInstance::Claim SingleInstance::claim() {
         const QString& folder = _folders[i];
         if (folder.isEmpty()) continue;
         if (const auto claimed = claimIn(folder, i > 0)) {
-            if (i > 0 && !_folders.first().isEmpty())
+            if (i > 0 && *claimed == Claim::first && !_folders.first().isEmpty())
                 logger().warning(QStringLiteral("Single instance: no lock in %1; holding it in %2").arg(_folders.first(), folder));
             return *claimed;
         }
