@@ -6,6 +6,7 @@
 #include "model/firmware/firmware_download_info.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_manager.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
 #include "platform/clean_exit.h"
 #include "platform/single_instance.h"
@@ -38,8 +39,9 @@ int main(int argc, char** argv) {
                              "a second copy.\n");
         return 1;
     case SingleInstance::Claim::unguarded:
-        std::fprintf(stderr, "CORVANE Engine: no lock file in the runtime folder; a second copy would not be "
-                             "noticed.\n");
+        std::fprintf(stderr, "CORVANE Engine: no lock file could be made; a second copy would not be noticed, so "
+                             "the stored device list is read again before each save.\n");
+        corvaneListManager().setSharedWithOtherCopies(true);
         break;
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, [] {
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     // The first home page starts USB discovery, whose sessions report to the manager the pages are handed.
     discoveryStarter() = [](CorvaneManager& manager) { manager.start(usbHidManager()); };
     initializeApp();
+    // A signal during start-up ended the wait it came in (the saves due then are written); the run ends here.
+    if (CleanExit::endRequested()) return 0;
 
     // The root: the screens in the window prepared by start-up.
     auto* window = qobject_cast<AppWindow*>(windowService().window());

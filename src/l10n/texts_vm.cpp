@@ -15,6 +15,9 @@ QString AppLocalizationsEn::snackBarNeckspeakerNotConnected(const QString& name)
     return name + QStringLiteral(" : Could not find the wireless neck speaker.");
 }
 QString AppLocalizationsEn::snackBarDiagnosticSaved() const { return QStringLiteral("Log download completed."); }
+QString AppLocalizationsEn::snackBarDiagnosticFailed() const {
+    return QStringLiteral("The log could not be saved. Check the folder and the free space, then try again.");
+}
 QString AppLocalizationsEn::snackBarSwitchingDevices() const { return QStringLiteral("Switching devices"); }
 
 // --- ja ---
@@ -33,4 +36,7 @@ QString AppLocalizationsJa::snackBarNeckspeakerNotConnected(const QString& name)
     return name + QStringLiteral(" : ワイヤレスネックスピーカーが見つかりませんでした。");
 }
 QString AppLocalizationsJa::snackBarDiagnosticSaved() const { return QStringLiteral("ログのダウンロードが完了しました。"); }
+QString AppLocalizationsJa::snackBarDiagnosticFailed() const {
+    return QStringLiteral("ログを保存できませんでした。保存先と空き容量を確認して、もう一度お試しください。");
+}
 QString AppLocalizationsJa::snackBarSwitchingDevices() const { return QStringLiteral("機器を切り替える"); }

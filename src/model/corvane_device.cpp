@@ -401,31 +401,37 @@ bool CorvaneDevice::getDiagnosticInfoRequest(const QString& filePath, bool newCr
     if (newCreate) {
         _diagnosticDownloadEnded = false;
         diagnosticFile = filePath;
-        QFile file(filePath);
-        if (file.exists() && !file.remove()) {
-            logger().error(QStringLiteral("diagnostic log: cannot delete %1: %2").arg(filePath, file.errorString()));
+        _diagnosticLog = std::make_unique<AtomicFile>(filePath);
+        if (!_diagnosticLog->open()) {
+            logger().error(QStringLiteral("diagnostic log: cannot create %1: %2").arg(filePath, _diagnosticLog->errorString()));
+            _diagnosticLog.reset();
             return false;
         }
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            logger().error(QStringLiteral("diagnostic log: cannot create %1: %2").arg(filePath, file.errorString()));
-            return false;
-        }
-        file.close();
     }
     _sendRequestWithResponse(EnmCommand::getDiagnosticInfoRequest, {}, EnmCommand::getDiagnosticInfoResponse);
     return true;
 }
 
+void CorvaneDevice::endDiagnosticDownload() {
+    _diagnosticDownloadEnded = true;
+    _diagnosticLog.reset();
+}
+
 bool CorvaneDevice::appendDataToFile(std::span<const uint8_t> bytes) {
-    if (!diagnosticFile) return true;
-    QFile file(*diagnosticFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        logger().error(QStringLiteral("diagnostic log: cannot open %1: %2").arg(*diagnosticFile, file.errorString()));
+    if (!_diagnosticLog) return true;
+    if (!_diagnosticLog->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))) {
+        logger().error(QStringLiteral("diagnostic log: write failed: %1").arg(_diagnosticLog->errorString()));
+        _diagnosticLog.reset();
         return false;
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        logger().error(QStringLiteral("diagnostic log: write failed: %1").arg(file.errorString()));
+    return true;
+}
+
+bool CorvaneDevice::finishDiagnosticFile() {
+    if (!_diagnosticLog) return false;
+    const auto log = std::move(_diagnosticLog);
+    if (!log->commit()) {
+        logger().error(QStringLiteral("diagnostic log: not saved: %1").arg(log->errorString()));
         return false;
     }
     return true;

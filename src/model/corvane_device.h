@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/atomic_file.h"
+
 #include "model/device_state_manager.h"
 #include "model/managers/battery_manager.h"
 #include "model/managers/session_targets.h"
@@ -141,12 +143,16 @@ public:
     void setChatSelector(ChatSelector selector);
     void setPowerOnSpeakSelName(bool on);
     void setVolumeBalanceRequest(int value);
-    // With newCreate the file at filePath is recreated empty first; false when that fails (nothing sent).
+    // With newCreate a new log for filePath is begun: its blocks go to a temporary file beside it, which
+    // takes the place of filePath only when the last block is written (finishDiagnosticFile). False when the
+    // file cannot be made there (nothing sent).
     bool getDiagnosticInfoRequest(const QString& filePath = QString(), bool newCreate = false);
-    // Ends a diagnostic-log download that stalled: later blocks are still stored, but no further block is
-    // asked for. A new download (newCreate) starts afresh.
-    void endDiagnosticDownload() { _diagnosticDownloadEnded = true; }
+    // Ends a diagnostic-log download that stalled: its partial log is dropped (a file at the path stays as it
+    // was) and no further block is asked for. A new download (newCreate) starts afresh.
+    void endDiagnosticDownload();
     bool diagnosticDownloadEnded() const { return _diagnosticDownloadEnded; }
+    // A diagnostic log is being written (begun and neither finished nor dropped).
+    bool diagnosticLogOpen() const { return _diagnosticLog != nullptr; }
     void setBtAutoConnectRequest(bool on);
     void skyworksPairingRequest(int value);
     // 25-byte payload: target, 3 version bytes, padding length, image length (32-bit big-endian), 16-byte digest.
@@ -163,8 +169,12 @@ public:
     void setBlinkLedRequest(int value);
     void setOPSoundLevelRequest(int level);
 
-    // Appends to diagnosticFile (created when missing); false on a write failure, true without a file.
+    // Appends to the log being downloaded; false on a write failure (the log is then dropped), true when no
+    // log is being written.
     bool appendDataToFile(std::span<const uint8_t> bytes);
+    // Puts the downloaded log in place at diagnosticFile; false when it did not land whole (nothing changed
+    // there) or no log was being written.
+    bool finishDiagnosticFile();
 
     // The part-th 48-byte portion of name bytes (empty past the end).
     static std::vector<uint8_t> _getTruncatedNamePortion(const std::vector<uint8_t>& nameBytes, int part);
@@ -176,6 +186,7 @@ public:
 
 private:
     bool _diagnosticDownloadEnded = false;
+    std::unique_ptr<AtomicFile> _diagnosticLog;
     void _sendRequestWithResponse(EnmCommand command, const Payload& payload, EnmCommand response);
     void _handleResponseCommands(const Frame& frame);
     void _handleNotificationCommands(const Frame& frame);

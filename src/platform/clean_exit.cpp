@@ -17,8 +17,15 @@ CleanExit::CleanExit(std::function<void()> writeSaves, QObject* parent)
     connect(&_signals, &SignalBridge::received, this, &CleanExit::onSignal);
 }
 
+namespace {
+bool g_endRequested = false;
+}
+
+bool CleanExit::endRequested() { return g_endRequested; }
+
 void CleanExit::onSignal(int signalNumber) {
     logger().info(QStringLiteral("Signal %1: ending").arg(signalNumber));
+    g_endRequested = true;
     if (closeGuard().isPreventClose()) logger().warning(QStringLiteral("Ending while a firmware transfer holds closing back"));
     // The saves first: exit() ends every running loop, and not every loop is the application's exec.
     Scheduler::runGuarded(_writeSaves, "pending saves");

@@ -19,6 +19,10 @@ public:
     explicit CleanExit(std::function<void()> writeSaves, QObject* parent = nullptr);
 
     bool signalsCaught() const { return _signals.installed(); }
+    // A signal asked the run to end. exit() ends only the loops running at that moment: a signal during
+    // start-up (a nested loop waiting for the keyring, say) ends that wait, and start-up then stops here
+    // instead of going on into the main loop.
+    static bool endRequested();
 
 private:
     void onSignal(int signalNumber);

@@ -10,13 +10,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
 
 #include "platform/app_info.h"
+#include "platform/atomic_file.h"
 #include "platform/corvane_error.h"
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
@@ -33,25 +33,9 @@ constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString timestamp() { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmsszzz")); }
 
-// Writes data atomically, readable and writable by the owner only.
+// Writes data whole or not at all, readable and writable by the owner only.
 bool writePrivateFile(const QString& path, const QByteArray& data, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.setPermissions(kOwnerOnly);
-    if (file.write(data) != data.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    QFile::setPermissions(path, kOwnerOnly);
-    return true;
+    return AtomicFile::writeFile(path, data, true, error);
 }
 
 bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key) {
@@ -187,7 +171,7 @@ void SodiumEncryptedStore::open() {
         return;
     }
     if (!_haveKey) obtainKey(true);  // throws, leaving everything as it is, while the key cannot be had
-    loadFile(data);
+    if (_haveKey) loadFile(data);    // else it was set aside: its key is gone for good
     _opened = true;
 }
 
@@ -202,6 +186,14 @@ void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
         _keySource = KeySource::keyring;
         _keyringError.clear();
         if (_keyMissingLogged) logger().info(QStringLiteral("Keyring answered; the encrypted store is read again"));
+        _keyMissingLogged = false;
+        return;
+    }
+    if (storeOnDisk && kind == KeyringAccess::Answer::Kind::notFound) {
+        // The keyring answered and holds no key: it was deleted or the keyring was reset, and no later answer
+        // brings it back. The list is kept aside like any store that cannot be decrypted, and a new one begins
+        // (its key is made by the first write).
+        setAside(QStringLiteral("has no key in the keyring (the keyring answered: no such entry)"));
         _keyMissingLogged = false;
         return;
     }
@@ -378,6 +370,11 @@ void SodiumEncryptedStore::write(const QString& key, const QString& value) {
     next.insert(key, value);
     persist(next);
     _values = std::move(next);
+}
+
+void SodiumEncryptedStore::refresh() {
+    // The key stays; the file is read again by the next read or write.
+    _opened = false;
 }
 
 void SodiumEncryptedStore::deleteAll() {

@@ -20,6 +20,8 @@ public:
     virtual void write(const QString& key, const QString& value) = 0;
     // Removes every key (for the file store also the set-aside unreadable copies and the key file).
     virtual void deleteAll() = 0;
+    // The next read takes the stored values from the disk again (another process may have written them).
+    virtual void refresh() {}
 };
 
 // The store's key could not be had: it lives in the keyring, which did not answer (unreachable, locked, slow)
@@ -53,9 +55,11 @@ public:
 // file (0600) beside the data file holds it; a data file without one was sealed with the keyring's key. A new
 // store keeps its key in the keyring when one answers, else in a key file. While the keyring does not give the
 // key of a store sealed with it, reads and writes throw EncryptedStoreKeyUnavailable and the files stay as they
-// are: no key file is made and nothing is set aside; each later read or write asks the keyring again. A file that
-// cannot be decrypted or parsed with the right key at hand, or that is no store file at all, is moved aside
-// ("<name>.unreadable-<time>"), never deleted, and the store starts empty.
+// are: no key file is made and nothing is set aside; each later read or write asks the keyring again. A keyring
+// that answers and holds no key for an existing store has lost it for good: the file is moved aside as below. A
+// file that cannot be decrypted or parsed with the right key at hand, or that is no store file at all, is moved
+// aside ("<name>.unreadable-<time>", 0600), never deleted, and the store starts empty. Every file is written
+// through AtomicFile: a failed write leaves the previous file as it was and throws.
 class SodiumEncryptedStore : public EncryptedStore {
 public:
     struct Options {
@@ -76,6 +80,7 @@ public:
     std::optional<QString> read(const QString& key) override;
     void write(const QString& key, const QString& value) override;
     void deleteAll() override;
+    void refresh() override;
 
     QString filePath() const;
     QString keyFilePath() const;

@@ -1,10 +1,13 @@
 #include "platform/preferences_store.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "platform/atomic_file.h"
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
 
@@ -53,22 +56,20 @@ bool VariantPreferencesStore::writable(const QString& key) {
 // ---- QSettingsPreferencesStore
 
 QSettingsPreferencesStore::QSettingsPreferencesStore() {
-    _settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halvetra"),
-                                            QStringLiteral("CORVANE Engine"));
+    _path = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halvetra"),
+                      QStringLiteral("CORVANE Engine"))
+                .fileName();
     open();
 }
 
-QSettingsPreferencesStore::QSettingsPreferencesStore(const QString& filePath) {
-    _settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    open();
-}
+QSettingsPreferencesStore::QSettingsPreferencesStore(const QString& filePath) : _path(filePath) { open(); }
 
 QSettingsPreferencesStore::~QSettingsPreferencesStore() {
     if (_flush.isActive()) _flush.cancel();
     if (_dirty) sync();
 }
 
-QString QSettingsPreferencesStore::fileName() const { return _settings->fileName(); }
+QString QSettingsPreferencesStore::fileName() const { return _path; }
 
 namespace {
 // Splits INI text into logical lines as Qt's INI reader does: a backslash takes the next character with it (a
@@ -149,8 +150,8 @@ void QSettingsPreferencesStore::open() {
     // The file is checked before QSettings takes it in: its reader accepts almost any bytes, and the first
     // write would then replace what was there. A file that is not ours is kept aside and the store starts
     // empty; one that cannot be read at all (no permission) is left alone and nothing is written over it.
-    const QString path = _settings->fileName();
-    _settings.reset();
+    const QString path = _path;
+    std::unique_ptr<QSettings> settings;
     QFile file(path);
     bool setAside = false;
     if (file.exists()) {
@@ -165,9 +166,9 @@ void QSettingsPreferencesStore::open() {
         }
     }
     if (!setAside && !_diskBlocked) {
-        _settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        setAside = _settings->status() == QSettings::FormatError;
-        if (setAside) _settings.reset();
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        setAside = settings->status() == QSettings::FormatError;
+        if (setAside) settings.reset();
     }
     if (setAside) {
         const QString aside =
@@ -185,17 +186,16 @@ void QSettingsPreferencesStore::open() {
                                "to it: %1").arg(path));
         }
     }
-    if (!_settings) _settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     _values.clear();
-    if (_diskBlocked) return;  // defaults, in memory only
-    const QStringList keys = _settings->allKeys();
-    for (const QString& key : keys) _values.insert(key, _settings->value(key));
+    if (_diskBlocked || !settings) return;  // defaults (in memory only when blocked)
+    // Only read: a QSettings on the file itself would write it on its own, unchecked.
+    const QStringList keys = settings->allKeys();
+    for (const QString& key : keys) _values.insert(key, settings->value(key));
 }
 
 void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {
     _values.insert(key, value);
     if (_diskBlocked) return;
-    _settings->setValue(key, value);
     scheduleFlush();
 }
 
@@ -203,14 +203,12 @@ void QSettingsPreferencesStore::remove(const QString& key) {
     if (!writable(key)) return;
     _values.remove(key);
     if (_diskBlocked) return;
-    _settings->remove(key);
     scheduleFlush();
 }
 
 void QSettingsPreferencesStore::clear() {
     _values.clear();
     if (_diskBlocked) return;
-    _settings->clear();
     scheduleFlush();
 }
 
@@ -224,27 +222,71 @@ void QSettingsPreferencesStore::scheduleFlush() {
     _flush = scheduler().nextTurn(nullptr, [this] { sync(); });
 }
 
+namespace {
+void removeRendered(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".lock"));
+}
+}  // namespace
+
+std::optional<QByteArray> QSettingsPreferencesStore::render(QString* error) const {
+    // Qt's own INI form, made by QSettings in a scratch file beside the target. QSettings does not notice a
+    // write that fails (a full disk leaves it short), so the text is read back under a new name, which no
+    // QSettings has cached, and must give every value back before it is written for real.
+    const QFileInfo target(_path);
+    const QString scratch = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                            QStringLiteral(".render-") + QString::number(QRandomGenerator::global()->generate64(), 36);
+    const QString check = scratch + QStringLiteral("-check");
+    {
+        QSettings out(scratch, QSettings::IniFormat);
+        for (auto it = _values.constBegin(); it != _values.constEnd(); ++it) out.setValue(it.key(), it.value());
+        out.sync();
+        if (out.status() != QSettings::NoError) {
+            *error = QStringLiteral("settings text not made");
+            removeRendered(scratch);
+            return std::nullopt;
+        }
+    }
+    if (_values.isEmpty() && !QFile::exists(scratch)) return QByteArray();  // nothing to write: an empty file
+    if (!QFile::rename(scratch, check)) {
+        *error = QStringLiteral("settings text not made");
+        removeRendered(scratch);
+        return std::nullopt;
+    }
+    removeRendered(scratch);
+    QByteArray bytes;
+    bool whole = false;
+    {
+        QFile f(check);
+        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+        QSettings back(check, QSettings::IniFormat);
+        whole = back.status() == QSettings::NoError && back.allKeys().size() == _values.size();
+        for (auto it = _values.constBegin(); whole && it != _values.constEnd(); ++it) {
+            const QVariant read = back.value(it.key());
+            const bool list = it.value().typeId() == QMetaType::QStringList;
+            whole = read.toString() == it.value().toString() && (!list || read.toStringList() == it.value().toStringList());
+        }
+    }
+    removeRendered(check);
+    if (!whole) {
+        *error = QStringLiteral("settings text not written whole (disk full?)");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 void QSettingsPreferencesStore::sync() {
     if (_flush.isActive()) _flush.cancel();
     if (_diskBlocked) return;
-    _settings->sync();
-    QSettings::Status status = _settings->status();
-    if (status == QSettings::FormatError) {
-        // Qt reads the file back while it syncs and marks what its own writer never puts there (a byte-order
-        // mark, '#' comment lines) as a format error, for good and whether the write succeeded or not. A new
-        // reader tells: once written, the file is in Qt's own form and reads without error.
-        auto fresh = std::make_unique<QSettings>(_settings->fileName(), QSettings::IniFormat);
-        fresh->sync();
-        if (fresh->status() == QSettings::NoError && fresh->allKeys() == _settings->allKeys()) {
-            _settings = std::move(fresh);
-            status = QSettings::NoError;
-        }
-    }
-    if (status == QSettings::NoError) {
+    QString error;
+    QDir().mkpath(QFileInfo(_path).absolutePath());
+    const std::optional<QByteArray> bytes = render(&error);
+    if (bytes && AtomicFile::writeFile(_path, *bytes, false, &error)) {
         _dirty = false;
-    } else {
-        logger().warning(QStringLiteral("Preferences could not be written to %1").arg(_settings->fileName()));
+        return;
     }
+    logger().warning(QStringLiteral("Preferences could not be written to %1 (%2); the file is left as it was")
+                         .arg(_path, error));
 }
 
 // ---- process-wide instance

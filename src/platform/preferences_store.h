@@ -66,7 +66,8 @@ private:
 // [section], a key=value, a ';' or '#' comment nor empty) is moved aside ("<name>.unreadable-<time>", 0600; a
 // symbolic link is moved as the link, its target left as it was) before anything is written, and the store
 // starts empty. A file that cannot be read (no permission) is left in place; the store then keeps its values in
-// memory only.
+// memory only. Every write goes through AtomicFile: a failed write leaves the file as it was and the store
+// dirty (isSynced() false), and is logged.
 class QSettingsPreferencesStore : public VariantPreferencesStore {
 public:
     QSettingsPreferencesStore();
@@ -92,8 +93,10 @@ protected:
 private:
     void open();
     void scheduleFlush();
+    // The whole file's text in Qt's INI form, or nothing (error set) when it could not be made whole.
+    std::optional<QByteArray> render(QString* error) const;
 
-    std::unique_ptr<QSettings> _settings;
+    QString _path;
     TimerHandle _flush;
     const Scheduler* _flushScheduler = nullptr;
     bool _dirty = false;

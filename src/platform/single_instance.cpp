@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "platform/app_info.h"
 #include "platform/logger.h"
 
 namespace {
@@ -18,17 +19,42 @@ constexpr int retryMillis = 50;
 }  // namespace
 
 SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds answerTime, QObject* parent)
-    : QObject(parent), _folder(std::move(folder)), _answerTime(answerTime) {
-    if (_folder.isEmpty()) _folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    : SingleInstance(folder.isEmpty() ? defaultFolders() : QStringList{folder}, answerTime, parent) {}
+
+SingleInstance::SingleInstance(QStringList folders, std::chrono::milliseconds answerTime, QObject* parent)
+    : QObject(parent), _folders(std::move(folders)), _answerTime(answerTime) {
+    if (!_folders.isEmpty()) _folder = _folders.first();
 }
 
 SingleInstance::~SingleInstance() = default;
+
+QStringList SingleInstance::defaultFolders() {
+    return {QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                AppInfo::organizationName(),
+            AppInfo::appDataFolder()};
+}
 
 QString SingleInstance::lockPath() const { return _folder + QStringLiteral("/corvane-engine.lock"); }
 QString SingleInstance::socketPath() const { return _folder + QStringLiteral("/corvane-engine.socket"); }
 
 SingleInstance::Claim SingleInstance::claim() {
-    if (_folder.isEmpty() || !QDir(_folder).exists()) return Claim::unguarded;
+    for (qsizetype i = 0; i < _folders.size(); ++i) {
+        const QString& folder = _folders[i];
+        if (folder.isEmpty()) continue;
+        if (const auto claimed = claimIn(folder, i > 0)) {
+            if (i > 0 && *claimed == Claim::first && !_folders.first().isEmpty())
+                logger().warning(QStringLiteral("Single instance: no lock in %1; holding it in %2").arg(_folders.first(), folder));
+            return *claimed;
+        }
+    }
+    _folder = _folders.isEmpty() ? QString() : _folders.first();
+    return Claim::unguarded;
+}
+
+std::optional<SingleInstance::Claim> SingleInstance::claimIn(const QString& folder, bool makeFolder) {
+    if (makeFolder ? !QDir().mkpath(folder) : !QDir(folder).exists()) return std::nullopt;
+    _folder = folder;
     _lock = std::make_unique<QLockFile>(lockPath());
     // Never stale by age: a copy may run for weeks. A lock whose process is gone is still taken over.
     _lock->setStaleLockTime(0);
@@ -41,7 +67,7 @@ SingleInstance::Claim SingleInstance::claim() {
         if (_lock->error() != QLockFile::LockFailedError) {
             logger().warning(QStringLiteral("Single instance: no lock file at %1").arg(lockPath()));
             _lock.reset();
-            return Claim::unguarded;
+            return std::nullopt;
         }
         // Held by a live copy: it may be between taking the lock and listening, so ask until the time is up.
         if (askRunningCopy(std::chrono::milliseconds(deadline.remainingTime()))) return Claim::handedOver;

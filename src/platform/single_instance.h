@@ -2,13 +2,17 @@
 // One running copy per user. The first start holds a lock file in the user's runtime folder and answers on a
 // local socket beside it; a later start asks that copy to come to the front and ends before it touches any
 // store. A lock left by a copy that died (kill -9, a crash) is taken over: QLockFile sees that its process is
-// gone, and the socket file it left is removed only once the lock is ours.
+// gone, and the socket file it left is removed only once the lock is ours. A runtime folder that cannot take the
+// lock (missing, read-only) is no reason to run twice: the lock is then taken in the next folder of the list, one
+// the application owns (its configuration folder, then its data folder).
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
@@ -19,18 +23,25 @@ public:
         first,       // this copy holds the lock and answers later starts
         handedOver,  // a running copy took the request to come to the front; this one ends
         unanswered,  // a running copy holds the lock but did not answer in time; this one must not start either
-        unguarded,   // no lock can be made here (no runtime folder, no permission): nothing to tell copies apart
+        unguarded,   // no lock can be made in any folder of the list: nothing to tell copies apart
     };
 
     // folder: where the lock and the socket live (empty: the user's runtime folder). answerTime: how long a
     // later start waits for the running copy (it may still be starting up) before giving up.
     explicit SingleInstance(QString folder = {}, std::chrono::milliseconds answerTime = std::chrono::seconds(3),
                             QObject* parent = nullptr);
+    // folders: where to try the lock, in order; the first that can hold it is used (a missing folder after the
+    // first is made).
+    explicit SingleInstance(QStringList folders, std::chrono::milliseconds answerTime = std::chrono::seconds(3),
+                            QObject* parent = nullptr);
+    // The user's runtime folder, then the application's configuration and data folders.
+    static QStringList defaultFolders();
     ~SingleInstance() override;
 
     // Call once, before any store is opened.
     Claim claim();
 
+    // In the folder that holds the lock (before claim() and when unguarded: the first of the list).
     QString lockPath() const;
     QString socketPath() const;
 
@@ -39,10 +50,13 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    // The claim in one folder; nothing when no lock can be made there.
+    std::optional<Claim> claimIn(const QString& folder, bool makeFolder);
     void listen();
     bool askRunningCopy(std::chrono::milliseconds wait);
     void serveConnection();
 
+    QStringList _folders;
     QString _folder;
     std::chrono::milliseconds _answerTime;
     std::unique_ptr<QLockFile> _lock;

@@ -112,25 +112,22 @@ bool WavFileWriter::open(const QString& path, const WavFormat& format) {
     if (isOpen()) close();
     _format = format;
     _dataBytes = 0;
-    _file.setFileName(path);
-    if (!_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logger().error(QStringLiteral("WavFileWriter: cannot create %1: %2").arg(path, _file.errorString()));
-        return false;
-    }
+    _saved = false;
+    _file = std::make_unique<AtomicFile>(path);
     const QByteArray h = WavFile::header(format, 0);
     _headerBytes = h.size();
-    if (_file.write(h) != h.size()) {
-        logger().error(QStringLiteral("WavFileWriter: cannot write %1").arg(path));
-        _file.close();
+    if (!_file->open() || !_file->write(h)) {
+        logger().error(QStringLiteral("WavFileWriter: cannot create %1: %2").arg(path, _file->errorString()));
+        _file.reset();
         return false;
     }
     return QIODevice::open(QIODevice::WriteOnly);
 }
 
 qint64 WavFileWriter::writeData(const char* data, qint64 len) {
-    const qint64 n = _file.write(data, len);
-    if (n > 0) _dataBytes += n;
-    return n;
+    if (!_file || !_file->write(data, len)) return -1;
+    _dataBytes += len;
+    return len;
 }
 
 void WavFileWriter::close() {
@@ -138,6 +135,7 @@ void WavFileWriter::close() {
     QIODevice::close();
     const auto size = static_cast<quint32>(std::min<qint64>(_dataBytes, 0xFFFFFFFFLL - _headerBytes));
     const QByteArray h = WavFile::header(_format, size);
-    if (_file.seek(0)) _file.write(h);
-    _file.close();
+    _saved = _file && _file->writeAt(0, h) && _file->commit();
+    if (!_saved) logger().error(QStringLiteral("WavFileWriter: recording not saved"));
+    _file.reset();
 }

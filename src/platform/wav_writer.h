@@ -3,12 +3,15 @@
 // carries an INFO chunk naming the application, so it can tell its own recording from a user's file of the
 // same name.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
 #include <QFile>
 #include <QIODevice>
 #include <QString>
+
+#include "platform/atomic_file.h"
 
 struct WavFormat {
     int sampleRate = 44100;
@@ -37,7 +40,9 @@ public:
     static bool isOurRecording(const QString& path);
 };
 
-// A write-only device that streams samples into a WAV file and fixes the sizes in its header on close.
+// A write-only device that streams samples into a WAV file and fixes the sizes in its header on close. The
+// file is written through AtomicFile: it appears at its path only when closed with every byte written, and a
+// failed write ends the recording (the previous file, if any, stays as it was).
 class WavFileWriter : public QIODevice {
     Q_OBJECT
 public:
@@ -46,8 +51,10 @@ public:
 
     // Creates (or replaces) the file and writes a provisional header.
     bool open(const QString& path, const WavFormat& format);
-    // Writes the final sizes and closes the file.
+    // Writes the final sizes and puts the file in place.
     void close() override;
+    // Whether the file was put in place whole (false after a failed write, sync or rename).
+    bool saved() const { return _saved; }
     bool isSequential() const override { return true; }
     qint64 dataBytes() const { return _dataBytes; }
 
@@ -56,7 +63,8 @@ protected:
     qint64 writeData(const char* data, qint64 len) override;
 
 private:
-    QFile _file;
+    std::unique_ptr<AtomicFile> _file;
+    bool _saved = false;
     WavFormat _format;
     qint64 _dataBytes = 0;
     qint64 _headerBytes = 0;

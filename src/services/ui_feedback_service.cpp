@@ -99,6 +99,11 @@ void UIFeedbackService::showSnackBarDiagnosticSaved(MessageBarHost* place, const
     showSnackBar(place, textsOf(place).snackBarDiagnosticSaved(), env, diagnosticDurationS);
 }
 
+void UIFeedbackService::showSnackBarDiagnosticFailed(MessageBarHost* place, const FeedbackEnvironment& env) {
+    if (!place) return;
+    showSnackBar(place, textsOf(place).snackBarDiagnosticFailed(), env, diagnosticDurationS);
+}
+
 void UIFeedbackService::hideCurrentSnackBar(MessageBarHost* place) {
     if (place) place->hideCurrentMessageBar();
 }

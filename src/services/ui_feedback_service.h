@@ -38,6 +38,8 @@ public:
     static bool showSnackBarNeckspeakerNotConnected(MessageBarHost* place, const QString& uuid,
                                                     const FeedbackEnvironment& env);
     static void showSnackBarDiagnosticSaved(MessageBarHost* place, const FeedbackEnvironment& env);
+    // The log download did not store its file; shown as long as the success message.
+    static void showSnackBarDiagnosticFailed(MessageBarHost* place, const FeedbackEnvironment& env);
     static void hideCurrentSnackBar(MessageBarHost* place);
 
 private:

@@ -319,7 +319,10 @@ void ControlActions::updateNeckspeakerVersion(const QString& mcu, const QString&
 void ControlActions::getDiagnosticInfoRequest(const QString& filePath) {
     DeviceSelection::guard("getDiagnosticInfoRequest", [&] {
         if (auto d = _selection.state()->corvaneDevice) {
-            d->getDiagnosticInfoRequest(filePath, true);
+            if (!d->getDiagnosticInfoRequest(filePath, true)) {
+                _log.failed();  // the file cannot be made there: nothing was asked of the device
+                return;
+            }
             _log.started(d);
         }
     });

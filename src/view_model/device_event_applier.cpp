@@ -185,6 +185,10 @@ void DeviceEventApplier::onNotifyLogDownloading(int progress) {
     });
 }
 
+void DeviceEventApplier::onLogDownloadFailed() {
+    DeviceSelection::guard("onLogDownloadFailed", [&] { _log.failed(); });
+}
+
 // ---------------------------------------------------------------- notifications
 
 void DeviceEventApplier::onNotifyStatus(const QString& uuid, const CorvaneStatus& status) {

@@ -42,6 +42,7 @@ public:
                                            const CorvaneColor& right) override;
     void onSetChatSelectorResponseReceived(const QString& uuid, ChatSelector setting, ChatSelector current) override;
     void onNotifyLogDownloading(int progress) override;
+    void onLogDownloadFailed() override;
     void onNotifyStatus(const QString& uuid, const CorvaneStatus& status) override;
     void onNotifyVolumeReceived(const QString& uuid, int value) override;
     void onNotifySoundModeReceived(const QString& uuid, int modeId) override;

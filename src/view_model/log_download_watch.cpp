@@ -20,11 +20,17 @@ bool LogDownloadWatch::progress(int percent) {
     return true;
 }
 
+void LogDownloadWatch::failed() {
+    _stall.cancel();
+    _holders.loading.update(false);
+    if (_reportFailure) _reportFailure();
+}
+
 void LogDownloadWatch::_restartStallTimer() {
     _stall.cancel();
     _stall = scheduler().singleShot(_logStallTime, &_timerContext, [this] {
         logger().warning(QStringLiteral("Diagnostic log download stalled; ended"));
         if (auto d = _device.lock()) d->endDiagnosticDownload();
-        _holders.loading.update(false);
+        failed();
     });
 }

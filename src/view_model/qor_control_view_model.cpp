@@ -4,6 +4,7 @@
 #include "model/repositories/corvane_list_manager.h"
 #include "repositories/device_settings_repository.h"
 #include "services/audio_control_service.h"
+#include "services/ui_feedback_service.h"
 #include "services/device_objects.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
@@ -34,6 +35,8 @@ QorControlViewModel::QorControlViewModel(Dependencies deps)
       _actions(_selection, _log),
       _events(_selection, _check, _log, _holders) {
     _manager.addListener(&_events);
+    _log.setFailureReporter(
+        [this] { UIFeedbackService::showSnackBarDiagnosticFailed(_check.homeContext(), _check.feedback()); });
 }
 
 QorControlViewModel::~QorControlViewModel() { _manager.removeListener(&_events); }

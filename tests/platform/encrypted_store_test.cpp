@@ -281,7 +281,6 @@ TEST(SodiumEncryptedStore, AStoreSealedWithTheKeyringsKeyWaitsForTheKeyring) {
     const Case cases[] = {
         {"keyring unreachable", [](FakeKeyring& k) { k.state = FakeKeyring::State::unreachable; }},
         {"unlock prompt not answered", [](FakeKeyring& k) { k.state = FakeKeyring::State::silent; }},
-        {"entry not found", [](FakeKeyring& k) { k.entry.reset(); }},
         {"entry is no key", [](FakeKeyring& k) { k.entry = "not a key"; }},
     };
     for (const Case& c : cases) {
@@ -321,6 +320,34 @@ TEST(SodiumEncryptedStore, AStoreSealedWithTheKeyringsKeyWaitsForTheKeyring) {
         EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(run3.keyFilePath()));
     }
+}
+
+// A keyring that answers "no such entry" for a store sealed with its key has lost the key for good (deleted,
+// reset): the store is set aside (kept, owner only) and a new one begins, with a new key in the keyring, instead
+// of refusing every later write.
+TEST(SodiumEncryptedStore, AKeyringThatLostTheKeySetsTheStoreAsideAndANewOneBegins) {
+    QTemporaryDir dir;
+    auto keyring = std::make_shared<FakeKeyring>();
+    {
+        SodiumEncryptedStore run1(keyringOptions(dir.path(), keyring));
+        run1.write("list", "[\"TK-VRM20\"]");
+    }
+    const QByteArray sealed = fileBytes(dir.path() + "/encrypted_store.dat");
+    keyring->entry.reset();
+
+    SodiumEncryptedStore run2(keyringOptions(dir.path(), keyring));
+    EXPECT_EQ(run2.read("list"), std::nullopt);
+    ASSERT_FALSE(run2.setAsidePath().isEmpty());
+    EXPECT_EQ(fileBytes(run2.setAsidePath()), sealed);
+    EXPECT_EQ(QFile::permissions(run2.setAsidePath()) & kAllBits, kOwnerOnly);
+    run2.write("list", "[\"TK-VRM40\"]");
+    EXPECT_EQ(run2.keySource(), SodiumEncryptedStore::KeySource::keyring);
+    EXPECT_TRUE(keyring->entry.has_value());
+    EXPECT_FALSE(QFileInfo::exists(run2.keyFilePath()));
+
+    SodiumEncryptedStore run3(keyringOptions(dir.path(), keyring));
+    EXPECT_EQ(run3.read("list"), QString("[\"TK-VRM40\"]"));
+    EXPECT_EQ(asideFiles(dir.path()).size(), 1);
 }
 
 // Where the key lives follows from the files: a key file is made only for a new store the keyring does not take,

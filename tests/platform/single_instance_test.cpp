@@ -20,6 +20,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "../support/small_filesystem.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -129,6 +131,33 @@ TEST(SingleInstance, OnlyTheHandOverRequestBringsTheCopyToTheFront) {
     EXPECT_EQ(claimFromAnotherStart(dir.path()), Claim::handedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() >= 1; }, 5000));
     EXPECT_EQ(activations.count(), 1);
+}
+
+// A runtime folder that cannot take the lock (read-only) is no reason to run twice: the lock goes to the next
+// folder of the list, and a later start, trying the same list, hands over to the running copy there. Only when
+// no folder can take a lock is the start unguarded.
+TEST(SingleInstance, AnUnusableRuntimeFolderFallsBackToTheApplicationsOwnFolder) {
+    SmallFilesystem runtime;
+    if (!runtime.canMakeReadOnly()) GTEST_SKIP() << "no read-only folder can be made here";
+    runtime.makeReadOnly();
+    QTemporaryDir own;
+    const QString fallback = own.path() + QStringLiteral("/config");  // made when missing
+    const QStringList folders{runtime.folder(), fallback};
+
+    SingleInstance running(folders);
+    ASSERT_EQ(running.claim(), Claim::first);
+    EXPECT_TRUE(running.lockPath().startsWith(fallback));
+    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+    std::atomic<int> later{-1};
+    std::unique_ptr<QThread> thread(QThread::create([&] { later = int(SingleInstance(folders, 5s).claim()); }));
+    thread->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thread->isFinished(); }, 20000));
+    thread->wait();
+    EXPECT_EQ(Claim(later.load()), Claim::handedOver);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() == 1; }, 5000));
+
+    SingleInstance nowhere(QStringList{runtime.folder(), QStringLiteral("/proc/no-lock-here")});
+    EXPECT_EQ(nowhere.claim(), Claim::unguarded);
 }
 
 TEST(SingleInstance, NoFolderMeansNoGuard) {

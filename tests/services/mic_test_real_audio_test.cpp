@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iostream>
 
+#include <QDir>
 #include <QFile>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -63,7 +64,9 @@ TEST(MicTestRealAudio, RecordsFromTheChatInputAndPlaysBack) {
     service.startRecording(record, [&](bool ok) { started = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.has_value(); }, 15000));
     ASSERT_TRUE(*started);
-    EXPECT_TRUE(QFile::exists(documents.path() + "/Brennick.wav")) << "the file exists while recording";
+    // The take is written beside its path and lands whole when the recording ends.
+    EXPECT_FALSE(QFile::exists(documents.path() + "/Brennick.wav")) << "a recording in progress is not at its path";
+    EXPECT_EQ(QDir(documents.path()).entryList({".Brennick.wav.new-*"}, QDir::Files | QDir::Hidden).size(), 1);
     // A take of a few seconds, counted by the service's own progress, holds the tone well past its start.
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.value().progressMiliseconds >= 3000; }, 15000))
         << "the recording's progress stalled at " << service.value().progressMiliseconds << " ms";

@@ -135,6 +135,10 @@ QByteArray badUtf8Version() {
     return file({.fileVersion = 3, .slots = {image({.type = 0, .version = QByteArray("\xE3\x81", 2), .payload = payload(4, 1)})}});
 }
 
+QByteArray emptyDspImage() {
+    return file({.fileVersion = 1, .slots = {{}, {}, {}, {}, {}, image({.type = 5, .version = "102"})}});
+}
+
 bool writeFirmwareFixtures(const QString& dir) {
     struct Named {
         const char* name;
@@ -147,7 +151,7 @@ bool writeFirmwareFixtures(const QString& dir) {
                          {"bad_checksums", badChecksums}, {"type_mismatch", typeMismatch},
                          {"oversized_length", oversizedLength}, {"payload_past_slot", payloadPastSlot},
                          {"short_slot", shortSlot},     {"short_header", shortHeader},
-                         {"bad_utf8_version", badUtf8Version}};
+                         {"bad_utf8_version", badUtf8Version}, {"empty_dsp_image", emptyDspImage}};
     if (!QDir().mkpath(dir)) return false;
     for (const auto& n : all) {
         QFile f(QDir(dir).filePath(QString::fromLatin1(n.name) + QStringLiteral(".bin")));

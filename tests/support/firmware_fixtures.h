@@ -42,7 +42,7 @@ QByteArray file(const FileFields& fields);
 
 // Named fixtures.
 QByteArray validVrm40();        // eight images, 300 bytes of padding on DSP, hex versions on HDMI and Intelligo
-QByteArray emptyVrm20();        // 32 bytes, every slot length 0
+QByteArray emptyVrm20();        // 32 bytes, every slot length 0 (valid checksum): no image at all
 QByteArray vrm20Sample();       // TK-VRM20: MCU and DSP images
 QByteArray vrm20xSample();      // TK-VRM20X Lumenfall, forced: NXP and Intelligo images
 QByteArray badMagic();
@@ -56,6 +56,7 @@ QByteArray payloadPastSlot();   // a payload length longer than its slot
 QByteArray shortSlot();         // a slot of 20 bytes, less than an image header
 QByteArray shortHeader();       // 40 bytes of a 64-byte header
 QByteArray badUtf8Version();
+QByteArray emptyDspImage();     // TK-VRM20: the DSP slot holds only its 32-byte image header (payload length 0)
 
 // Writes every named fixture as <name>.bin into dir (created when missing); returns false on a write error.
 bool writeFirmwareFixtures(const QString& dir);

@@ -1,13 +1,17 @@
 // The diagnostic-log download through the view-model and a virtual transmitter: blocks in order, the last
-// block ends it with the 10-s message, and a transmitter that stops answering no longer leaves the overlay up.
+// block puts the file in place and ends it with the 10-s message; a transmitter that stops answering, a file
+// that cannot be made or a disk that fills up end it with the failure message, the previous file untouched.
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "view_model/view_model_fixture.h"
+#include "platform/atomic_file.h"
 #include "services/device_objects.h"
+#include "support/small_filesystem.h"
 
 namespace {
 const QString kA = QStringLiteral("UUID-A");
+const QString kFailed = QStringLiteral("The log could not be saved. Check the folder and the free space, then try again.");
 
 struct Blocks {
     std::vector<std::pair<int, QByteArray>> replies;  // progress and data of the next replies; none: silence
@@ -69,21 +73,66 @@ TEST_F(DiagnosticLogTest, AStallLiftsTheOverlayTenSecondsAfterTheLastBlockAndALa
     vm->actions().getDiagnosticInfoRequest(path);
     for (int i = 0; i < 5; ++i) advance(2);
     ASSERT_TRUE(blocks.unanswered.has_value());
-    EXPECT_EQ(file(), QByteArray("one two "));
     advance(LogDownloadWatch::defaultLogStallTime.count() - 50);
     EXPECT_TRUE(holders.loading.value());
     advance(100);
     EXPECT_FALSE(holders.loading.value());
-    EXPECT_TRUE(host.shown.empty());  // no message of its own
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].text, kFailed);
 
     const int asked = dev->count(0x5A);
     std::vector<uint8_t> late{0, 80, 'x'};
     dev->reply(*blocks.unanswered, late);
     for (int i = 0; i < 5; ++i) advance(2);
-    // The partial file stays; a block this late is no longer awaited by the session and asks for nothing.
-    EXPECT_EQ(file(), QByteArray("one two "));
+    // No partial log is left; a block this late is no longer awaited and asks for nothing.
+    EXPECT_EQ(file(), QByteArray("<missing>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(dev->count(0x5A), asked);
     EXPECT_FALSE(holders.loading.value());
+    EXPECT_EQ(host.shown.size(), 1u);
+}
+
+// A log whose file cannot be made (read-only folder) fails at once, nothing asked of the device; one that fills the
+// disk (at its first block or its last) fails when it does. Either way the failure message, never "completed",
+// the file that was at the path byte for byte as it was, and no temporary file.
+TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheLogOrAFullDiskEndWithTheFailureMessage) {
+    enum class Strike { readOnly, fullAtFirstBlock, fullPartWay, syncFails };
+    for (Strike strike : {Strike::readOnly, Strike::fullAtFirstBlock, Strike::fullPartWay, Strike::syncFails}) {
+        SCOPED_TRACE(int(strike));
+        SmallFilesystem fs;
+        if (strike == Strike::readOnly && !fs.canMakeReadOnly()) continue;
+        const QString target = fs.filePath("vrm40_log.txt");
+        ASSERT_TRUE(AtomicFile::writeFile(target, "an earlier log"));
+        host.shown.clear();
+        holders.loading.update(true);
+        blocks = {};
+        for (int i = 0; i < 100; ++i) blocks.replies.push_back({i + 1, QByteArray(50, 'L')});  // 5000 bytes
+        dev->clearRecord();
+        switch (strike) {
+        case Strike::readOnly: fs.makeReadOnly(); break;
+        case Strike::fullAtFirstBlock: fs.fillLeavingPages(0); break;
+        case Strike::fullPartWay: fs.fillLeavingPages(1); break;  // room for the first 81 blocks
+        case Strike::syncFails: AtomicFile::failNextForTests(AtomicFile::Step::sync); break;
+        }
+        fs.whileFull([&] {
+            vm->actions().getDiagnosticInfoRequest(target);
+            for (int i = 0; i < 400; ++i) advance(2);
+        });
+        AtomicFile::failNextForTests(AtomicFile::Step::none);
+        fs.makeRoom();
+        EXPECT_FALSE(holders.loading.value());
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_EQ(host.shown[0].text, kFailed);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("an earlier log"));
+        EXPECT_EQ(fs.entries(), QStringList{"vrm40_log.txt"});
+        if (strike == Strike::readOnly) {
+            EXPECT_EQ(dev->count(0x5A), 0);
+        }
+        advance(LogDownloadWatch::defaultLogStallTime.count() + 100);  // no later stall message
+        EXPECT_EQ(host.shown.size(), 1u);
+    }
 }
 
 TEST_F(DiagnosticLogTest, ALengthBytePastTheFrameAppendsNothingBeyondTheFrame) {

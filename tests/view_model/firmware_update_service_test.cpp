@@ -271,7 +271,8 @@ TEST_F(FirmwareServiceTest, ModelNamesAndQueriesWithoutAFile) {
         const char* name;
     } cases[] = {{1, "TK-VRM20"}, {2, "TK-VRM40"}, {3, "TK-VRM20X"}, {4, "TK-VRM20X-LM"}, {5, "TK-VRM20X-DK"}};
     for (const auto& c : cases) {
-        pick(fwfix::file({.fileVersion = c.version}));
+        // One image, so the file is taken (a file without images is refused).
+        pick(fwfix::file({.fileVersion = c.version, .slots = {fwfix::image({.type = 0, .payload = "abcd"})}}));
         EXPECT_EQ(s.targetModelName(), c.name);
     }
 }

@@ -61,11 +61,18 @@ bool headerChecksumValid(const QByteArray& header, int length) {
     return (sum & 0xFF) == quint8(header[length - 1]);
 }
 
-// The image of a slot; its type byte must name the slot's target, since that byte picks the chip flashed.
+// The image of a slot; its type byte must name the slot's target, since that byte picks the chip flashed. An
+// image without payload has nothing to flash: the file is refused.
 FirmwareImage imageForSlot(const QByteArray& bytes, TargetType slot) {
     FirmwareImage image(bytes);
     if (image.type() != slot) throw FirmwareFileError("Data read error");
+    if (image.length() == 0) throw FirmwareFileRefused(QStringLiteral("Empty image: %1").arg(::toString(slot)));
     return image;
+}
+
+// A file that holds no image at all updates nothing; it is refused rather than taken as "up to date".
+void refuseWithoutImages(bool none) {
+    if (none) throw FirmwareFileRefused("No image in the file");
 }
 
 }  // namespace
@@ -93,6 +100,7 @@ public:
         }
         if (size > NetworkSettings::kMaxImageBytes)
             throw FirmwareFileRefused(QStringLiteral("File too large: %1 bytes").arg(size));
+        refuseWithoutImages(_slots.empty());
     }
 
     // Reads at most budget bytes; true once every slot is read and parsed.
@@ -229,6 +237,7 @@ FirmwareFile FirmwareFile::parse(const QByteArray& body) {
         out._images.emplace(slots[i], imageForSlot(body.mid(position, length), slots[i]));
         position += length;
     }
+    refuseWithoutImages(out._images.empty());
     out._model = h.model;
     out._region = h.region;
     out._forced = h.forced;

@@ -17,7 +17,8 @@ class QObject;
 
 // A file whose header does not fit the file or the limits of an image file (a slot past the end of the file,
 // an image over NetworkSettings::kMaxImageSlotBytes, a file over NetworkSettings::kMaxImageBytes): refused
-// from its header, before any slot is read.
+// from its header, before any slot is read. A file with no image at all, or with an image whose payload length
+// is 0, is refused too: there is nothing to flash from it.
 class FirmwareFileRefused : public FirmwareFileError {
 public:
     using FirmwareFileError::FirmwareFileError;

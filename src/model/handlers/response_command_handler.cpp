@@ -248,11 +248,19 @@ void ResponseCommandHandler::handleGetPrimaryColorResponse(std::span<const uint8
 void ResponseCommandHandler::handleGetDiagnosticInfoResponse(std::span<const uint8_t> frame) {
     if (!hasLength(frame, 6, "Diagnostic reply")) return;
     const int progress = frame[5];
-    if (!_device.appendDataToFile(dataRange(frame))) {
-        logger().error(QStringLiteral("Diagnostic block could not be stored; download stopped"));
+    if (_device.diagnosticDownloadEnded() || !_device.diagnosticLogOpen()) {
+        // No download runs (it stalled, failed or ended): a late block neither asks for more nor ends anything.
+        logger().warning(QStringLiteral("Diagnostic block after the download ended; ignored"));
         return;
     }
-    if (progress < 100 && !_device.diagnosticDownloadEnded()) _device.getDiagnosticInfoRequest();
+    // The last block puts the log in place; "completed" is told only once it is on disk.
+    if (!_device.appendDataToFile(dataRange(frame)) || (progress > 99 && !_device.finishDiagnosticFile())) {
+        logger().error(QStringLiteral("Diagnostic log could not be stored; download stopped"));
+        _device.endDiagnosticDownload();
+        _device.manager().fanOut([](CorvaneProtocolListener& l) { l.onLogDownloadFailed(); });
+        return;
+    }
+    if (progress < 100) _device.getDiagnosticInfoRequest();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyLogDownloading(progress); });
 }
 

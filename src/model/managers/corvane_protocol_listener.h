@@ -44,6 +44,8 @@ public:
                                                    ChatSelector /*current*/) {}
     // One diagnostic-log block was stored; progress 0 to 100.
     virtual void onNotifyLogDownloading(int /*progress*/) {}
+    // The diagnostic log could not be stored (a block or the finished file not written); the download ended.
+    virtual void onLogDownloadFailed() {}
 
     // Notifications.
     virtual void onNotifyStatus(const QString& /*uuid*/, const CorvaneStatus& /*status*/) {}

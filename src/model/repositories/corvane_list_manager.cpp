@@ -40,6 +40,7 @@ CorvaneListManager& CorvaneListManager::operator=(CorvaneListManager&& other) no
     _saveTimer.cancel();
     other._saveTimer.cancel();
     selectedIndex = other.selectedIndex;
+    _sharedWithOtherCopies = other._sharedWithOtherCopies;
     _storage = other._storage;
     _corvaneDummyList = std::move(other._corvaneDummyList);
     _registeredList = std::move(other._registeredList);
@@ -159,7 +160,30 @@ bool CorvaneListManager::takeInStoredList() {
         return true;  // handled as a list that could not be read
     }
     _unread = Unread::none;
-    if (text.isEmpty()) return true;
+    mergeStoredText(text, "read late");
+    return true;
+}
+
+bool CorvaneListManager::takeInOtherCopysList() {
+    storage().refresh();
+    QString text;
+    try {
+        text = storage().read(listKey).value_or(QString());
+    } catch (const EncryptedStoreKeyUnavailable&) {
+        logger().info(QStringLiteral("Registry: not saved yet, the stored list's key is not at hand"));
+        return false;
+    } catch (const std::exception& e) {
+        // What cannot be read now is kept aside before the write replaces it.
+        _unread = Unread::unknown;
+        logger().error(QStringLiteral("Registry: stored list cannot be read: %1").arg(QString::fromUtf8(e.what())));
+        return true;
+    }
+    mergeStoredText(text, "taken in before the save");
+    return true;
+}
+
+void CorvaneListManager::mergeStoredText(const QString& text, const char* when) {
+    if (text.isEmpty()) return;
     try {
         const auto json = nlohmann::ordered_json::parse(text.toStdString());
         if (!json.is_array()) throw CorvaneError("stored list is not a JSON array");
@@ -175,13 +199,14 @@ bool CorvaneListManager::takeInStoredList() {
                 _registeredList.push_back(std::move(m));
                 ++added;
             }
-        logger().info(QStringLiteral("Registry: stored list read late, %1 known devices added").arg(added));
+        logger().info(QStringLiteral("Registry: stored list %1, %2 known devices added")
+                          .arg(QLatin1String(when))
+                          .arg(added));
     } catch (const std::exception& e) {
         _unread = Unread::text;
         _unreadText = text;
         logger().error(QStringLiteral("Registry: stored list cannot be decoded: %1").arg(QString::fromUtf8(e.what())));
     }
-    return true;
 }
 
 QString CorvaneListManager::encodeList() const {
@@ -195,7 +220,14 @@ void CorvaneListManager::writeList(QString text) {
         logger().info(QStringLiteral("Registry: not saved, the application is being reset"));
         return;
     }
-    if (_unread == Unread::keyMissing) {
+    if (_sharedWithOtherCopies && _unread != Unread::keyMissing) {
+        // Another copy may have saved devices this one does not know: they are kept.
+        if (!takeInOtherCopysList()) {
+            _savePending = true;
+            return;
+        }
+        text = encodeList();
+    } else if (_unread == Unread::keyMissing) {
         if (!takeInStoredList()) {
             // Still due: the keyring may answer later, and the clean exit or the next change asks it again.
             _savePending = true;

@@ -58,6 +58,11 @@ public:
     // and nothing is written until it has been: its records the registry does not hold are then appended. A save
     // refused so stays due (no timer), so the next change or the clean exit tries again.
     void load();
+    // Another copy of the application may be running beside this one (no single-instance lock could be had):
+    // before each save the stored list is read again and the devices this run does not know are appended, so
+    // neither copy drops the other's devices.
+    void setSharedWithOtherCopies(bool shared) { _sharedWithOtherCopies = shared; }
+    bool sharedWithOtherCopies() const { return _sharedWithOtherCopies; }
     // Deletes every key of the encrypted store; the records in memory stay.
     void clear();
     // Registers devices paired natively over Bluetooth; there is no native side on this platform.
@@ -72,6 +77,8 @@ private:
     CorvaneModelPtr findMatch(const QString& uuid) const;
     bool keepUnreadableAside();
     bool takeInStoredList();
+    bool takeInOtherCopysList();
+    void mergeStoredText(const QString& text, const char* when);
     QString encodeList() const;
     void writeList(QString text);
     void armSaveTimer(Millis delay);
@@ -91,6 +98,7 @@ private:
 
     // The text the store holds under listKey as far as this run knows (empty: unknown or nothing).
     std::optional<QString> _storedText;
+    bool _sharedWithOtherCopies = false;
     bool _savePending = false;
     Millis _firstChange{0};
     Millis _lastChange{0};

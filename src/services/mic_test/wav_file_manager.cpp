@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/app_info.h"
+#include "platform/atomic_file.h"
 #include "platform/logger.h"
 #include "platform/wav_writer.h"
 
@@ -115,9 +115,11 @@ QString WavFileManager::startPlayback() {
         return {};
     }
     if (!_recordedBytes->isEmpty()) {
-        QSaveFile f(*_filePath);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*_recordedBytes) != _recordedBytes->size() || !f.commit())
-            logger().error(QStringLiteral("WavFileManager: cannot write %1: %2").arg(*_filePath, f.errorString()));
+        QString error;
+        if (!AtomicFile::writeFile(*_filePath, *_recordedBytes, false, &error)) {
+            logger().error(QStringLiteral("WavFileManager: cannot write %1: %2").arg(*_filePath, error));
+            return {};  // nothing to play: no partial file is handed out
+        }
     }
     return *_filePath;
 }

@@ -26,8 +26,8 @@ public:
     // Reads the finished recording into memory and removes the file. No file: the held take is cleared,
     // so the next playback cannot replay an older recording as if it were the new one.
     void stopRecord();
-    // Writes the held take to the path and returns it; "" when there is nothing to play or both places are
-    // occupied by files that are not ours.
+    // Writes the held take to the path and returns it; "" when there is nothing to play, both places are
+    // occupied by files that are not ours, or the file could not be written whole.
     QString startPlayback();
     // Removes the playback file (ours only).
     void stopPlayback();

@@ -5,6 +5,7 @@
 
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
+#include "platform/clean_exit.h"
 #include "platform/logger.h"
 #include "platform/scheduler.h"
 #include "repositories/app_settings_repository.h"
@@ -56,14 +57,20 @@ void StartupSteps::startFirmwareDownload() { startFirmwareVersionDownload(); }
 void StartupSteps::loadDeviceList() { corvaneListManager().load(); }
 void StartupSteps::initWavFile() { WavFileManager::instance().init(); }
 
+bool StartupSteps::endRequested() { return CleanExit::endRequested(); }
+
 void initializeApp(StartupSteps& steps) {
-    steps.preferencesInit();
-    steps.initWindowManager();
-    setAppVersion(steps);
-    checkPrivacyAndFirmware(steps);
-    steps.loadDeviceList();
-    checkEulaVersion(steps);
-    steps.initWavFile();
+    // A signal is handled inside a step's wait (the keyring's, say); what comes after it is not begun.
+    const std::function<void(StartupSteps&)> order[] = {
+        [](StartupSteps& s) { s.preferencesInit(); },  [](StartupSteps& s) { s.initWindowManager(); },
+        [](StartupSteps& s) { setAppVersion(s); },     [](StartupSteps& s) { checkPrivacyAndFirmware(s); },
+        [](StartupSteps& s) { s.loadDeviceList(); },   [](StartupSteps& s) { checkEulaVersion(s); },
+        [](StartupSteps& s) { s.initWavFile(); },
+    };
+    for (const auto& step : order) {
+        if (steps.endRequested()) return;
+        step(steps);
+    }
 }
 
 void initializeApp() {

@@ -22,6 +22,8 @@ public:
     virtual void startFirmwareDownload();
     virtual void loadDeviceList();
     virtual void initWavFile();
+    // The run is to end (a signal came during a step): the steps after it are not run.
+    virtual bool endRequested();
 };
 
 // 1 open the preferences, 2 the window, 3 the look's appVersion, 4 firmware files when agreed, 5 the device list,

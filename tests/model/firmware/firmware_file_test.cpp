@@ -86,6 +86,9 @@ TEST_F(FirmwareFileTest, ErrorTextsOfBothReaders) {
         {"short_slot", fwfix::shortSlot, "Data read error", "Data read error"},
         {"short_header", fwfix::shortHeader, "Data read error", "Data read error"},
         {"bad_utf8_version", fwfix::badUtf8Version, "Data read error", "Data read error"},
+        // Nothing to flash: refused, not taken as "up to date" or sent with length 0.
+        {"empty_vrm20", fwfix::emptyVrm20, "No image in the file", "No image in the file"},
+        {"empty_dsp_image", fwfix::emptyDspImage, "Empty image: TargetType.txdsp", "Empty image: TargetType.txdsp"},
     };
     for (const auto& c : cases) {
         const Outcome f = viaFile(path(c.fixture));
@@ -114,7 +117,6 @@ TEST_F(FirmwareFileTest, ValidContainersReadAlikeByBothReaders) {
     const Case cases[] = {
         {"valid_vrm40", fwfix::validVrm40, Model::tkvrm40, Region::common, false, 12, true,
          {T::txnxp, T::txskyworks, T::rxmcu, T::rxskyworks, T::rxintelligo, T::txdsp, T::txhdmi, T::txbluetooth}, true, true},
-        {"empty_vrm20", fwfix::emptyVrm20, Model::tkvrm20, Region::common, false, 7, true, {}, false, false},
         {"vrm20_sample", fwfix::vrm20Sample, Model::tkvrm20, Region::common, false, 3, true, {T::rxmcu, T::txdsp}, true, true},
         {"vrm20x_sample", fwfix::vrm20xSample, Model::tkvrm20x, Region::lumenfall, true, 255, true, {T::txnxp, T::rxintelligo}, true, true},
         // A wrong checksum still reads; only the flags say so.

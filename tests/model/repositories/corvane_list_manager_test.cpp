@@ -403,6 +403,76 @@ TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
     }
 }
 
+// A keyring that answers and holds no key for the stored list: the old list is kept aside on disk, this run
+// starts a new list and saves it, and the next run reads it (a keyring that does not answer keeps waiting, above).
+TEST(CorvaneListManagerOnDisk, AKeyringThatLostTheKeyStartsANewListThatIsSaved) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    auto keyring = std::make_shared<FakeKeyring>();
+    SodiumEncryptedStore::Options options;
+    options.folder = dir.path();
+    options.keyring = keyring;
+    {
+        SodiumEncryptedStore store(options);
+        CorvaneListManager run1(&store);
+        run1.load();
+        run1.registerModel(record("TK-VRM20", "Desk"));
+        run1.flushPendingSave();
+    }
+    keyring->entry.reset();  // the keyring was reset
+    {
+        SodiumEncryptedStore store(options);
+        CorvaneListManager run2(&store);
+        run2.load();
+        EXPECT_TRUE(run2.list().empty());
+        run2.registerModel(record("TK-VRM40", "Kitchen"));
+        clock->advance(CorvaneListManager::saveDelay);
+        EXPECT_FALSE(run2.savePending());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({"encrypted_store.dat.unreadable-*"}, QDir::Files).size(), 1);
+    SodiumEncryptedStore store(options);
+    CorvaneListManager run3(&store);
+    run3.load();
+    EXPECT_EQ(uuids(run3.list()), std::vector<QString>{"TK-VRM40"});
+}
+
+// Two copies running at once (no single-instance lock could be had anywhere): each takes in what the other saved
+// before it writes, so a save of one never drops the other's devices.
+TEST(CorvaneListManagerOnDisk, TwoCopiesWithoutALockKeepEachOthersDevices) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    SodiumEncryptedStore::Options options;
+    options.folder = dir.path();
+    options.useKeyring = false;
+    {
+        SodiumEncryptedStore store(options);
+        CorvaneListManager earlier(&store);
+        earlier.load();
+        earlier.registerModel(record("SN-OLD", "Known"));
+        earlier.flushPendingSave();
+    }
+    SodiumEncryptedStore storeA(options);
+    SodiumEncryptedStore storeB(options);
+    CorvaneListManager a(&storeA);
+    CorvaneListManager b(&storeB);
+    a.setSharedWithOtherCopies(true);
+    b.setSharedWithOtherCopies(true);
+    a.load();
+    b.load();
+    a.registerModel(record("SN-A", "A"));
+    a.flushPendingSave();
+    b.registerModel(record("SN-B", "B"));
+    b.flushPendingSave();
+    a.registerModel(record("SN-A", "A", 7), true);  // a change on A after B saved
+    a.flushPendingSave();
+
+    SodiumEncryptedStore next(options);
+    CorvaneListManager run(&next);
+    run.load();
+    EXPECT_EQ(uuids(run.list()), (std::vector<QString>{"SN-OLD", "SN-A", "SN-B"}));
+    EXPECT_EQ(run.get("SN-A")->volume, 7);
+}
+
 // The stored list follows every change a restart must see: one write per burst, saveDelay after the last change
 // (at most saveDelayMax after the first), none when the stored text would not change, none during a reset.
 TEST(CorvaneListManagerSaveRule, ChangesAreWrittenOnceShortlyAfterTheLastOfABurst) {

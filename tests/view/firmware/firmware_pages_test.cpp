@@ -164,6 +164,31 @@ TEST_F(FirmwareFixture, TopPageRefusesAnOversizedOrInconsistentFileBeforeReading
     localeProvider().set(QStringLiteral("en"));
 }
 
+// A file with nothing to flash (no image at all, or an image whose payload length is 0) is refused like a damaged
+// file: the message, Next disabled after a good file, and no update begun.
+TEST_F(FirmwareFixture, TopPageRefusesAFileWithoutAnImageOrWithAnEmptyImage) {
+    const std::pair<const char*, QByteArray> cases[] = {{"no image", fwfix::emptyVrm20()},
+                                                        {"empty DSP image", fwfix::emptyDspImage()}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        openSection();
+        auto* top = page<FirmwareUpdateScreenPortal>();
+        ASSERT_NE(top, nullptr);
+        offerFile(fwtx::vrm40File(false), QStringLiteral("good.bin"));
+        click(top->selectFilesButton());
+        ASSERT_TRUE(top->nextButton()->isEnabled());
+        offerFile(bytes, QStringLiteral("empty.bin"));
+        click(top->selectFilesButton());
+        clock->runPending();
+        EXPECT_FALSE(top->nextButton()->isEnabled());
+        EXPECT_FALSE(svc().value().firmwareFileIsValid);
+        ASSERT_TRUE(home->messageBars()->hasBar());
+        EXPECT_EQ(home->messageBars()->currentText(), AppLocalizations::of().firmwareFileDamaged());
+        EXPECT_FALSE(svc().updater());
+        app.reset();
+    }
+}
+
 TEST_F(FirmwareFixture, TopPageLinksTheModelsDownloadPageInTheLanguage) {
     struct Case {
         const char* lang;

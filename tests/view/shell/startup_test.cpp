@@ -1,11 +1,23 @@
+#include <csignal>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
 
+#include "model/repositories/corvane_list_manager.h"
+#include "platform/clean_exit.h"
+#include "platform/encrypted_store.h"
 #include "repositories/window_settings_repository.h"
+#include "support/fake_keyring.h"
 #include "support/scoped_look.h"
 #include "view/shell/initialize_app.h"
 #include "view/shell/my_app.h"
@@ -70,6 +82,71 @@ TEST(InitializeApp, DeclinedAgreementStaysAndFetchesNothing) {
     EXPECT_FALSE(steps.calls.contains("firmwareDownload"));
     EXPECT_FALSE(steps.calls.contains("removeAgreement"));
     EXPECT_EQ(steps.agreement, false);
+}
+
+// A signal while the device list waits for a keyring that does not answer: the wait ends at once (not when the
+// keyring's time is up), the steps after it are not run, the saves due then are written once, and the stored
+// list is left as it was. Run in a child process: the end request is process-wide.
+int signalDuringTheKeyringWait() {
+    QTemporaryDir dir;
+    class FrozenKeyring : public KeyringAccess {
+    public:
+        Answer read(int timeoutMs) override {
+            QEventLoop loop;  // as the system keyring waits: a nested loop until the answer or the time is up
+            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            return {Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
+        }
+        Answer write(const QByteArray&, int) override { return {Answer::Kind::noAnswer, {}, {}}; }
+    };
+    SodiumEncryptedStore::Options options;
+    options.folder = dir.path();
+    options.keyring = std::make_shared<FakeKeyring>();
+    {
+        SodiumEncryptedStore run1(options);
+        run1.write(CorvaneListManager::listKey, QStringLiteral("[]"));
+    }
+    QFile file(dir.path() + QStringLiteral("/encrypted_store.dat"));
+    if (!file.open(QIODevice::ReadOnly)) return 2;
+    const QByteArray before = file.readAll();
+    file.close();
+
+    options.keyring = std::make_shared<FrozenKeyring>();
+    options.keyringTimeoutMs = 120000;
+    SodiumEncryptedStore store(options);
+    CorvaneListManager registry(&store);
+    int saves = 0;
+    CleanExit cleanExit([&] {
+        ++saves;
+        registry.flushPendingSave();
+    });
+    if (!cleanExit.signalsCaught()) return 3;
+
+    class Steps : public FakeSteps {
+    public:
+        explicit Steps(CorvaneListManager& r) : registry(r) {}
+        void loadDeviceList() override {
+            calls << "deviceList";
+            QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+            registry.load();
+        }
+        CorvaneListManager& registry;
+    } steps(registry);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    initializeApp(steps);
+    const qint64 took = elapsed.elapsed();
+    if (!file.open(QIODevice::ReadOnly)) return 4;
+    const bool untouched = file.readAll() == before;
+    std::fprintf(stderr, "took %lld ms, steps %s, saves %d, ending %d, untouched %d\n", took,
+                 qPrintable(steps.calls.join(',')), saves, CleanExit::endRequested(), untouched);
+    const bool stoppedAfterTheWait = steps.calls == QStringList({"preferences", "window", "version", "deviceList"});
+    return took < 60000 && stoppedAfterTheWait && saves == 1 && CleanExit::endRequested() && untouched ? 0 : 1;
+}
+
+TEST(InitializeApp, ASignalDuringTheKeyringWaitEndsStartUpAfterTheWait) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(signalDuringTheKeyringWait()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WindowRules, StoredSizeToContentWindowAndMinimum) {

@@ -1,0 +1,65 @@
+#pragma once
+// The one way the application writes a file: the new content goes to a temporary file beside the target, and
+// only when every step has succeeded (each write whole, flush, sync, close) is it renamed over the target. On
+// any failure the previous file is left exactly as it was, the temporary file is removed, the reason is logged,
+// and the caller is told. A symbolic link at the target is replaced as the link; its target is never written.
+//
+// A writer is used once: open(), any number of write() / writeAt(), then commit(). Destroying it without a
+// commit cancels.
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class AtomicFile {
+public:
+    // The steps a test can make fail as the system would (with EIO), for the failures a real file system
+    // cannot be brought to on demand.
+    enum class Step { none, open, write, sync, close, rename };
+
+    // privateFile: the file is made readable and writable by the owner only (0600); else the usual mode for
+    // a new file (0666 less the umask).
+    explicit AtomicFile(QString path, bool privateFile = false);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Makes the temporary file beside the target (its folder must exist).
+    bool open();
+    // Appends bytes at the end of what was written.
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    bool write(const char* data, qint64 size);
+    // Writes bytes at offset of the new content (e.g. a header fixed at the end), without moving the end.
+    bool writeAt(qint64 offset, const QByteArray& bytes);
+    // Syncs, closes and renames the new content into place. False when any step failed (then or earlier).
+    bool commit();
+    // Drops the new content; the previous file stays.
+    void cancel();
+
+    bool isOpen() const { return _fd >= 0; }
+    bool failed() const { return _failed; }
+    qint64 size() const { return _size; }
+    QString path() const { return _path; }
+    QString errorString() const { return _error; }
+
+    // Writes data as the whole new content of path. False (logged) when it did not land whole.
+    static bool writeFile(const QString& path, const QByteArray& data, bool privateFile = false,
+                          QString* error = nullptr);
+
+    // Tests: the next time step is reached in any writer, it fails.
+    static void failNextForTests(Step step);
+    // The name a temporary file of path begins with (tests look for leftovers).
+    static QString temporaryPrefix(const QString& path);
+
+private:
+    bool fail(const QString& what, int error);
+    bool writeAll(const char* data, qint64 size, qint64 offset);
+
+    QString _path;
+    bool _private;
+    QString _tempPath;
+    int _fd = -1;
+    qint64 _size = 0;
+    bool _failed = false;
+    bool _done = false;
+    QString _error;
+};

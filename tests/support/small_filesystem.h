@@ -1,0 +1,115 @@
+#pragma once
+// A folder where a test can make writes fail as a full disk does. Run as root, it is a small tmpfs mounted for
+// the test: fillLeavingPages() fills it with a filler file until only that many pages are free, and
+// makeReadOnly() remounts it read-only. Otherwise it is a temporary folder where "full" is a file-size limit
+// (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write fails with EFBIG as it would with ENOSPC) held only while
+// the code under test runs (whileFull), and read-only is the folder's mode. Header-only, so every layer's tests
+// can use it.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <utility>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+class SmallFilesystem {
+public:
+    static constexpr qint64 kPage = 4096;
+
+    enum class Kind { best, fileSizeLimit };  // best: a tmpfs when root can mount one
+
+    explicit SmallFilesystem(Kind kind = Kind::best, qint64 bytes = 256 * 1024) {
+        _root = _base.path() + QStringLiteral("/fs");
+        QDir().mkpath(_root);
+        if (kind == Kind::best && ::geteuid() == 0) {
+            const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+            _tmpfs = ::mount("tmpfs", QFile::encodeName(_root).constData(), "tmpfs", 0, options.constData()) == 0;
+        }
+        QDir().mkpath(folder());
+    }
+    ~SmallFilesystem() {
+        if (!_tmpfs) QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (_tmpfs) ::umount2(QFile::encodeName(_root).constData(), MNT_DETACH);
+    }
+    SmallFilesystem(const SmallFilesystem&) = delete;
+    SmallFilesystem& operator=(const SmallFilesystem&) = delete;
+
+    // The folder the files under test go in (the filler lies beside it).
+    QString folder() const { return _root + QStringLiteral("/data"); }
+    QString filePath(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+    bool isTmpfs() const { return _tmpfs; }
+    // Read-only can be had: a tmpfs to remount, or a folder mode that binds (not for root).
+    bool canMakeReadOnly() const { return _tmpfs || ::geteuid() != 0; }
+
+    // From now on only pages more pages of new data can be written (0: full to the last byte).
+    void fillLeavingPages(qint64 pages) {
+        _limit = pages * kPage;
+        if (!_tmpfs) return;
+        const QByteArray filler = QFile::encodeName(_root + QStringLiteral("/filler"));
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        const QByteArray block(kPage, 'f');
+        qint64 written = 0;
+        for (;;) {
+            const ssize_t n = ::write(fd, block.constData(), static_cast<size_t>(block.size()));
+            if (n <= 0) break;
+            written += n;
+        }
+        // The pages given back (a partly filled last page stays taken).
+        const qint64 keep = std::max<qint64>(0, written - pages * kPage);
+        if (::ftruncate(fd, keep) != 0) {
+        }
+        ::close(fd);
+    }
+    // Room again, as after the user freed the disk.
+    void makeRoom() {
+        _limit = -1;
+        if (_tmpfs) QFile::remove(_root + QStringLiteral("/filler"));
+    }
+    void makeReadOnly() {
+        if (_tmpfs)
+            ::mount("tmpfs", QFile::encodeName(_root).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
+        else
+            QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+
+    // Runs fn as the full disk: on a tmpfs it is full already; else under the file-size limit.
+    template <class Fn>
+    auto whileFull(Fn&& fn) {
+        struct Limit {
+            explicit Limit(qint64 bytes) : active(bytes >= 0) {
+                if (!active) return;
+                ::getrlimit(RLIMIT_FSIZE, &saved);
+                previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit = saved;
+                limit.rlim_cur = static_cast<rlim_t>(bytes);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ~Limit() {
+                if (!active) return;
+                ::setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, previousHandler);
+            }
+            bool active;
+            rlimit saved{};
+            void (*previousHandler)(int) = SIG_DFL;
+        } limit(_tmpfs ? -1 : _limit);
+        return std::forward<Fn>(fn)();
+    }
+
+    // The names in the folder (the test's files and anything a writer left behind).
+    QStringList entries() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+private:
+    QTemporaryDir _base;
+    QString _root;
+    bool _tmpfs = false;
+    qint64 _limit = -1;
+};
