@@ -49,6 +49,11 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
     });
     _services.state.locale.watch(this, [this](const QString&) {
         _navigator->languageChanged();
+        // Every piece that restyles also re-reads its texts: one rule for size, look and language.
+        SizeExtension::restyleAll();
+        // The theme applied again, as at a start: the application's font and style sheet reach every widget
+        // that took them before the switch.
+        _appliedTheme.reset();
         rebuild();
     });
     _services.theme.holder().watch(this, [this](const AppThemeData&) { rebuild(); });
