@@ -297,7 +297,7 @@ clk 852 652; sleep 2; snap update"
   session "started_phone_ja" "tk-vrm40" ja 1023x700 "$walk
 $pages"
   session "switched_phone_en_to_ja" "tk-vrm40" en 1023x700 "$walk
-clk 512 229; clk 512 397; sleep 2
+clk 512 229; clk 512 285; sleep 2
 $pages"
   same_shots started_phone_ja switched_phone_en_to_ja setting sound sound_end update
   session "started_phone_en" "tk-vrm40" en 1023x700 "$walk

@@ -337,6 +337,8 @@ QWidget* LicensePage::makePackageList(bool highlightSelected) {
     header->setObjectName(QStringLiteral("licenseHeader"));
     header->setAlignment(Qt::AlignCenter);
     header->setContentsMargins(gutter(), 24, gutter(), 24);
+    // Never lower than its text and margins: a list longer than the page is laid out at its least height.
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(header);
     column->addSpacing(18);
     _listColumn = column;

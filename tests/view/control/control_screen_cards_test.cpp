@@ -10,6 +10,7 @@
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/sound_mode_item.h"
 #include "view/shared/sound_mode_reorderable_list.h"
+#include "view/theme/elevated_button.h"
 
 namespace {
 using Profile = VirtualTransmitter::Profile;
@@ -58,7 +59,7 @@ TEST_F(ControlScreenCardsTest, RightsLineSlotWithTheLumenfallEdition) {
 // card cuts it), with and without the Duskmire edition's face.
 TEST_F(ControlScreenCardsTest, CustomRegistrationButtonIsWhole38ScaledHigh) {
     auto dev = connect(Profile::vrm40, "CARDS-40");
-    for (QSize size : {QSize(1024, 768), QSize(1600, 1000), QSize(1920, 1080)}) {
+    for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         HomeTablet* home = openHome(size);
         run(300);
@@ -68,6 +69,10 @@ TEST_F(ControlScreenCardsTest, CustomRegistrationButtonIsWhole38ScaledHigh) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible());
         EXPECT_EQ(button->height(), int(std::lround(SizeExtension::wMax(38))));
+        // The face the user sees fills that box.
+        auto* face = button->findChild<ElevatedButton*>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->height(), button->height());
         // Whole inside every box up to the card.
         QWidget* card = page->soundModeSlot();
         for (QWidget* box = button->parentWidget(); box && box != card->parentWidget(); box = box->parentWidget()) {

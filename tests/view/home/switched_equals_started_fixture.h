@@ -2,6 +2,7 @@
 // of a run started in that state: the texts, colours (palette and style sheet), fonts and geometry of every
 // visible widget, on every section, settings pane and firmware page of both layouts. The firmware pages run
 // against the loopback HTTPS server.
+#pragma once
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,7 @@
 #include "view/phone/phone_home_fixture.h"
 #include "view_model/firmware_update_service.h"
 
-namespace {
+namespace switchcheck {
 using Profile = VirtualTransmitter::Profile;
 using S = FirmwareUpdateScreenType;
 
@@ -31,9 +32,9 @@ struct Case {
     State to;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-QString colours(const QPalette& p) {
+inline QString colours(const QPalette& p) {
     QStringList out;
     for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Window, QPalette::Button, QPalette::ButtonText,
                                   QPalette::Text, QPalette::Base, QPalette::Highlight, QPalette::Link})
@@ -42,7 +43,7 @@ QString colours(const QPalette& p) {
 }
 
 // One line per visible widget: class, name, place and size in the window, text, font, colours, style sheet.
-QStringList shot(QWidget* root) {
+inline QStringList shot(QWidget* root) {
     QStringList out;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible()) continue;
@@ -152,52 +153,41 @@ protected:
         return shots;
     }
 
+    // Switched live from `from` to `to`, then built afresh in `to`: every page shot equal.
+    void switchedEqualsStarted() {
+        const Case& c = GetParam();
+        enter(c.from);
+        open(c.phone);
+        visitAll();
+        enter(c.to);
+        const auto switched = visitAll();
+
+        app.reset();
+        settle();
+        enter(c.to);
+        open(c.phone);
+        visitAll();
+        const auto started = visitAll();
+
+        for (const auto& [page, fresh] : started) {
+            SCOPED_TRACE(page.toStdString());
+            const QStringList& live = switched.at(page);
+            QStringList onlyLive, onlyFresh;
+            for (const QString& l : live)
+                if (!fresh.contains(l)) onlyLive << l;
+            for (const QString& l : fresh)
+                if (!live.contains(l)) onlyFresh << l;
+            EXPECT_TRUE(onlyLive.isEmpty() && onlyFresh.isEmpty())
+                << "after the switch only:\n  " << onlyLive.mid(0, 20).join(QStringLiteral("\n  ")).toStdString()
+                << "\nfresh start only:\n  " << onlyFresh.mid(0, 20).join(QStringLiteral("\n  ")).toStdString();
+        }
+    }
+
     LoopbackHttpsServer server;
     QtHttpClient client;
 };
 
-TEST_P(SwitchedEqualsStartedTest, PagesAfterTheSwitchEqualAFreshStart) {
-    const Case& c = GetParam();
-    enter(c.from);
-    open(c.phone);
-    visitAll();
-    enter(c.to);
-    const auto switched = visitAll();
-
-    app.reset();
-    settle();
-    enter(c.to);
-    open(c.phone);
-    visitAll();
-    const auto started = visitAll();
-
-    for (const auto& [page, fresh] : started) {
-        SCOPED_TRACE(page.toStdString());
-        const QStringList& live = switched.at(page);
-        QStringList onlyLive, onlyFresh;
-        for (const QString& l : live)
-            if (!fresh.contains(l)) onlyLive << l;
-        for (const QString& l : fresh)
-            if (!live.contains(l)) onlyFresh << l;
-        EXPECT_TRUE(onlyLive.isEmpty() && onlyFresh.isEmpty())
-            << "after the switch only:\n  " << onlyLive.mid(0, 20).join(QStringLiteral("\n  ")).toStdString()
-            << "\nfresh start only:\n  " << onlyFresh.mid(0, 20).join(QStringLiteral("\n  ")).toStdString();
-    }
-}
-
 const State enLumenfall{"en", kLumenfall}, jaLumenfall{"ja", kLumenfall};
 const State enDuskmire{"en", kDuskmire}, enVrm40{"en", kVrm40}, jaVrm40{"ja", kVrm40};
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, SwitchedEqualsStartedTest,
-    ::testing::Values(Case{"desktop_en_to_ja", false, enVrm40, jaVrm40}, Case{"desktop_ja_to_en", false, jaLumenfall, enLumenfall},
-                      Case{"desktop_lumenfall_to_duskmire", false, enLumenfall, enDuskmire},
-                      Case{"desktop_duskmire_to_vrm40", false, enDuskmire, enVrm40},
-                      Case{"desktop_vrm40_to_lumenfall", false, enVrm40, enLumenfall},
-                      Case{"phone_en_to_ja", true, enLumenfall, jaLumenfall}, Case{"phone_ja_to_en", true, jaVrm40, enVrm40},
-                      Case{"phone_lumenfall_to_duskmire", true, enLumenfall, enDuskmire},
-                      Case{"phone_duskmire_to_vrm40", true, enDuskmire, enVrm40},
-                      Case{"phone_vrm40_to_lumenfall", true, enVrm40, enLumenfall}),
-    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
-
-}  // namespace
+}  // namespace switchcheck
