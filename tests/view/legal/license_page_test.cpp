@@ -82,12 +82,13 @@ TEST_F(LicensePageTest, HeaderStands24BelowTheTopOfTheList) {
         ASSERT_TRUE(header->isVisible());
         auto* list = page.findChild<QScrollArea*>(QStringLiteral("licensePackageList"));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(header->mapTo(list->viewport(), QPoint()).y(), 0);
-        EXPECT_EQ(header->contentsRect().top(), 24);
-        EXPECT_GE(header->height(), header->heightForWidth(header->width()));
-        // The text's first line starts at the top of the contents (not centred into the margin).
-        const QFontMetrics fm(header->font());
-        EXPECT_GE(header->contentsRect().height(), fm.height());
+        // The name's box: 24 below the list's top, as high as its text (so the text is not centred into the
+        // space above it).
+        EXPECT_EQ(header->mapTo(list->viewport(), QPoint()).y() + header->contentsRect().top(), 24);
+        EXPECT_GE(header->contentsRect().height(), header->heightForWidth(header->width()) -
+                                                         header->contentsMargins().top() -
+                                                         header->contentsMargins().bottom());
+        EXPECT_GE(header->contentsRect().height(), QFontMetrics(header->font()).height());
     }
 }
 
