@@ -1,5 +1,6 @@
 #include "view/shell/my_app.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -51,9 +52,8 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
         _navigator->languageChanged();
         // Every piece that restyles also re-reads its texts: one rule for size, look and language.
         SizeExtension::restyleAll();
-        // The theme applied again, as at a start: the application's font and style sheet reach every widget
-        // that took them before the switch.
-        _appliedTheme.reset();
+        // The application's font set again, as at a start, for the widgets that took it before the switch.
+        QApplication::setFont(themeFont(14, 400));
         rebuild();
     });
     _services.theme.holder().watch(this, [this](const AppThemeData&) { rebuild(); });
