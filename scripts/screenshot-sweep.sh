@@ -267,3 +267,54 @@ clk 511 660; snap vrm40_setting
 wheel 20; snap vrm40_setting_end"
 }
 rescale_and_theme_sessions
+
+# ---- Switched equals started: a language switched on the about page, or the selected device switched to
+# another edition in the header drop-down, leaves every page exactly as a start in that state shows it. Each
+# pair of sessions walks the same pages; the shots of the switched run must equal those of the started run
+# pixel for pixel (ImageMagick compare -metric AE). The phone layout at 1023 x 700; the mascot is not shown.
+SWEEP_DIFFERS=0
+same_shots() {
+  local started=$1 switched=$2 shot
+  [[ "$started" =~ ${CORVANE_SHOTS:-.} && "$switched" =~ ${CORVANE_SHOTS:-.} ]] || return 0
+  for shot in "${@:3}"; do
+    local a="$OUT/${started}_$shot.png" b="$OUT/${switched}_$shot.png" n
+    n=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
+    if [ "$n" = 0 ]; then
+      echo "switched equals started: $shot ($started, $switched)"
+    else
+      echo "switched differs from started: $shot ($started, $switched): $n pixels" >&2
+      SWEEP_DIFFERS=1
+    fi
+  done
+}
+switched_equals_started_sessions() {
+  # Settings tab, about row, back: the same walk in both runs; the switched run picks the other language there.
+  local walk="clk 512 652; wheel 20 512 350; clk 512 527"
+  local pages="clk 26 60; sleep 2; snap setting
+clk 170 652; sleep 2; snap sound
+wheel 15 512 350; snap sound_end; wheel -15 512 350
+clk 852 652; sleep 2; snap update"
+  session "started_phone_ja" "tk-vrm40" ja 1023x700 "$walk
+$pages"
+  session "switched_phone_en_to_ja" "tk-vrm40" en 1023x700 "$walk
+clk 512 229; clk 512 285; sleep 2
+$pages"
+  same_shots started_phone_ja switched_phone_en_to_ja setting sound sound_end update
+  session "started_phone_en" "tk-vrm40" en 1023x700 "$walk
+$pages"
+  session "switched_phone_ja_to_en" "tk-vrm40" ja 1023x700 "$walk
+clk 512 229; clk 512 341; sleep 2
+$pages"
+  same_shots started_phone_en switched_phone_ja_to_en setting sound sound_end update
+  # The TK-VRM40 chosen in the header drop-down over a Duskmire TK-VRM20X, against a start with the TK-VRM40
+  # selected (the devices found in the other order, so the lists of devices are left out).
+  local edition_pages="snap sound
+wheel 15 512 350; snap sound_end; wheel -15 512 350
+clk 852 652; sleep 2; snap update"
+  session "started_phone_vrm40" "tk-vrm40,tk-vrm20x-duskmire" en 1023x700 "$edition_pages"
+  session "switched_phone_duskmire_to_vrm40" "tk-vrm20x-duskmire,tk-vrm40" en 1023x700 "clk 511 128; clk 485 190; sleep 2
+$edition_pages"
+  same_shots started_phone_vrm40 switched_phone_duskmire_to_vrm40 sound sound_end update
+}
+switched_equals_started_sessions
+exit $SWEEP_DIFFERS

@@ -115,6 +115,8 @@ void LabeledSliderCard::restyle() {
     for (QLabel* l : _labels) style.applyTo(l);
     for (QLabel* l : {_leftEnd, _rightEnd})
         if (l) style.applyTo(l);
+    // The end words in the language in use.
+    bind();
 }
 
 void LabeledSliderCard::setValue(double value) {

@@ -1,5 +1,6 @@
 #include "view/dialogs/my_dialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -51,7 +52,13 @@ public:
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
-        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        // The theme's thin bar, not the platform's grey one, on the few windows too low for the content.
+        setStyleSheet(QStringLiteral(
+            "QScrollArea { background: transparent; }"
+            "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+            "QScrollBar::handle:vertical { background: rgba(255,255,255,90); border-radius: 4px; min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
         setWidget(content);
         content->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog paints its own
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -62,6 +69,28 @@ public:
         return c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
     }
     QSize sizeHint() const override { return widget()->sizeHint(); }
+
+protected:
+    // The bar only when the content does not fit at the full width: shown once while the dialog was still
+    // taking its size, a bar narrows the content, which then needs more height and keeps the bar for good.
+    void resizeEvent(QResizeEvent* e) override {
+        updateBarPolicy();
+        QScrollArea::resizeEvent(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget() && e->type() == QEvent::LayoutRequest) updateBarPolicy();
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    void updateBarPolicy() {
+        if (!widget()) return;
+        const bool fits = contentHeightFor(width()) <= height();
+        const auto policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+        if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
+    }
+
+public:
     // Never narrower than the content allows; any height down to nothing.
     QSize minimumSizeHint() const override {
         return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), 0};

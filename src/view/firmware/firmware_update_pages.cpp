@@ -46,14 +46,27 @@ constexpr char16_t kIconLinkOff = 0xE16F;
 int px(double v) { return int(std::lround(v)); }
 const AppLocalizations& L() { return AppLocalizations::of(); }
 
-// A plain-text label in a style (device names, paths and versions are never read as markup).
-QLabel* label(const QString& text, const TextStyle& style, bool wrap, QWidget* parent = nullptr) {
+// A plain-text label in a style (device names, paths and versions are never read as markup), styled again after
+// every change of scale, look or language.
+QLabel* label(const QString& text, TextStyle (*style)(), bool wrap, QWidget* parent = nullptr) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
     l->setText(text);
     l->setWordWrap(wrap);
-    style.applyTo(l);
+    SizeExtension::onRescale(l, [l, style] { style().applyTo(l); });
     return l;
+}
+
+// Words set now and again after every change of language (and of look or scale).
+template <class W>
+W* worded(W* w, QString (AppLocalizations::*text)() const) {
+    SizeExtension::onRescale(w, [w, text] { w->setText((L().*text)()); });
+    return w;
+}
+
+// A label whose words follow the language.
+QLabel* label(QString (AppLocalizations::*text)() const, TextStyle (*style)(), bool wrap) {
+    return worded(label(QString(), style, wrap), text);
 }
 
 QWidget* gap(double h) {
@@ -101,14 +114,17 @@ FlipCard::FlipCard(bool front, QWidget* parent) : QWidget(parent), _front(front)
     setFixedSize(px(SizeExtension::wMax(44)), px(SizeExtension::wMax(44)));
     setAttribute(Qt::WA_TranslucentBackground);
     _notDetected = Assets::images.a035102NotDetected.load();
-    // The detected mark is a mask: its shape in the primary colour.
-    QImage mask = Assets::images.a030102Detected.load().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!mask.isNull()) {
-        QPainter p(&mask);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(mask.rect(), look().myColorPrimary());
-    }
-    _detected = mask;
+    // The detected mark is a mask: its shape in the primary colour of the theme in use.
+    SizeExtension::onRescale(this, [this] {
+        QImage mask = Assets::images.a030102Detected.load().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!mask.isNull()) {
+            QPainter p(&mask);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(mask.rect(), look().myColorPrimary());
+        }
+        _detected = mask;
+        update();
+    });
 }
 
 FlipCard::~FlipCard() = default;
@@ -153,10 +169,10 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(const PageServices& servi
     setObjectName(QStringLiteral("FirmwareUpdateScreenPortal"));
     auto* content = new QWidget;
     auto* c = column(content);
-    c->addWidget(label(L().firmwareTitle(), MyTextStyles::titleMedium(), false));
+    c->addWidget(label(&AppLocalizations::firmwareTitle, &MyTextStyles::titleMedium, false));
     c->addWidget(gap(10));
-    c->addWidget(label(L().firmwarePortalExplanation(), MyTextStyles::displayHint(), true));
-    _link = label(QString(), MyTextStyles::displayUrl(), true);
+    c->addWidget(label(&AppLocalizations::firmwarePortalExplanation, &MyTextStyles::displayHint, true));
+    _link = label(QString(), &MyTextStyles::displayUrl, true);
     _link->setObjectName(QStringLiteral("downloadLink"));
     _link->setCursor(Qt::PointingHandCursor);
     _link->installEventFilter(this);
@@ -173,18 +189,22 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(const PageServices& servi
     _path->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;border-bottom:1px solid "
                                         "rgba(255,255,255,128);color:white;}"));
     r->addWidget(_path, 1);
-    _select = new QPushButton(L().firmwareSelectFiles());
+    _select = new QPushButton;
     _select->setObjectName(QStringLiteral("selectFilesButton"));
     _select->setFixedHeight(px(SizeExtension::wMax(32)));
     _select->setCursor(Qt::PointingHandCursor);
-    MyTextStyles::displayMediumClip().withColor(look().myColorPrimary()).applyTo(_select);
-    _select->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:1px solid %1;border-radius:5px;"
-                                          "padding:0 12px;color:%1;}")
-                               .arg(look().myColorPrimary().name()));
+    // Its words and its border in the primary colour of the theme in use.
+    SizeExtension::onRescale(_select, [b = _select] {
+        b->setText(L().firmwareSelectFiles());
+        MyTextStyles::displayMediumClip().withColor(look().myColorPrimary()).applyTo(b);
+        b->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:1px solid %1;border-radius:5px;"
+                                        "padding:0 12px;color:%1;}")
+                             .arg(look().myColorPrimary().name()));
+    });
     r->addWidget(_select);
     c->addWidget(row);
     c->addWidget(gap(8));
-    _next = firmwareForwardButton(L().firmwareNext());
+    _next = worded(firmwareForwardButton(QString()), &AppLocalizations::firmwareNext);
     _next->setObjectName(QStringLiteral("nextButton"));
     setFrame(content, nullptr, _next);
 
@@ -261,13 +281,13 @@ FirmwareUpdateDownloadScreen::FirmwareUpdateDownloadScreen(const PageServices& s
     setObjectName(QStringLiteral("FirmwareUpdateDownloadScreen"));
     auto* content = new QWidget;
     auto* c = column(content);
-    c->addWidget(label(L().firmwareTitle(), MyTextStyles::titleMedium(), false));
+    c->addWidget(label(&AppLocalizations::firmwareTitle, &MyTextStyles::titleMedium, false));
     c->addWidget(gap(30));
-    c->addWidget(label(L().firmwareDownloadMessage(), MyTextStyles::displayMediumClip(), true));
+    c->addWidget(label(&AppLocalizations::firmwareDownloadMessage, &MyTextStyles::displayMediumClip, true));
     c->addWidget(gap(50));
     c->addStretch(1);
-    _cancel = firmwareCancelButton(L().firmwareCancel());
-    _start = firmwareForwardButton(L().firmwareUpdateStart());
+    _cancel = worded(firmwareCancelButton(QString()), &AppLocalizations::firmwareCancel);
+    _start = worded(firmwareForwardButton(QString()), &AppLocalizations::firmwareUpdateStart);
     _start->setObjectName(QStringLiteral("updateStartButton"));
     setFrame(content, _cancel, _start);
     connect(_cancel, &QPushButton::clicked, this, [this] { _services.firmware.setScreen(S::top); });
@@ -375,7 +395,7 @@ FirmwareConnectPage::FirmwareConnectPage(const PageServices& services, QorDevice
     : FirmwareUpdatePage(services, parent), _type(type) {
     auto* content = new QWidget;
     auto* c = column(content);
-    _instruction = label(QString(), MyTextStyles::displayMediumClip(), true);
+    _instruction = label(QString(), &MyTextStyles::displayMediumClip, true);
     _instruction->setObjectName(QStringLiteral("instruction"));
     c->addWidget(_instruction);
     c->addWidget(gap(20));
@@ -389,8 +409,8 @@ FirmwareConnectPage::FirmwareConnectPage(const PageServices& services, QorDevice
     c->addStretch(1);
     _wasReady = stateOf(_services.firmware.value()) == QorConnectionState::ready;
     _card = new FlipCard(_wasReady);
-    _cancel = firmwareCancelButton(L().firmwareCancel());
-    _start = firmwareForwardButton(L().firmwareUpdateStart());
+    _cancel = worded(firmwareCancelButton(QString()), &AppLocalizations::firmwareCancel);
+    _start = worded(firmwareForwardButton(QString()), &AppLocalizations::firmwareUpdateStart);
     _start->setObjectName(QStringLiteral("updateStartButton"));
     auto* left = new QWidget;
     auto* ll = column(left);
@@ -495,9 +515,9 @@ FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(const PageServices& s
     auto* r = new QHBoxLayout(row);
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(0);
-    _step = label(QString(), MyTextStyles::displayMediumClip(), false);
+    _step = label(QString(), &MyTextStyles::displayMediumClip, false);
     _step->setObjectName(QStringLiteral("step"));
-    _percent = label(QString(), MyTextStyles::displayMediumClip(), false);
+    _percent = label(QString(), &MyTextStyles::displayMediumClip, false);
     _percent->setObjectName(QStringLiteral("percent"));
     _percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _percent->setFixedWidth(px(SizeExtension::wMax(40)));
@@ -540,11 +560,11 @@ FirmwareUpdateScreenUpToDate::FirmwareUpdateScreenUpToDate(const PageServices& s
     setObjectName(QStringLiteral("FirmwareUpdateScreenUpToDate"));
     auto* content = new QWidget;
     auto* c = column(content);
-    _heading = label(QString(), MyTextStyles::displayMedium(), true);
+    _heading = label(QString(), &MyTextStyles::displayMedium, true);
     _heading->setObjectName(QStringLiteral("heading"));
     c->addWidget(_heading);
     c->addWidget(gap(10));
-    _line = label(QString(), MyTextStyles::displayMediumClip(), true);
+    _line = label(QString(), &MyTextStyles::displayMediumClip, true);
     _line->setObjectName(QStringLiteral("line"));
     c->addWidget(_line);
     c->addStretch(1);
@@ -579,16 +599,17 @@ FirmwareUpdateScreenError::FirmwareUpdateScreenError(const PageServices& service
     setObjectName(QStringLiteral("FirmwareUpdateScreenError"));
     auto* content = new QWidget;
     auto* c = column(content);
-    _heading = label(L().firmwareErrorTitle(), MyTextStyles::displayMediumClip(), true);
+    _heading = label(&AppLocalizations::firmwareErrorTitle, &MyTextStyles::displayMediumClip, true);
     _heading->setObjectName(QStringLiteral("heading"));
     c->addWidget(_heading);
     c->addWidget(gap(10));
-    _advice = label(QString(), MyTextStyles::displayHint(), true);
+    _advice = label(QString(), &MyTextStyles::displayHint, true);
     _advice->setObjectName(QStringLiteral("advice"));
     c->addWidget(_advice);
     c->addStretch(1);
-    _close = shrinkingButton(firmwareCancelButton(L().firmwareCloseApplication()),
-                             MyTextStyles::displaySettingAddDevice());
+    ShrinkToFitLabel* closeText = nullptr;
+    _close = shrinkingButton(firmwareCancelButton(QString()), MyTextStyles::displaySettingAddDevice(), &closeText);
+    worded(closeText, &AppLocalizations::firmwareCloseApplication);
     _close->setObjectName(QStringLiteral("closeButton"));
     connect(_close, &QPushButton::clicked, this, [] { OnWindowCloseDialog::exitFunction()(0); });
     setFrame(content, nullptr, _close);
@@ -606,7 +627,7 @@ FirmwareUpdateScreenBleTransmitter::FirmwareUpdateScreenBleTransmitter(const Pag
     setObjectName(QStringLiteral("FirmwareUpdateScreenBleTransmitter"));
     auto* content = new QWidget;
     auto* c = column(content);
-    c->addWidget(label(L().firmwareSelectTransmitter(), MyTextStyles::displayMediumClip(), true));
+    c->addWidget(label(&AppLocalizations::firmwareSelectTransmitter, &MyTextStyles::displayMediumClip, true));
     c->addWidget(gap(20));
     _scroll = new QScrollArea;
     _scroll->setObjectName(QStringLiteral("transmitterList"));
@@ -623,8 +644,8 @@ FirmwareUpdateScreenBleTransmitter::FirmwareUpdateScreenBleTransmitter(const Pag
     _scroll->viewport()->setAutoFillBackground(false);
     c->addWidget(_scroll);
     c->addStretch(1);
-    _cancel = firmwareCancelButton(L().firmwareCancel());
-    _start = firmwareForwardButton(L().firmwareUpdateStart());
+    _cancel = worded(firmwareCancelButton(QString()), &AppLocalizations::firmwareCancel);
+    _start = worded(firmwareForwardButton(QString()), &AppLocalizations::firmwareUpdateStart);
     _start->setObjectName(QStringLiteral("updateStartButton"));
     connect(_cancel, &QPushButton::clicked, this, [this] { _services.firmware.setScreen(S::top); });
     connect(_start, &QPushButton::clicked, this, [this] {
@@ -680,10 +701,10 @@ void FirmwareUpdateScreenBleTransmitter::build(const FirmwareUpdateState& state)
         r->addWidget(radio, 0, Qt::AlignTop);
         auto* texts = new QWidget;
         auto* t = column(texts);
-        auto* title = label(e.name, MyTextStyles::displayMedium(), false);
+        auto* title = label(e.name, &MyTextStyles::displayMedium, false);
         title->setObjectName(QStringLiteral("title"));
         t->addWidget(title);
-        auto* subtitle = label(subtitleFor(_services.firmware, e, state.corvaneModel), MyTextStyles::displaySubtitle(), true);
+        auto* subtitle = label(subtitleFor(_services.firmware, e, state.corvaneModel), &MyTextStyles::displaySubtitle, true);
         subtitle->setObjectName(QStringLiteral("subtitle"));
         t->addWidget(subtitle);
         r->addWidget(texts, 1);

@@ -181,7 +181,7 @@ GuidanceBaseScreen::GuidanceBaseScreen(QWidget* parent) : QWidget(parent) {
     auto* columnHost = new QWidget(content);
     columnHost->setObjectName(QStringLiteral("guidanceBodyColumn"));
     _bodyColumn = new QVBoxLayout(columnHost);
-    _bodyColumn->setContentsMargins(kSidePadding, 16, kSidePadding, 0);
+    _bodyColumn->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
     _bodyColumn->setSpacing(0);
     _bottomSpace = new QWidget(columnHost);
     _bottomSpace->setObjectName(QStringLiteral("guidanceBottomSpace"));

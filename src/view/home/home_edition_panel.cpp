@@ -148,6 +148,12 @@ HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent
     _duskmireTip = new MyTooltip(t.homeDuskmireLedColorHint(), duskmire, Millis(1000), this);
     _duskmireTip->setObjectName(QStringLiteral("duskmireColorButtons"));
     col->addWidget(_duskmireTip, 0, Qt::AlignHCenter);
+    // The hints in the language in use.
+    SizeExtension::onRescale(this, [this] {
+        const auto& texts = AppLocalizations::of();
+        _lumenfallTip->setMessage(texts.homeLumenfallThemeHint());
+        _duskmireTip->setMessage(texts.homeDuskmireLedColorHint());
+    });
 }
 
 QWidget* HomeEditionPanel::plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,

@@ -333,11 +333,17 @@ QWidget* LicensePage::makePackageList(bool highlightSelected) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     // The header: the application's name.
-    auto* header = plainTextLabel(AppInfo::applicationName(), headlineSmall(), true, content);
+    // Its margins are the box's layout's: a label's own contents margins give way to the style sheet's box.
+    auto* headerBox = new QWidget(content);
+    auto* headerColumn = new QVBoxLayout(headerBox);
+    headerColumn->setContentsMargins(gutter(), 24, gutter(), 24);
+    auto* header = plainTextLabel(AppInfo::applicationName(), headlineSmall(), true, headerBox);
     header->setObjectName(QStringLiteral("licenseHeader"));
     header->setAlignment(Qt::AlignCenter);
-    header->setContentsMargins(gutter(), 24, gutter(), 24);
-    column->addWidget(header);
+    // Never lower than its text: a list longer than the page is laid out at its least height.
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    headerColumn->addWidget(header);
+    column->addWidget(headerBox);
     column->addSpacing(18);
     _listColumn = column;
     _rows.clear();

@@ -129,6 +129,7 @@ void PhoneSmallSliderCard::restyle() {
     const TextStyle style = MyTextStyles::displayMedium();
     for (QLabel* l : {_label, _leftEnd, _rightEnd})
         if (l) style.applyTo(l);
+    bind();  // the end words in the language in use
     // The title is fitted again in the new scale (a resize reaches the card before the window's new scale).
     place();
 }

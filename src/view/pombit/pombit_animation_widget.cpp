@@ -233,8 +233,10 @@ void PombitAnimationWidget::rebuild() {
             if (_player) _player->hide();
             if (_currentStaticImage && (!_still || _still->assetPath() != _currentStaticImage->path())) {
                 if (_still) _still->deleteLater();
+                // Whole in the box (thread and bird), standing on the box's lower edge: the box is lower than
+                // the picture's own proportion leaves wherever the window is not very tall.
                 _still = new AssetImageWidget(*_currentStaticImage, std::nullopt, std::nullopt, std::nullopt,
-                                              BoxFit::cover, Qt::AlignCenter, _tapArea);
+                                              BoxFit::contain, Qt::AlignHCenter | Qt::AlignBottom, _tapArea);
                 _still->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
                 _still->setAttribute(Qt::WA_TransparentForMouseEvents);
                 content->addWidget(_still);

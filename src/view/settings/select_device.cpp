@@ -99,7 +99,11 @@ void SelectDeviceList::build() {
         button->setObjectName(QStringLiteral("registerDeviceButton"));
         button->setText(t.settingsRegisterDevice());
         button->setTextStyle(MyTextStyles::displaySettingAddDevice());
-        button->setFixedSize(int(std::lround(SizeExtension::wMax(382))), int(std::lround(SizeExtension::wMax(52))));
+        // wMax(382) wide where the window has room, else as wide as the page leaves (the list is built again
+        // after every resize).
+        const double room = SizeExtension::windowSize().width() - 2 * inset;
+        button->setFixedSize(int(std::lround(std::max(0.0, std::min(SizeExtension::wMax(382), room)))),
+                             int(std::lround(SizeExtension::wMax(52))));
         connect(button, &QPushButton::clicked, this, [this] { Q_EMIT registerPressed(); });
         cl->addWidget(button, 0, Qt::AlignHCenter);
     }

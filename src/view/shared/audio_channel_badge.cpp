@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "view/common/my_tooltip.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/size_extension.h"
 
 namespace {
 constexpr QRgb border = 0xE6FFFFFF;
@@ -20,6 +21,8 @@ AudioChannelBadge::AudioChannelBadge(int padding, Qt::Alignment alignment, QWidg
     _label->setTextFormat(Qt::PlainText);
     _label->setAlignment(alignment);
     l->addWidget(_label);
+    // In its style from the start, again after every change of scale, look or language.
+    SizeExtension::onRescale(this, [this] { MyTextStyles::displayMedium().applyTo(_label); });
 }
 
 void AudioChannelBadge::bind(const CorvaneModel& record, MyTooltip* tip) {

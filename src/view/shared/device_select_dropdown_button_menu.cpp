@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
@@ -20,6 +21,20 @@ QString menuText(const QString& s) {
     return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 double menuIconSize() { return SizeExtension::wMax(20); }
+
+// Menu entries draw their icons at the icon's own scaled size, not the platform's small-icon size.
+class MenuIconStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_SmallIconSize) return int(std::lround(menuIconSize()));
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+// One for the run: a widget does not own the style it is given.
+QStyle* menuIconStyle() {
+    static auto* style = new MenuIconStyle;
+    return style;
+}
 }  // namespace
 
 DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent)
@@ -60,6 +75,7 @@ QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
     delete _menu;
     _menu = new QMenu(this);
     _menu->setObjectName(QStringLiteral("deviceMenu"));
+    _menu->setStyle(menuIconStyle());
     const QColor bg = QColor::fromRgba(menuBackground);
     const TextStyle style = MyTextStyles::titleMedium();
     _menu->setFont(style.font());

@@ -108,7 +108,7 @@ ElevatedButton* firmwareCancelButton(const QString& text, QWidget* parent) {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::negative(), parent);
     b->setObjectName(QStringLiteral("cancelButton"));
     b->setText(text);
-    b->setTextStyle(MyTextStyles::displaySettingAddDevice());
+    SizeExtension::onRescale(b, [b] { b->setTextStyle(MyTextStyles::displaySettingAddDevice()); });
     return b;
 }
 
@@ -116,7 +116,11 @@ ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent) {
     auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), parent);
     b->setObjectName(QStringLiteral("forwardButton"));
     b->setText(text);
-    b->setTextStyle(MyTextStyles::firmwareUpdatePositive());
+    // In the primary colour of the theme in use.
+    SizeExtension::onRescale(b, [b] {
+        b->setButtonStyle(MyElevatedButtonStyles::positive(look().myColorPrimary()));
+        b->setTextStyle(MyTextStyles::firmwareUpdatePositive());
+    });
     return b;
 }
 

@@ -114,10 +114,11 @@ MicTestProgressIndicator::MicTestProgressIndicator(int ms, const TextStyle& styl
 }
 
 void MicTestProgressIndicator::setTextStyle(const TextStyle& style) {
-    if (style == _style) return;
+    const bool same = style == _style;
     _style = style;
+    // Measured again also for an equal style: the theme's face (an edition's) may have changed under it.
     setFixedHeight(sizeHint().height());
-    update();
+    if (!same) update();
 }
 
 QSize MicTestProgressIndicator::sizeHint() const {

@@ -31,7 +31,6 @@ NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const PageSer
     l->setSpacing(0);
     _button = new ElevatedButton(MyElevatedButtonStyles::newFirmware(look().myColorPrimary()), this);
     _button->setObjectName(QStringLiteral("newFirmwareButton"));
-    _button->setText(AppLocalizations::of().firmwareNewAvailable());
     l->addWidget(_button);
     _close = new QToolButton(_button);
     _close->setObjectName(QStringLiteral("closeBannerButton"));
@@ -40,8 +39,10 @@ NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const PageSer
     _close->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:none;}"));
     auto* cross = new IconGlyph(kIconClose, SizeExtension::wMax(16), QColor(255, 255, 255, 230), _close);
     cross->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The banner's height, text and cross follow every rescale at once.
+    // The banner's colour, words, height, text and cross follow every rescale, theme and language at once.
     SizeExtension::onRescale(this, [this, cross] {
+        _button->setButtonStyle(MyElevatedButtonStyles::newFirmware(look().myColorPrimary()));
+        _button->setText(AppLocalizations::of().firmwareNewAvailable());
         _button->setTextStyle(MyTextStyles::displayMediumClip());
         _button->setFixedHeight(px(SizeExtension::wMax(32)));
         // The cross sits at the right end, 20 from the edge.

@@ -1,5 +1,6 @@
 #include "view/shell/my_app.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -49,6 +50,10 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
     });
     _services.state.locale.watch(this, [this](const QString&) {
         _navigator->languageChanged();
+        // Every piece that restyles also re-reads its texts: one rule for size, look and language.
+        SizeExtension::restyleAll();
+        // The application's font set again, as at a start, for the widgets that took it before the switch.
+        QApplication::setFont(themeFont(14, 400));
         rebuild();
     });
     _services.theme.holder().watch(this, [this](const AppThemeData&) { rebuild(); });

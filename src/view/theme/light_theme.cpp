@@ -107,6 +107,19 @@ QString LightTheme::styleSheet() const {
 
 const LightTheme& currentLightTheme() { return current(); }
 
+namespace {
+void retypeFonts(const QStringList& before, const QStringList& after) {
+    // Every font set from the old theme takes the new theme's families (size, weight and underline stay),
+    // on every page, shown or not; fonts of other families (the icon font) are left alone.
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->testAttribute(Qt::WA_SetFont) || w->font().families() != before) continue;
+        QFont f = w->font();
+        f.setFamilies(after);
+        w->setFont(f);
+    }
+}
+}  // namespace
+
 void applyLightTheme(const LightTheme& theme) {
     const QStringList before = themeFamilies(currentFontConfig());
     current() = theme;
@@ -117,15 +130,7 @@ void applyLightTheme(const LightTheme& theme) {
     QApplication::setFont(themeFont(14, 400));
     qApp->setStyleSheet(theme.styleSheet());
     const QStringList after = themeFamilies(theme.font);
-    if (before == after) return;
-    // Every font set from the old theme takes the new theme's families (size, weight and underline stay),
-    // on every page, shown or not; fonts of other families (the icon font) are left alone.
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (!w->testAttribute(Qt::WA_SetFont) || w->font().families() != before) continue;
-        QFont f = w->font();
-        f.setFamilies(after);
-        w->setFont(f);
-    }
-    // What was fitted or measured in the old face is laid out again.
+    if (before != after) retypeFonts(before, after);
+    // What was coloured, fitted or measured in the old theme is styled again.
     SizeExtension::restyleAll();
 }

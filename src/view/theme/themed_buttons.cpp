@@ -31,6 +31,8 @@ QWidget* ThemedButtons::themedButton(const QString& text, std::function<void()> 
                                      std::optional<double> width, QWidget* parent) {
     auto* button = new ElevatedButton(MyElevatedButtonStyles::normal());
     button->setObjectName(QStringLiteral("themedButton"));
+    // The face fills its box (a push button keeps its text's height otherwise).
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     button->setText(text);
     button->setTextStyle(MyTextStyles::displayMedium());
     if (DeviceFeatureConfig::isFeatureSupported(record, DeviceFeatureKind::duskmireTheme))

@@ -64,13 +64,15 @@ public:
     // the window only while no home page holds it fixed.
     static void setWindowSize(const QSizeF& window);
 
-    // Runs restyle now and after every change of the window size, the layout or the theme's font while owner
-    // lives: the one rule for every widget that takes sizes or fonts from the scale or the theme.
+    // Runs restyle now and after every change of the window size, the layout, the theme (font or colours) or
+    // the language while owner lives: the one rule for every widget that takes sizes, fonts, colours or texts
+    // from the scale, the look or the locale.
     static void onRescale(QObject* owner, std::function<void()> restyle);
     // For a page that builds its content in the scaled lengths: runs rebuild on the next turn after such
     // changes (once for a burst); a page hidden in a shown window rebuilds once, when it shows.
     static void onRescaleRebuild(QWidget* page, std::function<void()> rebuild);
-    // Tells every restyle that what it sized from changed (the theme build calls it after a font change).
+    // Tells every restyle that what it sized, coloured or worded from changed (the theme build calls it after
+    // every theme change, the root window after a language change).
     static void restyleAll();
 };
 
@@ -83,8 +85,8 @@ struct BuildContextExtension {
     static bool isTablet() { return isTablet(SizeExtension::windowSize()); }
 };
 
-// Emits changed() after the window size or the layout (and with them every scaled length) or the theme's font
-// changed.
+// Emits changed() after the window size or the layout (and with them every scaled length), the theme or the
+// language changed.
 class SizeScaling : public QObject {
     Q_OBJECT
 Q_SIGNALS:

@@ -1,5 +1,7 @@
 // The desktop control page holds the real sound-mode and microphone-test cards and the rights-line slot, bound
 // to the process-wide view-model and a virtual transmitter.
+#include <cmath>
+
 #include "view/control/control_screen.h"
 #include "view/control/sound_mode_card.h"
 #include "view/home/home_fixture.h"
@@ -8,6 +10,7 @@
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/sound_mode_item.h"
 #include "view/shared/sound_mode_reorderable_list.h"
+#include "view/theme/elevated_button.h"
 
 namespace {
 using Profile = VirtualTransmitter::Profile;
@@ -51,3 +54,31 @@ TEST_F(ControlScreenCardsTest, RightsLineSlotWithTheLumenfallEdition) {
 }
 
 }  // namespace
+
+// The "Custom Registration" button under the sound-mode list is 38 scaled high and shown whole (no box of the
+// card cuts it), with and without the Duskmire edition's face.
+TEST_F(ControlScreenCardsTest, CustomRegistrationButtonIsWhole38ScaledHigh) {
+    auto dev = connect(Profile::vrm40, "CARDS-40");
+    for (QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        HomeTablet* home = openHome(size);
+        run(300);
+        auto* page = screen(home);
+        ASSERT_TRUE(page->connectedContent()->isVisible());
+        QWidget* button = page->findChild<QWidget*>(QStringLiteral("customRegistrationButton"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_EQ(button->height(), int(std::lround(SizeExtension::wMax(38))));
+        // The face the user sees fills that box.
+        auto* face = button->findChild<ElevatedButton*>();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->height(), button->height());
+        // Whole inside every box up to the card.
+        QWidget* card = page->soundModeSlot();
+        for (QWidget* box = button->parentWidget(); box && box != card->parentWidget(); box = box->parentWidget()) {
+            const QRect r(button->mapTo(box, QPoint()), button->size());
+            EXPECT_TRUE(box->rect().contains(r)) << box->metaObject()->className() << " " << r.y() << "+" << r.height()
+                                                 << " in " << box->height();
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,31 @@ TEST_F(LicensePageTest, GutterAndLayoutThresholds) {
         page.resize(w, 600);
         EXPECT_EQ(page.layoutMode(), LicensePage::layoutModeFor(w)) << w;
         EXPECT_EQ(page.gutter(), LicensePage::gutterFor(w)) << w;
+    }
+}
+
+// The list's header: the application's name 24 below the list's top (and 24 above the rows' gap), whole, in
+// both layouts.
+TEST_F(LicensePageTest, HeaderStands24BelowTheTopOfTheList) {
+    for (QSize size : {QSize(1024, 768), QSize(600, 800)}) {
+        SCOPED_TRACE(size.width());
+        SizeExtension::setWindowSize(QSizeF(size));
+        LicensePage page;
+        page.resize(size);
+        page.show();
+        settle();
+        auto* header = page.findChild<QLabel*>(QStringLiteral("licenseHeader"));
+        ASSERT_NE(header, nullptr);
+        ASSERT_TRUE(header->isVisible());
+        auto* list = page.findChild<QScrollArea*>(QStringLiteral("licensePackageList"));
+        ASSERT_NE(list, nullptr);
+        // The name's box: 24 below the list's top, as high as its text (so the text is not centred into the
+        // space above it).
+        EXPECT_EQ(header->mapTo(list->viewport(), QPoint()).y() + header->contentsRect().top(), 24);
+        EXPECT_GE(header->contentsRect().height(), header->heightForWidth(header->width()) -
+                                                         header->contentsMargins().top() -
+                                                         header->contentsMargins().bottom());
+        EXPECT_GE(header->contentsRect().height(), QFontMetrics(header->font()).height());
     }
 }
 

@@ -1,5 +1,7 @@
 // The mascot's timeline on the fake clock with an animation of a known 3,000 ms: opacity samples, the 3-s
 // pause, appearance and animation switches, the hidden-state message and the tap.
+#include <algorithm>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -281,3 +283,49 @@ TEST(RandomImageSelector, AvoidsTheLastImageWhileThereAreOthers) {
 }
 
 }  // namespace
+
+namespace {
+// The widest run of visible pixels in the lowest fifth of w's picture, and the picture's height.
+int widestLowRow(QWidget* w) {
+    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int widest = 0;
+    for (int y = img.height() * 4 / 5; y < img.height(); ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 128) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first >= 0) widest = std::max(widest, last - first + 1);
+    }
+    return widest;
+}
+}  // namespace
+
+// With the animation off the still picture stands whole in the mascot's box, the bird at its foot included,
+// whether the animation was off at the start or switched off during a play, in a box lower than the picture.
+TEST(PombitStill, WholeInItsBoxAtTheStartAndAfterSwitchingOff) {
+    for (bool offAtStart : {true, false}) {
+        SCOPED_TRACE(offAtStart);
+        Mascot m(true, offAtStart ? false : true);
+        m.window.resize(80, 400);
+        m.loadAndStart();
+        if (!offAtStart) {
+            m.at(1200);
+            m.holders.pombitAnimation.update(false);
+        }
+        QApplication::processEvents();
+        m.clock->runPending();
+        ASSERT_TRUE(m.w->visibleFlag());
+        ASSERT_FALSE(m.w->showsAnimationPlayer());
+        QWidget* still = nullptr;
+        for (auto* c : m.w->findChildren<QWidget*>())
+            if (c->isVisible() && QString::fromLatin1(c->metaObject()->className()) == QLatin1String("AssetImageWidget"))
+                still = c;
+        ASSERT_NE(still, nullptr);
+        ASSERT_LT(still->height(), 750) << "a box lower than the picture";
+        // The bird: a row near the foot as wide as a good part of the drawn picture (the thread alone is a line).
+        const double drawnWidth = still->height() * 110.0 / 1500.0;
+        EXPECT_GE(widestLowRow(still), int(drawnWidth * 0.35)) << "box " << still->width() << "x" << still->height();
+    }
+}

@@ -1,0 +1,17 @@
+// A live switch of language or of the selected device's edition on the phone home page equals a start in it.
+#include "view/home/switched_equals_started_fixture.h"
+
+namespace {
+using namespace switchcheck;
+
+class PhoneSwitchedEqualsStarted : public SwitchedEqualsStartedTest {};
+TEST_P(PhoneSwitchedEqualsStarted, PagesAfterTheSwitchEqualAFreshStart) { switchedEqualsStarted(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PhoneSwitchedEqualsStarted,
+    ::testing::Values(Case{"en_to_ja", true, enVrm40, jaVrm40}, Case{"ja_to_en", true, jaLumenfall, enLumenfall},
+                      Case{"lumenfall_to_duskmire", true, enLumenfall, enDuskmire},
+                      Case{"duskmire_to_vrm40", true, enDuskmire, enVrm40},
+                      Case{"vrm40_to_lumenfall", true, enVrm40, enLumenfall}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+}  // namespace
