@@ -24,6 +24,20 @@ public:
     bool has(T CorvaneModel::*... members) const {
         return (_bits.test(indexOf(members)) || ...);
     }
+    // Whether nothing but these members changed.
+    template <class... T>
+    bool onlyIn(T CorvaneModel::*... members) const {
+        std::bitset<fieldCount> mask;
+        (mask.set(indexOf(members)), ...);
+        return (_bits & ~mask).none();
+    }
+    // Whether nothing changed but the levels the control cards and the status row show (a knob turned on the
+    // speaker): the pieces that show none of them skip such a record.
+    bool onlyLevels() const {
+        using M = CorvaneModel;
+        return onlyIn(&M::volume, &M::speakerBalance, &M::bassLevel, &M::virtualSurround, &M::chatVolume,
+                      &M::volumeBalance, &M::batteryLevel, &M::micMute, &M::currentAudioChannel);
+    }
     // Marks one member changed or unchanged.
     template <class T>
     void set(T CorvaneModel::*member, bool changed) {

@@ -56,6 +56,15 @@ TEST(RecordChanges, NoEarlierRecordIsEveryFieldAndTheSameRecordNone) {
     c |= RecordChanges::between(&m, copy);
     EXPECT_TRUE(c.has(&M::chatVolume));
     EXPECT_FALSE(c.has(&M::volume));
+
+    // A knob turned changes only levels; a new sound mode is more.
+    CorvaneModel knob = m;
+    knob.volume = 3;
+    knob.batteryLevel = 20;
+    EXPECT_TRUE(RecordChanges::between(&m, knob).onlyLevels());
+    knob.soundMode = knob.getSoundMode(2);
+    EXPECT_FALSE(RecordChanges::between(&m, knob).onlyLevels());
+    EXPECT_TRUE(RecordChanges::between(&m, knob).onlyIn(&M::volume, &M::batteryLevel, &M::soundMode));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ EqualizerDisplay::EqualizerDisplay(const PageServices& services, QWidget* parent
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    vm().holder().watch(this, [later = bindOnShow(this, [this] { sync(vm().state()); })](const CorvaneModelPtr&) { later(); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) sync(vm().state());
+    });
     _services.primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuild(_combined);
     });

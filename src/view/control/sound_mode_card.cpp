@@ -75,7 +75,9 @@ SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContex
     rightColumn->addWidget(_eq, 0, Qt::AlignTop);
     row->addWidget(right, 2, Qt::AlignTop);
 
-    vm().holder().watch(this, [later = bindOnShow(this, [this] { sync(vm().state()); })](const CorvaneModelPtr&) { later(); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) sync(vm().state());
+    });
     _services.state.locale.watch(this, [this](const QString&) {
         const AppLocalizations& tr = AppLocalizations::of();
         _titleRow->setTexts(tr.soundModeTitle(), tr.soundModeShowFrontRearTogether());

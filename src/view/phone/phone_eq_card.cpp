@@ -93,7 +93,9 @@ PhoneEqCard::PhoneEqCard(const PageServices& services, QWidget* page, QWidget* p
     row->addWidget(_nextHolder, 0, Qt::AlignVCenter);
 
     bind();
-    vm().holder().watch(this, [later = bindOnShow(this, [this] { bind(); })](const CorvaneModelPtr&) { later(); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) bind();
+    });
     _services.state.locale.watch(this, [this](const QString&) { retext(); });
     _services.primaryColor.watch(this, [this](const QColor&) {
         buildSliders();

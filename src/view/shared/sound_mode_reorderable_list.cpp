@@ -18,7 +18,9 @@ SoundModeReorderableList::SoundModeReorderableList(const PageServices& services,
     _list->setPadding(paddingTop, paddingBottom);
     _list->setOnReorder([this](int from, int gap) { onReorder(from, gap); });
     l->addWidget(_list);
-    vm().holder().watch(this, [later = bindOnShow(this, [this] { sync(vm().state()); })](const CorvaneModelPtr&) { later(); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) sync(vm().state());
+    });
     sync(vm().state());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScrollArea>
 
 #include "model/corvane_device.h"
@@ -406,19 +407,24 @@ TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
 }
 
 namespace {
-// Widget paint events, those inside one widget apart.
+// Widget paint events: those of one widget and its children, and any other's that reaches outside its rectangle
+// (a see-through card's repaint paints the pages under it, inside its rectangle only).
 struct Paints : QObject {
     QWidget* inside = nullptr;
-    int in = 0, out = 0;
-    QStringList outNames;
+    int in = 0;
+    QStringList outside;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
-        if (w == inside || inside->isAncestorOf(w)) ++in;
-        else {
-            ++out;
-            outNames << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->objectName();
+        if (w == inside || inside->isAncestorOf(w)) {
+            ++in;
+            return false;
         }
+        const QRect card(inside->mapTo(inside->window(), QPoint()), inside->size());
+        const QRect painted = static_cast<QPaintEvent*>(e)->region().boundingRect().translated(w->mapTo(w->window(), QPoint()));
+        if (!card.contains(painted))
+            outside << QStringLiteral("%1/%2 %3,%4 %5x%6").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                           .arg(painted.x()).arg(painted.y()).arg(painted.width()).arg(painted.height());
         return false;
     }
 };
@@ -462,5 +468,5 @@ TEST_F(ControlScreenTest, AHiddenPageBindsWhenItShowsAndAVolumeChangeRepaintsOnl
     qApp->removeEventFilter(&paints);
     EXPECT_EQ(page->volumeCard()->slider()->value(), 6.0);
     EXPECT_GT(paints.in, 0);
-    EXPECT_EQ(paints.out, 0) << paints.outNames.join(", ").toStdString();
+    EXPECT_TRUE(paints.outside.isEmpty()) << paints.outside.join(", ").toStdString();
 }

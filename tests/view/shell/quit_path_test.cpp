@@ -34,6 +34,8 @@ TEST_F(QuitPathTest, AfterTheCloseRecordsReachTheRegistryButNotTheScreens) {
     QMetaObject::invokeMethod(qApp, repost, Qt::QueuedConnection);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0) << "the loop ended by the close, not by the limit";
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);  // the call still queued refers to repost
+    EXPECT_GT(handled, 0);
 
     vm->selection().update("volume", QString(), [](const CorvaneModelPtr& r) {
         auto next = std::make_shared<CorvaneModel>(*r);

@@ -5,6 +5,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "view/util/bind_on_show.h"
 
 namespace {
