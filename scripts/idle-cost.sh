@@ -3,10 +3,11 @@
 # (all threads: CPU time from schedstat, wakeups as voluntary context switches); its resident memory at the
 # page it settled on (the control page with a device); with a transmitter, the cost of device-side volume
 # changes: VOLUME_CHANGES (100) of them at 20 a second through the simulator's control FIFO, CPU above the
-# idle rate per change.
+# idle rate per change; then a steady knob of STEADY_S (60) seconds at 20 changes a second, the process's share of
+# a core over it (compare with the no-device baseline: CORVANE_HIDSIM= scripts/idle-cost.sh, "whole process").
 #   scripts/idle-cost.sh [BUILD_DIR]        default build/release (built when the binary or the shim is missing)
 # Environment: CORVANE_HIDSIM (default tk-vrm40; empty = no device), SETTLE_S (10), SPAN_S (30),
-# VOLUME_CHANGES (100; 0 = none).
+# VOLUME_CHANGES (100; 0 = none), STEADY_S (60; 0 = none).
 # Runs under Xvfb inside scripts/test-env.sh (private folders, a D-Bus session), past the consent screens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,7 @@ export CORVANE_HIDSIM=${CORVANE_HIDSIM-tk-vrm40}
 SETTLE_S=${SETTLE_S:-10}
 SPAN_S=${SPAN_S:-30}
 VOLUME_CHANGES=${VOLUME_CHANGES:-100}
+STEADY_S=${STEADY_S:-60}
 
 if [ -z "${CORVANE_IDLE_INNER:-}" ]; then
   if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ]; then
@@ -91,6 +93,28 @@ if [ "$transmitter" = 1 ] && [ "$VOLUME_CHANGES" -gt 0 ] && [ -p "$CORVANE_HIDSI
     idle = ic / s * (t / 1e6)                 # CPU at the idle rate over the same time, ns
     printf "  %d device volume changes at 20 a second: %.2f ms CPU each above the idle rate (%.1f ms in all over %.1f s, %.1f wakeups a change)\n",
       n, (c - idle) / n / 1e6, c / 1e6, t / 1e6, v / n
+  }'
+fi
+# A steady knob: 20 changes a second for STEADY_S seconds, the process's share of a core over that time.
+if [ "$transmitter" = 1 ] && [ "$STEADY_S" -gt 0 ] && [ -p "$CORVANE_HIDSIM_CONTROL" ]; then
+  exec 3>"$CORVANE_HIDSIM_CONTROL"
+  sample > "$XDG_RUNTIME_DIR/s4"
+  t0=$(date +%s%N)
+  end=$(( t0 + STEADY_S * 1000000000 ))
+  n=0
+  while [ "$(date +%s%N)" -lt "$end" ]; do
+    n=$(( n + 1 ))
+    echo "volume $(( n % 16 + 1 ))" >&3
+    sleep 0.05
+  done
+  t1=$(date +%s%N)
+  sample > "$XDG_RUNTIME_DIR/s5"
+  exec 3>&-
+  read -r c3 < <(awk 'NR == FNR { cpu[$1] = $2; next } ($1 in cpu) { c += $2 - cpu[$1] } END { print c + 0 }' \
+    "$XDG_RUNTIME_DIR/s4" "$XDG_RUNTIME_DIR/s5")
+  awk -v c="$c3" -v n="$n" -v t="$(( (t1 - t0) / 1000 ))" -v ic="$c" -v s="$SPAN_S" 'BEGIN {
+    printf "  steady knob, %d changes over %.1f s (%.1f a second): %.3f %% of a core (idle with the device: %.4f %%), %.2f ms CPU a change above idle\n",
+      n, t / 1e6, n / (t / 1e6), c / (t * 10), ic / (s * 1e7), (c - ic / s * (t / 1e6)) / n / 1e6
   }'
 fi
 echo "  input paths chosen:"

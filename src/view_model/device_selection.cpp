@@ -61,7 +61,7 @@ void DeviceSelection::refreshScreen(const CorvaneModelPtr& record, const QString
     if (!record) return;
     _registry.registerModel(record, true);
     if (!isSelected(uuid)) return;
-    _state.set(record);
+    _publish(record);
     _followSelection();
 }
 
@@ -80,7 +80,7 @@ void DeviceSelection::forceRefreshScreen() {
     auto copy = std::make_shared<CorvaneModel>(*state());
     if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)])
         copy->name = list[static_cast<size_t>(index)]->name;
-    _state.set(copy);
+    _publish(copy);
 }
 
 void DeviceSelection::selectCorvane(const QString& uuid) {
@@ -90,7 +90,7 @@ void DeviceSelection::selectCorvane(const QString& uuid) {
             if (!list[i] || list[i]->uuid != uuid) continue;
             _registry.selectedIndex = static_cast<int>(i);
             _selectionProvisional = false;
-            _state.set(list[i]);
+            _publish(list[i]);
             updateTheme();
             _deviceSettings.setSelectedDeviceUuid(uuid);
             _registry.requestSave();
@@ -98,6 +98,12 @@ void DeviceSelection::selectCorvane(const QString& uuid) {
         }
     });
 }
+
+void DeviceSelection::_publish(const CorvaneModelPtr& record) {
+    if (_publishing) _state.set(record);
+}
+
+void DeviceSelection::stopPublishing() { _publishing = false; }
 
 void DeviceSelection::transmitterConnected(const QString& uuid) {
     const bool firstEver = _registry.list().size() == 1;

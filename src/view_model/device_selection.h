@@ -33,6 +33,9 @@ public:
     void forceRefreshScreen();
     // Makes the device with exactly this uuid the selected one (stored, theme rebuilt); unknown: no change.
     void selectCorvane(const QString& uuid);
+    // The run is ending: records still reach the registry (and the saves at the end), the screens get no more.
+    void stopPublishing();
+    bool publishing() const { return _publishing; }
     // Whether uuid addresses the published device: "" or its uuid, compared exactly.
     bool isSelected(const QString& uuid);
 
@@ -57,6 +60,7 @@ private:
     CorvaneModelPtr _findCorvaneByUuid(const QString& uuid) const;
     int _findCorvaneIndexByUuid(const QString& uuid) const;
     void _followSelection();
+    void _publish(const CorvaneModelPtr& record);
 
     CorvaneListManager& _registry;
     DeviceSettingsRepository& _deviceSettings;
@@ -64,4 +68,5 @@ private:
     StateHolder<CorvaneModelPtr> _state;
     // True while the stored selection names no known device (the first known one is shown meanwhile).
     bool _selectionProvisional = false;
+    bool _publishing = true;
 };

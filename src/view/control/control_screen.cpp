@@ -59,8 +59,9 @@ ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : Co
     column->addStretch(1);
 
     _c.retext();
-    bind();
-    ControlBinding::followRecord(_services, this, [this] { bind(); }, [this] { _c.retext(); }, [this] { bind(); });
+    _follow = ControlBinding::followRecord(
+        _services, this, [this](const CorvaneModel& m, const RecordChanges& c) { bind(m, c); },
+        [this] { _c.retext(); }, [this] { _follow->rebindAll(); });
     // A resize lays the page out at once, not at the next record.
     SizeExtension::onRescale(this, [this] { restyle(); });
 }
@@ -204,15 +205,20 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     col->addWidget(rightsLineSlot(_services, connected));
 }
 
-void ControlScreen::bind() {
-    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
-    _c.bind(m);
+void ControlScreen::bind(const CorvaneModel& m, const RecordChanges& c) {
+    using M = CorvaneModel;
+    _c.bind(m, c);
     // Header: the badge and the power button while the device is ready, the badge only with a known channel.
-    _rightCluster->setVisible(MyConsumerState::isReady(m));
-    _badgeTip->setVisible(m.currentAudioChannel != AudioChannel::unknown);
-    _badge->bind(m, _badgeTip);
+    const bool header = c.has(&M::neckspeakerConnected, &M::transmitterConnectionState, &M::currentAudioChannel,
+                              &M::uuid, &M::name);
+    if (c.has(&M::neckspeakerConnected, &M::transmitterConnectionState))
+        _rightCluster->setVisible(MyConsumerState::isReady(m));
+    if (c.has(&M::currentAudioChannel)) {
+        _badgeTip->setVisible(m.currentAudioChannel != AudioChannel::unknown);
+        _badge->bind(m, _badgeTip);
+    }
     if (auto* icon = _power->findChild<PaintedIcon*>()) icon->setColor(look().myColorPrimary());
-    placeHeader();
+    if (header) placeHeader();
 }
 
 void ControlScreen::placeHeader() {

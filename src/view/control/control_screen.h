@@ -26,7 +26,7 @@ public:
     explicit ControlScreen(const PageServices& services, QWidget* parent = nullptr);
 
     // Applies the selected device's record to the controls (also what a new record does).
-    void bind();
+    void bind(const CorvaneModel& record, const RecordChanges& changes);
 
     QWidget* audioChannelBadge() const;
     QLabel* audioChannelLabel() const;

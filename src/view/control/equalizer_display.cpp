@@ -11,6 +11,7 @@
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/shared/equalizer_section.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -21,7 +22,9 @@ EqualizerDisplay::EqualizerDisplay(const PageServices& services, QWidget* parent
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) sync(vm().state());
+    });
     _services.primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuild(_combined);
     });

@@ -16,6 +16,7 @@
 #include "view/shared/home_logic.h"
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/sound_mode_reorderable_list.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -74,7 +75,9 @@ SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContex
     rightColumn->addWidget(_eq, 0, Qt::AlignTop);
     row->addWidget(right, 2, Qt::AlignTop);
 
-    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) sync(vm().state());
+    });
     _services.state.locale.watch(this, [this](const QString&) {
         const AppLocalizations& tr = AppLocalizations::of();
         _titleRow->setTexts(tr.soundModeTitle(), tr.soundModeShowFrontRearTogether());

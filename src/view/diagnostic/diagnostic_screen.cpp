@@ -148,7 +148,11 @@ QString DiagnosticScreen::osName() {
 #endif
 }
 
-QString DiagnosticScreen::osVersion() { return QSysInfo::prettyProductName(); }
+// Read once: the system's name comes from a file, and the information rows are bound for every record.
+QString DiagnosticScreen::osVersion() {
+    static const QString name = QSysInfo::prettyProductName();
+    return name;
+}
 
 QString DiagnosticScreen::modelNumber(const CorvaneModel& m) {
     switch (m.model) {
@@ -286,56 +290,100 @@ CorvaneModelPtr DiagnosticScreen::record() const {
 }
 
 void DiagnosticScreen::refresh() {
-    rebuildInfo();
+    bindInfo();
     const auto r = record();
     _dropdown->bind(*r);
     _leftRow->setValue(_left);
     _rightRow->setValue(_right);
     _leftHex->setText(hexOf(r->leftPrimaryColor));
     _rightHex->setText(hexOf(r->rightPrimaryColor));
-    if (_firmwareOpen) rebuildFirmware();
+    // The open firmware panel is made again only when what it shows of the record changed.
+    if (_firmwareOpen && std::tuple(r->model, r->region, r->isNewFirmwareAvailableButtonVisible) != _firmwareFor)
+        rebuildFirmware();
     followRecordColour();
 }
 
-void DiagnosticScreen::rebuildInfo() {
-    retire(_info);
+// The rows are made once per kind of model (the TK-VRM40 adds the Bluetooth Address row and the log
+// download) and updated in place for every record after that.
+void DiagnosticScreen::bindInfo() {
     const auto r = record();
+    const bool vrm40 = r->model == Model::tkvrm40;
+    if (!_info || _infoFor40 != vrm40) buildInfo(*r);
     const auto& t = AppLocalizations::of();
+    const TextStyle style = rowStyle();
+    const int rowHeight = px(SizeExtension::wMax(14)) + 12;
+    const auto rows = informationRows(*r);
+    for (size_t i = 0; i < rows.size() && i < _infoRows.size(); ++i) {
+        const InfoRow& row = _infoRows[i];
+        if (!row.box) continue;
+        for (auto [label, text] : {std::pair{row.label, &rows[i].first}, std::pair{row.value, &rows[i].second}}) {
+            style.applyTo(label);
+            if (label->text() != *text) label->setText(*text);
+        }
+        row.box->setMinimumHeight(rowHeight);
+    }
+    auto retext = [](QLabel* label, const QString& text, const TextStyle& s) {
+        s.applyTo(label);
+        if (label->text() != text) label->setText(text);
+    };
+    retext(_copyVersionText, t.diagCopyVersionInfo(), MyTextStyles::displayCopyToClipboard());
+    retext(_copyDebugText, t.diagCopyDebugInfo(), MyTextStyles::displayCopyToClipboard());
+    if (auto* b = static_cast<ElevatedButton*>(_download.data())) {
+        b->setButtonStyle(MyElevatedButtonStyles::positive(look().myColorPrimary()));
+        retext(_downloadText, t.diagDownloadDeviceLog(),
+               MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black));
+        b->setFixedHeight(px(SizeExtension::wMax(32)));
+        b->setEnabled(r->transmitterConnectionState == QorConnectionState::ready);
+    }
+}
+
+void DiagnosticScreen::buildInfo(const CorvaneModel& r) {
+    const bool vrm40 = r.model == Model::tkvrm40;
+    const auto& t = AppLocalizations::of();
+    retire(_info);
+    _infoRows.clear();
+    _infoFor40 = vrm40;
     auto* box = new QWidget(_infoSlot);
     box->setObjectName(QStringLiteral("diagnosticInfo"));
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    const auto rows = informationRows(*r);
+    const auto rows = informationRows(r);
     for (size_t i = 0; i < rows.size(); ++i) {
         // The Bluetooth Address row is shown for the TK-VRM40 only (the copied text always has it).
-        if (i == 5 && r->model != Model::tkvrm40) continue;
+        if (i == 5 && !vrm40) {
+            _infoRows.push_back({});
+            continue;
+        }
         auto* row = infoRow(rows[i].first, rows[i].second, box);
         row->setObjectName(QStringLiteral("infoRow%1").arg(i + 1));
+        const auto labels = row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        _infoRows.push_back({row, labels.value(0), labels.value(1)});
         l->addWidget(row);
     }
     auto* copyVersion = textButton(QStringLiteral("copyVersionInfo"), t.diagCopyVersionInfo(), box);
+    _copyVersionText = copyVersion->findChild<QLabel*>();
     connect(copyVersion, &QPushButton::clicked, this, [this] { copyVersionInfo(); });
     l->addWidget(copyVersion);
     auto* copyDebug = textButton(QStringLiteral("copyDebugInfo"), t.diagCopyDebugInfo(), box);
+    _copyDebugText = copyDebug->findChild<QLabel*>();
     connect(copyDebug, &QPushButton::clicked, this, [this] { copyDebugInfo(); });
     l->addWidget(copyDebug);
-    if (r->model == Model::tkvrm40) {
+    _download = nullptr;
+    if (vrm40) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), box);
         b->setObjectName(QStringLiteral("downloadLog"));
         auto* face = new QHBoxLayout(b);
         face->setContentsMargins(12, 0, 12, 0);
         face->addStretch(1);
-        auto* text = plainTextLabel(t.diagDownloadDeviceLog(), MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black), false, b);
-        text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        text->setStyleSheet(QStringLiteral("background: transparent;"));
-        face->addWidget(text);
+        _downloadText = plainTextLabel(t.diagDownloadDeviceLog(), MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black), false, b);
+        _downloadText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _downloadText->setStyleSheet(QStringLiteral("background: transparent;"));
+        face->addWidget(_downloadText);
         auto* icon = new IconGlyph(downloadIcon, SizeExtension::wMax(20), Qt::black, b);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         face->addWidget(icon);
         face->addStretch(1);
-        b->setFixedHeight(px(SizeExtension::wMax(32)));
-        b->setEnabled(r->transmitterConnectionState == QorConnectionState::ready);
         connect(b, &QPushButton::clicked, this, [this] { downloadLog(); });
         l->addWidget(b);
         _download = b;
@@ -439,6 +487,7 @@ void DiagnosticScreen::followRecordColour() {
 void DiagnosticScreen::rebuildFirmware() {
     retire(_firmwareBody);
     const auto r = record();
+    _firmwareFor = {r->model, r->region, r->isNewFirmwareAvailableButtonVisible};
     auto* body = new QWidget(_firmwareSlot);
     body->setObjectName(QStringLiteral("firmwarePanelBody"));
     auto* l = new QVBoxLayout(body);

@@ -3,6 +3,9 @@
 // system's and the selected speaker system's versions (copied to the clipboard on request, with or without
 // the whole device record), the TK-VRM40's internal log saved to a file, and two service panels: a free lamp
 // colour picker and firmware switches that force the new-firmware banner or the update of single chips.
+#include <tuple>
+#include <vector>
+
 #include <QColor>
 #include <QDateTime>
 #include <QPointer>
@@ -56,7 +59,8 @@ public:
 
 private:
     void refresh();
-    void rebuildInfo();
+    void bindInfo();
+    void buildInfo(const CorvaneModel& record);
     void rebuildFirmware();
     void followRecordColour();
     CorvaneModelPtr record() const;
@@ -71,6 +75,17 @@ private:
     QVBoxLayout* _column = nullptr;
     DeviceSelectDropdownButtonMenu* _dropdown = nullptr;
     QPointer<QWidget> _info;
+    // The information rows, by their index in informationRows (a row not shown has none).
+    struct InfoRow {
+        QWidget* box = nullptr;
+        QLabel* label = nullptr;
+        QLabel* value = nullptr;
+    };
+    std::vector<InfoRow> _infoRows;
+    bool _infoFor40 = false;
+    QLabel* _copyVersionText = nullptr;
+    QLabel* _copyDebugText = nullptr;
+    QLabel* _downloadText = nullptr;
     QWidget* _infoSlot = nullptr;
     QPointer<QWidget> _download;
     QWidget* _lampHeader = nullptr;
@@ -83,4 +98,6 @@ private:
     ColorPicker* _picker = nullptr;
     QWidget* _firmwareSlot = nullptr;
     QPointer<QWidget> _firmwareBody;
+    // What the firmware panel was made for: the model, its edition and the banner switch.
+    std::tuple<Model, Region, bool> _firmwareFor{};
 };

@@ -63,11 +63,13 @@ ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : Co
     column->addStretch(1);
 
     _c.retext();
-    bind();
-    ControlBinding::followRecord(_services, this, [this] { bind(); }, [this] { _c.retext(); }, [this] {
-        restylePower();
-        bind();
-    });
+    _follow = ControlBinding::followRecord(
+        _services, this, [this](const CorvaneModel& m, const RecordChanges& c) { bind(m, c); },
+        [this] { _c.retext(); },
+        [this] {
+            restylePower();
+            _follow->rebindAll();
+        });
     SizeExtension::onRescale(this, [this] {
         if (_c.volume && _c.volume->isTablet() != BuildContextExtension::isTablet()) makeVolumeCard();
         // The header follows the window at once, not at the next record.
@@ -184,11 +186,12 @@ void ControlScreen::makeVolumeCard() {
     _volumeHolder->layout()->addWidget(_c.volume);
 }
 
-void ControlScreen::bind() {
-    const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
-    _status->bind(m, MyConsumerState::isReady(m));
-    _c.bind(m);
-    placeHeader();
+void ControlScreen::bind(const CorvaneModel& m, const RecordChanges& c) {
+    using M = CorvaneModel;
+    if (c.has(&M::currentAudioChannel, &M::batteryLevel, &M::neckspeakerConnected, &M::transmitterConnectionState))
+        _status->bind(m, MyConsumerState::isReady(m));
+    _c.bind(m, c);
+    if (c.has(&M::neckspeakerConnected, &M::transmitterConnectionState, &M::uuid, &M::name)) placeHeader();
 }
 
 void ControlScreen::placeHeader() {

@@ -25,7 +25,7 @@ public:
     explicit ControlScreen(const PageServices& services, QWidget* parent = nullptr);
 
     // Applies the selected device's record to the controls (what every new record does).
-    void bind();
+    void bind(const CorvaneModel& record, const RecordChanges& changes);
 
     PhoneControlStatusRow* statusRow() const { return _status; }
     QWidget* headerLayer() const { return _header; }

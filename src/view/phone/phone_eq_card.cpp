@@ -27,6 +27,7 @@
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 #include "view/theme/themed_buttons.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/frame_ticker.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
@@ -92,7 +93,9 @@ PhoneEqCard::PhoneEqCard(const PageServices& services, QWidget* page, QWidget* p
     row->addWidget(_nextHolder, 0, Qt::AlignVCenter);
 
     bind();
-    vm().holder().watch(this, [this](const CorvaneModelPtr&) { bind(); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) bind();
+    });
     _services.state.locale.watch(this, [this](const QString&) { retext(); });
     _services.primaryColor.watch(this, [this](const QColor&) {
         buildSliders();

@@ -32,6 +32,7 @@ public:
         update();
     }
     void setLevel(int64_t level) {
+        if (level == _level) return;
         _level = level;
         update();
     }

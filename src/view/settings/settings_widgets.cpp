@@ -23,6 +23,7 @@ TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent)
 }
 
 void TapArea::setFill(const QColor& fill) {
+    if (fill == _fill) return;
     _fill = fill;
     update();
 }

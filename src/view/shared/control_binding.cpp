@@ -60,26 +60,31 @@ void ControlSends::askPowerOff(const PageServices& services, QWidget* page) {
     });
 }
 
-void ControlBinding::bind(const CorvaneModel& m) const {
-    const bool ready = MyConsumerState::isReady(m);
-    const auto& t = AppLocalizations::of();
+void ControlBinding::bind(const CorvaneModel& m, const RecordChanges& c) const {
+    using M = CorvaneModel;
     dropdown->setVisible(!knownDevices(*registry).empty());
-    dropdown->bind(m);
-    powerTip->setVisible(ready);
-
-    connected->setVisible(ready);
-    disconnected->setVisible(!ready);
-    selector->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::selector));
-    selector->bind(m);
-    volume->setValue(m.volume);
-    speakerBalance->setValue(m.speakerBalance);
-    bassLevel->setValue(m.bassLevel);
-    surround->setValue(m.virtualSurround);
-    surround->setTooltipText(t.controlVirtualSurroundInfo(virtualSurroundModeWord(m)));
-    chatVolume->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::chatVolume));
-    chatVolume->setValue(m.chatVolume);
-    volumeBalance->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::volumeBalance));
-    volumeBalance->setValue(m.volumeBalance);
+    if (c.has(&M::uuid, &M::name, &M::transmitterConnectionState)) dropdown->bind(m);
+    if (c.has(&M::neckspeakerConnected, &M::transmitterConnectionState)) {
+        const bool ready = MyConsumerState::isReady(m);
+        powerTip->setVisible(ready);
+        connected->setVisible(ready);
+        disconnected->setVisible(!ready);
+    }
+    // What the model and its firmware support.
+    if (c.has(&M::model, &M::region, &M::isFirstNeckspeakerMain, &M::txNxpVersion, &M::rxMcuVersion, &M::rx2ndMcuVersion)) {
+        selector->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::selector));
+        chatVolume->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::chatVolume));
+        volumeBalance->setVisible(DeviceFeatureConfig::isFeatureSupported(m, DeviceFeatureKind::volumeBalance));
+    }
+    if (c.has(&M::selector, &M::currentChatSelector)) selector->bind(m);
+    if (c.has(&M::volume)) volume->setValue(m.volume);
+    if (c.has(&M::speakerBalance)) speakerBalance->setValue(m.speakerBalance);
+    if (c.has(&M::bassLevel)) bassLevel->setValue(m.bassLevel);
+    if (c.has(&M::virtualSurround)) surround->setValue(m.virtualSurround);
+    if (c.has(&M::model, &M::region))
+        surround->setTooltipText(AppLocalizations::of().controlVirtualSurroundInfo(virtualSurroundModeWord(m)));
+    if (c.has(&M::chatVolume)) chatVolume->setValue(m.chatVolume);
+    if (c.has(&M::volumeBalance)) volumeBalance->setValue(m.volumeBalance);
 }
 
 void ControlBinding::retext() const {
@@ -103,20 +108,22 @@ const CorvaneModel& ControlBinding::record(const CorvaneModelPtr& selected) {
 
 CorvaneModelPtr ControlBinding::selected(QorControlViewModel& vm) { return vm.state(); }
 
-void ControlBinding::followRecord(const PageServices& services, QWidget* page, std::function<void()> bind,
-                                  std::function<void()> retext, std::function<void()> recolour) {
-    // One listener for the life of the page: every new record is bound and may bring the playback advice.
-    services.vm.holder().watch(page, [services, page, bind](const CorvaneModelPtr&) {
-        bind();
+RecordFollower* ControlBinding::followRecord(const PageServices& services, QWidget* page, RecordFollower::Bind bind,
+                                             std::function<void()> retext, std::function<void()> recolour) {
+    auto* follower = new RecordFollower(page, services.vm.holder(), std::move(bind));
+    follower->bindNow();
+    // Every new record may bring the playback advice, whether or not the page shows.
+    services.vm.holder().watch(page, [services, page](const CorvaneModelPtr&) {
         WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, page);
     });
-    services.state.locale.watch(page, [bind, retext](const QString&) {
+    services.state.locale.watch(page, [follower, retext](const QString&) {
         retext();
-        bind();
+        follower->rebindAll();
     });
     services.primaryColor.watch(page, [recolour](const QColor&) { recolour(); });
     // After the first frame.
     scheduler().nextTurn(page, [services, page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, page); });
+    return follower;
 }
 
 QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {

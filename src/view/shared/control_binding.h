@@ -3,7 +3,8 @@
 // (a slider the raw value while dragging and the rounded one at the end). ControlBinding: the controls a page
 // made and placed, handed in by the page; bind() applies a record to them (values, the cards the model and
 // edition support, the ready and not-ready views, the drop-down) and never makes a control send; retext()
-// sets the texts of the language. followRecord() ties a page to the record, the language and the colour.
+// sets the texts of the language. followRecord() ties a page to the record (through a RecordFollower: only
+// the changed fields, only while shown), the language and the colour.
 // ControlPage is what both pages are built on; the rest are the pieces they are made of.
 #include <functional>
 
@@ -11,6 +12,7 @@
 
 #include "model/corvane_model.h"
 #include "view/shared/step_slider_card.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/page_services.h"
 
 class AssetGenImage;
@@ -60,16 +62,18 @@ struct ControlBinding {
     QLabel* rearLabel = nullptr;
     MyTooltip* powerTip = nullptr;
 
-    void bind(const CorvaneModel& record) const;
+    // Sets the controls whose fields are among changes (the drop-down's visibility follows the registry).
+    void bind(const CorvaneModel& record, const RecordChanges& changes) const;
     void retext() const;
 
     // The selected device's record, a blank one while there is none.
     static const CorvaneModel& record(const CorvaneModelPtr& selected);
     static CorvaneModelPtr selected(QorControlViewModel& vm);
-    // Every new record runs bind and may bring the playback advice (also once after the first frame); a
-    // new language runs retext and bind; a new primary colour runs recolour.
-    static void followRecord(const PageServices& services, QWidget* page, std::function<void()> bind,
-                             std::function<void()> retext, std::function<void()> recolour);
+    // Binds the record now and every new one while the page shows (a hidden page once when it shows), with
+    // the fields that changed; every new record may bring the playback advice (also once after the first
+    // frame); a new language runs retext and a bind of every field; a new primary colour runs recolour.
+    static RecordFollower* followRecord(const PageServices& services, QWidget* page, RecordFollower::Bind bind,
+                                        std::function<void()> retext, std::function<void()> recolour);
 
     // The page's scroll area filling page, its content on the page background; returns the content.
     static QWidget* scrollingPage(QWidget* page, QScrollArea** scroll);
@@ -126,5 +130,6 @@ protected:
 
     PageServices _services;
     ControlBinding _c;
+    RecordFollower* _follow = nullptr;
     QScrollArea* _scroll = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -36,7 +37,7 @@ DisconnectedScreen::DisconnectedScreen(const PageServices& services, bool isTabl
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(isTablet ? 0 : 16, 0, isTablet ? 0 : 16, 0);
     outer->setSpacing(0);
-    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { refresh(); });
+    _services.vm.holder().watch(this, [later = bindOnShow(this, [this] { refresh(); })](const CorvaneModelPtr&) { later(); });
     _services.state.forceDisplayCheckingForReady.watch(this, [this](const bool&) { refresh(); });
     _services.state.locale.watch(this, [this](const QString&) { refresh(); });
     SizeExtension::onRescaleRebuild(this, [this] {

@@ -19,6 +19,7 @@
 #include "view/shared/sound_mode_confirm_dialog.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -89,7 +90,7 @@ MicTestButtons::MicTestButtons(const PageServices& services, QWidget* page, MicT
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     this->service().state().watch(this, [this](const MicTestState&) { sync(); });
-    vm().holder().watch(this, [this](const CorvaneModelPtr&) { sync(); });
+    vm().holder().watch(this, [later = bindOnShow(this, [this] { sync(); })](const CorvaneModelPtr&) { later(); });
     sync();
 }
 

@@ -5,6 +5,7 @@
 #include "view/shared/reorderable_list.h"
 #include "view/shared/sound_mode_item.h"
 #include "view/shared/sound_mode_list_handler.h"
+#include "view/util/bind_on_show.h"
 #include "view_model/qor_control_view_model.h"
 
 SoundModeReorderableList::SoundModeReorderableList(const PageServices& services, QWidget* parentContext, int paddingTop,
@@ -17,7 +18,9 @@ SoundModeReorderableList::SoundModeReorderableList(const PageServices& services,
     _list->setPadding(paddingTop, paddingBottom);
     _list->setOnReorder([this](int from, int gap) { onReorder(from, gap); });
     l->addWidget(_list);
-    vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
+    new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
+        if (!c.onlyLevels()) sync(vm().state());
+    });
     sync(vm().state());
 }
 

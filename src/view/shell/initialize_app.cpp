@@ -14,6 +14,7 @@
 #include "services/mic_test/wav_file_manager.h"
 #include "state/preferences_service.h"
 #include "state/theme/look_owner.h"
+#include "view/shell/quit_path.h"
 #include "view/shell/window_rules.h"
 #include "view/util/window_service.h"
 
@@ -76,6 +77,7 @@ void initializeApp(StartupSteps& steps) {
 void initializeApp() {
     StartupSteps steps;
     initializeApp(steps);
+    installQuitPath();
 }
 
 void initWindowManager() {

@@ -11,8 +11,10 @@ BindOnShow::BindOnShow(QWidget* page, std::function<void()> bind)
 }
 
 bool BindOnShow::defers(const QWidget* page) {
+    if (page->isVisible()) return false;
     const QWidget* top = page->window();
-    return top && top->isVisible() && !page->isVisible();
+    // A window that was shown or hidden takes its binds when it shows (again): a closing window binds nothing.
+    return top && (top->isVisible() || top->testAttribute(Qt::WA_WState_ExplicitShowHide));
 }
 
 void BindOnShow::request() {
@@ -35,4 +37,31 @@ bool BindOnShow::eventFilter(QObject* watched, QEvent* e) {
 std::function<void()> bindOnShow(QWidget* page, std::function<void()> bind) {
     auto* b = new BindOnShow(page, std::move(bind));
     return [b] { b->request(); };
+}
+
+RecordFollower::RecordFollower(QWidget* page, StateHolder<CorvaneModelPtr>& holder, Bind bind)
+    : QObject(page), _holder(holder), _bind(std::move(bind)), _show(new BindOnShow(page, [this] { run(); })) {
+    _holder.watch(this, [this](const CorvaneModelPtr&) { request(); });
+}
+
+void RecordFollower::request() { _show->request(); }
+
+void RecordFollower::bindNow() { run(); }
+
+void RecordFollower::rebindAll() {
+    _all = true;
+    _show->request();
+}
+
+void RecordFollower::run() {
+    static const CorvaneModel blank;
+    const CorvaneModelPtr now = _holder.value();
+    const CorvaneModel& record = now ? *now : blank;
+    RecordChanges changes = _all || !_bound ? RecordChanges::all() : RecordChanges::between(&*_bound, record);
+    changes.set(&CorvaneModel::corvaneDevice, _all || !_bound || _boundDevice != record.corvaneDevice.get());
+    _all = false;
+    _bound = record;
+    _bound->corvaneDevice.reset();
+    _boundDevice = record.corvaneDevice.get();
+    _bind(record, changes);
 }

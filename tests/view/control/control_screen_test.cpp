@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScrollArea>
 
 #include "model/corvane_device.h"
@@ -403,4 +404,69 @@ TEST_F(ControlResizeTest, AResizeLaysThePageOutAtOnce) {
         settle();
         checkEq();
     }
+}
+
+namespace {
+// Widget paint events: those of one widget and its children, and any other's that reaches outside its rectangle
+// (a see-through card's repaint paints the pages under it, inside its rectangle only).
+struct Paints : QObject {
+    QWidget* inside = nullptr;
+    int in = 0;
+    QStringList outside;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w == inside || inside->isAncestorOf(w)) {
+            ++in;
+            return false;
+        }
+        const QRect card(inside->mapTo(inside->window(), QPoint()), inside->size());
+        const QRect painted = static_cast<QPaintEvent*>(e)->region().boundingRect().translated(w->mapTo(w->window(), QPoint()));
+        if (!card.contains(painted))
+            outside << QStringLiteral("%1/%2 %3,%4 %5x%6").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                           .arg(painted.x()).arg(painted.y()).arg(painted.width()).arg(painted.height());
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(ControlScreenTest, AHiddenPageBindsWhenItShowsAndAVolumeChangeRepaintsOnlyItsCard) {
+    auto dev = connect(Profile::vrm40, "CTRL-40");
+    HomeTablet* home = openHome();
+    auto* page = screen(home);
+    ASSERT_TRUE(page->isVisible());
+    ASSERT_EQ(page->volumeCard()->slider()->value(), 8.0);
+    const double bass = page->bassLevelCard()->slider()->value();
+    ASSERT_NE(bass, 4.0);
+
+    // Another section showing: the page binds nothing, then everything that changed once it shows.
+    navigationProvider().set(NavigationSection::settings);
+    run(100);
+    ASSERT_FALSE(page->isVisible());
+    dev->changeVolume(5);
+    dev->notify(0x47, {4});
+    run(300);
+    ASSERT_EQ(vm().state()->volume, 5);
+    EXPECT_EQ(page->volumeCard()->slider()->value(), 8.0);
+    EXPECT_EQ(page->bassLevelCard()->slider()->value(), bass);
+    navigationProvider().set(NavigationSection::control);
+    run(100);
+    EXPECT_EQ(page->volumeCard()->slider()->value(), 5.0);
+    EXPECT_EQ(page->bassLevelCard()->slider()->value(), 4.0);
+
+    // Shown: a volume notification repaints the volume card and nothing else.
+    for (QWidget* a = page->volumeCard()->parentWidget(); a; a = a->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(a)) area->ensureWidgetVisible(page->volumeCard(), 0, 0);
+    run(500);
+    QApplication::processEvents();
+    Paints paints;
+    paints.inside = page->volumeCard();
+    qApp->installEventFilter(&paints);
+    dev->changeVolume(6);
+    run(20);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(page->volumeCard()->slider()->value(), 6.0);
+    EXPECT_GT(paints.in, 0);
+    EXPECT_TRUE(paints.outside.isEmpty()) << paints.outside.join(", ").toStdString();
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -356,4 +357,36 @@ TEST_F(DiagnosticScreenTest, RendersWithBothPanelsOpenInBothLanguages) {
         }
     }
     localeProvider().set("en");
+}
+
+TEST_F(DiagnosticScreenTest, RecordsUpdateTheRowsInPlaceAndTheModelKindRebuildsThem) {
+    CorvaneModel m = device(Model::tkvrm40);
+    select(m);
+    DiagnosticScreen page(services());
+    QPointer<QWidget> info = page.findChild<QWidget*>("diagnosticInfo");
+    QPointer<QWidget> row = page.findChild<QWidget*>("infoRow7");
+    QPointer<QWidget> download = page.downloadButton();
+    ASSERT_TRUE(info && row && download);
+    auto value = [&] { return row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).value(1)->text(); };
+    EXPECT_EQ(value(), "TX-214-031-105-0102-007");
+
+    // New records of the same model: the same rows with new values, nothing left for deletion.
+    for (const char* nxp : {"215", "216", "217"}) {
+        m.txNxpVersion = nxp;
+        select(m);
+    }
+    m.transmitterConnectionState = QorConnectionState::connected;
+    select(m);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(info && row && download);
+    EXPECT_EQ(page.findChild<QWidget*>("infoRow7"), row.data());
+    EXPECT_EQ(value(), "TX-217-031-105-0102-007");
+    EXPECT_FALSE(download->isEnabled());
+    EXPECT_EQ(page.findChildren<QWidget*>("diagnosticInfo").size(), 1);
+
+    // Another kind of model has other rows: no Bluetooth Address row, no log download.
+    select(device(Model::tkvrm20));
+    EXPECT_EQ(page.downloadButton(), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>("infoRow6"), nullptr);
+    EXPECT_EQ(page.findChildren<QWidget*>("diagnosticInfo").size(), 1);
 }
