@@ -5,6 +5,8 @@
 
 #include "model/corvane_device.h"
 #include "model/custom_eq.h"
+#include "model/device_settings.h"
+#include "services/state_update_service.h"
 #include "platform/logger.h"
 
 namespace {
@@ -69,11 +71,7 @@ CorvaneModelPtr AudioControlService::updateVolumeBalance(const CorvaneModelPtr& 
 
 CorvaneModelPtr AudioControlService::updateVirtualSurround(const CorvaneModelPtr& record, bool value,
                                                            bool sendRequest) {
-    if (sendRequest)
-        withDevice(*record, "setVirtualSurroundRequest", [&](CorvaneDevice& d) { d.setVirtualSurroundRequest(value); });
-    auto copy = std::make_shared<CorvaneModel>(*record);
-    copy->virtualSurround = value;
-    return copy;
+    return StateUpdateService::updateSwitch(record, device_settings::virtualSurround, value, sendRequest);
 }
 
 CorvaneModelPtr AudioControlService::updateSoundMode(const CorvaneModelPtr& record, SoundModePtr mode,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/corvane_device.h"
+#include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/corvane_error.h"
@@ -54,11 +55,7 @@ void ControlActions::setVolumeBalance(double value) {
     });
 }
 
-void ControlActions::setVirtualSurround(bool value) {
-    _selection.update("setVirtualSurround", kSelected, [&](const CorvaneModelPtr& r) {
-        return AudioControlService::updateVirtualSurround(r, value, kSend);
-    });
-}
+void ControlActions::setVirtualSurround(bool value) { setSwitch(device_settings::virtualSurround, value); }
 
 void ControlActions::setSoundMode(const SoundModePtr& mode) {
     _selection.update("setSoundMode", kSelected,
@@ -67,15 +64,18 @@ void ControlActions::setSoundMode(const SoundModePtr& mode) {
 
 // ---------------------------------------------------------------- inputs and settings
 
+void ControlActions::setSwitch(const DeviceSwitch& setting, bool value) {
+    _selection.update(setting.key, kSelected, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateSwitch(r, setting, value, kSend);
+    });
+}
+
 void ControlActions::setSelector(Selector value) {
     _selection.update("setSelector", kSelected,
                       [&](const CorvaneModelPtr& r) { return StateUpdateService::updateSelector(r, value, kSend); });
 }
 
-void ControlActions::setCecOnOff(bool value) {
-    _selection.update("setCecOnOff", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateCecOnOff(r, value, kSend); });
-}
+void ControlActions::setCecOnOff(bool value) { setSwitch(device_settings::cecOnOff, value); }
 
 void ControlActions::setChatInputSelector(ChatSelector value) {
     _selection.update("setChatInputSelector", kSelected, [&](const CorvaneModelPtr& r) {
@@ -83,11 +83,7 @@ void ControlActions::setChatInputSelector(ChatSelector value) {
     });
 }
 
-void ControlActions::setBtAutoConnect(bool value) {
-    _selection.update("setBtAutoConnect", kSelected, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updateBtAutoConnect(r, value, kSend);
-    });
-}
+void ControlActions::setBtAutoConnect(bool value) { setSwitch(device_settings::btAutoConnect, value); }
 
 void ControlActions::setUsbAudioDelay(double ms) {
     _selection.update("setUsbAudioDelay", kSelected,
@@ -104,16 +100,9 @@ void ControlActions::setTvAudioDelay(double ms) {
                       [&](const CorvaneModelPtr& r) { return StateUpdateService::updateTvAudioDelay(r, ms, kSend); });
 }
 
-void ControlActions::setLighting(bool value) {
-    _selection.update("setLighting", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateLighting(r, value, kSend); });
-}
+void ControlActions::setLighting(bool value) { setSwitch(device_settings::lighting, value); }
 
-void ControlActions::setPowerOnSound(bool value) {
-    _selection.update("setPowerOnSound", kSelected, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updatePowerOnSound(r, value, kSend);
-    });
-}
+void ControlActions::setPowerOnSound(bool value) { setSwitch(device_settings::powerOnSound, value); }
 
 void ControlActions::setAutoOffDuration(double minutes) {
     _selection.update("setAutoOffDuration", kSelected, [&](const CorvaneModelPtr& r) {

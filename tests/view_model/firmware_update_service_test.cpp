@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "model/corvane_status.h"
+#include "model/device_settings.h"
 #include "model/firmware/firmware_download_info.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_callbacks.h"
@@ -167,7 +168,7 @@ TEST_F(FirmwareServiceTest, SettersPublishOneFieldEach) {
     EXPECT_EQ(st().currentUpdateNumber, 1);
     // Only flash progress among the statuses counts.
     s.onNotifyStatus("any", UpdateFlashedProgress(0));
-    s.onNotifyStatus("any", CorvaneStatusLighting(0));
+    s.onNotifyStatus("any", CorvaneStatusSwitch(device_settings::lighting, false));
     EXPECT_EQ(st().currentUpdateNumber, 2);
 }
 
