@@ -19,7 +19,9 @@ int64_t AudioControlService::round(double value) { return std::llround(value); }
 
 void AudioControlService::withDevice(const CorvaneModel& record, const char* what,
                                      const std::function<void(CorvaneDevice&)>& send) {
-    if (!record.corvaneDevice) return;
+    // A record may still hold a session that has closed (the device left, or a new session is starting):
+    // requests go to a live session only.
+    if (!record.corvaneDevice || record.corvaneDevice->isClosed()) return;
     try {
         send(*record.corvaneDevice);
     } catch (const std::exception& e) {

@@ -130,7 +130,7 @@ void ControlActions::setLedIndex(int64_t index) {
 
 void ControlActions::setPrimaryColor(const CorvaneColor& left, const CorvaneColor& right, int64_t ledIndex) {
     _selection.update("setPrimaryColor", kSelected, [&](const CorvaneModelPtr& r) {
-        if (r->corvaneDevice) sendColours(*r->corvaneDevice, left, right, ledIndex);
+        if (auto* d = liveSession(r)) sendColours(*d, left, right, ledIndex);
         return withPrimaryColors(r, left, right);
     });
 }
@@ -155,7 +155,7 @@ void ControlActions::setPrimaryColorSetting(int64_t ledIndex, Side side, double 
                 NeckSpeakerLedColors::getColor(ledIndex, leftLevel, Side::left, r->model, r->region);
             const auto rightColour =
                 NeckSpeakerLedColors::getColor(ledIndex, rightLevel, Side::right, r->model, r->region);
-            if (r->corvaneDevice) sendColours(*r->corvaneDevice, leftColour, rightColour, ledIndex);
+            if (auto* d = liveSession(r)) sendColours(*d, leftColour, rightColour, ledIndex);
         }
         return r->updatePrimaryColorSetting(ledIndex, side, level);
     });
@@ -163,14 +163,13 @@ void ControlActions::setPrimaryColorSetting(int64_t ledIndex, Side side, double 
 
 void ControlActions::getPrimaryColor() {
     DeviceSelection::guard("getPrimaryColor", [&] {
-        if (auto r = _selection.registry().get(kSelected); r && r->corvaneDevice)
-            r->corvaneDevice->getPrimaryColorRequest();
+        if (auto* d = liveSession(_selection.registry().get(kSelected))) d->getPrimaryColorRequest();
     });
 }
 
 void ControlActions::blinkLed(int n) {
     DeviceSelection::guard("blinkLed", [&] {
-        if (auto d = _selection.state()->corvaneDevice) d->setBlinkLedRequest(n);
+        if (auto* d = liveSession(_selection.state())) d->setBlinkLedRequest(n);
     });
 }
 
@@ -180,7 +179,7 @@ void ControlActions::setCustomEqName(int slot, const QString& name) {
     _selection.update("setCustomEqName", kSelected, [&](const CorvaneModelPtr& r) -> CorvaneModelPtr {
         const CorvaneModelPtr next = withPresetName(r, slot, name);
         // The name is sent even when it did not change.
-        if (next && r->corvaneDevice) r->corvaneDevice->setPresetNameRequest(slot, name);
+        if (auto* d = liveSession(r); next && d) d->setPresetNameRequest(slot, name);
         return next;
     });
 }
@@ -228,7 +227,7 @@ void ControlActions::copyToCustomEq(int slot) {
             target->baseSoundMode = r->customEq[n]->baseSoundMode;
             target->values = r->customEq[n]->values;
         }
-        if (r->corvaneDevice) r->corvaneDevice->setPresetParameterRequest(slot, *target);
+        if (auto* d = liveSession(r)) d->setPresetParameterRequest(slot, *target);
         return r->updateCustomEq(std::move(presets));
     });
 }
@@ -254,11 +253,10 @@ void ControlActions::updateCustomEqValueRearFollowFront() {
                               auto& v = p->values;
                               if (v.size() < 24 || !halvesDiffer(v)) continue;
                               for (size_t j = 0; j < 12; ++j) v[j + 12] = v[j];
-                              if (r->corvaneDevice)
-                                  r->corvaneDevice->setPresetParameterRequest(static_cast<int>(slot), *p);
+                              if (auto* d = liveSession(r)) d->setPresetParameterRequest(static_cast<int>(slot), *p);
                           }
-                          if (r->corvaneDevice)
-                              r->corvaneDevice->setPresetParameterRequest(static_cast<int>(current), *presets[current]);
+                          if (auto* d = liveSession(r))
+                              d->setPresetParameterRequest(static_cast<int>(current), *presets[current]);
                           return r->updateCustomEq(std::move(presets));
                       });
 }
@@ -281,8 +279,7 @@ void ControlActions::powerOff() {
 
 void ControlActions::skyworksPairing() {
     DeviceSelection::guard("skyworksPairing", [&] {
-        if (auto r = _selection.registry().get(kSelected); r && r->corvaneDevice)
-            r->corvaneDevice->skyworksPairingRequest(1);
+        if (auto* d = liveSession(_selection.registry().get(kSelected))) d->skyworksPairingRequest(1);
     });
 }
 
@@ -307,7 +304,7 @@ void ControlActions::updateNeckspeakerVersion(const QString& mcu, const QString&
 
 void ControlActions::getDiagnosticInfoRequest(const QString& filePath) {
     DeviceSelection::guard("getDiagnosticInfoRequest", [&] {
-        if (auto d = _selection.state()->corvaneDevice) {
+        if (auto d = _selection.state()->corvaneDevice; d && !d->isClosed()) {
             d->getDiagnosticInfoRequest(filePath, true);
             _log.started(d);
         }

@@ -331,7 +331,7 @@ void DeviceEventApplier::requestToGetCustomEqName(int no, const QString& uuid) {
             logger().warning(QStringLiteral("requestToGetCustomEqName: preset number %1").arg(no));
             return;
         }
-        if (r && r->corvaneDevice) r->corvaneDevice->getPresetNameRequest(no - 1);
+        if (auto* d = liveSession(r)) d->getPresetNameRequest(no - 1);
     });
 }
 
