@@ -56,8 +56,8 @@ void CorvaneDevice::_startReceive(bool transmitter) {
         else rxSequencer(frame);
     });
     driver->busy = [this] { return busy(); };
-    // Without a readiness descriptor the shared poller reads the handle.
-    if (!driver->eventDriven()) hidPoller().add(driver);
+    // Without a readiness descriptor the device's poller reads the handle.
+    if (!driver->eventDriven()) driver->poller().add(driver);
 }
 
 void CorvaneDevice::startTxSequencer() { _startReceive(true); }
@@ -111,7 +111,7 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
     const bool written = driver->send(frame);
     if (written) {
         _lastWriteAt = scheduler().now();
-        hidPoller().wake();
+        if (!driver->eventDriven()) driver->poller().wake();
     }
     return written;
 }

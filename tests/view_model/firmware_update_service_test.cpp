@@ -113,7 +113,7 @@ protected:
     ScopedFakeScheduler clock;
     FirmwareRig rig{clock.fake, SessionTargets{corvaneManager(), corvaneListManager()}};
     InMemoryEncryptedStore secure;
-    CorvaneListManager registry{&secure};
+    CorvaneListManager registry{secure};
     UsbHidReceiverRepository receivers;
     QTemporaryDir dir;
     QString chosen;
@@ -748,7 +748,7 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
     auto tx = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, "/dev/hidraw-u", "SN-U");
     backend.addDevice(tx);
     {
-        UsbHidDeviceMonitor monitor(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
+        UsbHidDeviceMonitor monitor(backend, backend.poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         monitor.start();
         pump(100);
         ASSERT_EQ(monitor.repository.entries().size(), 1u);

@@ -27,7 +27,7 @@ TEST_F(SettingsAreaTest, WorksOnTheHoldersAndRegistryItIsHanded) {
     const PageServices run = services();
     GlobalStateManager ownState(&prefs);
     StateHolders own(ownState, [] { return QStringLiteral("en"); });
-    CorvaneListManager ownRegistry(&secure);
+    CorvaneListManager ownRegistry(secure);
     auto record = std::make_shared<CorvaneModel>();
     record->uuid = QStringLiteral("OWN");
     record->name = QStringLiteral("own name");
