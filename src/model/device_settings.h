@@ -3,7 +3,7 @@
 // which the device reports a change made on it, where the initial information carries the value, and the
 // feature that offers it. The request building, the status decoding, the initial information, the state
 // update, the view-model's action and the virtual devices all read these entries, so a new on/off setting is
-// one entry here and one record field.
+// one entry here (and in `switches`) and one record field.
 #include <array>
 #include <cstdint>
 
@@ -41,26 +41,49 @@ constexpr uint32_t gateOf(K... kinds) {
     return ((uint32_t{1} << static_cast<unsigned>(kinds)) | ...);
 }
 
-inline constexpr DeviceSwitch virtualSurround{"virtualSurround",          &CorvaneModel::virtualSurround,
-                                              EnmCommand::setVirtualSurroundRequest,
-                                              EnmCommand::setVirtualSurroundResponse,
-                                              0x80, 25, 0xFF, 0};
-inline constexpr DeviceSwitch lighting{"lighting",       &CorvaneModel::lighting,          EnmCommand::setLightingRequest,
-                                       EnmCommand::setLightingResponse, 0x82, 11, 0xFF, 0};
-inline constexpr DeviceSwitch powerOnSound{"powerOnSound",
-                                           &CorvaneModel::powerOnSound,
-                                           EnmCommand::setPowerOnSpeakSelNameRequest,
-                                           EnmCommand::setPowerOnSpeakSelNameResponse,
-                                           0x83, 38, 0xFF,
-                                           gateOf(DeviceFeatureKind::powerOnSound,
-                                                  DeviceFeatureKind::selectorNameNotification)};
-inline constexpr DeviceSwitch cecOnOff{"cecOnOff",        &CorvaneModel::cecOnOff,         EnmCommand::setHdmiControlRequest,
-                                       EnmCommand::setHdmiControlResponse, 0x89, 33, 0xFF, gateOf(DeviceFeatureKind::hdmi)};
-inline constexpr DeviceSwitch btAutoConnect{"btAutoConnect",
-                                            &CorvaneModel::btAutoConnect,
-                                            EnmCommand::setBtAutoConnectRequest,
-                                            EnmCommand::setBtAutoConnectResponse,
-                                            0x8A, 40, 0x04, gateOf(DeviceFeatureKind::bluetooth)};
+inline constexpr DeviceSwitch virtualSurround{.key = "virtualSurround",
+                                              .field = &CorvaneModel::virtualSurround,
+                                              .request = EnmCommand::setVirtualSurroundRequest,
+                                              .response = EnmCommand::setVirtualSurroundResponse,
+                                              .statusId = 0x80,
+                                              .initialByte = 25,
+                                              .initialMask = 0xFF,
+                                              .gates = 0};
+inline constexpr DeviceSwitch lighting{.key = "lighting",
+                                       .field = &CorvaneModel::lighting,
+                                       .request = EnmCommand::setLightingRequest,
+                                       .response = EnmCommand::setLightingResponse,
+                                       .statusId = 0x82,
+                                       .initialByte = 11,
+                                       .initialMask = 0xFF,
+                                       .gates = 0};
+// Shown as the start-up sound or as the selector indication, whichever the device offers.
+inline constexpr DeviceSwitch powerOnSound{
+    .key = "powerOnSound",
+    .field = &CorvaneModel::powerOnSound,
+    .request = EnmCommand::setPowerOnSpeakSelNameRequest,
+    .response = EnmCommand::setPowerOnSpeakSelNameResponse,
+    .statusId = 0x83,
+    .initialByte = 38,
+    .initialMask = 0xFF,
+    .gates = gateOf(DeviceFeatureKind::powerOnSound, DeviceFeatureKind::selectorNameNotification)};
+inline constexpr DeviceSwitch cecOnOff{.key = "cecOnOff",
+                                       .field = &CorvaneModel::cecOnOff,
+                                       .request = EnmCommand::setHdmiControlRequest,
+                                       .response = EnmCommand::setHdmiControlResponse,
+                                       .statusId = 0x89,
+                                       .initialByte = 33,
+                                       .initialMask = 0xFF,
+                                       .gates = gateOf(DeviceFeatureKind::hdmi)};
+// Bit 2 of its byte; bits 0-1 are the audio channel and bits 3-4 the LED theme.
+inline constexpr DeviceSwitch btAutoConnect{.key = "btAutoConnect",
+                                            .field = &CorvaneModel::btAutoConnect,
+                                            .request = EnmCommand::setBtAutoConnectRequest,
+                                            .response = EnmCommand::setBtAutoConnectResponse,
+                                            .statusId = 0x8A,
+                                            .initialByte = 40,
+                                            .initialMask = 0x04,
+                                            .gates = gateOf(DeviceFeatureKind::bluetooth)};
 
 inline constexpr std::array<const DeviceSwitch*, 5> switches{&virtualSurround, &lighting, &powerOnSound, &cecOnOff,
                                                              &btAutoConnect};
