@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     GlobalStateManager gsm{&prefs};
     StateHolders holders{gsm, [] { return QStringLiteral("en_US"); }};
     DeviceSettingsRepository deviceSettings{&prefs};
-    CorvaneListManager registry{&secure};
+    CorvaneListManager registry{secure};
     std::unique_ptr<QorControlViewModel> vm;
     ThemeDataNotifier theme{[&]() -> CorvaneModelPtr { return vm ? vm->state() : nullptr; }};
     vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
     });
     UsbHidReceiverRepository receivers;
-    UsbHidDeviceMonitor monitor(&hid, receivers, SessionTargets{corvaneManager(), registry});
+    UsbHidDeviceMonitor monitor(hid, hid.poller(), receivers, SessionTargets{corvaneManager(), registry});
     monitor.start();
 
     const QString path = QStringLiteral("/dev/hidraw-soak");

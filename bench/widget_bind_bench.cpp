@@ -71,7 +71,7 @@ void settle() {
 // One page: the figures printed, false when the device did not come up.
 bool runPage(const char* name, QSize size, FakeScheduler& clock, FakeHidBackend& hid, int index) {
     UsbHidReceiverRepository receivers;
-    auto monitor = std::make_unique<UsbHidDeviceMonitor>(&hid, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
+    auto monitor = std::make_unique<UsbHidDeviceMonitor>(hid, hid.poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
     navigationProvider().set(NavigationSection::control);
     auto app = std::make_unique<MyApp>(QString());
     app->resize(size);

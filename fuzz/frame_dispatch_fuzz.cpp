@@ -12,6 +12,7 @@
 #include "model/managers/corvane_manager.h"
 #include "model/protocol/protocol_constants.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 
@@ -39,7 +40,8 @@ struct Env {
     QCoreApplication* app;
     FakeScheduler clock;
     CorvaneManager manager;
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     FakeHidBackend hid;
     ThrowingListener listener;
 };

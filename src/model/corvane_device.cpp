@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "model/custom_eq.h"
+#include "model/device_settings.h"
 #include "model/drivers/hid_poller.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/firmware/firmware_update_handler.h"
@@ -13,7 +14,6 @@
 #include "model/handlers/notification_handler.h"
 #include "model/handlers/response_command_handler.h"
 #include "model/managers/corvane_manager.h"
-#include "model/managers/request_manager.h"
 #include "model/protocol/protocol_constants.h"
 #include "model/protocol/protocol_utils.h"
 #include "platform/logger.h"
@@ -27,7 +27,6 @@ int boolByte(bool v) { return v ? 1 : 0; }
 CorvaneDevice::CorvaneDevice(std::shared_ptr<QorHidDriver> d, SessionTargets targets)
     : driver(std::move(d)),
       _targets(targets),
-      _requestManager(std::make_unique<RequestManager>(*this)),
       _responseHandler(std::make_unique<ResponseCommandHandler>(*this)),
       _notificationHandler(std::make_unique<NotificationHandler>(*this)),
       _firmwareUpdateHandler(std::make_unique<FirmwareUpdateHandler>(*this)) {
@@ -57,8 +56,8 @@ void CorvaneDevice::_startReceive(bool transmitter) {
         else rxSequencer(frame);
     });
     driver->busy = [this] { return busy(); };
-    // Without a readiness descriptor the shared poller reads the handle.
-    if (!driver->eventDriven()) hidPoller().add(driver);
+    // Without a readiness descriptor the device's poller reads the handle.
+    if (!driver->eventDriven()) driver->poller().add(driver);
 }
 
 void CorvaneDevice::startTxSequencer() { _startReceive(true); }
@@ -112,7 +111,7 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
     const bool written = driver->send(frame);
     if (written) {
         _lastWriteAt = scheduler().now();
-        hidPoller().wake();
+        if (!driver->eventDriven()) driver->poller().wake();
     }
     return written;
 }
@@ -278,25 +277,65 @@ void CorvaneDevice::handleReceiverConnectionChange(int bits) {
 
 // ---- requests
 
-bool CorvaneDevice::authenticationRequest() { return _requestManager->sendAuthenticationRequest(); }
-void CorvaneDevice::getTransmitterVersionRequest() { _requestManager->sendGetTransmitterVersionRequest(); }
-void CorvaneDevice::getReceiverVersionRequest() { _requestManager->sendGetReceiverVersionRequest(); }
-void CorvaneDevice::getTransmitterVersionVRM40Request() { _requestManager->sendGetTransmitterVersionVRM40Request(); }
-void CorvaneDevice::getInitialInformationRequest() { _requestManager->sendGetInitialInformationRequest(); }
-void CorvaneDevice::setVolumeRequest(int value) { _requestManager->sendSetVolumeRequest(value); }
-void CorvaneDevice::setSoundModeRequest(int modeId) { _requestManager->sendSetSoundModeRequest(modeId); }
-void CorvaneDevice::setRearSpeakerVolumeRequest(int value) { _requestManager->sendSetRearSpeakerVolumeRequest(value); }
-void CorvaneDevice::setChatVolumeRequest(int value) { _requestManager->sendSetChatVolumeRequest(value); }
-void CorvaneDevice::setBassLevelRequest(int value) { _requestManager->sendSetBassLevelRequest(value); }
-void CorvaneDevice::setAutoPowerOffRequest(bool on) { _requestManager->sendSetAutoPowerOffRequest(on); }
-void CorvaneDevice::setAutoPowerOffDurationRequest(int minutes) {
-    _requestManager->sendSetAutoPowerOffDurationRequest(minutes);
+// The authentication request goes with key 0 and is supervised only when written; the others are supervised
+// at once, whatever the write's result.
+bool CorvaneDevice::authenticationRequest() {
+    const bool written = sendRequest(EnmCommand::authenticationRequest);
+    if (written) setCheckResponseTimeout(EnmCommand::authenticationResponse);
+    return written;
 }
-void CorvaneDevice::setLightingRequest(bool on) { _requestManager->sendSetLightingRequest(on); }
-void CorvaneDevice::getPresetNameRequest(int preset, int part) { _requestManager->sendGetPresetNameRequest(preset, part); }
-void CorvaneDevice::getPresetParameterRequest(int preset) { _requestManager->sendGetPresetParameterRequest(preset); }
-void CorvaneDevice::setSelectorRequest(Selector selector) { _requestManager->sendSetSelectorRequest(selector); }
-void CorvaneDevice::setVolumeBalanceRequest(int value) { _requestManager->sendSetVolumeBalanceRequest(value); }
+void CorvaneDevice::getTransmitterVersionRequest() {
+    _sendRequestWithResponse(EnmCommand::getTransmitterVersionRequest, {}, EnmCommand::getTransmitterVersionResponse);
+}
+void CorvaneDevice::getReceiverVersionRequest() {
+    _sendRequestWithResponse(EnmCommand::getReceiverVersionRequest, {}, EnmCommand::getReceiverVersionResponse);
+}
+void CorvaneDevice::getTransmitterVersionVRM40Request() {
+    _sendRequestWithResponse(EnmCommand::getTransmitterVersionVRM40Request, {},
+                             EnmCommand::getTransmitterVersionVRM40Response);
+}
+void CorvaneDevice::getInitialInformationRequest() {
+    _sendRequestWithResponse(EnmCommand::getInitialInformationRequest, {}, EnmCommand::getInitialInformationResponse);
+}
+void CorvaneDevice::setVolumeRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::setVolumeRequest, {value}, EnmCommand::setVolumeResponse);
+}
+void CorvaneDevice::setSoundModeRequest(int modeId) {
+    _sendRequestWithResponse(EnmCommand::setSoundModeRequest, {modeId}, EnmCommand::setSoundModeResponse);
+}
+void CorvaneDevice::setRearSpeakerVolumeRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::setRearSpeakerVolumeRequest, {value}, EnmCommand::setRearSpeakerVolumeResponse);
+}
+void CorvaneDevice::setChatVolumeRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::setChatVolumeRequest, {value}, EnmCommand::setChatVolumeResponse);
+}
+void CorvaneDevice::setBassLevelRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::setBassLevelRequest, {value}, EnmCommand::setBassLevelResponse);
+}
+void CorvaneDevice::setAutoPowerOffRequest(bool on) {
+    _sendRequestWithResponse(EnmCommand::setAutoPowerOffRequest, {on ? 1 : 0}, EnmCommand::setAutoPowerOffResponse);
+}
+// The duration goes with the same request code as the switch: 0 is off, any other value the minutes.
+void CorvaneDevice::setAutoPowerOffDurationRequest(int minutes) {
+    _sendRequestWithResponse(EnmCommand::setAutoPowerOffRequest, {minutes}, EnmCommand::setAutoPowerOffResponse);
+}
+void CorvaneDevice::setSwitchRequest(const DeviceSwitch& setting, bool on) {
+    _sendRequestWithResponse(setting.request, {setting.encode(on)}, setting.response);
+}
+void CorvaneDevice::setLightingRequest(bool on) { setSwitchRequest(device_settings::lighting, on); }
+void CorvaneDevice::getPresetNameRequest(int preset, int part) {
+    _sendRequestWithResponse(EnmCommand::getPresetNameRequest, {preset + 1, part}, EnmCommand::getPresetNameResponse);
+}
+void CorvaneDevice::getPresetParameterRequest(int preset) {
+    _sendRequestWithResponse(EnmCommand::getPresetParameterRequest, {preset + 1},
+                             EnmCommand::getPresetParameterResponse);
+}
+void CorvaneDevice::setSelectorRequest(Selector selector) {
+    _sendRequestWithResponse(EnmCommand::setSelectorRequest, {selectorToByte(selector)}, EnmCommand::setSelectorResponse);
+}
+void CorvaneDevice::setVolumeBalanceRequest(int value) {
+    _sendRequestWithResponse(EnmCommand::setVolumeBalanceRequest, {value}, EnmCommand::setVolumeBalanceResponse);
+}
 
 bool CorvaneDevice::setSoundModeAdvancedRequest(const std::vector<bool>& enable, const std::vector<int>& order) {
     const size_t n = enable.size();
@@ -375,27 +414,20 @@ void CorvaneDevice::sendPresetNamePart(int preset, int part) {
     prepareAndSendPresetNameRequest(preset, presetNameBytes[preset], part);
 }
 
-void CorvaneDevice::setVirtualSurroundRequest(bool on) {
-    _sendRequestWithResponse(EnmCommand::setVirtualSurroundRequest, {boolByte(on)}, EnmCommand::setVirtualSurroundResponse);
-}
+void CorvaneDevice::setVirtualSurroundRequest(bool on) { setSwitchRequest(device_settings::virtualSurround, on); }
 
 void CorvaneDevice::setAudioDelayRequest(int usb, int hdmi, int tv) {
     _sendRequestWithResponse(EnmCommand::setAudioDelayRequest, {usb, hdmi, tv}, EnmCommand::setAudioDelayResponse);
 }
 
-void CorvaneDevice::setHdmiControlRequest(bool on) {
-    _sendRequestWithResponse(EnmCommand::setHdmiControlRequest, {boolByte(on)}, EnmCommand::setHdmiControlResponse);
-}
+void CorvaneDevice::setHdmiControlRequest(bool on) { setSwitchRequest(device_settings::cecOnOff, on); }
 
 void CorvaneDevice::setChatSelector(ChatSelector selector) {
     _sendRequestWithResponse(EnmCommand::setChatSelectorRequest, {chatSelectorToByte(selector)},
                              EnmCommand::setChatSelectorResponse);
 }
 
-void CorvaneDevice::setPowerOnSpeakSelName(bool on) {
-    _sendRequestWithResponse(EnmCommand::setPowerOnSpeakSelNameRequest, {boolByte(on)},
-                             EnmCommand::setPowerOnSpeakSelNameResponse);
-}
+void CorvaneDevice::setPowerOnSpeakSelName(bool on) { setSwitchRequest(device_settings::powerOnSound, on); }
 
 bool CorvaneDevice::getDiagnosticInfoRequest(const QString& filePath, bool newCreate) {
     if (newCreate) {
@@ -437,9 +469,7 @@ bool CorvaneDevice::finishDiagnosticFile() {
     return true;
 }
 
-void CorvaneDevice::setBtAutoConnectRequest(bool on) {
-    _sendRequestWithResponse(EnmCommand::setBtAutoConnectRequest, {boolByte(on)}, EnmCommand::setBtAutoConnectResponse);
-}
+void CorvaneDevice::setBtAutoConnectRequest(bool on) { setSwitchRequest(device_settings::btAutoConnect, on); }
 
 void CorvaneDevice::skyworksPairingRequest(int value) {
     _sendRequestWithResponse(EnmCommand::skyworksPairingRequest, {value}, EnmCommand::skyworksPairingResponse);

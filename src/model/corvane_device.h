@@ -23,11 +23,11 @@
 #include "model/protocol/frame.h"
 
 class QorHidDriver;
-class RequestManager;
 class ResponseCommandHandler;
 class NotificationHandler;
 class FirmwareUpdateHandler;
 struct CustomEq;
+struct DeviceSwitch;
 struct QorHidDevice;
 
 class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice> {
@@ -122,6 +122,8 @@ public:
     void setBassLevelRequest(int value);
     void setAutoPowerOffRequest(bool on);
     void setAutoPowerOffDurationRequest(int minutes);
+    // The set request of one on/off setting (its entry names the code and the awaited reply).
+    void setSwitchRequest(const DeviceSwitch& setting, bool on);
     void setLightingRequest(bool on);
     // Enable flags by mode id (9 entries for TK-VRM20/20X, 12 for TK-VRM40) and the mode ids in display order
     // (as many as flags). Any other sizes are not sent (logged): false.
@@ -199,7 +201,6 @@ private:
     QString _uuid;
     bool _closed = false;
     std::optional<Millis> _lastWriteAt;
-    std::unique_ptr<RequestManager> _requestManager;
     std::unique_ptr<ResponseCommandHandler> _responseHandler;
     std::unique_ptr<NotificationHandler> _notificationHandler;
     std::unique_ptr<FirmwareUpdateHandler> _firmwareUpdateHandler;

@@ -189,7 +189,7 @@ struct CorvaneModel {
     // "CorvaneModel(uuid: ..., subUuid: ..., ..., primaryColorSettings: [[2.0, 2.0], ...])".
     QString toString() const;
 
-    // The stored form: the stored fields of the table in its order (57 members); see corvane_model_json.cpp.
+    // The stored form: the stored fields of the table in its order; see corvane_model_json.cpp.
     nlohmann::ordered_json toJson() const;
     // Throws CorvaneTypeError for a member of the wrong type, CorvaneArgumentError for an unknown enum name.
     static CorvaneModel fromJson(const nlohmann::ordered_json& json);

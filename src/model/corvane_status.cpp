@@ -1,5 +1,7 @@
 #include "model/corvane_status.h"
 
+#include "model/device_settings.h"
+
 namespace {
 
 // The first value byte; a status that needs one and has none is refused.
@@ -40,17 +42,16 @@ const std::map<int, CorvaneStatus::Constructor>& CorvaneStatus::_constructors() 
             return std::make_shared<const CorvaneStatusSoundModeDetail>(std::vector<uint8_t>(b.begin(), b.end()));
         };
         t[0x57] = [](Bytes b) { return valueStatus<UpdateFlashedProgress>(0x57, b); };
-        t[0x80] = [](Bytes b) { return valueStatus<CorvaneStatusVirtualSurround>(0x80, b); };
+        for (const DeviceSwitch* s : device_settings::switches)
+            t[s->statusId] = [s](Bytes b) -> CorvaneStatusPtr {
+                return std::make_shared<const CorvaneStatusSwitch>(*s, s->fromStatus(firstByte(s->statusId, b)));
+            };
         t[0x81] = [](Bytes b) { return valueStatus<CorvaneStatusAutoOff>(0x81, b); };
-        t[0x82] = [](Bytes b) { return valueStatus<CorvaneStatusLighting>(0x82, b); };
-        t[0x83] = [](Bytes b) { return valueStatus<CorvaneStatusPoweronSpeakSelname>(0x83, b); };
         t[0x84] = [](Bytes b) { return valueStatus<CorvaneStatusAudioDelayUsb>(0x84, b); };
         t[0x85] = [](Bytes b) { return valueStatus<CorvaneStatusAudioDelayHdmi>(0x85, b); };
         t[0x86] = [](Bytes b) { return valueStatus<CorvaneStatusAudioDelayTv>(0x86, b); };
         t[0x87] = [](Bytes b) -> CorvaneStatusPtr { return CorvaneStatusBluetoothMode::fromValue(firstByte(0x87, b)); };
         t[0x88] = [](Bytes b) -> CorvaneStatusPtr { return CorvaneStatusChatSelector::fromValue(firstByte(0x88, b)); };
-        t[0x89] = [](Bytes b) { return valueStatus<CorvaneStatusHdmiControl>(0x89, b); };
-        t[0x8A] = [](Bytes b) { return valueStatus<CorvaneStatusBtAutoConnect>(0x8A, b); };
         t[0x8B] = [](Bytes b) -> CorvaneStatusPtr {
             const int v = firstByte(0x8B, b);
             return std::make_shared<const CorvaneStatusOPSoundLevel>(v == 0 || v > 4 ? 4 : v);
@@ -92,6 +93,10 @@ QString CorvaneStatusSoundModeDetail::toString() const {
 QString CorvaneStatusSoundCustomName::toString() const {
     return QStringLiteral("CorvaneStatusSoundCustomName(no: %1)").arg(no);
 }
+QString CorvaneStatusSwitch::toString() const {
+    return QStringLiteral("CorvaneStatusSwitch(%1: %2)")
+        .arg(QLatin1String(setting.key), on ? QStringLiteral("on") : QStringLiteral("off"));
+}
 QString CorvaneStatusBluetoothMode::toString() const {
     return QStringLiteral("CorvaneStatusBluetoothMode(%1)").arg(enumToString(mode));
 }
@@ -102,15 +107,10 @@ QString CorvaneStatusChatSelector::toString() const {
 #define CORVANE_VALUE_STATUS_TEXT(Name) \
     QString Name::toString() const { return QStringLiteral(#Name "(%1)").arg(value); }
 CORVANE_VALUE_STATUS_TEXT(UpdateFlashedProgress)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusVirtualSurround)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAutoOff)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusLighting)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusPoweronSpeakSelname)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayUsb)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayHdmi)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayTv)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusHdmiControl)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusBtAutoConnect)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusOPSoundLevel)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusPrimaryColorIndex)
 #undef CORVANE_VALUE_STATUS_TEXT

@@ -12,6 +12,8 @@
 
 #include "model/model_enums.h"
 
+struct DeviceSwitch;
+
 class CorvaneStatus {
 public:
     virtual ~CorvaneStatus() = default;
@@ -82,6 +84,15 @@ public:
     const ChatSelector selector;
 };
 
+// An on/off setting changed on the device: the setting's entry (device_settings.h) and its new value.
+class CorvaneStatusSwitch : public CorvaneStatus {
+public:
+    CorvaneStatusSwitch(const DeviceSwitch& s, bool v) : setting(s), on(v) {}
+    QString toString() const override;
+    const DeviceSwitch& setting;
+    const bool on;
+};
+
 // Kinds that carry the first value byte as `value`.
 #define CORVANE_VALUE_STATUS(Name)                        \
     class Name : public CorvaneStatus {                   \
@@ -92,15 +103,10 @@ public:
     };
 
 CORVANE_VALUE_STATUS(UpdateFlashedProgress)            // flash progress of a firmware image, percent
-CORVANE_VALUE_STATUS(CorvaneStatusVirtualSurround)     // 0 off, other on
 CORVANE_VALUE_STATUS(CorvaneStatusAutoOff)             // 0 off, other the duration
-CORVANE_VALUE_STATUS(CorvaneStatusLighting)            // 0 off, other on
-CORVANE_VALUE_STATUS(CorvaneStatusPoweronSpeakSelname) // power-on sound, 0 off, other on
 CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayUsb)       // milliseconds
 CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayHdmi)      // milliseconds
 CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayTv)        // milliseconds
-CORVANE_VALUE_STATUS(CorvaneStatusHdmiControl)         // 0 off, other on
-CORVANE_VALUE_STATUS(CorvaneStatusBtAutoConnect)       // 0 off, other on
 CORVANE_VALUE_STATUS(CorvaneStatusOPSoundLevel)        // 1..4; built from v with 0 and v > 4 read as 4
 CORVANE_VALUE_STATUS(CorvaneStatusPrimaryColorIndex)   // LED colour theme index
 

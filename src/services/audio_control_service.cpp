@@ -5,6 +5,8 @@
 
 #include "model/corvane_device.h"
 #include "model/custom_eq.h"
+#include "model/device_settings.h"
+#include "services/state_update_service.h"
 #include "platform/logger.h"
 
 namespace {
@@ -17,7 +19,9 @@ int64_t AudioControlService::round(double value) { return std::llround(value); }
 
 void AudioControlService::withDevice(const CorvaneModel& record, const char* what,
                                      const std::function<void(CorvaneDevice&)>& send) {
-    if (!record.corvaneDevice) return;
+    // A record may still hold a session that has closed (the device left, or a new session is starting):
+    // requests go to a live session only.
+    if (!record.corvaneDevice || record.corvaneDevice->isClosed()) return;
     try {
         send(*record.corvaneDevice);
     } catch (const std::exception& e) {
@@ -69,11 +73,7 @@ CorvaneModelPtr AudioControlService::updateVolumeBalance(const CorvaneModelPtr& 
 
 CorvaneModelPtr AudioControlService::updateVirtualSurround(const CorvaneModelPtr& record, bool value,
                                                            bool sendRequest) {
-    if (sendRequest)
-        withDevice(*record, "setVirtualSurroundRequest", [&](CorvaneDevice& d) { d.setVirtualSurroundRequest(value); });
-    auto copy = std::make_shared<CorvaneModel>(*record);
-    copy->virtualSurround = value;
-    return copy;
+    return StateUpdateService::updateSwitch(record, device_settings::virtualSurround, value, sendRequest);
 }
 
 CorvaneModelPtr AudioControlService::updateSoundMode(const CorvaneModelPtr& record, SoundModePtr mode,

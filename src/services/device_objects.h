@@ -4,6 +4,7 @@
 // The shell and the process-wide view-model and firmware service read these; everything below them is handed
 // what it reports to.
 class BleManager;
+class HidPoller;
 class CorvaneListManager;
 class CorvaneManager;
 class UsbHidManager;
@@ -12,6 +13,9 @@ class UsbHidReceiverRepository;
 CorvaneManager& corvaneManager();
 CorvaneListManager& corvaneListManager();
 UsbHidReceiverRepository& receiverRepository();
-// Discovery: its sessions report to corvaneManager() and read corvaneListManager().
+// The poll timer of the run's HID handles that have no readiness descriptor.
+HidPoller& hidPoller();
+// Discovery over hidBackend() and hidPoller(): its sessions report to corvaneManager() and read
+// corvaneListManager().
 UsbHidManager& usbHidManager();
 BleManager& bleManager();

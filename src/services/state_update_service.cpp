@@ -5,6 +5,7 @@
 
 #include "model/corvane_device.h"
 #include "model/custom_eq.h"
+#include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "platform/corvane_error.h"
 #include "services/audio_control_service.h"
@@ -38,9 +39,14 @@ CorvaneModelPtr StateUpdateService::updateSelector(const CorvaneModelPtr& record
     return copyWith(record, [&](CorvaneModel& m) { m.selector = selector; });
 }
 
+CorvaneModelPtr StateUpdateService::updateSwitch(const CorvaneModelPtr& record, const DeviceSwitch& setting, bool on,
+                                                 bool sendRequest) {
+    if (sendRequest) withDevice(*record, setting.key, [&](CorvaneDevice& d) { d.setSwitchRequest(setting, on); });
+    return copyWith(record, [&](CorvaneModel& m) { m.*setting.field = on; });
+}
+
 CorvaneModelPtr StateUpdateService::updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest) {
-    if (sendRequest) withDevice(*record, "setHdmiControlRequest", [&](CorvaneDevice& d) { d.setHdmiControlRequest(on); });
-    return copyWith(record, [&](CorvaneModel& m) { m.cecOnOff = on; });
+    return updateSwitch(record, device_settings::cecOnOff, on, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
@@ -50,20 +56,15 @@ CorvaneModelPtr StateUpdateService::updateChatInputSelector(const CorvaneModelPt
 }
 
 CorvaneModelPtr StateUpdateService::updateBtAutoConnect(const CorvaneModelPtr& record, bool on, bool sendRequest) {
-    if (sendRequest)
-        withDevice(*record, "setBtAutoConnectRequest", [&](CorvaneDevice& d) { d.setBtAutoConnectRequest(on); });
-    return copyWith(record, [&](CorvaneModel& m) { m.btAutoConnect = on; });
+    return updateSwitch(record, device_settings::btAutoConnect, on, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updatePowerOnSound(const CorvaneModelPtr& record, bool on, bool sendRequest) {
-    if (sendRequest)
-        withDevice(*record, "setPowerOnSpeakSelName", [&](CorvaneDevice& d) { d.setPowerOnSpeakSelName(on); });
-    return copyWith(record, [&](CorvaneModel& m) { m.powerOnSound = on; });
+    return updateSwitch(record, device_settings::powerOnSound, on, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateLighting(const CorvaneModelPtr& record, bool on, bool sendRequest) {
-    if (sendRequest) withDevice(*record, "setLightingRequest", [&](CorvaneDevice& d) { d.setLightingRequest(on); });
-    return copyWith(record, [&](CorvaneModel& m) { m.lighting = on; });
+    return updateSwitch(record, device_settings::lighting, on, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateAutoOff(const CorvaneModelPtr& record, bool enabled) {

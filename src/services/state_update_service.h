@@ -9,13 +9,18 @@
 
 #include "model/corvane_model.h"
 
+struct DeviceSwitch;
+
 class StateUpdateService {
 public:
     static constexpr int maxAutoOffMinutes = 20;
     static constexpr size_t soundModeDetailSize = 14;
     static constexpr size_t customPresetSize = 26;
 
-    // Switches: sent whenever asked with a device attached, also for the current value.
+    // Switches: sent whenever asked with a device attached, also for the current value. updateSwitch serves
+    // every on/off setting of device_settings.h; the named ones below are its entry points.
+    static CorvaneModelPtr updateSwitch(const CorvaneModelPtr& record, const DeviceSwitch& setting, bool on,
+                                        bool sendRequest);
     static CorvaneModelPtr updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest);
     static CorvaneModelPtr updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest);
     static CorvaneModelPtr updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/corvane_device.h"
+#include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/corvane_error.h"
@@ -54,11 +55,7 @@ void ControlActions::setVolumeBalance(double value) {
     });
 }
 
-void ControlActions::setVirtualSurround(bool value) {
-    _selection.update("setVirtualSurround", kSelected, [&](const CorvaneModelPtr& r) {
-        return AudioControlService::updateVirtualSurround(r, value, kSend);
-    });
-}
+void ControlActions::setVirtualSurround(bool value) { setSwitch(device_settings::virtualSurround, value); }
 
 void ControlActions::setSoundMode(const SoundModePtr& mode) {
     _selection.update("setSoundMode", kSelected,
@@ -67,15 +64,18 @@ void ControlActions::setSoundMode(const SoundModePtr& mode) {
 
 // ---------------------------------------------------------------- inputs and settings
 
+void ControlActions::setSwitch(const DeviceSwitch& setting, bool value) {
+    _selection.update(setting.key, kSelected, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateSwitch(r, setting, value, kSend);
+    });
+}
+
 void ControlActions::setSelector(Selector value) {
     _selection.update("setSelector", kSelected,
                       [&](const CorvaneModelPtr& r) { return StateUpdateService::updateSelector(r, value, kSend); });
 }
 
-void ControlActions::setCecOnOff(bool value) {
-    _selection.update("setCecOnOff", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateCecOnOff(r, value, kSend); });
-}
+void ControlActions::setCecOnOff(bool value) { setSwitch(device_settings::cecOnOff, value); }
 
 void ControlActions::setChatInputSelector(ChatSelector value) {
     _selection.update("setChatInputSelector", kSelected, [&](const CorvaneModelPtr& r) {
@@ -83,11 +83,7 @@ void ControlActions::setChatInputSelector(ChatSelector value) {
     });
 }
 
-void ControlActions::setBtAutoConnect(bool value) {
-    _selection.update("setBtAutoConnect", kSelected, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updateBtAutoConnect(r, value, kSend);
-    });
-}
+void ControlActions::setBtAutoConnect(bool value) { setSwitch(device_settings::btAutoConnect, value); }
 
 void ControlActions::setUsbAudioDelay(double ms) {
     _selection.update("setUsbAudioDelay", kSelected,
@@ -104,16 +100,9 @@ void ControlActions::setTvAudioDelay(double ms) {
                       [&](const CorvaneModelPtr& r) { return StateUpdateService::updateTvAudioDelay(r, ms, kSend); });
 }
 
-void ControlActions::setLighting(bool value) {
-    _selection.update("setLighting", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateLighting(r, value, kSend); });
-}
+void ControlActions::setLighting(bool value) { setSwitch(device_settings::lighting, value); }
 
-void ControlActions::setPowerOnSound(bool value) {
-    _selection.update("setPowerOnSound", kSelected, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updatePowerOnSound(r, value, kSend);
-    });
-}
+void ControlActions::setPowerOnSound(bool value) { setSwitch(device_settings::powerOnSound, value); }
 
 void ControlActions::setAutoOffDuration(double minutes) {
     _selection.update("setAutoOffDuration", kSelected, [&](const CorvaneModelPtr& r) {
@@ -141,7 +130,7 @@ void ControlActions::setLedIndex(int64_t index) {
 
 void ControlActions::setPrimaryColor(const CorvaneColor& left, const CorvaneColor& right, int64_t ledIndex) {
     _selection.update("setPrimaryColor", kSelected, [&](const CorvaneModelPtr& r) {
-        if (r->corvaneDevice) sendColours(*r->corvaneDevice, left, right, ledIndex);
+        if (auto* d = liveSession(r)) sendColours(*d, left, right, ledIndex);
         return withPrimaryColors(r, left, right);
     });
 }
@@ -166,7 +155,7 @@ void ControlActions::setPrimaryColorSetting(int64_t ledIndex, Side side, double 
                 NeckSpeakerLedColors::getColor(ledIndex, leftLevel, Side::left, r->model, r->region);
             const auto rightColour =
                 NeckSpeakerLedColors::getColor(ledIndex, rightLevel, Side::right, r->model, r->region);
-            if (r->corvaneDevice) sendColours(*r->corvaneDevice, leftColour, rightColour, ledIndex);
+            if (auto* d = liveSession(r)) sendColours(*d, leftColour, rightColour, ledIndex);
         }
         return r->updatePrimaryColorSetting(ledIndex, side, level);
     });
@@ -174,14 +163,13 @@ void ControlActions::setPrimaryColorSetting(int64_t ledIndex, Side side, double 
 
 void ControlActions::getPrimaryColor() {
     DeviceSelection::guard("getPrimaryColor", [&] {
-        if (auto r = _selection.registry().get(kSelected); r && r->corvaneDevice)
-            r->corvaneDevice->getPrimaryColorRequest();
+        if (auto* d = liveSession(_selection.registry().get(kSelected))) d->getPrimaryColorRequest();
     });
 }
 
 void ControlActions::blinkLed(int n) {
     DeviceSelection::guard("blinkLed", [&] {
-        if (auto d = _selection.state()->corvaneDevice) d->setBlinkLedRequest(n);
+        if (auto* d = liveSession(_selection.state())) d->setBlinkLedRequest(n);
     });
 }
 
@@ -191,7 +179,7 @@ void ControlActions::setCustomEqName(int slot, const QString& name) {
     _selection.update("setCustomEqName", kSelected, [&](const CorvaneModelPtr& r) -> CorvaneModelPtr {
         const CorvaneModelPtr next = withPresetName(r, slot, name);
         // The name is sent even when it did not change.
-        if (next && r->corvaneDevice) r->corvaneDevice->setPresetNameRequest(slot, name);
+        if (auto* d = liveSession(r); next && d) d->setPresetNameRequest(slot, name);
         return next;
     });
 }
@@ -239,7 +227,7 @@ void ControlActions::copyToCustomEq(int slot) {
             target->baseSoundMode = r->customEq[n]->baseSoundMode;
             target->values = r->customEq[n]->values;
         }
-        if (r->corvaneDevice) r->corvaneDevice->setPresetParameterRequest(slot, *target);
+        if (auto* d = liveSession(r)) d->setPresetParameterRequest(slot, *target);
         return r->updateCustomEq(std::move(presets));
     });
 }
@@ -265,11 +253,10 @@ void ControlActions::updateCustomEqValueRearFollowFront() {
                               auto& v = p->values;
                               if (v.size() < 24 || !halvesDiffer(v)) continue;
                               for (size_t j = 0; j < 12; ++j) v[j + 12] = v[j];
-                              if (r->corvaneDevice)
-                                  r->corvaneDevice->setPresetParameterRequest(static_cast<int>(slot), *p);
+                              if (auto* d = liveSession(r)) d->setPresetParameterRequest(static_cast<int>(slot), *p);
                           }
-                          if (r->corvaneDevice)
-                              r->corvaneDevice->setPresetParameterRequest(static_cast<int>(current), *presets[current]);
+                          if (auto* d = liveSession(r))
+                              d->setPresetParameterRequest(static_cast<int>(current), *presets[current]);
                           return r->updateCustomEq(std::move(presets));
                       });
 }
@@ -292,8 +279,7 @@ void ControlActions::powerOff() {
 
 void ControlActions::skyworksPairing() {
     DeviceSelection::guard("skyworksPairing", [&] {
-        if (auto r = _selection.registry().get(kSelected); r && r->corvaneDevice)
-            r->corvaneDevice->skyworksPairingRequest(1);
+        if (auto* d = liveSession(_selection.registry().get(kSelected))) d->skyworksPairingRequest(1);
     });
 }
 
@@ -318,7 +304,7 @@ void ControlActions::updateNeckspeakerVersion(const QString& mcu, const QString&
 
 void ControlActions::getDiagnosticInfoRequest(const QString& filePath) {
     DeviceSelection::guard("getDiagnosticInfoRequest", [&] {
-        if (auto d = _selection.state()->corvaneDevice) {
+        if (auto d = _selection.state()->corvaneDevice; d && !d->isClosed()) {
             if (!d->getDiagnosticInfoRequest(filePath, true)) {
                 _log.failed();  // the file cannot be made there: nothing was asked of the device
                 return;

@@ -12,6 +12,7 @@
 #include "model/corvane_model.h"
 
 class DeviceSelection;
+struct DeviceSwitch;
 class LogDownloadWatch;
 
 class ControlActions {
@@ -30,6 +31,8 @@ public:
     void setSoundMode(const SoundModePtr& mode);
 
     // --- inputs and settings ---
+    // Any on/off setting of device_settings.h; the named switches below are its entry points.
+    void setSwitch(const DeviceSwitch& setting, bool value);
     void setSelector(Selector value);
     void setCecOnOff(bool value);
     void setChatInputSelector(ChatSelector value);

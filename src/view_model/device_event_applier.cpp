@@ -5,6 +5,7 @@
 
 #include "model/corvane_device.h"
 #include "model/corvane_status.h"
+#include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/logger.h"
@@ -193,24 +194,18 @@ void DeviceEventApplier::onLogDownloadFailed() {
 
 void DeviceEventApplier::onNotifyStatus(const QString& uuid, const CorvaneStatus& status) {
     using S = StateUpdateService;
-    using A = AudioControlService;
     auto report = [&](const char* what, const DeviceSelection::Change& change) {
         _selection.update(what, uuid, change);
     };
     const CorvaneStatus* s = &status;
     if (auto* v = dynamic_cast<const CorvaneStatusAudioChannel*>(s))
         return _store("updateCurrentAudioChannel", uuid, &CorvaneModel::currentAudioChannel, v->channel);
-    if (auto* v = dynamic_cast<const CorvaneStatusVirtualSurround*>(s))
-        return report("updateVirtualSurround",
-                      [&](auto& r) { return A::updateVirtualSurround(r, v->value != 0, kReported); });
+    if (auto* v = dynamic_cast<const CorvaneStatusSwitch*>(s))
+        return report(v->setting.key,
+                      [&](auto& r) { return S::updateSwitch(r, v->setting, v->on, kReported); });
     if (auto* v = dynamic_cast<const CorvaneStatusAutoOff*>(s))
         return report("updateAutoOffDuration",
                       [&](auto& r) { return S::updateAutoOffDuration(r, v->value, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusLighting*>(s))
-        return report("updateLighting", [&](auto& r) { return S::updateLighting(r, v->value != 0, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusPoweronSpeakSelname*>(s))
-        return report("updatePowerOnSound",
-                      [&](auto& r) { return S::updatePowerOnSound(r, v->value != 0, kReported); });
     if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayUsb*>(s))
         return report("updateUsbAudioDelay", [&](auto& r) { return S::updateUsbAudioDelay(r, v->value, kReported); });
     if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayHdmi*>(s))
@@ -222,15 +217,10 @@ void DeviceEventApplier::onNotifyStatus(const QString& uuid, const CorvaneStatus
     if (auto* v = dynamic_cast<const CorvaneStatusChatSelector*>(s))
         return report("updateChatInputSelector",
                       [&](auto& r) { return S::updateChatInputSelector(r, v->selector, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusHdmiControl*>(s))
-        return report("updateCecOnOff", [&](auto& r) { return S::updateCecOnOff(r, v->value != 0, kReported); });
     if (auto* v = dynamic_cast<const CorvaneStatusSoundCustom*>(s))
         return updateCustomEqValueFrontRearAll(v->list, uuid);
     if (auto* v = dynamic_cast<const CorvaneStatusSoundModeDetail*>(s))
         return updateSoundModeOrderEnable(v->list, uuid);
-    if (auto* v = dynamic_cast<const CorvaneStatusBtAutoConnect*>(s))
-        return report("updateBtAutoConnect",
-                      [&](auto& r) { return S::updateBtAutoConnect(r, v->value != 0, kReported); });
     if (auto* v = dynamic_cast<const CorvaneStatusSoundCustomName*>(s)) return requestToGetCustomEqName(v->no, uuid);
     if (auto* v = dynamic_cast<const CorvaneStatusPrimaryColorIndex*>(s)) {
         report("updateLedIndex", [&](auto& r) { return S::updateLedIndex(r, v->value, kReported); });
@@ -345,7 +335,7 @@ void DeviceEventApplier::requestToGetCustomEqName(int no, const QString& uuid) {
             logger().warning(QStringLiteral("requestToGetCustomEqName: preset number %1").arg(no));
             return;
         }
-        if (r && r->corvaneDevice) r->corvaneDevice->getPresetNameRequest(no - 1);
+        if (auto* d = liveSession(r)) d->getPresetNameRequest(no - 1);
     });
 }
 

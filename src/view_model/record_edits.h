@@ -37,6 +37,13 @@ inline std::shared_ptr<CustomEq> mutablePreset(std::vector<CustomEqPtr>& presets
     return p;
 }
 
+// The record's session when it is live; null when there is none or it has closed, so nothing is sent to a
+// session that ended (a record keeps its old session until the new one reads the initial information).
+inline CorvaneDevice* liveSession(const CorvaneModelPtr& record) {
+    if (!record || !record->corvaneDevice || record->corvaneDevice->isClosed()) return nullptr;
+    return record->corvaneDevice.get();
+}
+
 inline bool isCustomMode(const SoundMode& m) { return m.value >= 6 && m.value <= 8; }
 
 // Whether some front band differs from its rear band (NaN counts as different); false below 24 values.

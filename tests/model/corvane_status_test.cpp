@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/corvane_status.h"
+#include "model/device_settings.h"
 
 namespace {
 
@@ -32,19 +33,31 @@ void expectValue(int id, uint8_t v, int expected) {
 TEST(CorvaneStatusTest, ValueKinds) {
     for (uint8_t v : {uint8_t(0), uint8_t(1), uint8_t(150), uint8_t(255)}) {
         expectValue<UpdateFlashedProgress>(0x57, v, v);
-        expectValue<CorvaneStatusVirtualSurround>(0x80, v, v);
         expectValue<CorvaneStatusAutoOff>(0x81, v, v);
-        expectValue<CorvaneStatusLighting>(0x82, v, v);
-        expectValue<CorvaneStatusPoweronSpeakSelname>(0x83, v, v);
         expectValue<CorvaneStatusAudioDelayUsb>(0x84, v, v);
         expectValue<CorvaneStatusAudioDelayHdmi>(0x85, v, v);
         expectValue<CorvaneStatusAudioDelayTv>(0x86, v, v);
-        expectValue<CorvaneStatusHdmiControl>(0x89, v, v);
-        expectValue<CorvaneStatusBtAutoConnect>(0x8A, v, v);
         expectValue<CorvaneStatusPrimaryColorIndex>(0x8C, v, v);
     }
     for (auto [v, level] : std::vector<std::pair<uint8_t, int>>{{0, 4}, {1, 1}, {3, 3}, {4, 4}, {5, 4}, {200, 4}})
         expectValue<CorvaneStatusOPSoundLevel>(0x8B, v, level);
+}
+
+// Each on/off setting's status id decodes to that setting's entry, any non-zero byte reading as on.
+TEST(CorvaneStatusTest, SwitchKindsCarryTheirTableEntry) {
+    const std::vector<std::pair<int, const DeviceSwitch*>> ids = {{0x80, &device_settings::virtualSurround},
+                                                                  {0x82, &device_settings::lighting},
+                                                                  {0x83, &device_settings::powerOnSound},
+                                                                  {0x89, &device_settings::cecOnOff},
+                                                                  {0x8A, &device_settings::btAutoConnect}};
+    for (const auto& [id, entry] : ids)
+        for (uint8_t v : {uint8_t(0), uint8_t(1), uint8_t(150), uint8_t(255)}) {
+            const auto s = as<CorvaneStatusSwitch>(id, v);
+            ASSERT_TRUE(s);
+            EXPECT_EQ(&s->setting, entry) << "id 0x" << std::hex << id;
+            EXPECT_EQ(s->on, v != 0) << "id 0x" << std::hex << id << " v " << std::dec << int(v);
+        }
+    EXPECT_THROW(CorvaneStatus::build(0x82, {}), CorvaneRangeError);
 }
 
 TEST(CorvaneStatusTest, EnumKinds) {

@@ -14,7 +14,7 @@
 #include "platform/audio_player.h"
 #include "platform/audio_recorder.h"
 #include "platform/wav_writer.h"
-#include "../support/real_audio.h"
+#include "support/real_audio.h"
 
 namespace {
 

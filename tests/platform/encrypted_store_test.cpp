@@ -13,7 +13,7 @@
 
 #include "platform/corvane_error.h"
 
-#include "../support/fake_keyring.h"
+#include "support/fake_keyring.h"
 
 namespace {
 SodiumEncryptedStore::Options fileKeyOptions(const QString& dir) {

@@ -5,6 +5,7 @@
 
 #include "model/firmware/firmware_download_info.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "platform/preferences_store.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
@@ -16,7 +17,8 @@ namespace {
 using D = DeviceConnectionService;
 
 TEST(DeviceConnectionService, RegistersAnUnknownUuidOnce) {
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     auto known = std::make_shared<CorvaneModel>();
     known->uuid = QStringLiteral("UUID-TK-VRM20X");
     registry.registerModel(known);

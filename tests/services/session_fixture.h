@@ -9,6 +9,7 @@
 #include "model/corvane_model.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_device.h"
@@ -17,7 +18,8 @@ struct SessionFixture {
     ScopedFakeScheduler clock;
     ScopedFakeHidBackend hid;
     CorvaneManager manager;
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     std::shared_ptr<VirtualDevice> device;
     std::shared_ptr<CorvaneDevice> session;
 

@@ -30,7 +30,7 @@ enum class Kind { connected, connecting, disconnected, neckspeakerLost, notFound
 
 struct FeedbackTest : ::testing::Test {
     InMemoryEncryptedStore secure;
-    CorvaneListManager registry{&secure};
+    CorvaneListManager registry{secure};
     NavigationNotifier navigation;
     FirmwareUpdateState firmware;
     bool pairing = false;

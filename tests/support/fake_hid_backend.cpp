@@ -72,6 +72,7 @@ QorHidDevice FakeHidBackend::openDevice(const QString& path) {
     d.handle = open(path);
     if (d.handle) setNonblocking(d.handle, true);
     d.backend = this;
+    d.poller = &_poller;
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "model/drivers/hid_backend.h"
+#include "model/drivers/hid_poller.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "support/virtual_device.h"
 
@@ -37,6 +38,8 @@ public:
     void exit() override { ++exitCalls; }
 
     int openHandles() const { return static_cast<int>(_open.size()); }
+    // Reads the handles opened here that have no readiness descriptor.
+    HidPoller& poller() { return _poller; }
     // Whether handles opened from now on get a readiness descriptor.
     bool offerReadiness = defaultOfferReadiness();
     static bool defaultOfferReadiness();
@@ -63,6 +66,7 @@ private:
     Handle* find(HidHandle h);
 
     std::map<QString, std::shared_ptr<VirtualDevice>> _devices;
+    HidPoller _poller;
     std::set<QString> _openFails;
     std::map<HidHandle, std::unique_ptr<Handle>> _open;
 };

@@ -7,6 +7,7 @@
 #include "model/drivers/qor_hid_driver.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
@@ -48,7 +49,8 @@ struct FirmwareRig {
 
     FakeScheduler& clock;
     CorvaneManager ownManager;
-    CorvaneListManager ownRegistry;
+    InMemoryEncryptedStore ownStore;
+    CorvaneListManager ownRegistry{ownStore};
     SessionTargets targets;
     FakeHidBackend hid;  // outlives the session over it
     std::shared_ptr<VirtualTransmitter> tx;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/device_settings.h"
 #include "model/protocol/protocol_constants.h"
 
 namespace {
@@ -151,6 +152,13 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         state[index] = payloadByte(r, 0);
         reply(r);
     };
+    // The on/off settings keep their value where the initial information carries it.
+    if (const DeviceSwitch* s = device_settings::switchForRequest(r.code)) {
+        uint8_t& byte = state[static_cast<size_t>(s->initialByte - 4)];
+        byte = s->storedIn(byte, payloadByte(r, 0) != 0);
+        reply(r);
+        return;
+    }
     switch (r.code) {
         case 0x10: replyTransmitterVersion(r); return;
         case 0x12:
@@ -164,11 +172,7 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         case 0x2A: setByte(4); return;
         case 0x2C: setByte(5); return;
         case 0x2E: setByte(6); return;
-        case 0x30: setByte(7); return;
-        case 0x3A: setByte(21); return;
         case 0x4A: setByte(24); return;
-        case 0x51: setByte(29); return;
-        case 0x55: setByte(34); return;
         case 0x57: setByte(35); return;
         case 0xB0:
             state[37] = static_cast<uint8_t>((state[37] & 0xF0) | (payloadByte(r, 0) & 0x0F));
@@ -181,10 +185,6 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         case 0x53:
             state[30] = static_cast<uint8_t>((state[30] & ~0x01) | (payloadByte(r, 0) ? 0x01 : 0));
             reply(r, {state[30]});  // the reply carries the setting (bit 0) and the source in use (bit 1)
-            return;
-        case 0x5C:
-            state[36] = static_cast<uint8_t>((state[36] & ~0x04) | (payloadByte(r, 0) ? 0x04 : 0));
-            reply(r);
             return;
         case 0x32:
             state[10] = payloadByte(r, 0);

@@ -46,7 +46,7 @@ protected:
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
         vm().setHomeContext(&host);
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
+        monitor = std::make_unique<UsbHidDeviceMonitor>(backend, backend.poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
     }
     void TearDown() override {
         // Close every session while the backend exists: the registry keeps its records for the whole run.

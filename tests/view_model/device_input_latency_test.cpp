@@ -54,7 +54,7 @@ protected:
     GlobalStateManager gsm{&prefs};
     StateHolders holders{gsm, [] { return QStringLiteral("en_US"); }};
     DeviceSettingsRepository deviceSettings{&prefs};
-    CorvaneListManager registry{&secure};
+    CorvaneListManager registry{secure};
     std::shared_ptr<VirtualDevice> dev;
     std::shared_ptr<CorvaneDevice> session;
     std::unique_ptr<QorControlViewModel> vm;

@@ -84,7 +84,7 @@ TEST_F(ViewModelFixture, DevicesThatAreNotSelectedAreSavedToo) {
     makeViewModel();
     registry.save();
     auto stored = [this] {
-        CorvaneListManager next(&secure);
+        CorvaneListManager next(secure);
         next.load();
         return next.list();
     };

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "model/corvane_status.h"
+#include "model/device_settings.h"
 #include "model/firmware/firmware_download_info.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_callbacks.h"
@@ -112,7 +113,7 @@ protected:
     ScopedFakeScheduler clock;
     FirmwareRig rig{clock.fake, SessionTargets{corvaneManager(), corvaneListManager()}};
     InMemoryEncryptedStore secure;
-    CorvaneListManager registry{&secure};
+    CorvaneListManager registry{secure};
     UsbHidReceiverRepository receivers;
     QTemporaryDir dir;
     QString chosen;
@@ -167,7 +168,7 @@ TEST_F(FirmwareServiceTest, SettersPublishOneFieldEach) {
     EXPECT_EQ(st().currentUpdateNumber, 1);
     // Only flash progress among the statuses counts.
     s.onNotifyStatus("any", UpdateFlashedProgress(0));
-    s.onNotifyStatus("any", CorvaneStatusLighting(0));
+    s.onNotifyStatus("any", CorvaneStatusSwitch(device_settings::lighting, false));
     EXPECT_EQ(st().currentUpdateNumber, 2);
 }
 
@@ -748,7 +749,7 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
     auto tx = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, "/dev/hidraw-u", "SN-U");
     backend.addDevice(tx);
     {
-        UsbHidDeviceMonitor monitor(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
+        UsbHidDeviceMonitor monitor(backend, backend.poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         monitor.start();
         pump(100);
         ASSERT_EQ(monitor.repository.entries().size(), 1u);

@@ -107,7 +107,7 @@ protected:
     GlobalStateManager gsm{&prefs};
     StateHolders holders{gsm, [] { return QStringLiteral("en_US"); }};
     DeviceSettingsRepository deviceSettings{&prefs};
-    CorvaneListManager registry{&secure};
+    CorvaneListManager registry{secure};
     CorvaneManager manager;
     FirmwareUpdateState firmware;
     std::vector<std::shared_ptr<CorvaneDevice>> sessions;

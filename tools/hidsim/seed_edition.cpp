@@ -11,6 +11,7 @@
 #include "model/corvane_model.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
+#include "platform/encrypted_store.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString uuid = args[2];
-    CorvaneListManager registry;  // over the application's encrypted store
+    CorvaneListManager registry{encryptedStore()};  // the application's encrypted store
     registry.load();
     // A known record keeps everything but its edition; an unknown one starts as discovery would make it.
     auto record = registry.has(uuid) ? std::make_shared<CorvaneModel>(*registry.get(uuid)) : std::make_shared<CorvaneModel>();

@@ -4,11 +4,6 @@
 
 #include "model/drivers/qor_hid_driver.h"
 
-HidPoller& hidPoller() {
-    static HidPoller instance;
-    return instance;
-}
-
 HidPoller::HidPoller() = default;
 
 HidPoller::~HidPoller() {

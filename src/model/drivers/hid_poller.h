@@ -40,5 +40,3 @@ private:
     Scheduler* _timerScheduler = nullptr;
     QObject _context;
 };
-
-HidPoller& hidPoller();

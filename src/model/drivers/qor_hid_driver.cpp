@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "model/drivers/hid_poller.h"
+#include "platform/corvane_error.h"
 #include "model/protocol/protocol_constants.h"
 #include "model/protocol/protocol_utils.h"
 #include "platform/logger.h"
@@ -43,7 +44,16 @@ QorHidDriver::QorHidDriver(QorHidDevice device, bool transmitter)
 
 QorHidDriver::~QorHidDriver() { close(); }
 
-HidBackend& QorHidDriver::backend() const { return _device.backend ? *_device.backend : hidBackend(); }
+// Whoever opens the device hands in its backend and poller; a device without them is a programming error.
+HidBackend& QorHidDriver::backend() const {
+    if (!_device.backend) throw CorvaneStateError("HID device opened without its backend");
+    return *_device.backend;
+}
+
+HidPoller& QorHidDriver::poller() const {
+    if (!_device.poller) throw CorvaneStateError("HID device opened without its poller");
+    return *_device.poller;
+}
 
 QString QorHidDriver::getUuid() const { return getUuidForDevice(_device.info); }
 

@@ -2,7 +2,7 @@
 // Transport of one open HID device (transmitter or USB-attached neck speaker): writes frames as output
 // reports behind the report id 0x81 and delivers every 64-byte input frame to its handler. Input is read when
 // the backend's readiness descriptor turns readable (a readiness watch on the scheduler); without one the
-// owner hands the driver to the shared HidPoller. A failed read, or an error or hang-up on the readiness
+// session hands the driver to the device's HidPoller. A failed read, or an error or hang-up on the readiness
 // descriptor, ends the receive stream for good.
 #include <functional>
 #include <memory>
@@ -16,11 +16,14 @@
 #include "model/protocol/frame.h"
 #include "platform/scheduler.h"
 
+class HidPoller;
+
 // The HID device as discovery listed and opened it.
 struct QorHidDevice {
     HidDeviceInfo info;
     HidHandle handle = nullptr;   // opened in non-blocking mode; null when not open
-    HidBackend* backend = nullptr;  // null means the process-wide hidBackend()
+    HidBackend* backend = nullptr;  // the backend that opened it; required
+    HidPoller* poller = nullptr;    // reads the handle when it has no readiness descriptor; required
 };
 
 // Uuid of a device by product id and product string (first matching rule wins).
@@ -61,6 +64,8 @@ public:
 
     QString getUuid() const;
     QString getProductName() const;
+    // The poller that reads this handle when eventDriven() is false.
+    HidPoller& poller() const;
 
 private:
     HidBackend& backend() const;

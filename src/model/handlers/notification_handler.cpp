@@ -53,6 +53,7 @@ void NotificationHandler::handleNotifyReceiverConnect(std::span<const uint8_t> f
     const bool isFirstMain = (bits & 0x80) == 0;
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyReceiverConnectReceived(uuid, first, second, isFirstMain); });
+    if (_device.isClosed()) return;  // a listener ended the session
     _device.handleReceiverConnectionChange(bits);
 }
 

@@ -76,6 +76,7 @@ void ResponseCommandHandler::handleGetTransmitterVersionResponse(std::span<const
     _device.manager().fanOut([&](CorvaneProtocolListener& l) {
         l.onGetTransmitterVersionResponseReceived(uuid, *nxp, *skyworks, *dsp, region);
     });
+    if (_device.isClosed()) return;  // a listener ended the session: its follow-ups have nowhere to go
     if (!_device.initialized() && _device.neckspeakerConnected()) {
         _device.getReceiverVersionRequest();
         if (_device.model() == Model::tkvrm20x && region == Region::lumenfall) _device.getPrimaryColorRequest();
@@ -101,6 +102,7 @@ void ResponseCommandHandler::handleGetTransmitterVersionVRM40Response(std::span<
     _device.manager().fanOut([&](CorvaneProtocolListener& l) {
         l.onGetTransmitterVersionVRM40ResponseReceived(uuid, *nxp, *skyworks, *dsp, *hdmi, *bluetooth, address);
     });
+    if (_device.isClosed()) return;
     if (!_device.initialized() && _device.neckspeakerConnected()) _device.getReceiverVersionRequest();
 }
 
@@ -126,6 +128,7 @@ void ResponseCommandHandler::handleGetInitialInformationResponse(std::span<const
     const int effectiveLength = static_cast<int>(std::min<size_t>(frame.size(), static_cast<size_t>(frame[kRxLengthOffset]) + 5));
     _handleUsbBusResetState();
     _processInitialInformation(frame, effectiveLength);
+    if (_device.isClosed()) return;
     _handlePostProcessing();
 }
 
@@ -191,6 +194,7 @@ void ResponseCommandHandler::handleGetPresetNameResponse(std::span<const uint8_t
         const QString uuid = _device.uuid();
         _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetNameResponseReceived(uuid, p - 1, name); });
     }
+    if (_device.isClosed()) return;
     if (k > 1 || lastByteZero) {
         buffer.clear();
         if (!_device.initialized()) {
@@ -220,7 +224,7 @@ void ResponseCommandHandler::handleGetPresetParameterResponse(std::span<const ui
     const int baseModeId = frame[29];
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetParameterResponseReceived(uuid, p - 1, gains, baseModeId); });
-    if (_device.initialized()) return;
+    if (_device.isClosed() || _device.initialized()) return;
     if (p <= 2)
         _device.getPresetParameterRequest(p);
     else if (_device.model() == Model::tkvrm40)
@@ -260,7 +264,7 @@ void ResponseCommandHandler::handleGetDiagnosticInfoResponse(std::span<const uin
         _device.manager().fanOut([](CorvaneProtocolListener& l) { l.onLogDownloadFailed(); });
         return;
     }
-    if (progress < 100) _device.getDiagnosticInfoRequest();
+    if (progress < 100 && !_device.isClosed()) _device.getDiagnosticInfoRequest();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyLogDownloading(progress); });
 }
 

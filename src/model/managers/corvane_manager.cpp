@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "model/managers/usb_hid_callbacks.h"
+#include "model/managers/usb_hid_manager.h"
+
 void CorvaneManager::addListener(CorvaneProtocolListener* listener) { _listeners.push_back(listener); }
 
 void CorvaneManager::removeListener(CorvaneProtocolListener* listener) {
@@ -30,4 +33,15 @@ void CorvaneManager::fanOut(const std::function<void(CorvaneProtocolListener&)>&
     // Also after the last callback: its change of the list still fails the event.
     if (_listeners.size() != count)
         throw CorvaneStateError("Concurrent modification during iteration of the listener list");
+}
+
+void CorvaneManager::start(UsbHidManager& discovery) {
+    // Discovery reports through the callbacks; each event reaches every listener of this manager.
+    UsbHidCallbacks::setOnConnectCallback([this](QorDeviceType type, const QString& uuid) {
+        fanOut([&](CorvaneProtocolListener& l) { l.onConnected(type, uuid); });
+    });
+    UsbHidCallbacks::setOnDisconnectCallback([this](QorDeviceType type, const QString& uuid) {
+        fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(type, uuid); });
+    });
+    discovery.start();
 }

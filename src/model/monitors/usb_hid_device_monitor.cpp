@@ -29,13 +29,13 @@ bool sessionGone(const std::shared_ptr<CorvaneDevice>& session) {
 
 }  // namespace
 
-UsbHidDeviceMonitor::UsbHidDeviceMonitor(HidBackend* backend, UsbHidReceiverRepository& receivers,
+UsbHidDeviceMonitor::UsbHidDeviceMonitor(HidBackend& backend, HidPoller& poller, UsbHidReceiverRepository& receivers,
                                          SessionTargets targets)
-    : _backend(backend), _receivers(&receivers), _targets(targets) {}
+    : _backend(&backend), _poller(&poller), _receivers(&receivers), _targets(targets) {}
 
 UsbHidDeviceMonitor::~UsbHidDeviceMonitor() { _timer.cancel(); }
 
-HidBackend& UsbHidDeviceMonitor::backend() const { return _backend ? *_backend : hidBackend(); }
+HidBackend& UsbHidDeviceMonitor::backend() const { return *_backend; }
 
 bool UsbHidDeviceMonitor::isTransmitter(const HidDeviceInfo& d) {
     if (d.vendorId != kCorvaneVendorId) return false;
@@ -111,7 +111,7 @@ void UsbHidDeviceMonitor::_handleDevices(const std::vector<HidDeviceInfo>& list)
                 report(UsbHidCallbacks::onDisconnected, QorDeviceType::transmitter, uuid);
                 continue;
             }
-            auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend}, true, _targets);
+            auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend, _poller}, true, _targets);
             repository.addDevice(device, session);
             session->authenticationRequest();
         } else if (isNeckspeakerCandidate(device)) {
@@ -179,7 +179,7 @@ void UsbHidDeviceMonitor::_handleReceiverSlot(const std::vector<HidDeviceInfo>& 
         report(UsbHidCallbacks::onDisconnected, QorDeviceType::neckspeaker, uuid);
         return;
     }
-    auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend}, false, _targets);
+    auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend, _poller}, false, _targets);
     slot.corvaneDevice = session;
     session->authenticationRequest();
 }

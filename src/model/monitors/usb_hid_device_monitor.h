@@ -8,6 +8,8 @@
 #include <QObject>
 
 #include "model/drivers/hid_backend.h"
+
+class HidPoller;
 #include "model/managers/session_targets.h"
 #include "model/model_enums.h"
 #include "model/monitors/usb_hid_device_repository.h"
@@ -17,9 +19,10 @@ class UsbHidDeviceMonitor {
 public:
     static constexpr Millis enumerationInterval{1000};
 
-    // backend null: the process-wide hidBackend(). receivers holds the USB neck speaker's slot; every session
-    // opened reports to targets.
-    UsbHidDeviceMonitor(HidBackend* backend, UsbHidReceiverRepository& receivers, SessionTargets targets);
+    // Lists and opens devices through backend; poller reads the handles that have no readiness descriptor.
+    // receivers holds the USB neck speaker's slot; every session opened reports to targets.
+    UsbHidDeviceMonitor(HidBackend& backend, HidPoller& poller, UsbHidReceiverRepository& receivers,
+                        SessionTargets targets);
     ~UsbHidDeviceMonitor();
     UsbHidDeviceMonitor(const UsbHidDeviceMonitor&) = delete;
     UsbHidDeviceMonitor& operator=(const UsbHidDeviceMonitor&) = delete;
@@ -49,6 +52,7 @@ private:
     bool _anyDeviceOpen() const;
 
     HidBackend* _backend;
+    HidPoller* _poller;
     UsbHidReceiverRepository* _receivers;
     SessionTargets _targets;
     bool _started = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/device_settings.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "model/protocol/protocol_constants.h"
@@ -114,7 +115,6 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     m->bassLevel = at(f, 9);
     m->autoOff = at(f, 10) != 0;
     m->autoOffDuration = std::min(at(f, 10), 20);
-    m->lighting = at(f, 11) != 0;
 
     const int link = at(f, 12);
     m->firstNeckspeakerConnected = link & 0x01;
@@ -141,25 +141,24 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
         for (int i = 35; i <= 37; ++i) order.push_back(at(f, i));
     m->soundModeOrder = std::move(order);
 
-    m->virtualSurround = at(f, 25) != 0;
     m->selector = in.selector;
     m->bluetoothMode = at(f, 29) != 0 ? BluetoothMode::audioQuality : BluetoothMode::communicationQuality;
     m->usbAudioDelay = at(f, 30);
     m->hdmiAudioDelay = at(f, 31);
     m->tvAudioDelay = at(f, 32);
-    m->cecOnOff = at(f, 33) != 0;
     const int chat = at(f, 34);
     m->chatSelectorSetting = (chat & 0x01) ? ChatSelector::bluetooth : ChatSelector::usbChat;
     m->currentChatSelector = (chat & 0x02) ? ChatSelector::bluetooth : ChatSelector::usbChat;
-    m->powerOnSound = at(f, 38) != 0;
     m->volumeBalance = at(f, 39);
     const int b40 = at(f, 40);
     const int channel = b40 & 0x03;
     m->currentAudioChannel = channel == 1 ? AudioChannel::two : channel == 2 ? AudioChannel::multi : AudioChannel::unknown;
-    m->btAutoConnect = (b40 & 0x04) != 0;
     m->ledIndex = (b40 >> 3) & 0x03;
     const int op = at(f, 41) & 0x0F;
     m->opSoundLevel = (op >= 1 && op <= 4) ? op : 4;
+
+    for (const DeviceSwitch* s : device_settings::switches)
+        m.get()->*s->field = s->fromInitialInformation(at(f, static_cast<size_t>(s->initialByte)));
 
     m->transmitterConnectionState = in.transmitterConnected ? QorConnectionState::ready : QorConnectionState::connected;
     m->corvaneDevice = in.device;

@@ -33,7 +33,7 @@ CorvaneModelPtr resetRunTimeState(const CorvaneModel& stored) {
 }
 }  // namespace
 
-CorvaneListManager::CorvaneListManager(EncryptedStore* storage) : _storage(storage) {}
+CorvaneListManager::CorvaneListManager(EncryptedStore& storage) : _storage(&storage) {}
 
 CorvaneListManager& CorvaneListManager::operator=(CorvaneListManager&& other) noexcept {
     if (this == &other) return *this;
@@ -54,7 +54,7 @@ CorvaneListManager& CorvaneListManager::operator=(CorvaneListManager&& other) no
     return *this;
 }
 
-EncryptedStore& CorvaneListManager::storage() const { return _storage ? *_storage : encryptedStore(); }
+EncryptedStore& CorvaneListManager::storage() const { return *_storage; }
 
 std::vector<CorvaneModelPtr> CorvaneListManager::list() const {
     std::vector<CorvaneModelPtr> all = _corvaneDummyList;

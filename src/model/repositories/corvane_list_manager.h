@@ -16,8 +16,8 @@ class EncryptedStore;
 
 class CorvaneListManager {
 public:
-    // storage null: the process-wide encrypted store.
-    explicit CorvaneListManager(EncryptedStore* storage = nullptr);
+    // The records are stored in storage, which outlives the registry.
+    explicit CorvaneListManager(EncryptedStore& storage);
     // Takes over the records and the state of the stored copy; a save the other one had due is asked for again
     // here (its timer belongs to it).
     CorvaneListManager& operator=(CorvaneListManager&& other) noexcept;
@@ -84,7 +84,7 @@ private:
     void armSaveTimer(Millis delay);
     void pendingSaveDue();
 
-    EncryptedStore* _storage;
+    EncryptedStore* _storage;  // never null
     // Stand-in records placed in front of the registered ones in every lookup; never saved, nothing adds
     // to it in this build.
     std::vector<CorvaneModelPtr> _corvaneDummyList;

@@ -1,7 +1,6 @@
 #include "view/guidance/bluetooth_screens.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -13,6 +12,7 @@
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
+#include "view/common/link_label.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/guidance/pairing_guidance_screens.h"
 #include "view/navigation/navigator.h"
@@ -49,25 +49,6 @@ QWidget* centredColumn(const std::vector<QWidget*>& children, int spacing) {
     return row;
 }
 
-class ClickableText : public QLabel {
-public:
-    ClickableText(const QString& text, const TextStyle& style, std::function<void()> onClick)
-        : _onClick(std::move(onClick)) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(text);
-        style.applyTo(this);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && _onClick) Scheduler::runGuarded(_onClick, "guidance link");
-    }
-
-private:
-    std::function<void()> _onClick;
-};
 }  // namespace
 
 // ---- lifecycle
@@ -133,7 +114,7 @@ BluetoothActivateiOS::BluetoothActivateiOS(const PageServices& services, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MyAppBar(&AppLocalizations::btTurnOn, {}, true, this));
-    auto* link = new ClickableText(t.btIosSettingLink(), MyTextStyles::displaySettingAddDeviceHyperLink(),
+    auto* link = new LinkLabel(t.btIosSettingLink(), MyTextStyles::displaySettingAddDeviceHyperLink(),
                                    [this] { openSecondPage(); });
     link->setObjectName(QStringLiteral("activationLink"));
     layout->addWidget(centredColumn({guidanceCentred(guidancePicture(Assets::images.a617BluetoothPairingIosSetting,

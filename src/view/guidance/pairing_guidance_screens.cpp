@@ -1,7 +1,6 @@
 #include "view/guidance/pairing_guidance_screens.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -19,6 +18,7 @@
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/guidance/guidance_links.h"
+#include "view/common/link_label.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/my_elevated_button_styles.h"
@@ -46,27 +46,6 @@ QWidget* stepContent(const QString& text, const TextStyle& style, QWidget* pictu
     return guidanceColumn({guidanceText(text, style), picture ? guidanceCentred(picture) : nullptr}, 8);
 }
 
-// A text that opens something when clicked.
-class LinkLabel : public QLabel {
-public:
-    LinkLabel(const QString& text, const TextStyle& style, std::function<void()> onClick)
-        : _onClick(std::move(onClick)) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(text);
-        style.applyTo(this);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onClick)
-            Scheduler::runGuarded(_onClick, "guidance link");
-    }
-
-private:
-    std::function<void()> _onClick;
-};
 }  // namespace
 
 // ---- top page

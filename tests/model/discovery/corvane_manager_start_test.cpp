@@ -5,6 +5,7 @@
 #include "model/managers/usb_hid_callbacks.h"
 #include "model/managers/usb_hid_manager.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
@@ -15,9 +16,10 @@ TEST(CorvaneManagerStart, StartingTwiceRunsOneDiscoveryAndEveryListenerHearsEach
     auto dev = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm20, "/dev/hidraw1");
     hid->addDevice(dev);
     CorvaneManager manager;
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     UsbHidReceiverRepository receivers;
-    UsbHidManager discovery(SessionTargets{manager, registry}, receivers);
+    UsbHidManager discovery(hid.fake, hid->poller(), SessionTargets{manager, registry}, receivers);
 
     // With nobody listening, discovery still runs.
     manager.start(discovery);

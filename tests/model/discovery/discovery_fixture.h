@@ -8,6 +8,7 @@
 #include "model/managers/usb_hid_callbacks.h"
 #include "model/monitors/usb_hid_device_monitor.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "model/discovery/recording_listener.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
@@ -22,7 +23,7 @@ protected:
         UsbHidCallbacks::setOnDisconnectCallback([this](QorDeviceType t, const QString& uuid) {
             manager.fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, receivers, SessionTargets{manager, registry});
+        monitor = std::make_unique<UsbHidDeviceMonitor>(backend, backend.poller(), receivers, SessionTargets{manager, registry});
     }
     void TearDown() override {
         rec.lastModel.reset();
@@ -48,7 +49,8 @@ protected:
 
     ScopedFakeScheduler clock;
     CorvaneManager manager;
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     FakeHidBackend backend;
     UsbHidReceiverRepository receivers;
     RecordingListener rec;

@@ -277,7 +277,7 @@ TEST_F(UsbDiscovery, FailedEnumerationEndsDiscoveryWithoutReportingDevicesGone) 
         }
     } failing;
     failing.addDevice(VirtualTransmitter::create(Profile::vrm20, "/dev/hidraw1"));
-    UsbHidDeviceMonitor m(&failing, receivers, SessionTargets{manager, registry});
+    UsbHidDeviceMonitor m(failing, failing.poller(), receivers, SessionTargets{manager, registry});
     m.start();
     run(Millis(1500));  // the second enumeration fails
     ASSERT_EQ(m.repository.entries().size(), 1u);

@@ -408,7 +408,7 @@ TEST_F(FirmwareUpdaterTest, AnImageTheDeviceEndsEarlyGetsNothingMoreAndTheRunGoe
             for (int ms = 0; ms < 400 && !r; ++ms) {
                 if (input == Input::polledLate) {
                     for (int i = 0; i < 2; ++i) {
-                        hidPoller().pollAll();
+                        local.hid.poller().pollAll();
                         clock->runPending();
                     }
                 }

@@ -5,6 +5,7 @@
 #include "model/drivers/qor_hid_driver.h"
 #include "model/processors/initial_information_processor.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "model/protocol/protocol_constants.h"
 
 using P = InitialInformationProcessor;
@@ -303,7 +304,8 @@ TEST(InitialInformationModel, KnownDeviceKeepsItsPresetsVersionsAndEdition) {
     known->region = Region::lumenfall;
     known->rxMcuVersion = QStringLiteral("140");
     known->customEq = CustomEq::defaults(*known);
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     registry.registerModel(known);
 
     // The registry is searched without regard to case.

@@ -4,6 +4,8 @@
 
 #include <typeinfo>
 
+#include "model/device_settings.h"
+
 class Notifications : public SessionFixture {};
 
 TEST_F(Notifications, EveryCodeReachesTheListenersWithTheSessionUuid) {
@@ -48,6 +50,7 @@ TEST_F(Notifications, EveryCodeReachesTheListenersWithTheSessionUuid) {
 TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
     struct Seen : CorvaneProtocolListener {
         std::string type;
+        std::string key;
         int value = -1;
         int no = -1;
         size_t listSize = 0;
@@ -55,13 +58,14 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         void onNotifyStatus(const QString&, const CorvaneStatus& s) override {
             type = typeid(s).name();
             value = no = enumValue = -1;
+            key.clear();
             listSize = 0;
 #define VALUE_KIND(T) if (auto* p = dynamic_cast<const T*>(&s)) value = p->value;
-            VALUE_KIND(UpdateFlashedProgress) VALUE_KIND(CorvaneStatusVirtualSurround) VALUE_KIND(CorvaneStatusAutoOff)
-            VALUE_KIND(CorvaneStatusLighting) VALUE_KIND(CorvaneStatusPoweronSpeakSelname) VALUE_KIND(CorvaneStatusAudioDelayUsb)
-            VALUE_KIND(CorvaneStatusAudioDelayHdmi) VALUE_KIND(CorvaneStatusAudioDelayTv) VALUE_KIND(CorvaneStatusHdmiControl)
-            VALUE_KIND(CorvaneStatusBtAutoConnect) VALUE_KIND(CorvaneStatusOPSoundLevel) VALUE_KIND(CorvaneStatusPrimaryColorIndex)
+            VALUE_KIND(UpdateFlashedProgress) VALUE_KIND(CorvaneStatusAutoOff) VALUE_KIND(CorvaneStatusAudioDelayUsb)
+            VALUE_KIND(CorvaneStatusAudioDelayHdmi) VALUE_KIND(CorvaneStatusAudioDelayTv)
+            VALUE_KIND(CorvaneStatusOPSoundLevel) VALUE_KIND(CorvaneStatusPrimaryColorIndex)
 #undef VALUE_KIND
+            if (auto* p = dynamic_cast<const CorvaneStatusSwitch*>(&s)) value = p->on, key = p->setting.key;
             if (auto* p = dynamic_cast<const CorvaneStatusSoundCustom*>(&s)) no = p->no, listSize = p->list.size();
             if (auto* p = dynamic_cast<const CorvaneStatusSoundCustomName*>(&s)) no = p->no;
             if (auto* p = dynamic_cast<const CorvaneStatusSoundModeDetail*>(&s)) listSize = p->list.size();
@@ -90,10 +94,10 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         {0x55, 0, typeid(CorvaneStatusSoundCustomName), x, 2, x, 0},
         {0x56, 0, typeid(CorvaneStatusSoundCustomName), x, 3, x, 0},
         {0x57, 42, typeid(UpdateFlashedProgress), 42, x, x, 0},
-        {0x80, 1, typeid(CorvaneStatusVirtualSurround), 1, x, x, 0},
+        {0x80, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
         {0x81, 15, typeid(CorvaneStatusAutoOff), 15, x, x, 0},
-        {0x82, 0, typeid(CorvaneStatusLighting), 0, x, x, 0},
-        {0x83, 1, typeid(CorvaneStatusPoweronSpeakSelname), 1, x, x, 0},
+        {0x82, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0},
+        {0x83, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
         {0x84, 10, typeid(CorvaneStatusAudioDelayUsb), 10, x, x, 0},
         {0x85, 20, typeid(CorvaneStatusAudioDelayHdmi), 20, x, x, 0},
         {0x86, 30, typeid(CorvaneStatusAudioDelayTv), 30, x, x, 0},
@@ -101,8 +105,8 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         {0x87, 0, typeid(CorvaneStatusBluetoothMode), x, x, int(BluetoothMode::communicationQuality), 0},
         {0x88, 2, typeid(CorvaneStatusChatSelector), x, x, int(ChatSelector::none), 0},
         {0x88, 1, typeid(CorvaneStatusChatSelector), x, x, int(ChatSelector::bluetooth), 0},
-        {0x89, 1, typeid(CorvaneStatusHdmiControl), 1, x, x, 0},
-        {0x8A, 0, typeid(CorvaneStatusBtAutoConnect), 0, x, x, 0},
+        {0x89, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
+        {0x8A, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0},
         {0x8B, 0, typeid(CorvaneStatusOPSoundLevel), 4, x, x, 0},
         {0x8B, 3, typeid(CorvaneStatusOPSoundLevel), 3, x, x, 0},
         {0x8B, 200, typeid(CorvaneStatusOPSoundLevel), 4, x, x, 0},

@@ -1,6 +1,8 @@
 // Reply handlers: offsets, minimum lengths, follow-up requests, and frames a hostile device could send.
 #include "model/handlers/session_fixture.h"
 
+#include <functional>
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -245,4 +247,55 @@ TEST_F(Replies, HostileFramesNeverCrash) {
         run(Millis(20));
     }
     EXPECT_LE(session->presetNameBuffer.size(), static_cast<size_t>(ResponseCommandHandler::maxPresetNameBufferSize));
+}
+
+// A listener may end the session while a reply is handed out (discovery finds the device gone and opens it
+// again): the reply's follow-up requests are then not tried on the closed session.
+TEST_F(Replies, FollowUpsAreNotTriedOnASessionClosedByAListener) {
+    struct Closer : CorvaneProtocolListener {
+        CorvaneDevice* session = nullptr;
+        void onGetInitialInformationResponseReceived(const CorvaneModelPtr&) override { session->close(); }
+        void onGetPresetNameResponseReceived(const QString&, int, const QString&) override { session->close(); }
+        void onGetPresetParameterResponseReceived(const QString&, int, const std::vector<int>&, int) override {
+            session->close();
+        }
+        void onGetTransmitterVersionResponseReceived(const QString&, const QString&, const QString&, const QString&,
+                                                     Region) override {
+            session->close();
+        }
+        void onNotifyReceiverConnectReceived(const QString&, bool, bool, bool) override { session->close(); }
+    };
+    std::vector<uint8_t> params(26, 12);
+    params[0] = 1;
+    params[25] = 0;
+    using Handle = std::function<void(CorvaneDevice&)>;
+    const std::vector<std::pair<const char*, Handle>> replies = {
+        {"initial information",
+         [&](CorvaneDevice& s) {
+             s.responseHandler().handleGetInitialInformationResponse(
+                 frame(0x21, std::vector<uint8_t>(dev->state.begin(), dev->state.end())));
+         }},
+        {"preset name", [&](CorvaneDevice& s) { s.responseHandler().handleGetPresetNameResponse(namePart(1, 0, "Short")); }},
+        {"preset parameters",
+         [&](CorvaneDevice& s) { s.responseHandler().handleGetPresetParameterResponse(frame(0x49, params)); }},
+        {"transmitter version",
+         [&](CorvaneDevice& s) {
+             s.responseHandler().handleGetTransmitterVersionResponse(frame(0x11, std::vector<uint8_t>(30, '2')));
+         }},
+        {"link change", [&](CorvaneDevice& s) { s.notificationHandler().handleNotifyReceiverConnect(frame(0x40, {1})); }},
+    };
+    for (const auto& [what, handle] : replies) {
+        SCOPED_TRACE(what);
+        auto fresh = createCorvaneDeviceFromHid(backend.openDevice("/dev/hidraw1"), true, targets());
+        fresh->setModel(Model::tkvrm20x);
+        Closer closer;
+        closer.session = fresh.get();
+        ScopedListener reg(manager, &closer);
+        // Every request tried advances the key counter, sent or not.
+        const int64_t counter = fresh->requestCounter;
+        handle(*fresh);
+        EXPECT_TRUE(fresh->isClosed());
+        EXPECT_EQ(fresh->requestCounter, counter);
+        EXPECT_TRUE(fresh->responseWaitingQueue.empty());
+    }
 }

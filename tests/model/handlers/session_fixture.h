@@ -8,6 +8,7 @@
 #include "model/handlers/response_command_handler.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "platform/scheduler.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
@@ -37,7 +38,8 @@ protected:
 
     ScopedFakeScheduler clock;
     CorvaneManager manager;
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     FakeHidBackend backend;
     std::shared_ptr<VirtualTransmitter> dev;
     CorvaneDevicePtr session;

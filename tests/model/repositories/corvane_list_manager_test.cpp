@@ -33,7 +33,7 @@ std::vector<QString> uuids(const std::vector<CorvaneModelPtr>& list) {
 class CorvaneListManagerTest : public ::testing::Test {
 protected:
     InMemoryEncryptedStore store;
-    CorvaneListManager registry{&store};
+    CorvaneListManager registry{store};
 };
 }  // namespace
 
@@ -153,7 +153,7 @@ TEST_F(CorvaneListManagerTest, SaveThenLoadGivesTheRecordsBackDisconnected) {
     EXPECT_EQ(stored[0]["uuid"], "TX-1");
     EXPECT_EQ(stored[0]["transmitterConnectionState"], "ready");
 
-    CorvaneListManager next(&store);
+    CorvaneListManager next(store);
     next.selectedIndex = 1;
     next.load();
     EXPECT_EQ(next.selectedIndex, 1);
@@ -205,7 +205,7 @@ TEST_F(CorvaneListManagerTest, UnreadableStoredListLeavesItEmptyAndIsKeptAsideOn
         SCOPED_TRACE(name);
         InMemoryEncryptedStore s;
         s.values.insert("list", text);
-        CorvaneListManager r(&s);
+        CorvaneListManager r(s);
         r.registerModel(record("stale"));
         r.load();
         EXPECT_TRUE(r.list().empty());
@@ -227,7 +227,7 @@ TEST_F(CorvaneListManagerTest, NothingStoredIsNotKeptAside) {
     for (const char* text : {"", "[]"}) {
         InMemoryEncryptedStore s;
         if (*text) s.values.insert("list", text);
-        CorvaneListManager r(&s);
+        CorvaneListManager r(s);
         r.load();
         EXPECT_TRUE(r.list().empty());
         r.save();
@@ -289,7 +289,7 @@ TEST_F(CorvaneListManagerTest, AStoredListWhoseKeyComesLateIsTakenInBeforeTheFir
     EXPECT_EQ(uuids(registry.list()), (std::vector<QString>{"NEW", "known-1", "KNOWN-2"}));
     EXPECT_EQ(registry.get("KNOWN-1")->volume, 9);
     EXPECT_FALSE(store.values.contains("list.unreadable"));
-    CorvaneListManager next(&store);
+    CorvaneListManager next(store);
     next.load();
     EXPECT_EQ(uuids(next.list()), (std::vector<QString>{"NEW", "known-1", "KNOWN-2"}));
     EXPECT_EQ(next.get("NEW")->name, QString("renamed"));
@@ -303,7 +303,7 @@ TEST_F(CorvaneListManagerTest, ClearEmptiesTheStoredCopyButNotTheMemory) {
     EXPECT_TRUE(store.values.isEmpty());
     EXPECT_EQ(registry.list().size(), 1u);
 
-    CorvaneListManager next(&store);
+    CorvaneListManager next(store);
     next.load();
     EXPECT_TRUE(next.list().empty());
 }
@@ -323,7 +323,7 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
     options.useKeyring = false;
     {
         SodiumEncryptedStore store(options);
-        CorvaneListManager registry(&store);
+        CorvaneListManager registry(store);
         registry.load();
         auto first = std::make_shared<CorvaneModel>(*record("USB-1", "Desk", 4));
         first->transmitterConnectionState = QorConnectionState::ready;
@@ -332,7 +332,7 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
         registry.save();
     }
     SodiumEncryptedStore store(options);
-    CorvaneListManager registry(&store);
+    CorvaneListManager registry(store);
     registry.load();
     ASSERT_EQ(uuids(registry.list()), (std::vector<QString>{"USB-1", "USB-2"}));
     EXPECT_EQ(registry.get("usb-1")->volume, 4);
@@ -340,7 +340,7 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
     EXPECT_EQ(registry.get("USB-2")->name, QString::fromUtf8("リビング"));
 
     registry.clear();
-    CorvaneListManager afterReset(&store);
+    CorvaneListManager afterReset(store);
     afterReset.load();
     EXPECT_TRUE(afterReset.list().empty());
 }
@@ -375,7 +375,7 @@ TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
         options.keyring = keyring;
         {
             SodiumEncryptedStore store(options);
-            CorvaneListManager run1(&store);
+            CorvaneListManager run1(store);
             run1.load();
             run1.registerModel(record("TK-VRM20", "Desk", 4));
             run1.flushPendingSave();
@@ -383,7 +383,7 @@ TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
         keyring->state = c.run2;
         {
             SodiumEncryptedStore store(options);
-            CorvaneListManager run2(&store);
+            CorvaneListManager run2(store);
             run2.load();
             EXPECT_TRUE(run2.list().empty());
             run2.registerModel(record("TK-VRM40", "Kitchen"));
@@ -396,7 +396,7 @@ TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
         EXPECT_FALSE(QFileInfo::exists(dir.path() + "/encrypted_store.key"));
         keyring->state = FakeKeyring::State::answers;
         SodiumEncryptedStore store(options);
-        CorvaneListManager run3(&store);
+        CorvaneListManager run3(store);
         run3.load();
         EXPECT_EQ(uuids(run3.list()), c.run3);
         EXPECT_EQ(run3.get("TK-VRM20")->volume, 4);
@@ -499,12 +499,12 @@ TEST(CorvaneListManagerSaveRule, ChangesAreWrittenOnceShortlyAfterTheLastOfABurs
         ScopedFakeScheduler clock;
         InMemoryEncryptedStore store;
         {
-            CorvaneListManager first(&store);
+            CorvaneListManager first(store);
             first.registerModel(a("a"));
             first.save();
         }
         const QString before = store.values.value("list");
-        CorvaneListManager registry(&store);
+        CorvaneListManager registry(store);
         registry.load();
         const int writes = store.writeCount;
         c.change(registry);
@@ -522,7 +522,7 @@ TEST(CorvaneListManagerSaveRule, ChangesAreWrittenOnceShortlyAfterTheLastOfABurs
 TEST(CorvaneListManagerSaveRule, ABurstWaitsForItsEndButNoLongerThanTheMaximum) {
     ScopedFakeScheduler clock;
     InMemoryEncryptedStore store;
-    CorvaneListManager registry(&store);
+    CorvaneListManager registry(store);
     registry.load();
     // A change every half second: the write waits for a quiet moment, yet comes saveDelayMax after the first.
     for (int i = 0; i < 30; ++i) {
@@ -533,7 +533,7 @@ TEST(CorvaneListManagerSaveRule, ABurstWaitsForItsEndButNoLongerThanTheMaximum) 
     EXPECT_EQ(store.writeCount, 1) << "one write at the maximum delay";
     clock->advance(CorvaneListManager::saveDelay);
     EXPECT_EQ(store.writeCount, 2) << "and one after the burst ended";
-    CorvaneListManager next(&store);
+    CorvaneListManager next(store);
     next.load();
     EXPECT_EQ(next.get("A")->volume, 29) << "the last value is stored";
 }
@@ -541,7 +541,7 @@ TEST(CorvaneListManagerSaveRule, ABurstWaitsForItsEndButNoLongerThanTheMaximum) 
 TEST(CorvaneListManagerSaveRule, CleanExitWritesAtOnceAndAResetWritesNothing) {
     ScopedFakeScheduler clock;
     InMemoryEncryptedStore store;
-    CorvaneListManager registry(&store);
+    CorvaneListManager registry(store);
     registry.load();
     registry.registerModel(record("A", "a"));
     registry.flushPendingSave();

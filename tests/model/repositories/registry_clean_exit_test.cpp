@@ -32,7 +32,7 @@ int endBySignal(SignalCase c) {
     InMemoryEncryptedStore store;
     InMemoryPreferencesStore prefs;
     ScopedFakeScheduler clock;  // the save timer never ends on its own here: only the clean end can write
-    CorvaneListManager registry(&store);
+    CorvaneListManager registry(store);
     CleanExit cleanExit([&] {
         prefs.sync();
         registry.flushPendingSave();

@@ -9,6 +9,7 @@
 #include "model/drivers/qor_hid_driver.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/encrypted_store.h"
 #include "model/protocol/protocol_constants.h"
 #include "support/fake_hid_backend.h"
 
@@ -79,7 +80,8 @@ protected:
 
     ScopedFakeScheduler sched;
     CorvaneManager manager;
-    CorvaneListManager registry;
+    InMemoryEncryptedStore store;
+    CorvaneListManager registry{store};
     FakeHidBackend hid;
     RecordingListener listener;
     std::shared_ptr<VirtualDevice> dev;

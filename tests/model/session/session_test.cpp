@@ -28,7 +28,7 @@ TEST_F(SessionTest, OnlyTheLatestSupervisedRequestIsWatched) {
     EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
     // The forgotten code does not keep the poller at 1 ms once its time-out has passed.
     EXPECT_FALSE(session->busy());
-    if (!session->hidDriver()->eventDriven()) { EXPECT_EQ(hidPoller().interval(), HidPoller::slowInterval); }
+    if (!session->hidDriver()->eventDriven()) { EXPECT_EQ(hid.poller().interval(), HidPoller::slowInterval); }
 
     // The same request twice: its code is queued once; the second reply is unsolicited.
     dev->clearHandler(0x22);

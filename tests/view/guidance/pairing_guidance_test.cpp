@@ -326,7 +326,7 @@ protected:
         UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend, receivers, SessionTargets{corvaneManager(), corvaneListManager()});
+        monitor = std::make_unique<UsbHidDeviceMonitor>(backend, backend.poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         tx = std::static_pointer_cast<VirtualTransmitter>(backend.addDevice(
             VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, "/dev/hidraw1", "PAIR-0001")));
         monitor->start();

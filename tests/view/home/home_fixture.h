@@ -55,7 +55,7 @@ protected:
         UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
-        monitor = std::make_unique<UsbHidDeviceMonitor>(&backend(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
+        monitor = std::make_unique<UsbHidDeviceMonitor>(backend(), backend().poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         globalState().speakerSettingDialogShown = false;
         speakerSettingNoticeProvider().update(false);
         navigationProvider().set(NavigationSection::control);

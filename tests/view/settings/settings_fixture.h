@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         setEncryptedStore(&secure);
-        corvaneListManager() = CorvaneListManager(&secure);
+        corvaneListManager() = CorvaneListManager(secure);
         vm().setHomeContext(&host);
         vm().holder().set(std::make_shared<CorvaneModel>());
         settingSubDisplayProvider().set(SettingSubDisplay::init);
@@ -47,7 +47,7 @@ protected:
         nav.reset();
         vm().holder().set(std::make_shared<CorvaneModel>());
         vm().setHomeContext(nullptr);
-        corvaneListManager() = CorvaneListManager(&secure);
+        corvaneListManager() = CorvaneListManager(secure);
         for (auto& s : sessions) s->close();
         sessions.clear();
         browserOpener().setRecordingForTesting(false);

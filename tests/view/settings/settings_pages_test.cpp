@@ -27,7 +27,7 @@ TEST_F(SettingsAreaTest, WorksOnTheHoldersAndRegistryItIsHanded) {
     const PageServices run = services();
     GlobalStateManager ownState(&prefs);
     StateHolders own(ownState, [] { return QStringLiteral("en"); });
-    CorvaneListManager ownRegistry(&secure);
+    CorvaneListManager ownRegistry(secure);
     auto record = std::make_shared<CorvaneModel>();
     record->uuid = QStringLiteral("OWN");
     record->name = QStringLiteral("own name");
@@ -230,7 +230,7 @@ TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
     auto* name = named.deviceRow(4)->findChild<QLabel*>();
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(name->text(), "<b>Desk</b> &amp;");
-    corvaneListManager() = CorvaneListManager(&secure);
+    corvaneListManager() = CorvaneListManager(secure);
     SelectDeviceList none(services(), SelectDeviceList::Form::page);
     EXPECT_EQ(none.rowCount(), 1);
     auto* text = none.closingRow()->findChild<QLabel*>();
@@ -303,7 +303,7 @@ TEST_F(HelpWebsiteTest, LinksByModelLanguageAndAnEmptyRegistry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        corvaneListManager() = CorvaneListManager(&secure);
+        corvaneListManager() = CorvaneListManager(secure);
         vm().holder().set(std::make_shared<CorvaneModel>());
         c.setUp();
         localeProvider().update(QString::fromLatin1(c.language));
