@@ -48,7 +48,7 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << desktop.toStdString();
     const QString text = QString::fromUtf8(entry.readAll());
     for (const char* line : {"Name=CORVANE Engine", "Exec=corvane-engine", "Icon=com.halvetra.CorvaneEngine",
-                             "Categories=AudioVideo;Audio;Settings;HardwareSettings;", "GenericName[ja]=",
+                             "Categories=AudioVideo;Audio;\n", "GenericName[ja]=",
                              "Comment[ja]=", "GenericName=", "Comment="})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
 
@@ -125,7 +125,8 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     const QString dfv = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     const QString asc = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (dfv.isEmpty() || asc.isEmpty()) GTEST_SKIP() << "desktop-file-utils or appstream missing (scripts/deps.sh)";
+    // Not even a hint (such as more than one main category, which puts the entry in several menus).
     EXPECT_EQ(run(dfv, {desktop}, &out), 0) << out.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("error"))) << out.toStdString();
+    EXPECT_TRUE(out.trimmed().isEmpty()) << out.toStdString();
     EXPECT_EQ(run(asc, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &out), 0) << out.toStdString();
 }
