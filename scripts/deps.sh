@@ -51,10 +51,11 @@ echo "deps.sh: updating the package lists (apt-get update)"
 $SUDO apt-get update -qq
 total=$(apt-get -s install --no-install-recommends "${missing[@]}" | grep -c '^Inst ' || true)
 echo "deps.sh: installing $total packages with their dependencies (apt-get install); on a fresh system this takes minutes"
-# apt's own lines would be a few thousand: a line every 50 packages downloaded and set up instead. Errors go
-# to standard error unfiltered.
+# apt's own lines would be a few thousand: a line every 50 packages downloaded, unpacked and set up instead.
+# Errors go to standard error unfiltered.
 $SUDO apt-get install -y -q --no-install-recommends -o Dpkg::Progress-Fancy=0 "${missing[@]}" |
   awk -v total="$total" '
     /^Get:/ { if (++got % 50 == 0) printf "deps.sh: downloaded %d of %d\n", got, total; fflush() }
+    /^Unpacking / { if (++unpacked % 50 == 0) printf "deps.sh: unpacked %d of %d\n", unpacked, total; fflush() }
     /^Setting up / { if (++set % 50 == 0) printf "deps.sh: set up %d of %d\n", set, total; fflush() }
     END { printf "deps.sh: %d packages installed\n", set }'

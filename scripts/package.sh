@@ -1,16 +1,44 @@
 #!/usr/bin/env bash
-# Makes the Debian package of CORVANE Engine: a release build, then `cpack -G DEB` (dependencies from
-# dpkg-shlibdeps). Prints the package's control information and its contents, then its path.
+# Makes the Debian package of CORVANE Engine: a release build with Debian's build flags (dpkg-buildflags with
+# every hardening feature: stack protector, _FORTIFY_SOURCE, full RELRO with BIND_NOW, PIE), then
+# `cpack -G DEB` (dependencies from dpkg-shlibdeps). Prints the package's control information and its contents,
+# then checks it: `lintian --pedantic` must report no error or warning, and `hardening-check` must find every
+# feature in the packaged program. Ends with the package's path.
 #   scripts/package.sh            build folder build/package (CORVANE_PACKAGE_BUILD to change it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh lintian devscripts
 BUILD=${CORVANE_PACKAGE_BUILD:-build/package}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF >/dev/null
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+# The flags are given on every configure (not read from the environment once), so a build folder made before
+# gets them too. The build type's own flags (-O3 -DNDEBUG) come after them.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
+  >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 rm -f "$BUILD"/corvane-engine_*.deb
 (cd "$BUILD" && cpack -G DEB >/dev/null)
 deb=$(ls "$BUILD"/corvane-engine_*.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+
+status=0
+echo "== lintian --pedantic"
+lintian --pedantic --no-tag-display-limit "$deb" | tee "$BUILD/lintian.txt" || true
+if grep -q '^[EW]: ' "$BUILD/lintian.txt"; then
+  echo "package.sh: lintian reports errors or warnings" >&2
+  status=1
+fi
+echo "== hardening-check and BIND_NOW of the packaged program"
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+hardening-check "$unpacked/usr/bin/corvane-engine" || status=1
+readelf -d "$unpacked/usr/bin/corvane-engine" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW" >&2; status=1; }
 echo "package.sh: $deb"
+exit $status

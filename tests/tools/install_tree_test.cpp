@@ -1,6 +1,6 @@
 // `cmake --install` into a temporary DESTDIR puts the program, its desktop entry, the icons, the AppStream
-// metainfo, the udev rule and the copyright file where the desktop, udev and Debian look for them, and the
-// desktop and AppStream validators accept the installed files.
+// metainfo, the udev rule, the copyright file, the Debian changelog and the manual page where the desktop, udev,
+// man and Debian look for them, and the desktop and AppStream validators accept the installed files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,6 +42,20 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
 
     const QFileInfo binary(root + QStringLiteral("/bin/corvane-engine"));
     EXPECT_TRUE(binary.isFile() && binary.isExecutable()) << binary.filePath().toStdString();
+    // The installed program finds every library it links (a build with shared layers installs its own): started
+    // without a display it gets as far as saying so.
+    QProcessEnvironment bare;
+    bare.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    bare.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    EXPECT_EQ(run(binary.filePath(), {}, &out, bare), 1) << out.toStdString();
+    EXPECT_EQ(out, QStringLiteral("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n"));
+
+    // The manual page and the Debian changelog, gzip-compressed where man and Debian look for them.
+    for (const char* path : {"/share/man/man1/corvane-engine.1.gz", "/share/doc/corvane-engine/changelog.Debian.gz"}) {
+        QFile f(root + QString::fromLatin1(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        EXPECT_TRUE(f.read(2) == QByteArray("\x1f\x8b")) << path;
+    }
 
     const QString desktop = root + QStringLiteral("/share/applications/") + kAppId + QStringLiteral(".desktop");
     QFile entry(desktop);
@@ -108,7 +122,7 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     EXPECT_TRUE(allFiles) << "a stanza for every file";
     for (const QString& licence : named) EXPECT_TRUE(withText.contains(licence)) << licence.toStdString();
 
-    // Nothing else: no libraries, headers or test programs.
+    // Nothing else: no headers or test programs, and libraries only in a build with shared layers.
     QStringList files;
     const QDir base(dest.path());
     QStringList pending{dest.path()};
@@ -119,7 +133,9 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
             else files << base.relativeFilePath(f.filePath());
         }
     }
-    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1 + 1) << files.join(' ').toStdString();
+    const int layerLibraries = CORVANE_SHARED_LAYERS_INSTALLED ? 4 : 0;
+    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1 + 1 + 1 + 1 + layerLibraries) << files.join(' ').toStdString();
+    EXPECT_EQ(files.filter(QStringLiteral(".so")).size(), layerLibraries) << files.join(' ').toStdString();
 
     // The validators of the desktop and of AppStream accept the installed files.
     const QString dfv = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
