@@ -31,7 +31,8 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.metainfo.xm
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${CORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the Debian changelog, compressed as Debian wants them (gzip -9, no name or time stamp,
-# so the package is reproducible). The changelog's newest entry must be this version.
+# so the package is reproducible). The package is native (its version has no Debian revision), so its one
+# changelog is changelog.gz; the newest entry must be this version.
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog _changelog_head LIMIT_COUNT 1)
 if(NOT _changelog_head MATCHES "^corvane-engine \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/debian/changelog: the newest entry is not version ${PROJECT_VERSION}: ${_changelog_head}")
@@ -39,7 +40,7 @@ endif()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/corvane-engine.1 ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1 @ONLY)
 find_program(GZIP gzip REQUIRED)
 set(_manpage_gz ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1.gz)
-set(_changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
+set(_changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${_manpage_gz}
   COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1 > ${_manpage_gz}
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1 COMMENT "Compressing the manual page")

@@ -51,7 +51,7 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     EXPECT_EQ(out, QStringLiteral("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n"));
 
     // The manual page and the Debian changelog, gzip-compressed where man and Debian look for them.
-    for (const char* path : {"/share/man/man1/corvane-engine.1.gz", "/share/doc/corvane-engine/changelog.Debian.gz"}) {
+    for (const char* path : {"/share/man/man1/corvane-engine.1.gz", "/share/doc/corvane-engine/changelog.gz"}) {
         QFile f(root + QString::fromLatin1(path));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
         EXPECT_TRUE(f.read(2) == QByteArray("\x1f\x8b")) << path;
