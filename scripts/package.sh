@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of CORVANE Engine: a release build with Debian's build flags (dpkg-buildflags with
-# every hardening feature: stack protector, _FORTIFY_SOURCE, full RELRO with BIND_NOW, PIE), then
-# `cpack -G DEB` (dependencies from dpkg-shlibdeps). Prints the package's control information and its contents,
-# then checks it: `lintian --pedantic` must report no error or warning, and `hardening-check` must find every
+# every hardening feature: stack protector, _FORTIFY_SOURCE, full RELRO with BIND_NOW, PIE, stack clash and
+# control-flow protection), then `cpack -G DEB` (dependencies from dpkg-shlibdeps). Prints the package's control
+# information and its contents, then checks it: `lintian --pedantic` must report no error or warning, and `hardening-check` must find every
 # feature in the packaged program. Ends with the package's path.
 #   scripts/package.sh            build folder build/package (CORVANE_PACKAGE_BUILD to change it)
 set -euo pipefail
@@ -11,13 +11,18 @@ bash scripts/deps.sh lintian devscripts
 BUILD=${CORVANE_PACKAGE_BUILD:-build/package}
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Stack clash protection and control-flow protection (CET), which hardening-check also looks for, are in the
+# defaults of later dpkg versions only.
+export DEB_CFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
+export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # The flags are given on every configure (not read from the environment once), so a build folder made before
-# gets them too. The build type's own flags (-O3 -DNDEBUG) come after them.
+# gets them too. The optimisation level is Debian's (-O2 from dpkg-buildflags); the build type adds -DNDEBUG.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
   -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"

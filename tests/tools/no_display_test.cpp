@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 
 namespace {
-struct Run {
+struct Outcome {
     int exitCode = -1;
     bool crashed = true;
     QByteArray err;
 };
 
 // Runs the program with the display variables removed and private folders, plus `extra`.
-Run runProgram(const QStringList& args, const QProcessEnvironment& extra, const QString& home) {
+Outcome runProgram(const QStringList& args, const QProcessEnvironment& extra, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
@@ -23,7 +23,7 @@ Run runProgram(const QStringList& args, const QProcessEnvironment& extra, const 
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationDirPath() + "/../corvane-engine", args);
-    Run r;
+    Outcome r;
     if (!p.waitForStarted(30000)) return r;
     if (!p.waitForFinished(20000)) {
         p.kill();
@@ -40,7 +40,7 @@ Run runProgram(const QStringList& args, const QProcessEnvironment& extra, const 
 TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const Run r = runProgram({}, {}, home.path());
+    const Outcome r = runProgram({}, {}, home.path());
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
@@ -51,13 +51,13 @@ TEST(NoDisplay, ANamedPlatformIsLeftToQt) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcessEnvironment none;
-    const Run byArgument = runProgram({"-platform", "no-such-platform"}, none, home.path());
+    const Outcome byArgument = runProgram({"-platform", "no-such-platform"}, none, home.path());
     EXPECT_FALSE(byArgument.err.startsWith("no display:")) << byArgument.err.toStdString();
     EXPECT_TRUE(byArgument.err.contains("no-such-platform")) << byArgument.err.toStdString();
 
     QProcessEnvironment named;
     named.insert("QT_QPA_PLATFORM", "no-such-platform");
-    const Run byEnvironment = runProgram({}, named, home.path());
+    const Outcome byEnvironment = runProgram({}, named, home.path());
     EXPECT_FALSE(byEnvironment.err.startsWith("no display:")) << byEnvironment.err.toStdString();
     EXPECT_TRUE(byEnvironment.err.contains("no-such-platform")) << byEnvironment.err.toStdString();
 }
