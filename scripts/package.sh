@@ -34,7 +34,7 @@ dpkg-deb --contents "$deb"
 
 status=0
 echo "== lintian --pedantic"
-lintian --pedantic --no-tag-display-limit "$deb" | tee "$BUILD/lintian.txt" || true
+lintian --pedantic --tag-display-limit 0 "$deb" | tee "$BUILD/lintian.txt" || true
 if grep -q '^[EW]: ' "$BUILD/lintian.txt"; then
   echo "package.sh: lintian reports errors or warnings" >&2
   status=1
