@@ -9,6 +9,14 @@ set(CORVANE_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING "Where the udev rule 
 set(CORVANE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 install(TARGETS corvane-engine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A build with the layers as shared libraries (the test build) installs them in a private folder the program
+# finds relative to itself; the release and package builds link them in.
+if(CORVANE_SHARED_LAYERS)
+  install(TARGETS corvane_platform corvane_model corvane_app corvane_view
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvane-engine)
+  file(RELATIVE_PATH _bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/corvane-engine)
+  set_target_properties(corvane-engine PROPERTIES INSTALL_RPATH "$ORIGIN/${_bin_to_lib}")
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-corvane.rules DESTINATION ${CORVANE_UDEV_RULES_DIR})
@@ -21,6 +29,27 @@ string(TIMESTAMP CORVANE_RELEASE_DATE "%Y-%m-%d" UTC)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/${CORVANE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${CORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page and the Debian changelog, compressed as Debian wants them (gzip -9, no name or time stamp,
+# so the package is reproducible). The package is native (its version has no Debian revision), so its one
+# changelog is changelog.gz; the newest entry must be this version.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog _changelog_head LIMIT_COUNT 1)
+if(NOT _changelog_head MATCHES "^corvane-engine \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog: the newest entry is not version ${PROJECT_VERSION}: ${_changelog_head}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/corvane-engine.1 ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1 @ONLY)
+find_program(GZIP gzip REQUIRED)
+set(_manpage_gz ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1.gz)
+set(_changelog_gz ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${_manpage_gz}
+  COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1 > ${_manpage_gz}
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/corvane-engine.1 COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${_changelog_gz}
+  COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/debian/changelog > ${_changelog_gz}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog COMMENT "Compressing the Debian changelog")
+add_custom_target(corvane_docs ALL DEPENDS ${_manpage_gz} ${_changelog_gz})
+install(FILES ${_manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_changelog_gz} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane-engine)
 
 # Icons: the drawing itself as the scalable one, and a PNG per usual size.
 set(_icon_svg ${CMAKE_SOURCE_DIR}/packaging/icons/${CORVANE_APP_ID}.svg)
@@ -46,7 +75,9 @@ endif()
 # ---- Debian package: cpack -G DEB (scripts/package.sh)
 set(CPACK_PACKAGE_NAME "corvane-engine")
 set(CPACK_PACKAGE_VENDOR "Halvetra")
-set(CPACK_PACKAGE_CONTACT "Halvetra" CACHE STRING "Maintainer of the Debian package")
+set(CORVANE_PACKAGE_MAINTAINER "CORVANE Engine developers <engine@halvetra.example>" CACHE STRING
+  "Maintainer of the Debian package: a name and an address")
+set(CPACK_PACKAGE_CONTACT "${CORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "companion application of the Corvane wireless neck speakers")
 # The long description (CPack puts the summary in front as the synopsis and indents every line).
@@ -80,10 +111,11 @@ include(CPack)
 
 # The test that installs into a temporary DESTDIR needs the installed files built first.
 if(TARGET test_tools_install_tree)
-  add_dependencies(test_tools_install_tree corvane-engine)
+  add_dependencies(test_tools_install_tree corvane-engine corvane_docs)
   if(TARGET corvane_icons)
     add_dependencies(test_tools_install_tree corvane_icons)
   endif()
   target_compile_definitions(test_tools_install_tree PRIVATE
-    CORVANE_CMAKE_COMMAND="${CMAKE_COMMAND}" CORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    CORVANE_CMAKE_COMMAND="${CMAKE_COMMAND}" CORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    CORVANE_SHARED_LAYERS_INSTALLED=$<BOOL:${CORVANE_SHARED_LAYERS}>)
 endif()

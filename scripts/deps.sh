@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the application need. Quick when all is present.
+#   scripts/deps.sh [PACKAGE...]     extra packages a script needs besides these (e.g. lintian)
+# On a fresh system this is several hundred packages and takes minutes: it says how many and how far it is.
 set -euo pipefail
 
 PACKAGES=(
@@ -21,6 +23,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
   # TLS for HTTPS (Qt's OpenSSL back end); python3 serves the version file over HTTPS for the screenshots
   libssl3 python3
+  "$@"
 )
 
 missing=()
@@ -42,7 +45,17 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 
-echo "deps.sh: installing ${missing[*]}"
+echo "deps.sh: ${#missing[@]} Debian packages missing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+echo "deps.sh: updating the package lists (apt-get update)"
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+total=$(apt-get -s install --no-install-recommends "${missing[@]}" | grep -c '^Inst ' || true)
+echo "deps.sh: installing $total packages with their dependencies (apt-get install); on a fresh system this takes minutes"
+# apt's own lines would be a few thousand: a line every 50 packages downloaded, unpacked and set up instead.
+# Errors go to standard error unfiltered.
+$SUDO apt-get install -y -q --no-install-recommends -o Dpkg::Progress-Fancy=0 "${missing[@]}" |
+  awk -v total="$total" '
+    /^Get:/ { if (++got % 50 == 0) printf "deps.sh: downloaded %d of %d\n", got, total; fflush() }
+    /^Unpacking / { if (++unpacked % 50 == 0) printf "deps.sh: unpacked %d of %d\n", unpacked, total; fflush() }
+    /^Setting up / { if (++set % 50 == 0) printf "deps.sh: set up %d of %d\n", set, total; fflush() }
+    END { printf "deps.sh: %d packages installed\n", set }'

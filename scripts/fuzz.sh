@@ -3,6 +3,7 @@
 # Not part of CI. Extra arguments go to every fuzzer (e.g. -jobs=2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 BUILD=${CORVANE_FUZZ_BUILD:-build/fuzz}
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

@@ -19,6 +19,7 @@ VOLUME_CHANGES=${VOLUME_CHANGES:-100}
 STEADY_S=${STEADY_S:-60}
 
 if [ -z "${CORVANE_IDLE_INNER:-}" ]; then
+  bash scripts/deps.sh
   if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
     cmake --build "$BUILD" --target corvane-engine corvane_hidsim

@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
-# Makes the Debian package of CORVANE Engine: a release build, then `cpack -G DEB` (dependencies from
-# dpkg-shlibdeps). Prints the package's control information and its contents, then its path.
+# Makes the Debian package of CORVANE Engine: a release build with Debian's build flags (dpkg-buildflags with
+# every hardening feature: stack protector, _FORTIFY_SOURCE, full RELRO with BIND_NOW, PIE, stack clash and
+# control-flow protection), then `cpack -G DEB` (dependencies from dpkg-shlibdeps). Prints the package's control
+# information and its contents, then checks it: `lintian --pedantic` must report no error or warning, and `hardening-check` must find every
+# feature in the packaged program. Ends with the package's path.
 #   scripts/package.sh            build folder build/package (CORVANE_PACKAGE_BUILD to change it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh lintian devscripts
 BUILD=${CORVANE_PACKAGE_BUILD:-build/package}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF >/dev/null
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Stack clash protection and control-flow protection (CET), which hardening-check also looks for, are in the
+# defaults of later dpkg versions only.
+export DEB_CFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
+export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
+cppflags=$(dpkg-buildflags --get CPPFLAGS)
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+# The flags are given on every configure (not read from the environment once), so a build folder made before
+# gets them too. The optimisation level is Debian's (-O2 from dpkg-buildflags); the build type adds -DNDEBUG.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
+  >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 rm -f "$BUILD"/corvane-engine_*.deb
 (cd "$BUILD" && cpack -G DEB >/dev/null)
 deb=$(ls "$BUILD"/corvane-engine_*.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
+
+status=0
+echo "== lintian --pedantic"
+lintian --pedantic --tag-display-limit 0 "$deb" | tee "$BUILD/lintian.txt" || true
+if grep -q '^[EW]: ' "$BUILD/lintian.txt"; then
+  echo "package.sh: lintian reports errors or warnings" >&2
+  status=1
+fi
+echo "== hardening-check and BIND_NOW of the packaged program"
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+# Control-flow protection is compiled in, but the program cannot carry the IBT/SHSTK mark hardening-check looks
+# for: Debian 12's C runtime start files (crt1.o) lack it, and the linker marks a program only when every input
+# has it. So that one line is not counted here.
+hardening-check --nocfprotection "$unpacked/usr/bin/corvane-engine" || status=1
+readelf -d "$unpacked/usr/bin/corvane-engine" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW" >&2; status=1; }
 echo "package.sh: $deb"
+exit $status

@@ -1,5 +1,7 @@
 // CORVANE Engine: start-up, then the root of the screens in the application window.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 
@@ -22,6 +24,14 @@
 #include "view_model/firmware_update_service.h"
 
 int main(int argc, char** argv) {
+    // Without a display and with no platform named (QT_QPA_PLATFORM, -platform), Qt would abort: say so instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        std::none_of(argv + 1, argv + argc,
+                     [](const char* a) { return !std::strcmp(a, "-platform") || !std::strcmp(a, "--platform"); })) {
+        std::fputs("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n", stderr);
+        return 1;
+    }
     // The toolkit first, so platform services can be used before any screen exists.
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(AppInfo::organizationName());

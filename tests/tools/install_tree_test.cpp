@@ -1,6 +1,6 @@
 // `cmake --install` into a temporary DESTDIR puts the program, its desktop entry, the icons, the AppStream
-// metainfo, the udev rule and the copyright file where the desktop, udev and Debian look for them, and the
-// desktop and AppStream validators accept the installed files.
+// metainfo, the udev rule, the copyright file, the Debian changelog and the manual page where the desktop, udev,
+// man and Debian look for them, and the desktop and AppStream validators accept the installed files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,13 +42,27 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
 
     const QFileInfo binary(root + QStringLiteral("/bin/corvane-engine"));
     EXPECT_TRUE(binary.isFile() && binary.isExecutable()) << binary.filePath().toStdString();
+    // The installed program finds every library it links (a build with shared layers installs its own): started
+    // without a display it gets as far as saying so.
+    QProcessEnvironment bare;
+    bare.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    bare.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    EXPECT_EQ(run(binary.filePath(), {}, &out, bare), 1) << out.toStdString();
+    EXPECT_EQ(out, QStringLiteral("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n"));
+
+    // The manual page and the Debian changelog, gzip-compressed where man and Debian look for them.
+    for (const char* path : {"/share/man/man1/corvane-engine.1.gz", "/share/doc/corvane-engine/changelog.gz"}) {
+        QFile f(root + QString::fromLatin1(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+        EXPECT_TRUE(f.read(2) == QByteArray("\x1f\x8b")) << path;
+    }
 
     const QString desktop = root + QStringLiteral("/share/applications/") + kAppId + QStringLiteral(".desktop");
     QFile entry(desktop);
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << desktop.toStdString();
     const QString text = QString::fromUtf8(entry.readAll());
     for (const char* line : {"Name=CORVANE Engine", "Exec=corvane-engine", "Icon=com.halvetra.CorvaneEngine",
-                             "Categories=AudioVideo;Audio;Settings;HardwareSettings;", "GenericName[ja]=",
+                             "Categories=AudioVideo;Audio;\n", "GenericName[ja]=",
                              "Comment[ja]=", "GenericName=", "Comment="})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
 
@@ -108,7 +122,7 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     EXPECT_TRUE(allFiles) << "a stanza for every file";
     for (const QString& licence : named) EXPECT_TRUE(withText.contains(licence)) << licence.toStdString();
 
-    // Nothing else: no libraries, headers or test programs.
+    // Nothing else: no headers or test programs, and libraries only in a build with shared layers.
     QStringList files;
     const QDir base(dest.path());
     QStringList pending{dest.path()};
@@ -119,13 +133,16 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
             else files << base.relativeFilePath(f.filePath());
         }
     }
-    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1 + 1) << files.join(' ').toStdString();
+    const int layerLibraries = CORVANE_SHARED_LAYERS_INSTALLED ? 4 : 0;
+    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1 + 1 + 1 + 1 + layerLibraries) << files.join(' ').toStdString();
+    EXPECT_EQ(files.filter(QStringLiteral(".so")).size(), layerLibraries) << files.join(' ').toStdString();
 
     // The validators of the desktop and of AppStream accept the installed files.
     const QString dfv = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     const QString asc = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (dfv.isEmpty() || asc.isEmpty()) GTEST_SKIP() << "desktop-file-utils or appstream missing (scripts/deps.sh)";
+    // Not even a hint (such as more than one main category, which puts the entry in several menus).
     EXPECT_EQ(run(dfv, {desktop}, &out), 0) << out.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("error"))) << out.toStdString();
+    EXPECT_TRUE(out.trimmed().isEmpty()) << out.toStdString();
     EXPECT_EQ(run(asc, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &out), 0) << out.toStdString();
 }

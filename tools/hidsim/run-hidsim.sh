@@ -12,7 +12,7 @@ BUILD=$1
 shift
 SHIM="$BUILD/tools/libcorvane_hidsim.so"
 if [ ! -f "$SHIM" ]; then
-  echo "run-hidsim.sh: $SHIM not found; build it with: ninja -C $BUILD corvane_hidsim" >&2
+  echo "run-hidsim.sh: $SHIM not found; build it with: cmake --build $BUILD --target corvane_hidsim (scripts/run.sh does)" >&2
   exit 1
 fi
 if [ $# -eq 0 ]; then set -- "$BUILD/corvane-engine"; fi
@@ -27,7 +27,7 @@ shift
 if [[ ",${CORVANE_HIDSIM:-}," =~ ,[[:space:]]*(tk-)?vrm20x-duskmire[[:space:]]*, ]]; then
   SEED="$BUILD/tools/corvane_hidsim_seed"
   if [ ! -x "$SEED" ]; then
-    echo "run-hidsim.sh: $SEED not found; build it with: ninja -C $BUILD corvane_hidsim_seed" >&2
+    echo "run-hidsim.sh: $SEED not found; build it with: cmake --build $BUILD --target corvane_hidsim_seed (scripts/run.sh does)" >&2
     exit 1
   fi
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$SEED" duskmire "UUID-Halvetra TK-VRM20X"

@@ -1,6 +1,7 @@
 // The licence page: folding and sorting, the gutter and layout thresholds, the first package at once on a wide
 // window, the switch between layouts, and a registry that covers every library the executable links.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -183,14 +184,18 @@ TEST(LicenseRegistry, EveryLibraryTheExecutableLinksHasAnEntryWithItsCopyright) 
 
     const QString exe = QCoreApplication::applicationDirPath() + "/../corvane-engine";
     if (!QFileInfo::exists(exe)) GTEST_SKIP() << "the executable is not built";
+    // A build with the layers as shared libraries: their own dependencies count, the layers themselves are ours.
+    QStringList files{exe};
+    for (const QFileInfo& layer : QDir(QFileInfo(exe).absolutePath()).entryInfoList({"libcorvane_*.so"}, QDir::Files))
+        files << layer.filePath();
     QProcess readelf;
-    readelf.start("readelf", {"-d", exe});
+    readelf.start("readelf", QStringList{"-d"} + files);
     ASSERT_TRUE(readelf.waitForFinished(30000));
     const QString out = QString::fromUtf8(readelf.readAllStandardOutput());
     const std::vector<std::pair<QString, QString>> owners{
         {"^libQt6", "Qt"},          {"^libhidapi", "hidapi"},     {"^libsodium", "libsodium"},
         {"^libqt6keychain", "QtKeychain"}, {"^librlottie", "rlottie"}, {"^lib(GLX|OpenGL|GL|EGL)\\.", "libglvnd"}};
-    const QRegularExpression system("^(libc|libm|libstdc\\+\\+|libgcc_s|ld-linux.*|libpthread|libdl|libasan|libubsan|liblsan)\\.so");
+    const QRegularExpression system("^(libc|libm|libstdc\\+\\+|libgcc_s|ld-linux.*|libpthread|libdl|libasan|libubsan|liblsan|libcorvane_[a-z]+)\\.so");
     int needed = 0;
     auto it = QRegularExpression(R"(\(NEEDED\)[^\[]*\[([^\]]+)\])").globalMatch(out);
     while (it.hasNext()) {

@@ -220,7 +220,7 @@ TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgainAndAlwaysEnds) {
     flushDeletes();
     EXPECT_EQ(p->status(), ProductInfo::Status::newFirmware);
     EXPECT_TRUE(host.texts().isEmpty());
-    EXPECT_EQ(server.requests.first(), "GET " + vrm40);
+    EXPECT_EQ(server.requests.value(0), "GET " + vrm40);
     setHttpClient(nullptr);
     FirmwareDownloadInfo::resetForTesting();
     networkSettings().reset();

@@ -1,0 +1,63 @@
+// The program started without a display and with no Qt platform named says so in one line and exits with 1,
+// instead of Qt's abort; a platform named on the command line or in QT_QPA_PLATFORM is left to Qt.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+struct Outcome {
+    int exitCode = -1;
+    bool crashed = true;
+    QByteArray err;
+};
+
+// Runs the program with the display variables removed and private folders, plus `extra`.
+Outcome runProgram(const QStringList& args, const QProcessEnvironment& extra, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), home);
+    for (const QString& k : extra.keys()) env.insert(k, extra.value(k));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + "/../corvane-engine", args);
+    Outcome r;
+    if (!p.waitForStarted(30000)) return r;
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.exitCode = p.exitCode();
+    r.err = p.readAllStandardError();
+    return r;
+}
+}  // namespace
+
+TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const Outcome r = runProgram({}, {}, home.path());
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
+}
+
+TEST(NoDisplay, ANamedPlatformIsLeftToQt) {
+    // An unknown platform makes Qt itself give up (with its own message), which shows the check stood aside.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment none;
+    const Outcome byArgument = runProgram({"-platform", "no-such-platform"}, none, home.path());
+    EXPECT_FALSE(byArgument.err.startsWith("no display:")) << byArgument.err.toStdString();
+    EXPECT_TRUE(byArgument.err.contains("no-such-platform")) << byArgument.err.toStdString();
+
+    QProcessEnvironment named;
+    named.insert("QT_QPA_PLATFORM", "no-such-platform");
+    const Outcome byEnvironment = runProgram({}, named, home.path());
+    EXPECT_FALSE(byEnvironment.err.startsWith("no display:")) << byEnvironment.err.toStdString();
+    EXPECT_TRUE(byEnvironment.err.contains("no-such-platform")) << byEnvironment.err.toStdString();
+}
