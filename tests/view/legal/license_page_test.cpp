@@ -201,7 +201,7 @@ TEST(LicenseRegistry, EveryLibraryTheExecutableLinksHasAnEntryWithItsCopyright) 
     while (it.hasNext()) {
         const QString lib = it.next().captured(1);
         ++needed;
-        if (system.match(lib).hasMatch() || lib.startsWith("libcorvane_")) continue;
+        if (system.match(lib).hasMatch()) continue;
         QString owner;
         for (const auto& [pattern, package] : owners)
             if (QRegularExpression(pattern).match(lib).hasMatch()) owner = package;
