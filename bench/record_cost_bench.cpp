@@ -90,7 +90,7 @@ public:
     Run(FakeScheduler& clock, FakeHidBackend& hid) : _clock(clock), _hid(hid) {}
 
     bool start(QSize size, int index) {
-        _monitor = std::make_unique<UsbHidDeviceMonitor>(&_hid, _receivers,
+        _monitor = std::make_unique<UsbHidDeviceMonitor>(_hid, _hid.poller(), _receivers,
                                                         SessionTargets{corvaneManager(), corvaneListManager()});
         navigationProvider().set(NavigationSection::control);
         _app = std::make_unique<MyApp>(QString());

@@ -414,7 +414,7 @@ TEST(CorvaneListManagerOnDisk, AKeyringThatLostTheKeyStartsANewListThatIsSaved) 
     options.keyring = keyring;
     {
         SodiumEncryptedStore store(options);
-        CorvaneListManager run1(&store);
+        CorvaneListManager run1(store);
         run1.load();
         run1.registerModel(record("TK-VRM20", "Desk"));
         run1.flushPendingSave();
@@ -422,7 +422,7 @@ TEST(CorvaneListManagerOnDisk, AKeyringThatLostTheKeyStartsANewListThatIsSaved) 
     keyring->entry.reset();  // the keyring was reset
     {
         SodiumEncryptedStore store(options);
-        CorvaneListManager run2(&store);
+        CorvaneListManager run2(store);
         run2.load();
         EXPECT_TRUE(run2.list().empty());
         run2.registerModel(record("TK-VRM40", "Kitchen"));
@@ -431,7 +431,7 @@ TEST(CorvaneListManagerOnDisk, AKeyringThatLostTheKeyStartsANewListThatIsSaved) 
     }
     EXPECT_EQ(QDir(dir.path()).entryList({"encrypted_store.dat.unreadable-*"}, QDir::Files).size(), 1);
     SodiumEncryptedStore store(options);
-    CorvaneListManager run3(&store);
+    CorvaneListManager run3(store);
     run3.load();
     EXPECT_EQ(uuids(run3.list()), std::vector<QString>{"TK-VRM40"});
 }
@@ -446,15 +446,15 @@ TEST(CorvaneListManagerOnDisk, TwoCopiesWithoutALockKeepEachOthersDevices) {
     options.useKeyring = false;
     {
         SodiumEncryptedStore store(options);
-        CorvaneListManager earlier(&store);
+        CorvaneListManager earlier(store);
         earlier.load();
         earlier.registerModel(record("SN-OLD", "Known"));
         earlier.flushPendingSave();
     }
     SodiumEncryptedStore storeA(options);
     SodiumEncryptedStore storeB(options);
-    CorvaneListManager a(&storeA);
-    CorvaneListManager b(&storeB);
+    CorvaneListManager a(storeA);
+    CorvaneListManager b(storeB);
     a.setSharedWithOtherCopies(true);
     b.setSharedWithOtherCopies(true);
     a.load();
@@ -467,7 +467,7 @@ TEST(CorvaneListManagerOnDisk, TwoCopiesWithoutALockKeepEachOthersDevices) {
     a.flushPendingSave();
 
     SodiumEncryptedStore next(options);
-    CorvaneListManager run(&next);
+    CorvaneListManager run(next);
     run.load();
     EXPECT_EQ(uuids(run.list()), (std::vector<QString>{"SN-OLD", "SN-A", "SN-B"}));
     EXPECT_EQ(run.get("SN-A")->volume, 7);

@@ -114,7 +114,7 @@ int signalDuringTheKeyringWait() {
     options.keyring = std::make_shared<FrozenKeyring>();
     options.keyringTimeoutMs = 120000;
     SodiumEncryptedStore store(options);
-    CorvaneListManager registry(&store);
+    CorvaneListManager registry(store);
     int saves = 0;
     CleanExit cleanExit([&] {
         ++saves;
