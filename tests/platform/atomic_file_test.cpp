@@ -14,7 +14,7 @@
 #include "platform/preferences_store.h"
 #include "platform/wav_writer.h"
 
-#include "../support/small_filesystem.h"
+#include "support/small_filesystem.h"
 
 namespace {
 using Step = AtomicFile::Step;

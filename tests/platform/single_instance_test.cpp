@@ -20,7 +20,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "../support/small_filesystem.h"
+#include "support/small_filesystem.h"
 
 namespace {
 

@@ -54,6 +54,10 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
         SizeExtension::restyleAll();
         // The application's font set again, as at a start, for the widgets that took it before the switch.
         QApplication::setFont(themeFont(14, 400));
+        // Widgets that never set a font of their own take the application's again (the style sheet keeps the
+        // font a widget had when it was first polished).
+        for (QWidget* w : QApplication::allWidgets())
+            if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(QFont());
         rebuild();
     });
     _services.theme.holder().watch(this, [this](const AppThemeData&) { rebuild(); });
@@ -69,15 +73,18 @@ MyApp::~MyApp() {
     _navigator->removeObserver(&_routeObserver);
 }
 
-void MyApp::rebuild() {
+void MyApp::applyTheme() {
     const AppThemeData& theme = _services.theme.value();
-    if (!_appliedTheme || !(*_appliedTheme == theme)) {
-        const bool animate = _appliedTheme.has_value() && isVisible();
-        const QPixmap before = animate ? grab() : QPixmap();
-        _appliedTheme = theme;
-        applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : look().myColorPrimary(), theme.fontMode));
-        if (animate) fadeFrom(before);
-    }
+    if (_appliedTheme && *_appliedTheme == theme) return;
+    const bool animate = _appliedTheme.has_value() && isVisible();
+    const QPixmap before = animate ? grab() : QPixmap();
+    _appliedTheme = theme;
+    applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : look().myColorPrimary(), theme.fontMode));
+    if (animate) fadeFrom(before);
+}
+
+void MyApp::rebuild() {
+    applyTheme();
     _titleBar->restyle();
     update();
     Q_EMIT rebuilt();
