@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "home_bench_environment.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
 #include "model/managers/usb_hid_callbacks.h"
@@ -233,32 +234,10 @@ private:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    FakeScheduler clock;
-    setScheduler(&clock);
-    InMemoryPreferencesStore prefs;
-    setPreferencesStore(&prefs);
-    BasePreferencesRepository::setSharedStore(&prefs);
-    InMemoryEncryptedStore secure;
-    setEncryptedStore(&secure);
-    Navigator::setTransitionsEnabled(false);
-    discoveryStarter() = [](CorvaneManager&) {};
-    resetDiscoveryOnceForTesting();
-    globalState().pairingGuidanceOpen = false;
-    globalState().speakerSettingDialogShown = false;
-    speakerSettingNoticeProvider().update(false);
-    localeProvider().set(QStringLiteral("en"));
+    HomeBenchEnvironment env;
+    FakeScheduler& clock = env.clock;
+    FakeHidBackend& hid = env.hid;
     diagnosticProvider().update();
-    FakeHidBackend hid;
-    hid.offerReadiness = true;
-    qorControlViewModelProvider();
-    firmwareUpdateServiceProvider();
-    corvaneManager().busReset().reset();
-    UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
-    });
-    UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
-    });
     installQuitPath();
 
     bool ok = true;
@@ -288,9 +267,5 @@ int main(int argc, char** argv) {
         }
         run.finish();
     }
-    qorControlViewModelProvider().setHomeContext(nullptr);
-    UsbHidCallbacks::onConnected = nullptr;
-    UsbHidCallbacks::onDisconnected = nullptr;
-    setScheduler(nullptr);
     return ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "home_bench_environment.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
 #include "model/managers/usb_hid_callbacks.h"
@@ -159,37 +160,11 @@ bool runPage(const char* name, QSize size, FakeScheduler& clock, FakeHidBackend&
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    FakeScheduler clock;
-    setScheduler(&clock);
-    InMemoryPreferencesStore prefs;
-    setPreferencesStore(&prefs);
-    BasePreferencesRepository::setSharedStore(&prefs);
-    InMemoryEncryptedStore secure;
-    setEncryptedStore(&secure);
-    Navigator::setTransitionsEnabled(false);
-    discoveryStarter() = [](CorvaneManager&) {};
-    resetDiscoveryOnceForTesting();
-    globalState().pairingGuidanceOpen = false;
-    globalState().speakerSettingDialogShown = false;
-    speakerSettingNoticeProvider().update(false);
-    localeProvider().set(QStringLiteral("en"));
-    FakeHidBackend hid;
-    hid.offerReadiness = true;
-    qorControlViewModelProvider();
-    firmwareUpdateServiceProvider();
-    corvaneManager().busReset().reset();
-    UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
-    });
-    UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
-        corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
-    });
+    HomeBenchEnvironment env;
+    FakeScheduler& clock = env.clock;
+    FakeHidBackend& hid = env.hid;
 
     bool ok = runPage("desktop control page", QSize(1024, 768), clock, hid, 0);
     ok = runPage("phone control page", QSize(414, 896), clock, hid, 1) && ok;
-    qorControlViewModelProvider().setHomeContext(nullptr);
-    UsbHidCallbacks::onConnected = nullptr;
-    UsbHidCallbacks::onDisconnected = nullptr;
-    setScheduler(nullptr);
     return ok ? 0 : 1;
 }
