@@ -52,10 +52,8 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
         _navigator->languageChanged();
         // Every piece that restyles also re-reads its texts: one rule for size, look and language.
         SizeExtension::restyleAll();
-        // The application's font set again, as at a start, for the widgets that took it before the switch.
-        QApplication::setFont(themeFont(14, 400));
         // Widgets that never set a font of their own take the application's again (the style sheet keeps the
-        // font a widget had when it was first polished).
+        // font a widget had when it was first polished, before the theme's font was set).
         for (QWidget* w : QApplication::allWidgets())
             if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(QFont());
         rebuild();
@@ -73,18 +71,15 @@ MyApp::~MyApp() {
     _navigator->removeObserver(&_routeObserver);
 }
 
-void MyApp::applyTheme() {
-    const AppThemeData& theme = _services.theme.value();
-    if (_appliedTheme && *_appliedTheme == theme) return;
-    const bool animate = _appliedTheme.has_value() && isVisible();
-    const QPixmap before = animate ? grab() : QPixmap();
-    _appliedTheme = theme;
-    applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : look().myColorPrimary(), theme.fontMode));
-    if (animate) fadeFrom(before);
-}
-
 void MyApp::rebuild() {
-    applyTheme();
+    const AppThemeData& theme = _services.theme.value();
+    if (!_appliedTheme || !(*_appliedTheme == theme)) {
+        const bool animate = _appliedTheme.has_value() && isVisible();
+        const QPixmap before = animate ? grab() : QPixmap();
+        _appliedTheme = theme;
+        applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : look().myColorPrimary(), theme.fontMode));
+        if (animate) fadeFrom(before);
+    }
     _titleBar->restyle();
     update();
     Q_EMIT rebuilt();

@@ -51,8 +51,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The current theme applied when it differs from the one applied last (a change fades in when shown).
-    void applyTheme();
     void postFrame();
     void fadeFrom(const QPixmap& before);
 
