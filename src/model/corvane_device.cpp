@@ -20,6 +20,18 @@
 
 namespace {
 int boolByte(bool v) { return v ? 1 : 0; }
+
+// The command's name in logs; a code of the device-setting table without a member of its own is named by its
+// setting.
+QString commandText(EnmCommand command) {
+    if (commandFromValue(commandValue(command))) return toString(command);
+    for (const DeviceSwitch* s : device_settings::switches)
+        if (s->request == command || s->response == command)
+            return QStringLiteral("%1 %2 (0x%3)")
+                .arg(QLatin1String(s->key), QLatin1String(s->request == command ? "request" : "response"))
+                .arg(commandValue(command), 2, 16, QLatin1Char('0'));
+    return toString(command);
+}
 }  // namespace
 
 // ---- construction and lifecycle
@@ -94,7 +106,7 @@ void CorvaneDevice::_notifyBatteryLatched() {
 bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
     if (payload.size() > static_cast<size_t>(kMaxPayload)) {
         logger().error(QStringLiteral("%1 not sent: payload of %2 bytes exceeds %3")
-                           .arg(toString(command))
+                           .arg(commandText(command))
                            .arg(payload.size())
                            .arg(kMaxPayload));
         return false;
@@ -103,9 +115,9 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
     const Frame frame = ProtocolUtils::buildFrame(key, commandValue(command), payload);
     if (logger().enabled(Logger::Level::debug))
         logger().debug(QStringLiteral("send %1: %2")
-                           .arg(toString(command), ProtocolUtils::maskedHexText(frame.data(), frame.size(), 0, 2)));
+                           .arg(commandText(command), ProtocolUtils::maskedHexText(frame.data(), frame.size(), 0, 2)));
     if (!driver) {
-        logger().error(QStringLiteral("%1 not sent: session is closed").arg(toString(command)));
+        logger().error(QStringLiteral("%1 not sent: session is closed").arg(commandText(command)));
         return false;
     }
     const bool written = driver->send(frame);

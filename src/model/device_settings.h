@@ -3,7 +3,9 @@
 // which the device reports a change made on it, where the initial information carries the value, and the
 // feature that offers it. The request building, the status decoding, the initial information, the state
 // update, the view-model's action and the virtual devices all read these entries, so a new on/off setting is
-// one entry here (and in `switches`) and one record field.
+// one entry here (and in `switches`) and one record field; its settings row calls
+// `ControlActions::setSwitch`. A code without a member of its own is written as `EnmCommand{0x..}` (logs
+// then name it by its key).
 #include <array>
 #include <cstdint>
 

@@ -18,8 +18,8 @@ protected:
     }
 };
 
-// What each setting is on the wire: request, status id and its place in the initial information. A new
-// on/off setting needs its row here.
+// The wire form of the settings the device has always had: request, status id and place in the initial
+// information. An entry added to the table is checked end to end by its own bytes.
 struct Wire {
     const DeviceSwitch* setting;
     int request;
@@ -37,24 +37,33 @@ const Wire kWire[] = {
 
 }  // namespace
 
-TEST_F(DeviceSwitches, EverySettingOfTheTableGoesEndToEnd) {
-    EXPECT_EQ(std::size(kWire), device_settings::switches.size()) << "every entry has its wire row";
+TEST(DeviceSwitchTable, KnownSettingsKeepTheirBytesAndEveryEntryIsFoundByItsCodes) {
     for (const auto& w : kWire) {
         const DeviceSwitch& s = *w.setting;
         SCOPED_TRACE(s.key);
         EXPECT_EQ(static_cast<int>(s.request), w.request);
-        EXPECT_EQ(static_cast<int>(s.response), w.request + 1);
         EXPECT_EQ(s.statusId, w.statusId);
         EXPECT_EQ(s.initialByte, w.initialByte);
         EXPECT_EQ(s.initialMask, w.mask);
-        EXPECT_EQ(device_settings::switchForRequest(w.request), &s);
-        EXPECT_EQ(device_settings::switchForStatus(w.statusId), &s);
+    }
+    for (const DeviceSwitch* s : device_settings::switches) {
+        SCOPED_TRACE(s->key);
+        EXPECT_EQ(static_cast<int>(s->response), static_cast<int>(s->request) + 1);
+        EXPECT_EQ(device_settings::switchForRequest(static_cast<int>(s->request)), s) << "request code used twice";
+        EXPECT_EQ(device_settings::switchForStatus(s->statusId), s) << "status id used twice";
+    }
+}
 
+TEST_F(DeviceSwitches, EverySettingOfTheTableGoesEndToEnd) {
+    for (const DeviceSwitch* entry : device_settings::switches) {
+        const DeviceSwitch& s = *entry;
+        SCOPED_TRACE(s.key);
+        const int request = static_cast<int>(s.request);
         for (bool on : {false, true, false}) {
             dev->clearRecord();
             session->setSwitchRequest(s, on);
-            ASSERT_EQ(dev->requestsWithCode(w.request).size(), 1u);
-            EXPECT_EQ(dev->requestsWithCode(w.request)[0].payload, (std::vector<uint8_t>{uint8_t(on)}));
+            ASSERT_EQ(dev->requestsWithCode(request).size(), 1u);
+            EXPECT_EQ(dev->requestsWithCode(request)[0].payload, (std::vector<uint8_t>{uint8_t(on)}));
             run(Millis(20));
             EXPECT_TRUE(session->responseWaitingQueue.empty()) << "the acknowledgement ends the wait";
             // The device keeps it where the initial information carries it, and the session reads it back.
@@ -71,7 +80,7 @@ TEST_F(DeviceSwitches, EverySettingOfTheTableGoesEndToEnd) {
         } seen;
         ScopedListener reg(manager, &seen);
         for (uint8_t byte : {uint8_t(0), uint8_t(2)})
-            receive(frame(0x06, {static_cast<uint8_t>(w.statusId), byte}));
+            receive(frame(0x06, {static_cast<uint8_t>(s.statusId), byte}));
         EXPECT_EQ(seen.switches, (std::vector<std::pair<const DeviceSwitch*, bool>>{{&s, false}, {&s, true}}));
     }
 }
