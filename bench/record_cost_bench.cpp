@@ -4,8 +4,8 @@
 // control page, the settings area, the firmware update screen and the diagnostic page. In each, the device
 // sends volume notifications at a steady 20 a second (a knob turned on the speaker) and then 1,000 a second;
 // the same loop of frames runs without notifications as the baseline. Printed per notification: the CPU above
-// the baseline, the widget paint events above it (inside the volume card and elsewhere) and the window's
-// repaints. Last, after 10 s at 1,000 a second, the window is closed while the device keeps sending, and the
+// the baseline, the widget paint events above it (of the volume slider, of its rolling number, which rolls
+// over several frames by design, of the rest of the volume card and elsewhere) and the window's repaints. Last, after 10 s at 1,000 a second, the window is closed while the device keeps sending, and the
 // time until the event loop has ended is printed.
 #include <cstdio>
 #include <ctime>
@@ -33,9 +33,11 @@
 #include "state/providers.h"
 #include "support/fake_hid_backend.h"
 #include "support/virtual_profiles.h"
+#include "view/common/my_slider.h"
 #include "view/home/start_discovery_once.h"
 #include "view/navigation/navigator.h"
 #include "view/shell/my_app.h"
+#include "view/shared/slider_card.h"
 #include "view/shell/quit_path.h"
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
@@ -49,16 +51,21 @@ double cpuMs() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// Widget paint events, inside the volume card and elsewhere, and the window's repaints.
+// Widget paint events: the volume slider's, its number's, the rest of the volume card's and elsewhere; and
+// the window's repaints.
 struct PaintCounter : QObject {
     QWidget* card = nullptr;
+    QWidget* slider = nullptr;
+    QWidget* number = nullptr;
     QWidget* window = nullptr;
-    long inCard = 0, elsewhere = 0, frames = 0;
+    long inSlider = 0, inNumber = 0, inCard = 0, elsewhere = 0, frames = 0;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::UpdateRequest && o == window) ++frames;
         if (e->type() != QEvent::Paint || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
-        if (card && (w == card || card->isAncestorOf(w))) ++inCard;
+        if (w == slider) ++inSlider;
+        else if (w == number) ++inNumber;
+        else if (card && (w == card || card->isAncestorOf(w))) ++inCard;
         else ++elsewhere;
         return false;
     }
@@ -66,7 +73,7 @@ struct PaintCounter : QObject {
 
 struct Figures {
     double cpu = 0;
-    long inCard = 0, elsewhere = 0, frames = 0;
+    long inSlider = 0, inNumber = 0, inCard = 0, elsewhere = 0, frames = 0;
 };
 
 void settle() {
@@ -136,6 +143,8 @@ public:
     Figures loop(int count, int stepMs, bool notify) {
         PaintCounter counter;
         counter.card = _card;
+        counter.slider = _card ? _card->findChild<MySlider*>() : nullptr;
+        counter.number = _card ? _card->findChild<RollingNumber*>() : nullptr;
         counter.window = _app.get();
         qApp->installEventFilter(&counter);
         int sinceFrame = 0;
@@ -157,7 +166,7 @@ public:
         settle();
         const double t1 = cpuMs();
         qApp->removeEventFilter(&counter);
-        return {t1 - t0, counter.inCard, counter.elsewhere, counter.frames};
+        return {t1 - t0, counter.inSlider, counter.inNumber, counter.inCard, counter.elsewhere, counter.frames};
     }
 
     void report(const char* layout, NavigationSection section, const char* rate, int count, int stepMs) {
@@ -166,9 +175,11 @@ public:
         const Figures busy = loop(count, stepMs, true);
         const double n = count;
         std::printf("%-8s %-10s %-7s CPU %.4f ms per notification (%.1f ms with, %.1f ms without, ratio %.2f); "
-                    "paints per notification: %.2f in the volume card, %.2f elsewhere, %.2f window repaints\n",
+                    "paints per notification: %.2f of the volume slider, %.2f of its rolling number, %.2f of the "
+                    "rest of the volume card, %.2f elsewhere, %.2f window repaints\n",
                     layout, sectionName(section), rate, (busy.cpu - idle.cpu) / n, busy.cpu, idle.cpu,
-                    idle.cpu > 0 ? busy.cpu / idle.cpu : 0.0, double(busy.inCard - idle.inCard) / n,
+                    idle.cpu > 0 ? busy.cpu / idle.cpu : 0.0, double(busy.inSlider - idle.inSlider) / n,
+                    double(busy.inNumber - idle.inNumber) / n, double(busy.inCard - idle.inCard) / n,
                     double(busy.elsewhere - idle.elsewhere) / n, double(busy.frames - idle.frames) / n);
         std::fflush(stdout);
     }

@@ -73,15 +73,24 @@ awk -v c="$c" -v v="$v" -v m="$m" -v w="$w" -v s="$SPAN_S" \
 awk '/^VmRSS:/ { r = $2 } /^VmHWM:/ { h = $2 } END {
   printf "  resident memory: %.1f MB (peak %.1f MB)\n", r / 1024, h / 1024 }' /proc/"$pid"/status
 
+# Waits for the next 50-ms mark after $next (nanoseconds), so the changes keep 20 a second whatever the
+# loop's own commands cost.
+pace() {
+  next=$(( next + 50000000 ))
+  local rest=$(( next - $(date +%s%N) ))
+  if [ "$rest" -gt 0 ]; then sleep "$(printf '0.%09d' "$rest")"; fi
+}
+
 # Device-side volume changes: a knob turned at 20 steps a second, the process's CPU above its idle rate.
 case ${CORVANE_HIDSIM%%,*} in tk-vrm*|vrm*) transmitter=1 ;; *) transmitter=0 ;; esac
 if [ "$transmitter" = 1 ] && [ "$VOLUME_CHANGES" -gt 0 ] && [ -p "$CORVANE_HIDSIM_CONTROL" ]; then
   exec 3>"$CORVANE_HIDSIM_CONTROL"
   t0=$(date +%s%N)
   sample > "$XDG_RUNTIME_DIR/s2"
+  next=$t0
   for i in $(seq "$VOLUME_CHANGES"); do
     echo "volume $(( i % 16 + 1 ))" >&3
-    sleep 0.05
+    pace
   done
   sleep 1  # the last change handled and painted
   sample > "$XDG_RUNTIME_DIR/s3"
@@ -103,10 +112,11 @@ if [ "$transmitter" = 1 ] && [ "$STEADY_S" -gt 0 ] && [ -p "$CORVANE_HIDSIM_CONT
   t0=$(date +%s%N)
   end=$(( t0 + STEADY_S * 1000000000 ))
   n=0
+  next=$t0
   while [ "$(date +%s%N)" -lt "$end" ]; do
     n=$(( n + 1 ))
     echo "volume $(( n % 16 + 1 ))" >&3
-    sleep 0.05
+    pace
   done
   t1=$(date +%s%N)
   sample > "$XDG_RUNTIME_DIR/s5"

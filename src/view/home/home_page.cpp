@@ -1,5 +1,7 @@
 #include "view/home/home_page.h"
 
+#include <utility>
+
 #include <QPainter>
 
 #include "state/providers.h"
@@ -9,6 +11,7 @@
 #include "view/home/start_discovery_once.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
+#include "view_model/record_changes.h"
 
 HomePage::HomePage(const PageServices& services, QWidget* parent)
     : QWidget(parent), _services(services), _backdrop(services) {
@@ -24,7 +27,19 @@ void HomePage::makeOverlays() {
 }
 
 void HomePage::followHolders(std::function<void()> rebuild) {
-    _services.vm.holder().watch(this, [rebuild](const CorvaneModelPtr&) { rebuild(); });
+    _services.vm.holder().watch(this, [this, rebuild](const CorvaneModelPtr& next) {
+        const CorvaneModelPtr before = std::exchange(_followed, next);
+        // A knob turned on the speaker changes nothing the home shows around its sections (the control
+        // page follows the levels itself).
+        using M = CorvaneModel;
+        if (before && next) {
+            const RecordChanges c = RecordChanges::between(before.get(), *next);
+            if (c.any() && c.onlyIn(&M::volume, &M::speakerBalance, &M::bassLevel, &M::chatVolume, &M::volumeBalance,
+                                    &M::virtualSurround))
+                return;
+        }
+        rebuild();
+    });
     _services.firmware.state().watch(this, [rebuild](const FirmwareUpdateState&) { rebuild(); });
     _services.state.bluetoothAdapter.watch(this, [rebuild](const bool&) { rebuild(); });
     _services.state.bluetoothPairingGuidance.watch(this, [rebuild](const bool&) { rebuild(); });

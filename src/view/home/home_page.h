@@ -31,7 +31,8 @@ protected:
 
     // The overlays and the message bars, made after the content so they lie over it.
     void makeOverlays();
-    // rebuild on every new record, firmware-update state, Bluetooth gate, diagnostic mode and primary colour.
+    // rebuild on every new record (but one that changes only the sound levels), firmware-update state,
+    // Bluetooth gate, diagnostic mode and primary colour.
     void followHolders(std::function<void()> rebuild);
     // Makes this page the message-bar host and brings the backdrop up to date; true while a gate page stands
     // instead of the content (content is hidden then). Returns the selected record through record.
@@ -55,4 +56,5 @@ private:
     LoadingOverlay* _loading = nullptr;
     MessageBarHostWidget* _messageBars = nullptr;
     HomeBackdrop _backdrop;
+    CorvaneModelPtr _followed;  // the record the last build followed
 };
