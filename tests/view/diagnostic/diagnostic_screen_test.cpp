@@ -76,7 +76,7 @@ protected:
     // The run's services with the test's version files.
     PageServices pageServices() { return servicesWith(services(), {.versionFiles = files}); }
 
-    // Version files over the test's records; fetches nothing.
+    // Version files over the test's records.
     struct Source : VersionFiles {
         explicit Source(std::map<std::pair<Model, Region>, FirmwareDownloadInfo>* r) : records(r) {}
         std::map<std::pair<Model, Region>, FirmwareDownloadInfo>* records;
@@ -91,7 +91,6 @@ protected:
             it->second.target(t).forceUpdate = value;
             return true;
         }
-        void download(bool, std::function<void()>) override {}
     };
     std::map<std::pair<Model, Region>, FirmwareDownloadInfo> records;
     Source source{&records};

@@ -18,7 +18,7 @@
 #include "view/theme/elevated_button.h"
 #include "view/shell/services_with.h"
 
-// Publishes one record for every model; fetches nothing.
+// Publishes one record for every model, whatever a fetch stores.
 class FixedPublished : public VersionFiles {
 public:
     std::optional<FirmwareDownloadInfo> info;

@@ -119,8 +119,9 @@ protected:
         FirmwareFixture::SetUp();
         ASSERT_TRUE(server.isListening());
         installLoopbackNetwork(client, server);
-        // The run's version files, which the run's view-model compares the devices with, fetched for real; a
-        // service that really downloads, following them; exits recorded.
+        // The run's version files, which the run's view-model compares the devices with, fetched for real (the
+        // record stays there for the rest of this program; no later test here reads it); a service that really
+        // downloads, following them; exits recorded.
         pageFiles = &versionFiles();
         FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository(),
                                                  versionFiles()};

@@ -67,9 +67,6 @@ protected:
 
     ScriptedVersionFiles files;
     VersionFiles* pageFiles = &files;
-    std::function<void()>& pendingDone = files.pendingDone;
-    int& fetches = files.fetches;
-    bool& online = files.online;
 };
 
 TEST_F(ProductInfoTest, ModelNumbersByEdition) {
@@ -157,7 +154,7 @@ TEST_F(ProductInfoTest, FirmwareStatusInItsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppSettingsRepository::instance().setPrivacyPolicyAgreement(c.agreed);
-        online = c.online;
+        files.online = c.online;
         addDevice(QStringLiteral("V40"), Model::tkvrm40, [&](CorvaneModel& m) { m.isNewFirmwareAvailable = c.newer; });
         auto* p = show();
         EXPECT_EQ(p->status(), c.status);
@@ -168,14 +165,14 @@ TEST_F(ProductInfoTest, FirmwareStatusInItsOrder) {
 }
 
 TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeakersAgain) {
-    online = false;
+    files.online = false;
     addDevice(QStringLiteral("OTHER"), Model::tkvrm20, [](CorvaneModel& m) { m.rxMcuVersion = "100"; }, false);
     addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.rxMcuVersion = "700"; });
     auto* p = show();
     click(p->findChild<QWidget*>("checkLatest"));
-    ASSERT_EQ(fetches, 1);
+    ASSERT_EQ(files.fetches, 1);
     host.clear();
-    pendingDone();
+    files.pendingDone();
     EXPECT_EQ(host.texts(), QStringList{"Unable to obtain latest version information. Please check your internet connection "
                                         "and try again."});
     EXPECT_EQ(p->status(), ProductInfo::Status::offline);
@@ -184,9 +181,9 @@ TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeaker
     NewerNeckspeaker source;
     files.published = &source;
     click(p->findChild<QWidget*>("checkLatest"));
-    online = true;
+    files.online = true;
     host.clear();
-    pendingDone();
+    files.pendingDone();
     EXPECT_TRUE(host.texts().isEmpty());
     EXPECT_TRUE(corvaneListManager().get("OTHER")->isNewFirmwareAvailable);
     EXPECT_TRUE(vm().state()->isNewFirmwareAvailable);
@@ -238,13 +235,13 @@ TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgainAndAlwaysEnds) {
 }
 
 TEST_F(ProductInfoTest, AReCheckEndingAfterThePaneWentDoesNothing) {
-    online = false;
+    files.online = false;
     addDevice(QStringLiteral("V40"), Model::tkvrm40);
     auto* p = show();
     click(p->findChild<QWidget*>("checkLatest"));
     nav.reset();  // the pane is gone
     host.clear();
-    pendingDone();
+    files.pendingDone();
     EXPECT_TRUE(host.texts().isEmpty());
 }
 
