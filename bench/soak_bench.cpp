@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include "model/corvane_device.h"
+#include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_callbacks.h"
 #include "model/monitors/usb_hid_device_monitor.h"
@@ -58,10 +59,12 @@ int main(int argc, char** argv) {
     StateHolders holders{gsm, [] { return QStringLiteral("en_US"); }};
     DeviceSettingsRepository deviceSettings{&prefs};
     CorvaneListManager registry{secure};
+    VersionFiles versionFiles;  // nothing fetched
     std::unique_ptr<QorControlViewModel> vm;
     ThemeDataNotifier theme{[&]() -> CorvaneModelPtr { return vm ? vm->state() : nullptr; }};
     vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
-        holders, registry, corvaneManager(), deviceSettings, gsm, theme, [] { return FirmwareUpdateState(); }});
+        holders, registry, corvaneManager(), deviceSettings, gsm, theme, [] { return FirmwareUpdateState(); },
+        versionFiles});
     Counting counting;
     corvaneManager().addListener(&counting);
 

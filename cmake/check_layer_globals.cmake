@@ -15,7 +15,7 @@ endif()
 set(accessors
   corvaneManager corvaneListManager receiverRepository usbHidManager bleManager hidBackend hidPoller
   encryptedStore preferencesStore qorControlViewModelProvider firmwareUpdateServiceProvider
-  micTestServiceProvider stateHolders globalState themeDataProvider myColorPrimaryProvider
+  micTestServiceProvider stateHolders globalState themeDataProvider myColorPrimaryProvider versionFiles
 )
 # The app-layer files that build the run's objects over those accessors (and the repositories' opening of the
 # shared preferences store).

@@ -15,7 +15,7 @@ set(accessors
   speakerSettingNoticeProvider loadingProgressProvider loadingProvider bluetoothAdapterProvider
   forceDisplayCheckingForReadyProvider bluetoothPairingGuidanceProvider privacyPolicyAgreementNotifier
   lumenfallModelConnectedNotifier duskmireModelConnectedNotifier pombitAnimationNotifier pombitAppearanceNotifier
-  receiverRepository usbHidManager bleManager hidBackend hidPoller encryptedStore preferencesStore
+  receiverRepository usbHidManager bleManager hidBackend hidPoller encryptedStore preferencesStore versionFiles
 )
 # Classes whose one object is reached as Class::instance().
 set(singletons

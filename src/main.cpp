@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_manager.h"
 #include "model/repositories/corvane_list_manager.h"
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     });
 
     // The firmware version files are fetched at start-up when the privacy policy was agreed.
-    setFirmwareDownloadStarter([] { FirmwareDownloadInfo::download(); });
+    setFirmwareDownloadStarter([&files = versionFiles()] { files.download(); });
     // The first home page starts USB discovery, whose sessions report to the manager the pages are handed.
     discoveryStarter() = [](CorvaneManager& manager) { manager.start(usbHidManager()); };
     initializeApp();

@@ -31,8 +31,9 @@ CorvaneModelPtr DeviceConnectionService::updateTransmitterConnectionState(
 }
 
 std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateTransmitterVersion(
-    const CorvaneModelPtr& record, const QString& nxp, const QString& skyworks, const QString& dsp,
-    const QString& hdmi, const QString& bluetooth, const QString& bluetoothAddress, Region region) {
+    const PublishedFirmwareSource& published, const CorvaneModelPtr& record, const QString& nxp,
+    const QString& skyworks, const QString& dsp, const QString& hdmi, const QString& bluetooth,
+    const QString& bluetoothAddress, Region region) {
     auto copy = std::make_shared<CorvaneModel>(*record);
     copy->txNxpVersion = nxp;
     copy->txSkyworksVersion = skyworks;
@@ -47,8 +48,8 @@ std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateTransmitterVersi
     copy->region = keepDuskmire ? Region::duskmire : region;
 
     bool newFirmware = false;
-    if (const auto published = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(copy->model, copy->region))
-        newFirmware = published->isTransmitterNewFirmwareAvailable(
+    if (const auto info = published.getFirmwareDownloadInfoForModel(copy->model, copy->region))
+        newFirmware = info->isTransmitterNewFirmwareAvailable(
             {copy->txNxpVersion, copy->txSkyworksVersion, copy->txDspVersion, copy->txHdmiVersion,
              copy->txBluetoothVersion});
     if (newFirmware) {
@@ -58,12 +59,10 @@ std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateTransmitterVersi
     return {newFirmware, copy};
 }
 
-std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateNeckspeakerVersion(const CorvaneModelPtr& record,
-                                                                                   const QString& mcu,
-                                                                                   const QString& skyworks,
-                                                                                   const QString& intelligo,
-                                                                                   int clientId) {
-    const auto published = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(record->model, record->region);
+std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateNeckspeakerVersion(
+    const PublishedFirmwareSource& published, const CorvaneModelPtr& record, const QString& mcu,
+    const QString& skyworks, const QString& intelligo, int clientId) {
+    const auto info = published.getFirmwareDownloadInfoForModel(record->model, record->region);
     auto copy = std::make_shared<CorvaneModel>(*record);
     if (clientId == 0) {
         copy->rxMcuVersion = mcu;
@@ -74,7 +73,7 @@ std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateNeckspeakerVersi
         copy->rx2ndSkyworksVersion = skyworks;
         copy->rx2ndIntelligoVersion = intelligo;
     }
-    const bool newFirmware = published && published->isNeckspeakerNewFirmwareAvailable({mcu, skyworks, intelligo});
+    const bool newFirmware = info && info->isNeckspeakerNewFirmwareAvailable({mcu, skyworks, intelligo});
     if (newFirmware) {
         copy->isNewFirmwareAvailableButtonVisible = true;
         copy->isNewFirmwareAvailable = true;

@@ -10,6 +10,7 @@
 #include "model/corvane_model.h"
 
 class CorvaneListManager;
+class PublishedFirmwareSource;
 
 class DeviceConnectionService {
 public:
@@ -25,13 +26,16 @@ public:
                                                             bool sendRequest = false);
 
     // Stores the transmitter's versions and the given edition, except that a TK-VRM20X stored as Duskmire stays
-    // Duskmire when the reply says common (the reply cannot name Duskmire). The new-firmware flags are set when newer firmware is published, never cleared here.
-    static std::pair<bool, CorvaneModelPtr> updateTransmitterVersion(const CorvaneModelPtr& record, const QString& nxp,
+    // Duskmire when the reply says common (the reply cannot name Duskmire). The new-firmware flags are set when
+    // published names newer firmware, never cleared here.
+    static std::pair<bool, CorvaneModelPtr> updateTransmitterVersion(const PublishedFirmwareSource& published,
+                                                                     const CorvaneModelPtr& record, const QString& nxp,
                                                                      const QString& skyworks, const QString& dsp,
                                                                      const QString& hdmi, const QString& bluetooth,
                                                                      const QString& bluetoothAddress, Region region);
     // Client id 0: the first neck speaker's versions; any other: the second's.
-    static std::pair<bool, CorvaneModelPtr> updateNeckspeakerVersion(const CorvaneModelPtr& record, const QString& mcu,
+    static std::pair<bool, CorvaneModelPtr> updateNeckspeakerVersion(const PublishedFirmwareSource& published,
+                                                                     const CorvaneModelPtr& record, const QString& mcu,
                                                                      const QString& skyworks,
                                                                      const QString& intelligo, int clientId);
 };

@@ -2,6 +2,7 @@
 
 #include "model/drivers/hid_backend.h"
 #include "model/drivers/hid_poller.h"
+#include "model/firmware/version_files.h"
 #include "model/managers/ble_manager.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_hid_manager.h"
@@ -79,4 +80,9 @@ UsbHidManager& usbHidManager() {
 BleManager& bleManager() {
     static BleManager manager;
     return manager;
+}
+
+VersionFiles& versionFiles() {
+    static VersionFiles files;
+    return files;
 }

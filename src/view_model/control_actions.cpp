@@ -295,10 +295,12 @@ void ControlActions::updateNewFirmwareAvailableButtonVisible(bool value) {
     });
 }
 
-void ControlActions::updateNeckspeakerVersion(const QString& mcu, const QString& skyworks, const QString& intelligo,
-                                              const QString& uuid, int clientId) {
+void ControlActions::updateNeckspeakerVersion(const PublishedFirmwareSource& published, const QString& mcu,
+                                              const QString& skyworks, const QString& intelligo, const QString& uuid,
+                                              int clientId) {
     _selection.update("updateNeckspeakerVersion", uuid, [&](const CorvaneModelPtr& r) {
-        return DeviceConnectionService::updateNeckspeakerVersion(r, mcu, skyworks, intelligo, clientId).second;
+        return DeviceConnectionService::updateNeckspeakerVersion(published, r, mcu, skyworks, intelligo, clientId)
+            .second;
     });
 }
 

@@ -14,6 +14,7 @@
 class DeviceSelection;
 struct DeviceSwitch;
 class LogDownloadWatch;
+class PublishedFirmwareSource;
 
 class ControlActions {
 public:
@@ -72,9 +73,11 @@ public:
     void skyworksPairing();
     void updateNewFirmwareAvailable(bool value);
     void updateNewFirmwareAvailableButtonVisible(bool value);
-    // Stores a neck speaker's versions again (the new-firmware flags recomputed); sends nothing.
-    void updateNeckspeakerVersion(const QString& mcu, const QString& skyworks, const QString& intelligo,
-                                  const QString& uuid, int clientId = 0);
+    // Stores a neck speaker's versions again (the new-firmware flags recomputed against published); sends
+    // nothing.
+    void updateNeckspeakerVersion(const PublishedFirmwareSource& published, const QString& mcu,
+                                  const QString& skyworks, const QString& intelligo, const QString& uuid,
+                                  int clientId = 0);
     void getDiagnosticInfoRequest(const QString& filePath);
     // Reconnects the selected device's Bluetooth LE link; there is none on desktop platforms, where it fails
     // at once (CorvaneStateError).

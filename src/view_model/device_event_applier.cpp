@@ -27,8 +27,8 @@ constexpr bool kReported = false;
 }  // namespace
 
 DeviceEventApplier::DeviceEventApplier(DeviceSelection& selection, ConnectionCheck& check, LogDownloadWatch& log,
-                                       StateHolders& holders)
-    : _selection(selection), _check(check), _log(log), _holders(holders) {}
+                                       StateHolders& holders, const PublishedFirmwareSource& published)
+    : _selection(selection), _check(check), _log(log), _holders(holders), _published(published) {}
 
 template <class T>
 void DeviceEventApplier::_store(const char* what, const QString& uuid, T CorvaneModel::*field, T value) {
@@ -127,7 +127,8 @@ void DeviceEventApplier::onGetNeckspeakerVersionResponseReceived(const QString& 
                                                                  const QString& intelligo, int clientId) {
     if (via != QorDeviceType::transmitter) return;  // a neck speaker attached by USB reporting its own
     _selection.update("updateNeckspeakerVersion", uuid, [&](const CorvaneModelPtr& r) {
-        return DeviceConnectionService::updateNeckspeakerVersion(r, mcu, skyworks, intelligo, clientId).second;
+        return DeviceConnectionService::updateNeckspeakerVersion(_published, r, mcu, skyworks, intelligo, clientId)
+            .second;
     });
 }
 
@@ -304,8 +305,8 @@ void DeviceEventApplier::updateTransmitterVersion(const QString& nxp, const QStr
             named = copyWith(r, [](CorvaneModel& m) { m.name = QStringLiteral("TK-VRM20X-LM(USB)"); });
         else if (r->model == Model::tkvrm20x && region == Region::duskmire)
             named = copyWith(r, [](CorvaneModel& m) { m.name = QStringLiteral("TK-VRM20X-DK(USB)"); });
-        stored = DeviceConnectionService::updateTransmitterVersion(named, nxp, skyworks, dsp, hdmi, bluetooth,
-                                                                   bluetoothAddress, region)
+        stored = DeviceConnectionService::updateTransmitterVersion(_published, named, nxp, skyworks, dsp, hdmi,
+                                                                   bluetooth, bluetoothAddress, region)
                      .second;
         return stored;
     });

@@ -15,11 +15,14 @@
 class ConnectionCheck;
 class DeviceSelection;
 class LogDownloadWatch;
+class PublishedFirmwareSource;
 class StateHolders;
 
 class DeviceEventApplier : public CorvaneProtocolListener {
 public:
-    DeviceEventApplier(DeviceSelection& selection, ConnectionCheck& check, LogDownloadWatch& log, StateHolders& holders);
+    // published: what reported firmware versions are compared with.
+    DeviceEventApplier(DeviceSelection& selection, ConnectionCheck& check, LogDownloadWatch& log, StateHolders& holders,
+                       const PublishedFirmwareSource& published);
     DeviceEventApplier(const DeviceEventApplier&) = delete;
     DeviceEventApplier& operator=(const DeviceEventApplier&) = delete;
 
@@ -79,4 +82,5 @@ private:
     ConnectionCheck& _check;
     LogDownloadWatch& _log;
     StateHolders& _holders;
+    const PublishedFirmwareSource& _published;
 };

@@ -8,6 +8,7 @@
 #include "model/corvane_device.h"
 #include "model/corvane_status.h"
 #include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
 #include "model/monitors/usb_hid_device_repository.h"
 #include "model/repositories/corvane_list_manager.h"
@@ -316,7 +317,7 @@ void FirmwareUpdateService::prepareOrder(std::vector<TargetType>& list, TargetTy
     if (!image) return;
     const auto& record = value().corvaneModel;
     const bool forcedByServer =
-        record && FirmwareDownloadInfo::getUpdateForceFlag(record->model, record->region, target);
+        record && _deps.published.getUpdateForceFlag(record->model, record->region, target);
     if (_firmwareFile->forced() || forcedByServer) {
         list.push_back(target);
         logger().info(toString(target) + QStringLiteral(": forced"));
@@ -481,6 +482,6 @@ void FirmwareUpdateService::onNotifyStatus(const QString& /*uuid*/, const Corvan
 
 FirmwareUpdateService& firmwareUpdateServiceProvider() {
     static FirmwareUpdateService service(
-        FirmwareUpdateService::Dependencies{corvaneManager(), corvaneListManager(), receiverRepository()});
+        FirmwareUpdateService::Dependencies{corvaneManager(), corvaneListManager(), receiverRepository(), versionFiles()});
     return service;
 }

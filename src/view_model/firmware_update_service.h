@@ -21,6 +21,7 @@
 
 class CorvaneManager;
 class CorvaneListManager;
+class PublishedFirmwareSource;
 class UsbHidReceiverRepository;
 
 class FirmwareUpdateService : public CorvaneProtocolListener, public FirmwareUpdateProgressSink {
@@ -36,6 +37,7 @@ public:
         CorvaneManager& manager;             // the device manager it listens to
         CorvaneListManager& registry;        // the known devices, where the update's target is looked up
         UsbHidReceiverRepository& receivers; // the USB neck speaker's slot
+        const PublishedFirmwareSource& published;  // the server's force flags
         FileChooser chooseFile = {};         // empty: setFileChooser() or none (cancel)
         ProcessExit exitProcess = {};        // empty: QCoreApplication::exit
         Downloader download = {};            // empty: FirmwareFile::download

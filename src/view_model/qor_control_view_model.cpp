@@ -1,5 +1,6 @@
 #include "view_model/qor_control_view_model.h"
 
+#include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "repositories/device_settings_repository.h"
@@ -33,7 +34,7 @@ QorControlViewModel::QorControlViewModel(Dependencies deps)
       _log(_holders),
       _check(_selection, _holders, feedbackEnvironment(_deps, _selection)),
       _actions(_selection, _log),
-      _events(_selection, _check, _log, _holders) {
+      _events(_selection, _check, _log, _holders, _deps.published) {
     _manager.addListener(&_events);
     _log.setFailureReporter(
         [this] { UIFeedbackService::showSnackBarDiagnosticFailed(_check.homeContext(), _check.feedback()); });
@@ -61,7 +62,8 @@ QorControlViewModel& qorControlViewModelProvider() {
     static QorControlViewModel* viewModel = [] {
         auto* vm = new QorControlViewModel(QorControlViewModelDependencies{
             stateHolders(), corvaneListManager(), corvaneManager(), DeviceSettingsRepository::instance(), globalState(),
-            themeDataProvider(), [] { return firmwareUpdateServiceProvider().value(); }});  // lives for the whole run
+            themeDataProvider(), [] { return firmwareUpdateServiceProvider().value(); },
+            versionFiles()});  // lives for the whole run
         firmwareUpdateServiceProvider();
         return vm;
     }();

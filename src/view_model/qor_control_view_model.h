@@ -37,6 +37,8 @@ struct QorControlViewModelDependencies {
     ThemeDataNotifier& theme;
     // The firmware-update screens' state.
     std::function<FirmwareUpdateState()> firmwareState;
+    // The published firmware the devices' reported versions are compared with.
+    const PublishedFirmwareSource& published;
 };
 
 class QorControlViewModel {

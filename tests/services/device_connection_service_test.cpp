@@ -110,8 +110,6 @@ TEST(DeviceConnectionService, MarkingTheLumenfallEditionStoresIt) {
 // Published versions per (model, edition) for the tests.
 class FakePublished : public PublishedFirmwareSource {
 public:
-    FakePublished() { setPublishedFirmwareSource(this); }
-    ~FakePublished() override { setPublishedFirmwareSource(nullptr); }
     std::optional<FirmwareDownloadInfo> forModel(Model model, Region region) const override {
         ++asked[{model, region}];
         const auto it = records.find({model, region});
@@ -143,7 +141,7 @@ TEST(DeviceConnectionService, TransmitterVersionsAreStoredWithTheEdition) {
     const auto record = recordOf(Model::tkvrm40, Region::common);
     auto withOld = std::make_shared<CorvaneModel>(*record);
     withOld->txHdmiVersion = QStringLiteral("OLD");
-    const auto [fresh, r] = D::updateTransmitterVersion(withOld, "205", "110", "102", "", "", "", Region::common);
+    const auto [fresh, r] = D::updateTransmitterVersion(source, withOld, "205", "110", "102", "", "", "", Region::common);
     EXPECT_FALSE(fresh);  // nothing published
     EXPECT_EQ(r->txNxpVersion, QStringLiteral("205"));
     EXPECT_EQ(r->txSkyworksVersion, QStringLiteral("110"));
@@ -152,7 +150,7 @@ TEST(DeviceConnectionService, TransmitterVersionsAreStoredWithTheEdition) {
     EXPECT_FALSE(r->isNewFirmwareAvailable);
     EXPECT_FALSE(r->isNewFirmwareAvailableButtonVisible);
 
-    const auto [f2, lm] = D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::common), "205", "110", "102",
+    const auto [f2, lm] = D::updateTransmitterVersion(source, recordOf(Model::tkvrm20x, Region::common), "205", "110", "102",
                                                       "", "", "", Region::lumenfall);
     EXPECT_EQ(lm->region, Region::lumenfall);
     EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20x, Region::lumenfall})], 1);  // looked up by the new edition
@@ -161,21 +159,21 @@ TEST(DeviceConnectionService, TransmitterVersionsAreStoredWithTheEdition) {
 TEST(DeviceConnectionService, AStoredDuskmireEditionSurvivesACommonReply) {
     FakePublished source;
     // TK-VRM20X: the reply cannot say Duskmire, so "common" keeps the stored Duskmire edition.
-    const auto [_, r] = D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::duskmire), "205", "110", "102",
+    const auto [_, r] = D::updateTransmitterVersion(source, recordOf(Model::tkvrm20x, Region::duskmire), "205", "110", "102",
                                                     "", "", "", Region::common);
     EXPECT_EQ(r->region, Region::duskmire);
     EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20x, Region::duskmire})], 1);  // looked up by the kept edition
     // A Lumenfall reply is taken as given.
-    EXPECT_EQ(D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::duskmire), "", "", "", "", "", "",
+    EXPECT_EQ(D::updateTransmitterVersion(source, recordOf(Model::tkvrm20x, Region::duskmire), "", "", "", "", "", "",
                                           Region::lumenfall)
                   .second->region,
               Region::lumenfall);
     // Other models take the reply as given.
-    EXPECT_EQ(D::updateTransmitterVersion(recordOf(Model::tkvrm40, Region::duskmire), "", "", "", "", "", "",
+    EXPECT_EQ(D::updateTransmitterVersion(source, recordOf(Model::tkvrm40, Region::duskmire), "", "", "", "", "", "",
                                           Region::common)
                   .second->region,
               Region::common);
-    EXPECT_EQ(D::updateTransmitterVersion(recordOf(Model::tkvrm20x, Region::common), "", "", "", "", "", "",
+    EXPECT_EQ(D::updateTransmitterVersion(source, recordOf(Model::tkvrm20x, Region::common), "", "", "", "", "", "",
                                           Region::common)
                   .second->region,
               Region::common);
@@ -185,12 +183,12 @@ TEST(DeviceConnectionService, NewerTransmitterFirmwareSetsBothFlagsWhichStaySet)
     FakePublished source;
     source.records[{Model::tkvrm20, Region::common}] = published("206", "110", "102");
     const auto [found, r] =
-        D::updateTransmitterVersion(recordOf(Model::tkvrm20, Region::common), "205", "110", "102", "", "", "", Region::common);
+        D::updateTransmitterVersion(source, recordOf(Model::tkvrm20, Region::common), "205", "110", "102", "", "", "", Region::common);
     EXPECT_TRUE(found);
     EXPECT_TRUE(r->isNewFirmwareAvailable);
     EXPECT_TRUE(r->isNewFirmwareAvailableButtonVisible);
 
-    const auto [again, r2] = D::updateTransmitterVersion(r, "206", "110", "102", "", "", "", Region::common);
+    const auto [again, r2] = D::updateTransmitterVersion(source, r, "206", "110", "102", "", "", "", Region::common);
     EXPECT_FALSE(again);
     EXPECT_TRUE(r2->isNewFirmwareAvailable);  // never cleared here
     EXPECT_TRUE(r2->isNewFirmwareAvailableButtonVisible);
@@ -201,7 +199,7 @@ TEST(DeviceConnectionService, NeckspeakerVersionsGoToTheSpeakerThatReported) {
     source.records[{Model::tkvrm40, Region::common}] = published("", "", "", "120");
     const auto record = recordOf(Model::tkvrm40, Region::common);
 
-    const auto [first, r1] = D::updateNeckspeakerVersion(record, "120", "101", "ABCDEF12", 0);
+    const auto [first, r1] = D::updateNeckspeakerVersion(source, record, "120", "101", "ABCDEF12", 0);
     EXPECT_FALSE(first);
     EXPECT_EQ(r1->rxMcuVersion, QStringLiteral("120"));
     EXPECT_EQ(r1->rxSkyworksVersion, QStringLiteral("101"));
@@ -209,7 +207,7 @@ TEST(DeviceConnectionService, NeckspeakerVersionsGoToTheSpeakerThatReported) {
     EXPECT_TRUE(r1->rx2ndMcuVersion.isEmpty());
 
     for (int clientId : {1, 2, -1}) {
-        const auto [second, r2] = D::updateNeckspeakerVersion(r1, "119", "101", "00000001", clientId);
+        const auto [second, r2] = D::updateNeckspeakerVersion(source, r1, "119", "101", "00000001", clientId);
         EXPECT_TRUE(second) << clientId;  // compared on the second speaker's own versions
         EXPECT_EQ(r2->rx2ndMcuVersion, QStringLiteral("119"));
         EXPECT_EQ(r2->rx2ndIntelligoVersion, QStringLiteral("00000001"));
@@ -217,7 +215,7 @@ TEST(DeviceConnectionService, NeckspeakerVersionsGoToTheSpeakerThatReported) {
         EXPECT_TRUE(r2->isNewFirmwareAvailable);
         EXPECT_TRUE(r2->isNewFirmwareAvailableButtonVisible);
     }
-    const auto [none, r3] = D::updateNeckspeakerVersion(recordOf(Model::tkvrm20, Region::common), "1", "", "", 0);
+    const auto [none, r3] = D::updateNeckspeakerVersion(source, recordOf(Model::tkvrm20, Region::common), "1", "", "", 0);
     EXPECT_FALSE(none);
     EXPECT_FALSE(r3->isNewFirmwareAvailable);
 }
@@ -226,9 +224,9 @@ TEST(DeviceConnectionService, EditionsLookUpTheirOwnFilesOnlyForTheTwentyX) {
     FakePublished source;
     source.records[{Model::tkvrm20, Region::common}] = published("", "200", "");
     // A TK-VRM20 record that carries an edition still uses the plain TK-VRM20 file.
-    EXPECT_TRUE(D::updateNeckspeakerVersion(recordOf(Model::tkvrm20, Region::lumenfall), "", "", "", 0).first == false);
+    EXPECT_TRUE(D::updateNeckspeakerVersion(source, recordOf(Model::tkvrm20, Region::lumenfall), "", "", "", 0).first == false);
     EXPECT_EQ(source.asked[(std::pair{Model::tkvrm20, Region::common})], 1);
-    EXPECT_TRUE(D::updateTransmitterVersion(recordOf(Model::tkvrm20, Region::common), "", "100", "", "", "", "",
+    EXPECT_TRUE(D::updateTransmitterVersion(source, recordOf(Model::tkvrm20, Region::common), "", "100", "", "", "", "",
                                             Region::lumenfall)
                     .first);
 }

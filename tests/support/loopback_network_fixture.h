@@ -3,7 +3,6 @@
 // the network settings point both hosts at the server, and everything is put back afterwards.
 #include <gtest/gtest.h>
 
-#include "model/firmware/firmware_download_info.h"
 #include "platform/http_client.h"
 #include "platform/network_settings.h"
 #include "support/loopback_https_server.h"
@@ -18,14 +17,12 @@ inline void installLoopbackNetwork(QtHttpClient& client, const LoopbackHttpsServ
     s.setSalt(vfix::kSalt);
     s.setVersionHost(server.host());
     s.setSupportHost(server.host());
-    FirmwareDownloadInfo::resetForTesting();
 }
 
 // Puts the client and the network settings back.
 inline void removeLoopbackNetwork() {
     setHttpClient(nullptr);
     networkSettings().reset();
-    FirmwareDownloadInfo::resetForTesting();
 }
 
 class LoopbackNetworkTest : public ::testing::Test {

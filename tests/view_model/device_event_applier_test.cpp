@@ -136,7 +136,7 @@ TEST_F(ViewModelFixture, TransmitterVersionNamesEditions) {
         GlobalStateManager g(&p);
         StateHolders h(g, [] { return QStringLiteral("en"); });
         QorControlViewModel local(QorControlViewModel::Dependencies{
-            h, registry, manager, deviceSettings, g, theme, [] { return FirmwareUpdateState{}; }});
+            h, registry, manager, deviceSettings, g, theme, [] { return FirmwareUpdateState{}; }, versionFiles});
         addRecord(kA, [&](CorvaneModel& m) {
             m.model = c.model;
             m.name = "keep";

@@ -30,7 +30,8 @@ protected:
 
         // On the run's manager, which the session reports to.
         vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
-            holders, registry, corvaneManager(), deviceSettings, gsm, theme, [] { return FirmwareUpdateState(); }});
+            holders, registry, corvaneManager(), deviceSettings, gsm, theme, [] { return FirmwareUpdateState(); },
+            versionFiles});
         vm->setHomeContext(&host);
 
         dev = hid.addDevice({kPath, kCorvaneVendorId, kTransmitterLegacyProductId, QStringLiteral("SN"), {},
@@ -55,6 +56,7 @@ protected:
     StateHolders holders{gsm, [] { return QStringLiteral("en_US"); }};
     DeviceSettingsRepository deviceSettings{&prefs};
     CorvaneListManager registry{secure};
+    VersionFiles versionFiles;  // nothing fetched
     std::shared_ptr<VirtualDevice> dev;
     std::shared_ptr<CorvaneDevice> session;
     std::unique_ptr<QorControlViewModel> vm;

@@ -25,10 +25,13 @@ namespace {
 using S = FirmwareUpdateScreenType;
 using C = QorConnectionState;
 
+// The server's force flag on one target of every record while active; nothing published otherwise.
 class ForcedTarget : public PublishedFirmwareSource {
 public:
+    bool active = false;
     TargetType target = TargetType::txdsp;
     std::optional<FirmwareDownloadInfo> forModel(Model, Region) const override {
+        if (!active) return std::nullopt;
         FirmwareDownloadInfo info;
         if (target == TargetType::txdsp) info.txdsp.forceUpdate = true;
         if (target == TargetType::txnxp) info.txnxp.forceUpdate = true;
@@ -49,12 +52,11 @@ protected:
     ~FirmwareServiceTest() override {
         service.reset();
         closeGuard().setPreventClose(false);
-        setPublishedFirmwareSource(nullptr);
     }
 
     FirmwareUpdateService& svc() {
         if (!service) {
-            FirmwareUpdateService::Dependencies deps{corvaneManager(), registry, receivers};
+            FirmwareUpdateService::Dependencies deps{corvaneManager(), registry, receivers, forced};
             deps.chooseFile = [this](const QString& extension) {
                 asked << extension;
                 return chosen;
@@ -121,6 +123,7 @@ protected:
     int files = 0;
     std::vector<int> exitCodes;
     std::vector<FirmwareUpdateState> published;
+    ForcedTarget forced;
     std::unique_ptr<FirmwareUpdateService> service;
 };
 
@@ -186,7 +189,7 @@ TEST_F(FirmwareServiceTest, SetScreenLocksNavigationBeforeThePageAndForGood) {
     }
     // A reader following every record sees the lock before the updating page.
     CorvaneManager manager;
-    FirmwareUpdateService fresh({manager, corvaneListManager(), receiverRepository()});
+    FirmwareUpdateService fresh({manager, corvaneListManager(), receiverRepository(), forced});
     std::vector<FirmwareUpdateState> seen;
     fresh.state().watch(nullptr, [&](const FirmwareUpdateState& v) { seen.push_back(v); });
     fresh.setScreen(S::updating);
@@ -577,12 +580,11 @@ TEST_F(FirmwareServiceTest, OrderFollowsVersionsForceFlagsAndThePageTheStartCame
     EXPECT_EQ(rig.device->count(0x60), startsBefore);
 
     // The server's force flag sends that target whatever the versions.
-    ForcedTarget forced;
-    setPublishedFirmwareSource(&forced);
+    forced.active = true;
     ASSERT_TRUE(s.onPressedUpdateStart(QorDeviceType::transmitter));
     EXPECT_EQ(s.updater()->orders(), std::vector<TargetType>{TargetType::txdsp});
     pump(300);
-    setPublishedFirmwareSource(nullptr);
+    forced.active = false;
 
     // A TK-VRM20X file has no HDMI or Bluetooth slot; its forced order is DSP, SkyWorks, NXP.
     const auto x = addRecord("X-1", Model::tkvrm20x, Region::lumenfall, C::ready,
@@ -620,7 +622,7 @@ TEST_F(FirmwareServiceTest, StartRefusalsChangeNothing) {
 TEST_F(FirmwareServiceTest, DownloadTakesOnlyAGoodFile) {
     QByteArray body;
     QString error;
-    FirmwareUpdateService::Dependencies deps{corvaneManager(), registry, receiverRepository()};
+    FirmwareUpdateService::Dependencies deps{corvaneManager(), registry, receiverRepository(), forced};
     deps.download = [&](const QUrl&, QObject*, FirmwareFile::DownloadCallback done) {
         if (body.isEmpty()) done(std::nullopt, error);
         else done(FirmwareFile::parse(body), QString());
@@ -776,8 +778,9 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
 
 TEST(FirmwareUpdateServiceListener, JoinsTheDeviceManagersListenersUntilDestroyed) {
     CorvaneManager manager;
+    const ForcedTarget nothing;  // inactive: nothing published
     {
-        FirmwareUpdateService service({manager, corvaneListManager(), receiverRepository()});
+        FirmwareUpdateService service({manager, corvaneListManager(), receiverRepository(), nothing});
         ASSERT_EQ(manager.listeners().size(), 1u);
         EXPECT_EQ(manager.listeners()[0], static_cast<CorvaneProtocolListener*>(&service));
         EXPECT_EQ(service.value(), FirmwareUpdateState{});

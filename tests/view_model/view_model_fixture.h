@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "model/corvane_device.h"
+#include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
 #include "model/protocol/enm_command.h"
 #include "model/protocol/protocol_constants.h"
@@ -65,7 +66,7 @@ protected:
 
     void makeViewModel() {
         vm = std::make_unique<QorControlViewModel>(QorControlViewModel::Dependencies{
-            holders, registry, manager, deviceSettings, gsm, theme, [this] { return firmware; }});
+            holders, registry, manager, deviceSettings, gsm, theme, [this] { return firmware; }, versionFiles});
         vm->holder().watch(nullptr, [this](const CorvaneModelPtr&) { ++publications; });
         vm->setHomeContext(&host);
     }
@@ -110,6 +111,7 @@ protected:
     CorvaneListManager registry{secure};
     CorvaneManager manager;
     FirmwareUpdateState firmware;
+    VersionFiles versionFiles;  // nothing fetched
     std::vector<std::shared_ptr<CorvaneDevice>> sessions;
     std::unique_ptr<QorControlViewModel> vm;
     ThemeDataNotifier theme{[this]() -> CorvaneModelPtr { return vm ? vm->state() : nullptr; }};

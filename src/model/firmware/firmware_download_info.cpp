@@ -1,63 +1,12 @@
 #include "model/firmware/firmware_download_info.h"
 
-#include <memory>
-
 #include <QCryptographicHash>
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
-#include "platform/http_client.h"
-#include "platform/logger.h"
 #include "platform/network_settings.h"
 
 namespace {
-
-struct VersionFile {
-    Model model;
-    Region region;
-    const char* path;
-    const char* invalidLog;
-};
-
-// In the order they are fetched.
-constexpr VersionFile kVersionFiles[] = {
-    {Model::tkvrm40, Region::common, "/vovizoz/CORVANE/tkvrm40_version.json", "invalid tkvrm40FirmwareDownloadInfo"},
-    {Model::tkvrm20, Region::common, "/vovizoz/CORVANE/tkvrm20_version.json", "invalid tkvrm20FirmwareDownloadInfo"},
-    {Model::tkvrm20x, Region::common, "/vovizoz/CORVANE/tkvrm20x_version.json", "invalid tkvrm20xFirmwareDownloadInfo"},
-    {Model::tkvrm20x, Region::lumenfall, "/vovizoz/CORVANE/tkvrm20xlm_version.json", "invalid tkvrm20xlmFirmwareDownloadInfo"},
-    {Model::tkvrm20x, Region::duskmire, "/vovizoz/CORVANE/tkvrm20xdk_version.json", "invalid tkvrm20xdkFirmwareDownloadInfo"},
-};
-constexpr size_t kVersionFileCount = std::size(kVersionFiles);
-
-constexpr char kSupportCheckPath[] = "/support/software/qor/index.html";
-
-// The five records of the run, with the online and done flags.
-class VersionFileSlots : public PublishedFirmwareSource {
-public:
-    std::array<std::optional<FirmwareDownloadInfo>, kVersionFileCount> records;
-    bool online = false;
-    bool downloaded = false;
-
-    static int slotOf(Model model, Region region) {
-        for (size_t i = 0; i < kVersionFileCount; ++i)
-            if (kVersionFiles[i].model == model && kVersionFiles[i].region == region) return int(i);
-        return -1;
-    }
-    std::optional<FirmwareDownloadInfo> forModel(Model model, Region region) const override {
-        const int i = slotOf(model, region);
-        return i < 0 ? std::nullopt : records[size_t(i)];
-    }
-};
-
-VersionFileSlots& versionFileSlots() {
-    static VersionFileSlots slots;
-    return slots;
-}
-
-PublishedFirmwareSource* installedSource = nullptr;
-
-// Only TK-VRM20X has edition-specific files.
-Region fileRegion(Model model, Region region) { return model == Model::tkvrm20x ? region : Region::common; }
 
 bool isPrintableAscii(const QString& text) {
     for (QChar c : text)
@@ -76,60 +25,6 @@ std::optional<qulonglong> parseDigits(const QString& text, int base) {
     bool ok = false;
     const qulonglong v = text.toULongLong(&ok, base);
     return ok ? std::optional<qulonglong>(v) : std::nullopt;
-}
-
-struct FetchRun {
-    size_t next = 0;
-    std::function<void()> done;
-};
-
-void finishRun(const std::shared_ptr<FetchRun>& run) {
-    versionFileSlots().downloaded = true;
-    if (run->done) Scheduler::runGuarded(run->done, "version files done");
-}
-
-void checkConnection(const std::shared_ptr<FetchRun>& run) {
-    const NetworkSettings& s = networkSettings();
-    httpClient().head(s.supportSiteUrl(QString::fromLatin1(kSupportCheckPath)), s.connectivityLimits(), nullptr,
-                      [run](const HttpResponse& r) {
-                          if (!r.failed() && r.status == 200) versionFileSlots().online = true;
-                          finishRun(run);
-                      });
-}
-
-void fetchNext(const std::shared_ptr<FetchRun>& run) {
-    if (run->next >= kVersionFileCount) {
-        if (versionFileSlots().online)
-            finishRun(run);
-        else
-            checkConnection(run);
-        return;
-    }
-    const size_t index = run->next++;
-    const VersionFile& file = kVersionFiles[index];
-    const NetworkSettings& s = networkSettings();
-    const QUrl url = s.versionServerUrl(QString::fromLatin1(file.path));
-    httpClient().get(url, s.versionFileLimits(), nullptr, [run, index, url](const HttpResponse& r) {
-        const VersionFile& f = kVersionFiles[index];
-        if (r.failed() || r.status != 200) {
-            logger().info(QStringLiteral("Version file %1 not fetched: %2")
-                              .arg(HttpClient::loggable(url), r.failed() ? r.error : QString::number(r.status)));
-        } else {
-            try {
-                const FirmwareDownloadInfo record = FirmwareDownloadInfo::fromJson(r.body);
-                if (record.isDataValid(f.model, f.region)) {
-                    versionFileSlots().records[index] = record;
-                } else {
-                    logger().warning(QString::fromLatin1(f.invalidLog));
-                    versionFileSlots().records[index].reset();
-                }
-                versionFileSlots().online = true;
-            } catch (const CorvaneError& e) {
-                logger().warning(QStringLiteral("Version file %1 skipped: %2").arg(HttpClient::loggable(url), e.text()));
-            }
-        }
-        fetchNext(run);
-    });
 }
 
 }  // namespace
@@ -276,56 +171,20 @@ QString FirmwareDownloadInfo::toString() const {
     }.join(QLatin1Char('\n'));
 }
 
-void FirmwareDownloadInfo::download(bool force, std::function<void()> done) {
-    VersionFileSlots& slots = versionFileSlots();
-    if (slots.downloaded && !force) {
-        if (done) Scheduler::runGuarded(done, "version files done");
-        return;
-    }
-    slots.online = false;
-    auto run = std::make_shared<FetchRun>();
-    run->done = std::move(done);
-    fetchNext(run);
+Region PublishedFirmwareSource::fileRegion(Model model, Region region) {
+    return model == Model::tkvrm20x ? region : Region::common;
 }
 
-bool FirmwareDownloadInfo::isOnline() { return versionFileSlots().online; }
-bool FirmwareDownloadInfo::isDownloaded() { return versionFileSlots().downloaded; }
-
-std::optional<FirmwareDownloadInfo> FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model model, Region region) {
-    return publishedFirmwareSource().forModel(model, fileRegion(model, region));
+std::optional<FirmwareDownloadInfo> PublishedFirmwareSource::getFirmwareDownloadInfoForModel(Model model,
+                                                                                          Region region) const {
+    return forModel(model, fileRegion(model, region));
 }
 
-bool FirmwareDownloadInfo::_getForceUpdateFlag(const std::optional<FirmwareDownloadInfo>& record, TargetType target) {
-    return record && record->target(target).forceUpdate;
-}
-
-bool FirmwareDownloadInfo::getUpdateForceFlag(Model model, Region region, TargetType target) {
+bool PublishedFirmwareSource::getUpdateForceFlag(Model model, Region region, TargetType target) const {
     const bool neckspeaker =
         target == TargetType::rxmcu || target == TargetType::rxskyworks || target == TargetType::rxintelligo;
     // The neck-speaker flags come from the TK-VRM40 record whatever the model.
     const auto record = neckspeaker ? getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common)
                                     : getFirmwareDownloadInfoForModel(model, region);
-    return _getForceUpdateFlag(record, target);
+    return record && record->target(target).forceUpdate;
 }
-
-bool FirmwareDownloadInfo::setUpdateForceFlag(Model model, Region region, TargetType target, bool value) {
-    const int i = VersionFileSlots::slotOf(model, fileRegion(model, region));
-    if (i < 0) return false;
-    auto& record = versionFileSlots().records[size_t(i)];
-    if (!record) return false;
-    record->target(target).forceUpdate = value;
-    return true;
-}
-
-void FirmwareDownloadInfo::resetForTesting() {
-    VersionFileSlots& slots = versionFileSlots();
-    for (auto& r : slots.records) r.reset();
-    slots.online = false;
-    slots.downloaded = false;
-}
-
-PublishedFirmwareSource& publishedFirmwareSource() {
-    return installedSource ? *installedSource : static_cast<PublishedFirmwareSource&>(versionFileSlots());
-}
-
-void setPublishedFirmwareSource(PublishedFirmwareSource* s) { installedSource = s; }

@@ -1,10 +1,8 @@
 #pragma once
-// The firmware versions the server publishes for one model and edition (one version file), the five version
-// files fetched once per run and checked by their digest, and the questions asked of them: which record
-// belongs to a device, is a device's firmware older than the published one, must a target be updated
-// whatever its version. Nothing is stored on disk; the records live for the run.
-#include <array>
-#include <functional>
+// The firmware versions the server publishes for one model and edition (one version file), checked by their
+// digest, and the questions asked of them: which record belongs to a device, is a device's firmware older than
+// the published one, must a target be updated whatever its version. The five files are fetched and held by
+// VersionFiles (version_files.h). Nothing is stored on disk; the records live for the run.
 #include <optional>
 
 #include <QByteArray>
@@ -92,48 +90,23 @@ struct FirmwareDownloadInfo {
     static QString expectedModelText(Model model, Region region);
     // One byte per character: the low 8 bits of each UTF-16 code unit (what the digests are taken over).
     static QByteArray low8Bits(const QString& text);
-
-    // One fetch run of the five version files, one after the other, then the connectivity check when none
-    // answered 200. Does nothing (done runs at once) when a run has completed and force is false. done runs
-    // when the run completes. Every failure is absorbed.
-    static void download(bool force = false, std::function<void()> done = {});
-    // Some version file or the connectivity check answered 200 in the latest run.
-    static bool isOnline();
-    // A fetch run has completed in this process.
-    static bool isDownloaded();
-
-    // The record of that model and edition from the process-wide source, or none. TK-VRM20 and TK-VRM40 by
-    // model alone, TK-VRM20X by edition. Sends nothing, does not fail.
-    static std::optional<FirmwareDownloadInfo> getFirmwareDownloadInfoForModel(Model model, Region region);
-    // The force flag of a target on a device of that model and edition; the neck-speaker targets always from
-    // the TK-VRM40 record. False when the record is absent.
-    static bool getUpdateForceFlag(Model model, Region region, TargetType target);
-    // Sets the force flag of a target in the fetched record of that model and edition (until a later fetch
-    // replaces it); false when that record is absent.
-    static bool setUpdateForceFlag(Model model, Region region, TargetType target, bool value);
-
-    // Forgets every record and both flags. Tests only.
-    static void resetForTesting();
-
-private:
-    static bool _getForceUpdateFlag(const std::optional<FirmwareDownloadInfo>& record, TargetType target);
 };
 
+// The published records a device's firmware is compared with: the version files as last fetched
+// (VersionFiles), or a test's own.
 class PublishedFirmwareSource {
 public:
     virtual ~PublishedFirmwareSource() = default;
-    // The published record for the model and edition as last fetched, or none.
+    // The record of the version file of that model and file edition as last fetched, or none.
     virtual std::optional<FirmwareDownloadInfo> forModel(Model model, Region region) const = 0;
-};
 
-// Knows no published versions.
-class NoPublishedFirmware : public PublishedFirmwareSource {
-public:
-    std::optional<FirmwareDownloadInfo> forModel(Model, Region) const override { return std::nullopt; }
+    // The record of a device of that model and edition, or none: TK-VRM20 and TK-VRM40 by model alone,
+    // TK-VRM20X by edition. Sends nothing, does not fail.
+    std::optional<FirmwareDownloadInfo> getFirmwareDownloadInfoForModel(Model model, Region region) const;
+    // The force flag of a target on a device of that model and edition; the neck-speaker targets always from
+    // the TK-VRM40 record. False when the record is absent.
+    bool getUpdateForceFlag(Model model, Region region, TargetType target) const;
+    // The edition of the version file a device of that model and edition reads: only TK-VRM20X has
+    // edition-specific files.
+    static Region fileRegion(Model model, Region region);
 };
-
-// The process-wide source: the five version-file slots filled by FirmwareDownloadInfo::download, unless a
-// test installs another.
-PublishedFirmwareSource& publishedFirmwareSource();
-// Installs s as the process-wide source (null restores the version-file slots).
-void setPublishedFirmwareSource(PublishedFirmwareSource* s);

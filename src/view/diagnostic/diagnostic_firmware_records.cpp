@@ -1,21 +1,16 @@
 #include "view/diagnostic/diagnostic_firmware_records.h"
 
+#include "model/firmware/version_files.h"
+
 namespace diagnosticFirmware {
-namespace {
-Editor& editor() {
-    static Editor e;
-    return e;
-}
-}  // namespace
 
-std::optional<FirmwareDownloadInfo> record(Model model, Region region) {
-    return FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(model, region);
+std::optional<FirmwareDownloadInfo> record(const VersionFiles& files, Model model, Region region) {
+    return files.getFirmwareDownloadInfoForModel(model, region);
 }
 
-bool change(Model model, Region region, const std::function<void(FirmwareDownloadInfo&)>& edit) {
-    if (auto& e = editor()) return e(model, region, edit);
-    // The fetched record itself: only its force flags can change, each through the record's own setter.
-    const auto before = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(model, region);
+bool change(VersionFiles& files, Model model, Region region, const std::function<void(FirmwareDownloadInfo&)>& edit) {
+    // The fetched record itself: only its force flags can change, each through the files' own setter.
+    const auto before = files.getFirmwareDownloadInfoForModel(model, region);
     if (!before) return false;
     FirmwareDownloadInfo after = *before;
     edit(after);
@@ -24,10 +19,9 @@ bool change(Model model, Region region, const std::function<void(FirmwareDownloa
         const TargetType t = *targetTypeFromIndex(i);
         const bool flag = after.target(t).forceUpdate;
         if (flag != before->target(t).forceUpdate)
-            changed = FirmwareDownloadInfo::setUpdateForceFlag(model, region, t, flag) && changed;
+            changed = files.setUpdateForceFlag(model, region, t, flag) && changed;
     }
     return changed;
 }
 
-void setEditor(Editor e) { editor() = std::move(e); }
 }  // namespace diagnosticFirmware

@@ -6,11 +6,10 @@
 
 #include "model/firmware/firmware_download_info.h"
 
+class VersionFiles;
+
 namespace diagnosticFirmware {
-std::optional<FirmwareDownloadInfo> record(Model model, Region region);
-// Applies edit to the record held in memory; false when that record is absent.
-bool change(Model model, Region region, const std::function<void(FirmwareDownloadInfo&)>& edit);
-// Who changes a record in memory (tests install an editor over their own records).
-using Editor = std::function<bool(Model, Region, const std::function<void(FirmwareDownloadInfo&)>&)>;
-void setEditor(Editor editor);
+std::optional<FirmwareDownloadInfo> record(const VersionFiles& files, Model model, Region region);
+// Applies edit to the record held in files; false when that record is absent.
+bool change(VersionFiles& files, Model model, Region region, const std::function<void(FirmwareDownloadInfo&)>& edit);
 }  // namespace diagnosticFirmware

@@ -522,8 +522,8 @@ void DiagnosticScreen::rebuildFirmware() {
             break;
     }
     const QString noData = QStringLiteral("(no data)");
-    const auto txRecord = diagnosticFirmware::record(rows.txRecord.first, rows.txRecord.second);
-    const auto rxRecord = diagnosticFirmware::record(rows.rxRecord.first, rows.rxRecord.second);
+    const auto txRecord = diagnosticFirmware::record(_services.versionFiles, rows.txRecord.first, rows.txRecord.second);
+    const auto rxRecord = diagnosticFirmware::record(_services.versionFiles, rows.rxRecord.first, rows.rxRecord.second);
     auto* txRow = infoRow(rows.tx, txRecord ? transmitterPublished(*txRecord, r->model == Model::tkvrm40) : noData, body);
     txRow->setObjectName(QStringLiteral("publishedTransmitter"));
     l->addWidget(txRow);
@@ -547,7 +547,7 @@ void DiagnosticScreen::rebuildFirmware() {
                                 rowStyle(), true, body));
     const Model model = r->model;
     const Region region = r->region;
-    const auto own = diagnosticFirmware::record(model, region);
+    const auto own = diagnosticFirmware::record(_services.versionFiles, model, region);
     struct Chip {
         const char* name;
         UpdateTarget FirmwareDownloadInfo::*target;
@@ -561,7 +561,7 @@ void DiagnosticScreen::rebuildFirmware() {
         auto member = chip.target;
         l->addWidget(serviceSwitch(QStringLiteral("     ") + QLatin1String(chip.name), own && ((*own).*member).forceUpdate,
                                    [this, model, region, member](bool v) {
-                                       diagnosticFirmware::change(model, region, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
+                                       diagnosticFirmware::change(_services.versionFiles, model, region, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
                                        if (_firmwareOpen) rebuildFirmware();
                                    }, body));
     }
@@ -573,7 +573,7 @@ void DiagnosticScreen::rebuildFirmware() {
         l->addWidget(serviceSwitch(QStringLiteral("     ") + QLatin1String(chip.name), own && ((*own).*member).forceUpdate,
                                    [this, member](bool v) {
                                        for (const auto& [m, g] : allRecords)
-                                           diagnosticFirmware::change(m, g, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
+                                           diagnosticFirmware::change(_services.versionFiles, m, g, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
                                        if (_firmwareOpen) rebuildFirmware();
                                    }, body));
     }

@@ -17,7 +17,7 @@
 
 #include "gen/assets.gen.h"
 #include "l10n/app_localizations.h"
-#include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/browser_opener.h"
 #include "platform/logger.h"
@@ -313,7 +313,7 @@ void FirmwareUpdateDownloadScreen::updateStart() {
     const auto device = _services.firmware.value().corvaneModel;
     if (!device) return;
     _pressed = true;
-    const auto info = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(device->model, device->region);
+    const auto info = _services.versionFiles.getFirmwareDownloadInfoForModel(device->model, device->region);
     _dialog = showFirmwareLoadingDialog(this);
     const Millis start = scheduler().now();
     if (!info || info->firmware.isEmpty()) {

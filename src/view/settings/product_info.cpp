@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
-#include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "repositories/app_settings_repository.h"
 #include "services/message_bar_host.h"
@@ -22,13 +22,6 @@
 #include "view/util/size_extension.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
-
-FirmwareVersionCheck& firmwareVersionCheck() {
-    // The version files fetched again (every fetch ends, on its time-out at the latest) and their online flag.
-    static FirmwareVersionCheck check{[](std::function<void()> done) { FirmwareDownloadInfo::download(true, std::move(done)); },
-                                      [] { return FirmwareDownloadInfo::isOnline(); }};
-    return check;
-}
 
 namespace {
 bool isReady(const CorvaneModel& m) {
@@ -125,10 +118,11 @@ void ProductInfo::blink(int n) {
 
 void ProductInfo::checkLatestFirmwareVersion() {
     QPointer<ProductInfo> self(this);
-    firmwareVersionCheck().fetch([self] {
+    // The version files fetched again (every fetch ends, on its time-out at the latest).
+    _services.versionFiles.download(true, [self] {
         if (!self) return;  // the pane is gone: nothing to show or compare
         self->build();
-        if (!firmwareVersionCheck().isOnline()) {
+        if (!self->_services.versionFiles.isOnline()) {
             showBar(self->_services.vm, AppLocalizations::of().productInfoOfflineText());
             return;
         }
@@ -138,7 +132,8 @@ void ProductInfo::checkLatestFirmwareVersion() {
             // An entry may have gone while the files were fetched.
             if (!entry || !registry.has(entry->uuid)) continue;
             const CorvaneModelPtr r = registry.get(entry->uuid);
-            vm.actions().updateNeckspeakerVersion(r->rxMcuVersion, r->rxSkyworksVersion, r->rxIntelligoVersion, r->uuid);
+            vm.actions().updateNeckspeakerVersion(self->_services.versionFiles, r->rxMcuVersion, r->rxSkyworksVersion,
+                                                  r->rxIntelligoVersion, r->uuid);
         }
     });
 }
@@ -263,7 +258,7 @@ void ProductInfo::build() {
         _status = Status::privacyNotAgreed;
         add(centred(t.productInfoPrivacyTitle(), MyTextStyles::displaySettingAddDevice(), QStringLiteral("status")));
         add(centred(t.productInfoPrivacyText(), MyTextStyles::displayMediumClip(), QStringLiteral("statusText")));
-    } else if (!firmwareVersionCheck().isOnline()) {
+    } else if (!_services.versionFiles.isOnline()) {
         _status = Status::offline;
         add(centred(t.productInfoOfflineTitle(), MyTextStyles::displaySettingAddDevice(), QStringLiteral("status")));
         add(centred(t.productInfoOfflineText(), MyTextStyles::displayMediumClip(), QStringLiteral("statusText")));

@@ -3,8 +3,6 @@
 // per neck speaker, and the firmware state with the way into the update. ProductInfo is the desktop pane
 // (it falls back to the hint text when the device is not connected); ProductInfoScreen the phone layout's
 // page "/home/product_info", which returns to "/home" once the device stops being ready.
-#include <functional>
-
 #include <QWidget>
 
 #include "model/corvane_model.h"
@@ -59,9 +57,3 @@ private:
     ProductInfo* _pane;
 };
 
-// The version files' fetch and its online flag, as the pane uses them. fetch runs done when the run ends.
-struct FirmwareVersionCheck {
-    std::function<void(std::function<void()> done)> fetch;
-    std::function<bool()> isOnline;
-};
-FirmwareVersionCheck& firmwareVersionCheck();

@@ -1,5 +1,6 @@
 #include "view/shell/process_services.h"
 
+#include "model/firmware/version_files.h"
 #include "model/managers/ble_manager.h"
 #include "model/managers/corvane_manager.h"
 #include "model/repositories/corvane_list_manager.h"
@@ -29,5 +30,6 @@ PageServices processWideServices() {
                         AppSettingsRepository::instance(),
                         WindowSettingsRepository::instance(),
                         windowService(),
-                        bleManager()};
+                        bleManager(),
+                        versionFiles()};
 }

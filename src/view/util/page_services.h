@@ -2,8 +2,8 @@
 // What the pages work with, handed to each page by the shell (tests build their own set): the control
 // view-model, the device registry and manager, the firmware-update and microphone-test services, the state
 // holders and the stored flags, the theme holders, the settings repositories, the window and the Bluetooth
-// helpers. Every member
-// outlives the pages; a page keeps a copy of the set and hands it to the widgets it builds.
+// helpers, and the published version files. Every member outlives the pages; a page keeps a copy of the set
+// and hands it to the widgets it builds.
 #include <QColor>
 
 #include "platform/state_holder.h"
@@ -18,6 +18,7 @@ class MicTestService;
 class QorControlViewModel;
 class StateHolders;
 class ThemeDataNotifier;
+class VersionFiles;
 class WindowService;
 class WindowSettingsRepository;
 
@@ -35,4 +36,5 @@ struct PageServices {
     WindowSettingsRepository& windowSettings;
     WindowService& window;
     BleManager& bluetooth;
+    VersionFiles& versionFiles;
 };

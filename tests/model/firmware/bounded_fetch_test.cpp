@@ -9,6 +9,7 @@
 
 #include "model/firmware/firmware_download_info.h"
 #include "model/firmware/firmware_file.h"
+#include "model/firmware/version_files.h"
 #include "platform/http_client.h"
 #include "platform/network_settings.h"
 #include "support/firmware_fixtures.h"
@@ -128,16 +129,17 @@ TEST_F(BoundedFetchTest, AVersionFileRunEndsWhateverEveryServerSends) {
     QElapsedTimer clock;
     clock.start();
     bool done = false;
-    FirmwareDownloadInfo::download(true, [&] { done = true; });
+    VersionFiles versions;
+    versions.download(true, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
     // Five files of at most 0.8 s each and the connectivity check's 0.8 s.
     EXPECT_LT(clock.elapsed(), 6 * 800 + 3000);
     EXPECT_EQ(server.requests.size(), 6);
     for (Region r : {Region::common, Region::lumenfall, Region::duskmire})
-        EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, r));
-    EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
-    EXPECT_FALSE(FirmwareDownloadInfo::isOnline());
-    EXPECT_TRUE(FirmwareDownloadInfo::isDownloaded());
+        EXPECT_FALSE(versions.getFirmwareDownloadInfoForModel(Model::tkvrm20x, r));
+    EXPECT_FALSE(versions.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
+    EXPECT_FALSE(versions.isOnline());
+    EXPECT_TRUE(versions.isDownloaded());
     EXPECT_LT(residentmemory::peak() - before, 64 * kMiB);
     EXPECT_LT(turns.longestMs(), 3000);  // generous: the server shares the thread, the machine may be loaded
 }

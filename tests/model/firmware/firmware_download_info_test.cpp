@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "platform/network_settings.h"
 #include "platform/scheduler.h"
 #include "support/fake_http_client.h"
@@ -17,12 +18,8 @@ protected:
     void SetUp() override {
         networkSettings().reset();
         networkSettings().setSalt(vfix::kSalt);
-        FirmwareDownloadInfo::resetForTesting();
     }
-    void TearDown() override {
-        networkSettings().reset();
-        FirmwareDownloadInfo::resetForTesting();
-    }
+    void TearDown() override { networkSettings().reset(); }
 };
 
 TEST(FirmwareDigest, KnownVectorAndLow8Bits) {
@@ -184,12 +181,13 @@ protected:
     // Runs a fetch to its end.
     void run(bool force) {
         bool done = false;
-        FirmwareDownloadInfo::download(force, [&] { done = true; });
+        files.download(force, [&] { done = true; });
         for (int i = 0; i < 50 && !done; ++i) fs.runPending();
         ASSERT_TRUE(done);
     }
     FakeScheduler fs;
     FakeHttpClient http;
+    VersionFiles files;
 };
 
 TEST_F(FetchRunTest, FiveFilesInOrderIntoTheirSlots) {
@@ -201,16 +199,16 @@ TEST_F(FetchRunTest, FiveFilesInOrderIntoTheirSlots) {
     run(false);
     EXPECT_EQ(http.requests, QStringList({"GET " + file("tkvrm40"), "GET " + file("tkvrm20"), "GET " + file("tkvrm20x"),
                                           "GET " + file("tkvrm20xlm"), "GET " + file("tkvrm20xdk")}));
-    EXPECT_TRUE(FirmwareDownloadInfo::isOnline());
-    EXPECT_TRUE(FirmwareDownloadInfo::isDownloaded());
-    const auto vrm40 = FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::lumenfall);
+    EXPECT_TRUE(files.isOnline());
+    EXPECT_TRUE(files.isDownloaded());
+    const auto vrm40 = files.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::lumenfall);
     ASSERT_TRUE(vrm40);
     EXPECT_EQ(vrm40->txhdmi.version, QLatin1String("0001A2B4"));
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
-    EXPECT_EQ(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::common)->model,
+    EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
+    EXPECT_EQ(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::common)->model,
               QLatin1String("tk-vrm20x"));
-    EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::lumenfall));
-    EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::duskmire));
+    EXPECT_FALSE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::lumenfall));
+    EXPECT_FALSE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::duskmire));
     // Every request carries the version-file time-out.
     for (Millis t : http.timeouts) EXPECT_EQ(t, networkSettings().versionFileTimeout());
 
@@ -220,26 +218,26 @@ TEST_F(FetchRunTest, FiveFilesInOrderIntoTheirSlots) {
     EXPECT_TRUE(http.requests.isEmpty());
     http.clear();
     bool onlineDuringRun = true;
-    FirmwareDownloadInfo::download(true);
-    onlineDuringRun = FirmwareDownloadInfo::isOnline();
+    files.download(true);
+    onlineDuringRun = files.isOnline();
     for (int i = 0; i < 50; ++i) fs.runPending();
     EXPECT_FALSE(onlineDuringRun);
     EXPECT_EQ(http.requests.size(), 6);  // five 404s, then the connectivity check
     EXPECT_EQ(http.requests.last(), "HEAD " + supportPage());
-    EXPECT_FALSE(FirmwareDownloadInfo::isOnline());
+    EXPECT_FALSE(files.isOnline());
     // 404 keeps what an earlier run stored.
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
+    EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
 }
 
 TEST_F(FetchRunTest, BadDigestEmptiesAFilledSlotAndTheConnectivityCheckDecidesOnline) {
     http.answer(file("tkvrm20"), {200, vfix::valid("tk-vrm20"), {}});
     run(false);
-    ASSERT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
+    ASSERT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
     EXPECT_FALSE(http.requests.join(' ').contains("HEAD"));
     http.answer(file("tkvrm20"), {200, vfix::tampered("tk-vrm20"), {}});
     run(true);
-    EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
-    EXPECT_TRUE(FirmwareDownloadInfo::isOnline());  // it answered 200
+    EXPECT_FALSE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
+    EXPECT_TRUE(files.isOnline());  // it answered 200
 
     // Nothing answers 200: the support page's HEAD decides.
     struct Case {
@@ -252,7 +250,7 @@ TEST_F(FetchRunTest, BadDigestEmptiesAFilledSlotAndTheConnectivityCheckDecidesOn
             http.answer(file(n), {0, {}, "Request failed: HostNotFoundError"});
         http.answer(supportPage(), c.head);
         run(true);
-        EXPECT_EQ(FirmwareDownloadInfo::isOnline(), c.online) << c.head.status;
+        EXPECT_EQ(files.isOnline(), c.online) << c.head.status;
         EXPECT_EQ(http.requests.size(), 6);
     }
 }
@@ -261,22 +259,46 @@ TEST_F(FetchRunTest, ForceFlags) {
     http.answer(file("tkvrm40"), {200, vfix::valid("tk-vrm40"), {}});
     http.answer(file("tkvrm20x"), {200, vfix::valid("tk-vrm20x"), {}});
     run(false);
-    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20x, Region::common, T::rxmcu));
+    EXPECT_FALSE(files.getUpdateForceFlag(Model::tkvrm20x, Region::common, T::rxmcu));
     // A neck-speaker flag on the TK-VRM40 record counts for every model.
-    ASSERT_TRUE(FirmwareDownloadInfo::setUpdateForceFlag(Model::tkvrm40, Region::common, T::rxmcu, true));
-    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20x, Region::common, T::rxmcu));
-    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20, Region::common, T::rxmcu));
+    ASSERT_TRUE(files.setUpdateForceFlag(Model::tkvrm40, Region::common, T::rxmcu, true));
+    EXPECT_TRUE(files.getUpdateForceFlag(Model::tkvrm20x, Region::common, T::rxmcu));
+    EXPECT_TRUE(files.getUpdateForceFlag(Model::tkvrm20, Region::common, T::rxmcu));
     // A transmitter flag counts only on its own record; an absent record gives false.
-    ASSERT_TRUE(FirmwareDownloadInfo::setUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp, true));
-    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp));
-    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20x, Region::common, T::txdsp));
-    EXPECT_FALSE(FirmwareDownloadInfo::setUpdateForceFlag(Model::tkvrm20, Region::common, T::txdsp, true));
-    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20, Region::common, T::txdsp));
+    ASSERT_TRUE(files.setUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp, true));
+    EXPECT_TRUE(files.getUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp));
+    EXPECT_FALSE(files.getUpdateForceFlag(Model::tkvrm20x, Region::common, T::txdsp));
+    EXPECT_FALSE(files.setUpdateForceFlag(Model::tkvrm20, Region::common, T::txdsp, true));
+    EXPECT_FALSE(files.getUpdateForceFlag(Model::tkvrm20, Region::common, T::txdsp));
     // The record the TK-VRM40 asks about carries the flag.
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common)->rxmcu.forceUpdate);
+    EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common)->rxmcu.forceUpdate);
     // A later fetch replaces the record and its flags.
     run(true);
-    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20x, Region::common, T::rxmcu));
+    EXPECT_FALSE(files.getUpdateForceFlag(Model::tkvrm20x, Region::common, T::rxmcu));
+}
+
+// Each object holds its own records and flags; a run still going when its object is destroyed ends without
+// touching anything.
+TEST_F(FetchRunTest, ObjectsKeepTheirOwnRecordsAndARunMayOutliveItsObject) {
+    http.answer(file("tkvrm40"), {200, vfix::valid("tk-vrm40"), {}});
+    run(false);
+    VersionFiles other;
+    EXPECT_FALSE(other.isDownloaded());
+    EXPECT_FALSE(other.isOnline());
+    EXPECT_FALSE(other.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
+    EXPECT_FALSE(other.setUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp, true));
+    ASSERT_TRUE(files.setUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp, true));
+    EXPECT_TRUE(files.getUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp));
+
+    bool done = false;
+    {
+        VersionFiles gone;
+        gone.download(true, [&] { done = true; });
+    }
+    for (int i = 0; i < 50 && !done; ++i) fs.runPending();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(files.getUpdateForceFlag(Model::tkvrm40, Region::common, T::txdsp));
+    EXPECT_FALSE(other.isDownloaded());
 }
 
 }  // namespace

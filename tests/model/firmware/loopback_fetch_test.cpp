@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "model/firmware/firmware_file.h"
 #include "platform/http_client.h"
 #include "platform/network_settings.h"
@@ -36,9 +37,10 @@ protected:
     }
     bool fetch(bool force) {
         bool done = false;
-        FirmwareDownloadInfo::download(force, [&] { done = true; });
+        files.download(force, [&] { done = true; });
         return QTest::qWaitFor([&] { return done; }, 10000);
     }
+    VersionFiles files;
     struct Download {
         bool finished = false;
         std::optional<FirmwareFile> file;
@@ -64,9 +66,9 @@ TEST_F(LoopbackTest, VersionFileRun) {
     server.route(filePath("tkvrm20xlm"), {.body = vfix::valid("tk-vrm20x-lm")});
     server.route(filePath("tkvrm20xdk"), {.body = vfix::valid("tk-vrm20x-dk")});
     ASSERT_TRUE(fetch(false));
-    EXPECT_TRUE(FirmwareDownloadInfo::isOnline());
+    EXPECT_TRUE(files.isOnline());
     for (Region r : {Region::common, Region::lumenfall, Region::duskmire})
-        EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, r));
+        EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, r));
 
     // Forced again: 404 keeps a slot, a bad digest empties one, a non-object is skipped (keeps its slot),
     // a stalled file times out and the run still ends.
@@ -80,12 +82,12 @@ TEST_F(LoopbackTest, VersionFileRun) {
     QStringList expected;
     for (const char* n : kFiles) expected << "GET " + filePath(n);
     EXPECT_EQ(server.requests.join("\n").toStdString(), expected.join("\n").toStdString());
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
-    EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::common));
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::lumenfall));
-    EXPECT_FALSE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::duskmire));
-    EXPECT_TRUE(FirmwareDownloadInfo::isOnline());
+    EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
+    EXPECT_FALSE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
+    EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::common));
+    EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::lumenfall));
+    EXPECT_FALSE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20x, Region::duskmire));
+    EXPECT_TRUE(files.isOnline());
 }
 
 TEST_F(LoopbackTest, NoFileAnsweredSoTheSupportPageIsAsked) {
@@ -93,11 +95,11 @@ TEST_F(LoopbackTest, NoFileAnsweredSoTheSupportPageIsAsked) {
     ASSERT_TRUE(fetch(false));
     ASSERT_EQ(server.requests.size(), 6);
     EXPECT_EQ(server.requests.last(), "HEAD " + kSupportPage);
-    EXPECT_TRUE(FirmwareDownloadInfo::isOnline());
+    EXPECT_TRUE(files.isOnline());
     server.route(kSupportPage, {.status = 500});
     ASSERT_TRUE(fetch(true));
-    EXPECT_FALSE(FirmwareDownloadInfo::isOnline());
-    EXPECT_TRUE(FirmwareDownloadInfo::isDownloaded());
+    EXPECT_FALSE(files.isOnline());
+    EXPECT_TRUE(files.isDownloaded());
 }
 
 TEST_F(LoopbackTest, ImageDownloads) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <map>
 
+#include "model/firmware/version_files.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
@@ -27,6 +28,7 @@
 #include "view/diagnostic/diagnostic_firmware_records.h"
 #include "view/diagnostic/diagnostic_screen.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
+#include "view/shell/services_with.h"
 #include "view/shell/shell_fixture.h"
 #include "view_model/qor_control_view_model.h"
 #include "services/device_objects.h"
@@ -60,17 +62,8 @@ protected:
         setEncryptedStore(&secure);
         clipboard().setRecordingForTesting(true);
         localeProvider().set("en");
-        diagnosticFirmware::setEditor([this](Model m, Region r, const std::function<void(FirmwareDownloadInfo&)>& edit) {
-            auto it = records.find({m, r});
-            if (it == records.end()) return false;
-            edit(it->second);
-            return true;
-        });
-        setPublishedFirmwareSource(&source);
     }
     void TearDown() override {
-        setPublishedFirmwareSource(nullptr);
-        diagnosticFirmware::setEditor(nullptr);
         clipboard().setRecordingForTesting(false);
         loadingProvider().update(false);
         setEncryptedStore(nullptr);
@@ -80,19 +73,28 @@ protected:
         corvaneListManager().registerModel(std::make_shared<CorvaneModel>(m), true);
         qorControlViewModelProvider().selectCorvane(m.uuid);
     }
-    struct Source : PublishedFirmwareSource {
+    // The run's services with the test's version files.
+    PageServices pageServices() { return servicesWith(services(), {.versionFiles = files}); }
+
+    // Version files over the test's records.
+    struct Source : VersionFiles {
         explicit Source(std::map<std::pair<Model, Region>, FirmwareDownloadInfo>* r) : records(r) {}
         std::map<std::pair<Model, Region>, FirmwareDownloadInfo>* records;
         std::optional<FirmwareDownloadInfo> forModel(Model m, Region r) const override {
-            // TK-VRM20 and TK-VRM40 by model alone.
-            if (m != Model::tkvrm20x) r = Region::common;
             auto it = records->find({m, r});
             if (it == records->end()) return std::nullopt;
             return it->second;
         }
+        bool setUpdateForceFlag(Model m, Region r, TargetType t, bool value) override {
+            auto it = records->find({m, fileRegion(m, r)});
+            if (it == records->end()) return false;
+            it->second.target(t).forceUpdate = value;
+            return true;
+        }
     };
     std::map<std::pair<Model, Region>, FirmwareDownloadInfo> records;
     Source source{&records};
+    VersionFiles* files = &source;
     InMemoryEncryptedStore secure;
     ScopedLook ownLook{Look().withAppVersion("1.2.3(4)")};
 };
@@ -128,7 +130,7 @@ TEST_F(DiagnosticScreenTest, RowsAndVersionTextByModel) {
     EXPECT_EQ(DiagnosticScreen::transmitterText(vrm20), "TX-214--105");  // the versions known so far
 
     select(device(Model::tkvrm20));
-    DiagnosticScreen page(services());
+    DiagnosticScreen page(pageServices());
     EXPECT_EQ(page.downloadButton(), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("infoRow6"), nullptr);  // no Bluetooth Address row
     CorvaneModel vrm40 = device(Model::tkvrm40);
@@ -152,7 +154,7 @@ TEST_F(DiagnosticScreenTest, CopyActionsPutTheTextsOnTheClipboardWithTheirMessag
     select(device(Model::tkvrm40));
     QWidget home;
     auto* host = new MessageBarHostWidget(&home);
-    auto* page = new DiagnosticScreen(services(), false, &home);
+    auto* page = new DiagnosticScreen(pageServices(), false, &home);
     home.resize(1024, 768);
     home.show();
     page->copyVersionInfo();
@@ -166,7 +168,7 @@ TEST_F(DiagnosticScreenTest, CopyActionsPutTheTextsOnTheClipboardWithTheirMessag
 
 TEST_F(DiagnosticScreenTest, TheSaveDialogDecidesAndACancelTurnsTheOverlayOff) {
     select(device(Model::tkvrm40));
-    DiagnosticScreen page(services());
+    DiagnosticScreen page(pageServices());
     fileDialog().setNextFileName(QString());  // Cancel
     page.downloadLog();
     EXPECT_FALSE(loadingProvider().value());
@@ -208,7 +210,7 @@ TEST_F(DiagnosticScreenTest, TheSaveDialogDecidesAndACancelTurnsTheOverlayOff) {
 
 TEST_F(DiagnosticScreenTest, TheLampFlagsAreNeverBothOffAndThePickerFollowsTheRecordWithoutSending) {
     select(device(Model::tkvrm40));
-    DiagnosticScreen page(services());
+    DiagnosticScreen page(pageServices());
     EXPECT_EQ(page.pickerColor().rgb(), QColor(0x10, 0x20, 0x30).rgb());  // took over the left colour
     page.setRightLamp(false);
     page.setLeftLamp(false);  // would leave none: the right comes back with its colour
@@ -231,7 +233,7 @@ TEST_F(DiagnosticScreenTest, TheLampFlagsAreNeverBothOffAndThePickerFollowsTheRe
 
 TEST_F(DiagnosticScreenTest, FirmwarePanelShowsTheEditionsRecordsAndTheNeckSpeakerSwitchSetsAllFive) {
     select(device(Model::tkvrm20x, Region::lumenfall));
-    DiagnosticScreen page(services());
+    DiagnosticScreen page(pageServices());
     page.setFirmwarePanelOpen(true);
     auto value = [&](const char* row) { return page.findChild<QWidget*>(row)->findChildren<QLabel*>().at(1)->text(); };
     auto label = [&](const char* row) { return page.findChild<QWidget*>(row)->findChildren<QLabel*>().at(0)->text(); };
@@ -272,40 +274,38 @@ TEST_F(DiagnosticScreenTest, FirmwarePanelShowsTheEditionsRecordsAndTheNeckSpeak
     EXPECT_TRUE(privacyPolicyAgreementNotifier().value());
 }
 
-// Without a test's own records the switches act on the fetched version files themselves: the flags the
+// With fetched version files the switches act on their records themselves: the flags the
 // firmware update reads change, the transmitter's on its own record, the neck speaker's on every record.
 TEST_F(DiagnosticScreenTest, FirmwareSwitchesSetTheFetchedRecordsForceFlags) {
-    diagnosticFirmware::setEditor(nullptr);
-    setPublishedFirmwareSource(nullptr);
+    VersionFiles fetched;
+    files = &fetched;
     networkSettings().setSalt(vfix::kSalt);
     networkSettings().setVersionHost("versions.test");
-    FirmwareDownloadInfo::resetForTesting();
     FakeHttpClient http;
     http.immediate = true;
     for (const auto& [file, model] : {std::pair{"tkvrm40", "tk-vrm40"}, std::pair{"tkvrm20", "tk-vrm20"}})
         http.answer(QStringLiteral("https://versions.test/vovizoz/CORVANE/") + file + "_version.json",
                     {200, vfix::valid(model), {}});
-    bool fetched = false;
-    FirmwareDownloadInfo::download(true, [&] { fetched = true; });
-    ASSERT_TRUE(fetched);
+    bool done = false;
+    fetched.download(true, [&] { done = true; });
+    ASSERT_TRUE(done);
 
     select(device(Model::tkvrm40));
-    DiagnosticScreen page(services());
+    DiagnosticScreen page(pageServices());
     page.setFirmwarePanelOpen(true);
     auto flip = [&](const char* name) {
         QTest::mouseClick(page.findChild<MySwitchListTile*>(name), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     flip("HDMI");
-    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txhdmi));
-    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txnxp));
+    EXPECT_TRUE(fetched.getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txhdmi));
+    EXPECT_FALSE(fetched.getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txnxp));
     EXPECT_TRUE(page.findChild<MySwitchListTile*>("HDMI")->value());
     flip("MCU");
-    EXPECT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common)->rxmcu.forceUpdate);
-    EXPECT_TRUE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm20x, Region::common, TargetType::rxmcu));
+    EXPECT_TRUE(fetched.getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common)->rxmcu.forceUpdate);
+    EXPECT_TRUE(fetched.getUpdateForceFlag(Model::tkvrm20x, Region::common, TargetType::rxmcu));
     flip("HDMI");
-    EXPECT_FALSE(FirmwareDownloadInfo::getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txhdmi));
-    FirmwareDownloadInfo::resetForTesting();
+    EXPECT_FALSE(fetched.getUpdateForceFlag(Model::tkvrm40, Region::common, TargetType::txhdmi));
     networkSettings().reset();
 }
 
@@ -333,7 +333,7 @@ TEST_F(DiagnosticScreenTest, RendersWithBothPanelsOpenInBothLanguages) {
     for (const char* lang : {"en", "ja"}) {
         localeProvider().set(lang);
         QWidget home;
-        auto* page = new DiagnosticScreen(services(), false, &home);
+        auto* page = new DiagnosticScreen(pageServices(), false, &home);
         home.resize(1024, 768);
         page->resize(1024, 768);
         home.show();
@@ -362,7 +362,7 @@ TEST_F(DiagnosticScreenTest, RendersWithBothPanelsOpenInBothLanguages) {
 TEST_F(DiagnosticScreenTest, RecordsUpdateTheRowsInPlaceAndTheModelKindRebuildsThem) {
     CorvaneModel m = device(Model::tkvrm40);
     select(m);
-    DiagnosticScreen page(services());
+    DiagnosticScreen page(pageServices());
     QPointer<QWidget> info = page.findChild<QWidget*>("diagnosticInfo");
     QPointer<QWidget> row = page.findChild<QWidget*>("infoRow7");
     QPointer<QWidget> download = page.downloadButton();

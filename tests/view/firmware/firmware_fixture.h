@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "platform/browser_opener.h"
 #include "platform/close_guard.h"
 #include "support/firmware_transfer_files.h"
@@ -18,8 +18,8 @@
 #include "view/theme/elevated_button.h"
 #include "view/shell/services_with.h"
 
-// Publishes one record for every model.
-class FixedPublished : public PublishedFirmwareSource {
+// Publishes one record for every model, whatever a fetch stores.
+class FixedPublished : public VersionFiles {
 public:
     std::optional<FirmwareDownloadInfo> info;
     std::optional<FirmwareDownloadInfo> forModel(Model, Region) const override { return info; }
@@ -36,7 +36,7 @@ protected:
         FirmwareUpdateScreen::isPickingFile = false;
         FirmwareUpdateScreen::isWindowCloseDialogShown = false;
         // The neck-speaker slot is the one the fixture's discovery fills.
-        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receivers};
+        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receivers, published};
         deps.chooseFile = [this](const QString& ext) {
             ++chooserCalls;
             if (duringChoice) duringChoice();
@@ -51,7 +51,6 @@ protected:
         OnWindowCloseDialog::exitFunction() = [this](int code) { exits.push_back(code); };
         browserOpener().setRecordingForTesting(true);
         published.info.reset();
-        setPublishedFirmwareSource(&published);
     }
 
     void TearDown() override {
@@ -59,15 +58,14 @@ protected:
         service.reset();
         OnWindowCloseDialog::exitFunction() = nullptr;
         browserOpener().setRecordingForTesting(false);
-        setPublishedFirmwareSource(nullptr);
         closeGuard().setPreventClose(false);
     }
 
     FirmwareUpdateService& svc() { return *service; }
 
-    // The run's services with the test's firmware update service.
+    // The run's services with the test's firmware update service and the published records the pages read.
     PageServices servicesWith(FirmwareUpdateService& firmware) const {
-        return ::servicesWith(services(), {.firmware = &firmware});
+        return ::servicesWith(services(), {.firmware = &firmware, .versionFiles = pageFiles});
     }
     PageServices appServices() override { return servicesWith(*service); }
 
@@ -109,6 +107,8 @@ protected:
     }
 
     FixedPublished published;
+    // What the pages read: the fixture's record unless a test hands them other version files.
+    VersionFiles* pageFiles = &published;
     std::unique_ptr<FirmwareUpdateService> service;
     HomeTablet* home = nullptr;
     FirmwareUpdateScreen* section = nullptr;

@@ -513,7 +513,7 @@ TEST_F(FirmwareFixture, UpdatingPageTable) {
         {QorDeviceType::transmitter, true, false, CommunicationType::usb, "Transmitter firmware update is complete.", "", "Close this application"},
     };
     for (const auto& c : cases) {
-        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository()};
+        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository(), published};
         deps.exitProcess = [this](int code) { exits.push_back(code); };
         auto fresh = std::make_unique<FirmwareUpdateService>(deps);
         auto record = std::make_shared<CorvaneModel>();
@@ -610,7 +610,7 @@ TEST_F(FirmwareFixture, ErrorPageAdviceByModelAndCloseEndsWithZero) {
             record->model = *c.model;
             svc().updateCorvaneModel(record);
         } else {
-            FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository()};
+            FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository(), published};
             service = std::make_unique<FirmwareUpdateService>(deps);
             app.reset();
             openSection();

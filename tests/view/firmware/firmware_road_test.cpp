@@ -119,9 +119,12 @@ protected:
         FirmwareFixture::SetUp();
         ASSERT_TRUE(server.isListening());
         installLoopbackNetwork(client, server);
-        setPublishedFirmwareSource(nullptr);
-        // A service that really downloads; exits recorded.
-        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository()};
+        // The run's version files, which the run's view-model compares the devices with, fetched for real (the
+        // record stays there for the rest of this program; no later test here reads it); a service that really
+        // downloads, following them; exits recorded.
+        pageFiles = &versionFiles();
+        FirmwareUpdateService::Dependencies deps{corvaneManager(), corvaneListManager(), receiverRepository(),
+                                                 versionFiles()};
         deps.exitProcess = [this](int code) { exits.push_back(code); };
         service = std::make_unique<FirmwareUpdateService>(deps);
     }
@@ -153,9 +156,9 @@ TEST_F(RoadTest, FromTheBannerToCloseAgainstTheVirtualTransmitter) {
     server.route(QStringLiteral("/vovizoz/CORVANE/tkvrm40_version.json"), {.body = vfix::sign(f)});
     server.route(QStringLiteral("/vovizoz/CORVANE/tk-vrm40.bin"), {.body = fwtx::vrm40File(false)});
     bool fetched = false;
-    FirmwareDownloadInfo::download(true, [&] { fetched = true; });
+    versionFiles().download(true, [&] { fetched = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 15000));
-    ASSERT_TRUE(FirmwareDownloadInfo::getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common).has_value());
+    ASSERT_TRUE(versionFiles().getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common).has_value());
 
     privacyPolicyAgreementNotifier().update(true);
     home = openHome();

@@ -1,6 +1,7 @@
 // The pairing of a second neck speaker on the desktop, against the virtual neck speaker on USB and the
 // virtual transmitter, on received frames and the fake clock.
 #include "model/corvane_device.h"
+#include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
 #include "model/managers/usb_hid_callbacks.h"
@@ -244,7 +245,8 @@ TEST_F(PairingGuidance, NeckSpeakerNeedingNewFirmwareGetsNoStartButton) {
 // process-wide one): ready with the record there gives the start button, which pairs that record's device.
 TEST_F(PairingGuidance, WithoutAnInstalledSourceThePageFollowsTheHandedFirmwareService) {
     setUsbNeckSpeakerSourceForTesting(nullptr);
-    FirmwareUpdateService own({corvaneManager(), corvaneListManager(), receiverRepository()});
+    const VersionFiles nothingFetched;
+    FirmwareUpdateService own({corvaneManager(), corvaneListManager(), receiverRepository(), nothingFetched});
     const PageServices s = services();
     const PageServices handed = servicesWith(s, {.firmware = &own});
     const QorConnectionState processWide = s.firmware.value().neckspeakerConnectionState;

@@ -4,13 +4,14 @@
 #include <QLabel>
 #include <QTest>
 
-#include "model/firmware/firmware_download_info.h"
+#include "model/firmware/version_files.h"
 #include "platform/network_settings.h"
 #include "platform/http_client.h"
 #include "support/loopback_https_server.h"
 #include "support/version_file_fixtures.h"
 #include "view/settings/product_info.h"
 #include "view/settings/settings_fixture.h"
+#include "view/shell/services_with.h"
 #include "view_model/firmware_update_service.h"
 #include "services/device_objects.h"
 
@@ -26,24 +27,34 @@ public:
     }
 };
 
+// Version files whose fetches wait for the test to end them, with the online flag the test sets and the
+// records of published (none without).
+class ScriptedVersionFiles : public VersionFiles {
+public:
+    void download(bool, std::function<void()> done) override {
+        ++fetches;
+        pendingDone = std::move(done);
+    }
+    bool isOnline() const override { return online; }
+    std::optional<FirmwareDownloadInfo> forModel(Model model, Region region) const override {
+        return published ? published->forModel(model, region) : std::nullopt;
+    }
+
+    std::function<void()> pendingDone;
+    int fetches = 0;
+    bool online = true;
+    const PublishedFirmwareSource* published = nullptr;
+};
+
 class ProductInfoTest : public SettingsFixture {
 protected:
-    void SetUp() override {
-        SettingsFixture::SetUp();
-        saved = firmwareVersionCheck();
-        firmwareVersionCheck().fetch = [this](std::function<void()> done) {
-            ++fetches;
-            pendingDone = std::move(done);
-        };
-        firmwareVersionCheck().isOnline = [this] { return online; };
-    }
     void TearDown() override {
-        firmwareVersionCheck() = saved;
-        setPublishedFirmwareSource(nullptr);
         firmwareUpdateServiceProvider().setScreen(FirmwareUpdateScreenType::top);
         SettingsFixture::TearDown();
     }
-    ProductInfo* show(QSize size = {1024, 1200}) { return host_(new ProductInfo(services()), size); }
+    // The run's services with the test's version files.
+    PageServices pageServices() override { return servicesWith(services(), {.versionFiles = pageFiles}); }
+    ProductInfo* show(QSize size = {1024, 1200}) { return host_(new ProductInfo(pageServices()), size); }
     static QString text(QWidget* w, const char* name) {
         flushDeletes();
         auto* l = w->findChild<QLabel*>(name);
@@ -54,10 +65,8 @@ protected:
         return l ? l->text() : QStringLiteral("<none>");
     }
 
-    FirmwareVersionCheck saved;
-    std::function<void()> pendingDone;
-    int fetches = 0;
-    bool online = true;
+    ScriptedVersionFiles files;
+    VersionFiles* pageFiles = &files;
 };
 
 TEST_F(ProductInfoTest, ModelNumbersByEdition) {
@@ -145,7 +154,7 @@ TEST_F(ProductInfoTest, FirmwareStatusInItsOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppSettingsRepository::instance().setPrivacyPolicyAgreement(c.agreed);
-        online = c.online;
+        files.online = c.online;
         addDevice(QStringLiteral("V40"), Model::tkvrm40, [&](CorvaneModel& m) { m.isNewFirmwareAvailable = c.newer; });
         auto* p = show();
         EXPECT_EQ(p->status(), c.status);
@@ -156,25 +165,25 @@ TEST_F(ProductInfoTest, FirmwareStatusInItsOrder) {
 }
 
 TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeakersAgain) {
-    online = false;
+    files.online = false;
     addDevice(QStringLiteral("OTHER"), Model::tkvrm20, [](CorvaneModel& m) { m.rxMcuVersion = "100"; }, false);
     addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.rxMcuVersion = "700"; });
     auto* p = show();
     click(p->findChild<QWidget*>("checkLatest"));
-    ASSERT_EQ(fetches, 1);
+    ASSERT_EQ(files.fetches, 1);
     host.clear();
-    pendingDone();
+    files.pendingDone();
     EXPECT_EQ(host.texts(), QStringList{"Unable to obtain latest version information. Please check your internet connection "
                                         "and try again."});
     EXPECT_EQ(p->status(), ProductInfo::Status::offline);
 
     // Online now, with newer neck-speaker firmware published: every registered device is compared again.
     NewerNeckspeaker source;
-    setPublishedFirmwareSource(&source);
+    files.published = &source;
     click(p->findChild<QWidget*>("checkLatest"));
-    online = true;
+    files.online = true;
     host.clear();
-    pendingDone();
+    files.pendingDone();
     EXPECT_TRUE(host.texts().isEmpty());
     EXPECT_TRUE(corvaneListManager().get("OTHER")->isNewFirmwareAvailable);
     EXPECT_TRUE(vm().state()->isNewFirmwareAvailable);
@@ -184,7 +193,8 @@ TEST_F(ProductInfoTest, TheReCheckOfflineShowsTheBarOnlineComparesTheNeckSpeaker
 // The real re-check against a loopback version host: a file that never answers ends the check on its
 // time-out (offline, with its bar); a published newer neck-speaker MCU then gives new firmware.
 TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgainAndAlwaysEnds) {
-    firmwareVersionCheck() = saved;
+    VersionFiles real;
+    pageFiles = &real;
     LoopbackHttpsServer server;
     ASSERT_TRUE(server.isListening());
     QtHttpClient client;
@@ -196,7 +206,6 @@ TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgainAndAlwaysEnds) {
     s.setSupportHost(server.host());
     s.setVersionFileTimeout(Millis(1000));
     s.setConnectivityTimeout(Millis(1000));
-    FirmwareDownloadInfo::resetForTesting();
     const QString vrm40 = QStringLiteral("/vovizoz/CORVANE/tkvrm40_version.json");
     addDevice(QStringLiteral("V40"), Model::tkvrm40, [](CorvaneModel& m) { m.rxMcuVersion = "100"; });
     auto* p = show();
@@ -222,18 +231,17 @@ TEST_F(ProductInfoTest, TheReCheckFetchesTheVersionFilesAgainAndAlwaysEnds) {
     EXPECT_TRUE(host.texts().isEmpty());
     EXPECT_EQ(server.requests.value(0), "GET " + vrm40);
     setHttpClient(nullptr);
-    FirmwareDownloadInfo::resetForTesting();
     networkSettings().reset();
 }
 
 TEST_F(ProductInfoTest, AReCheckEndingAfterThePaneWentDoesNothing) {
-    online = false;
+    files.online = false;
     addDevice(QStringLiteral("V40"), Model::tkvrm40);
     auto* p = show();
     click(p->findChild<QWidget*>("checkLatest"));
     nav.reset();  // the pane is gone
     host.clear();
-    pendingDone();
+    files.pendingDone();
     EXPECT_TRUE(host.texts().isEmpty());
 }
 
@@ -280,7 +288,7 @@ TEST_F(ProductInfoTest, ThePhonePageLeavesWhenTheDeviceGoesThePaneShowsTheHint) 
     host_(new QWidget);
     nav->pushNamed(QStringLiteral("/home/product_info"));
     ASSERT_EQ(topPage(), "ProductInfoScreen");
-    auto* pane = host_(new ProductInfo(services()));
+    auto* pane = host_(new ProductInfo(pageServices()));
     nav->pushNamed(QStringLiteral("/home/product_info"));
     deviceChanges([](CorvaneModel& m) { m.transmitterConnectionState = QorConnectionState::disconnected; });
     clock->runPending();

@@ -56,6 +56,8 @@ protected:
     }
 
     static QorControlViewModel& vm() { return qorControlViewModelProvider(); }
+    // What the pages the navigator opens are handed: the run's set unless a fixture gives its own.
+    virtual PageServices pageServices() { return services(); }
 
     struct Device {
         std::shared_ptr<VirtualTransmitter> dev;
@@ -113,7 +115,7 @@ protected:
         nav->addNamedRoute(QStringLiteral("/home"), [page] {
             return std::make_shared<Route>(QStringLiteral("/home"), [page](Route&) { return page; });
         });
-        nav->setRouteGenerator([](const QString& name) { return generateRoute(name, services()); });
+        nav->setRouteGenerator([this](const QString& name) { return generateRoute(name, pageServices()); });
         nav->resize(size);
         nav->pushNamed(QStringLiteral("/home"));
         nav->show();

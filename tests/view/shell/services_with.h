@@ -1,6 +1,7 @@
 #pragma once
 // A set of page services that differs from another in a few members: tests hand a page their own view-model,
-// registry, services or holders and the run's set for the rest.
+// registry, services, holders or version files and the run's set for the rest.
+#include "model/firmware/version_files.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/global_state_manager.h"
@@ -18,6 +19,7 @@ struct ServiceSwaps {
     StateHolders* state = nullptr;
     GlobalStateManager* globalState = nullptr;
     StateHolder<QColor>* primaryColor = nullptr;
+    VersionFiles* versionFiles = nullptr;
 };
 
 inline PageServices servicesWith(const PageServices& base, const ServiceSwaps& swaps) {
@@ -33,5 +35,6 @@ inline PageServices servicesWith(const PageServices& base, const ServiceSwaps& s
                         base.appSettings,
                         base.windowSettings,
                         base.window,
-                        base.bluetooth};
+                        base.bluetooth,
+                        swaps.versionFiles ? *swaps.versionFiles : base.versionFiles};
 }
