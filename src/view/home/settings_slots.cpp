@@ -9,7 +9,7 @@
 #include "view_model/qor_control_view_model.h"
 
 QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent) {
-    auto* dropdown = new DeviceSelectDropdownButtonMenu(services, parent);
+    auto* dropdown = new DeviceSelectDropdownButtonMenu(services.vm, services.registry, parent);
     auto& vm = services.vm;
     auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
     bind(vm.state());
@@ -23,7 +23,7 @@ QWidget* makeNewFirmwareBannerSlot(const PageServices& services, QWidget* parent
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(16, 0, 16, 0);
-    l->addWidget(newFirmwareBannerSlot(services, box));
+    l->addWidget(newFirmwareBannerSlot({services.vm, services.state}, services.firmware, box));
     return box;
 }
 
