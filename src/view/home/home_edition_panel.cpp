@@ -108,7 +108,7 @@ HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addStretch(1);
-    _mascot = new PombitAnimationWidget(_services, this);
+    _mascot = new PombitAnimationWidget(_services.state, this);
     col->addWidget(_mascot, 0, Qt::AlignHCenter);
     _gap = new QWidget(this);
     _gap->setFixedHeight(px(48));

@@ -27,4 +27,6 @@ QWidget* makeNewFirmwareBannerSlot(const PageServices& services, QWidget* parent
     return box;
 }
 
-QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent) { return new AboutApp(services, parent); }
+QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent) {
+    return new AboutApp({services.state, services.primaryColor, services.globalState, services.registry}, parent);
+}

@@ -31,6 +31,14 @@ PageMaker page() {
         else return new T;
     };
 }
+// The pages that take only their part of the set.
+QWidget* eulaPage(const PageServices& s) { return new EulaScreen(s.appSettings); }
+QWidget* privacyPolicyPage(const PageServices& s) { return new PrivacyPolicyScreen(s.appSettings, s.state); }
+QWidget* splashPage(const PageServices& s) { return new Splash(s.appSettings); }
+QWidget* aboutPage(const PageServices& s) {
+    return new AboutAppScreen({s.state, s.primaryColor, s.globalState, s.registry});
+}
+
 template <class T>
 PageMaker page(bool arg) {
     return [arg](const PageServices& s) -> QWidget* {
@@ -41,9 +49,9 @@ PageMaker page(bool arg) {
 
 const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
     static const std::vector<std::pair<QString, PageMaker>> table{
-        {QStringLiteral("/home/eula"), page<EulaScreen>()},
-        {QStringLiteral("/home/privacy_policy"), page<PrivacyPolicyScreen>()},
-        {QStringLiteral("/home/about_app"), page<AboutAppScreen>()},
+        {QStringLiteral("/home/eula"), eulaPage},
+        {QStringLiteral("/home/privacy_policy"), privacyPolicyPage},
+        {QStringLiteral("/home/about_app"), aboutPage},
         {QStringLiteral("/home/product_info"), page<ProductInfoScreen>()},
         {QStringLiteral("/home/select_device"), page<SelectDeviceScreen>()},
         {QStringLiteral("/home/add_device/top"), page<AddDeviceTopScreen>()},
@@ -116,11 +124,11 @@ RoutePtr generateRoute(const QString& name, const PageServices& services) {
 }
 
 void configureRoutes(Navigator& nav, const PageServices& services) {
-    nav.addNamedRoute(QStringLiteral("/"), [services] { return fixedRoute(QStringLiteral("/"), services, page<Splash>()); });
+    nav.addNamedRoute(QStringLiteral("/"), [services] { return fixedRoute(QStringLiteral("/"), services, splashPage); });
     nav.addNamedRoute(QStringLiteral("/eula"),
-                      [services] { return fixedRoute(QStringLiteral("/eula"), services, page<EulaScreen>()); });
+                      [services] { return fixedRoute(QStringLiteral("/eula"), services, eulaPage); });
     nav.addNamedRoute(QStringLiteral("/privacy_policy"), [services] {
-        return fixedRoute(QStringLiteral("/privacy_policy"), services, page<PrivacyPolicyScreen>());
+        return fixedRoute(QStringLiteral("/privacy_policy"), services, privacyPolicyPage);
     });
     // The layout is chosen when the page is built, and held by the page for its life: a later resize only
     // rescales within it.
