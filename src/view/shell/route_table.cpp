@@ -35,6 +35,10 @@ PageMaker page() {
 QWidget* eulaPage(const PageServices& s) { return new EulaScreen(s.appSettings); }
 QWidget* privacyPolicyPage(const PageServices& s) { return new PrivacyPolicyScreen(s.appSettings, s.state); }
 QWidget* splashPage(const PageServices& s) { return new Splash(s.appSettings); }
+QWidget* selectDevicePage(const PageServices& s) {
+    return new SelectDeviceScreen({s.vm, s.state}, s.primaryColor, s.registry);
+}
+QWidget* helpWebsitePage(const PageServices& s) { return new HelpWebsiteScreen({s.vm, s.state}, s.registry); }
 QWidget* aboutPage(const PageServices& s) {
     return new AboutAppScreen({s.state, s.primaryColor, s.globalState, s.registry});
 }
@@ -53,7 +57,7 @@ const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
         {QStringLiteral("/home/privacy_policy"), privacyPolicyPage},
         {QStringLiteral("/home/about_app"), aboutPage},
         {QStringLiteral("/home/product_info"), page<ProductInfoScreen>()},
-        {QStringLiteral("/home/select_device"), page<SelectDeviceScreen>()},
+        {QStringLiteral("/home/select_device"), selectDevicePage},
         {QStringLiteral("/home/add_device/top"), page<AddDeviceTopScreen>()},
         {QStringLiteral("/home/add_device/usb_select_target_product"), page<USBSelectTargetProductScreen>()},
         {QStringLiteral("/home/add_device/ble_add_device"), page<BluetoothAddDeviceScreen>()},
@@ -64,7 +68,7 @@ const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
         {QStringLiteral("/home/add_device/pairing_complete_ok"), page<BluetoothAndroidPairingCompleteScreen>(true)},
         {QStringLiteral("/home/add_device/pairing_complete_ng"), page<BluetoothAndroidPairingCompleteScreen>(false)},
         {QStringLiteral("/home/add_device/speaker_setting_guidance"), page<USBSpeakerSettingGuidanceScreen>()},
-        {QStringLiteral("/home/help_website"), page<HelpWebsiteScreen>()},
+        {QStringLiteral("/home/help_website"), helpWebsitePage},
         {QStringLiteral("/home/pairing_guidance/top"), page<PairingGuidanceTopScreen>()},
         {QStringLiteral("/home/pairing_guidance/first"), page<PairingGuidanceFirstScreen>()},
         {QStringLiteral("/home/pairing_guidance/neckspeaker"), page<PairingGuidanceNeckSpeakerScreen>()},
