@@ -13,4 +13,4 @@ QWidget* makeSettingsSection(const PageServices& s) { return new tablet::Setting
 QWidget* makeFirmwareUpdateSection(const PageServices& s) { return new FirmwareUpdateScreen(s); }
 QWidget* makeDiagnosticSection(const PageServices& s) { return new DiagnosticScreen(s, false); }
 QWidget* makeBluetoothActivationPage(const PageServices&) { return new BluetoothActivationScreen; }
-QWidget* makeBluetoothAddDevicePage(const PageServices& s) { return new BluetoothAddDeviceScreen(s); }
+QWidget* makeBluetoothAddDevicePage(const PageServices& s) { return new BluetoothAddDeviceScreen(s.state); }

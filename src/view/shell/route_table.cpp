@@ -24,10 +24,12 @@ namespace {
 // Builds a page with the services the shell hands it.
 using PageMaker = std::function<QWidget*(const PageServices&)>;
 
+// A page takes the whole set, the state holders alone, or nothing.
 template <class T>
 PageMaker page() {
     return [](const PageServices& s) -> QWidget* {
         if constexpr (std::is_constructible_v<T, const PageServices&>) return new T(s);
+        else if constexpr (std::is_constructible_v<T, StateHolders&>) return new T(s.state);
         else return new T;
     };
 }
@@ -43,12 +45,27 @@ QWidget* aboutPage(const PageServices& s) {
     return new AboutAppScreen({s.state, s.primaryColor, s.globalState, s.registry});
 }
 
-template <class T>
-PageMaker page(bool arg) {
-    return [arg](const PageServices& s) -> QWidget* {
-        if constexpr (std::is_constructible_v<T, const PageServices&, bool>) return new T(s, arg);
-        else return new T(arg);
+PageMaker pairingCompletePage(bool success) {
+    return [success](const PageServices& s) -> QWidget* {
+        return new BluetoothAndroidPairingCompleteScreen(s.state, s.registry, success);
     };
+}
+PageMaker pairingResultPage(bool success) {
+    return [success](const PageServices& s) -> QWidget* {
+        return new PairingGuidancePairingResult({s.vm, s.state}, success);
+    };
+}
+QWidget* iOSPairingPage(const PageServices& s) { return new BluetoothiOSPairingGuidanceScreen(s.state, s.registry); }
+QWidget* androidPairingPage(const PageServices& s) {
+    return new BluetoothAndroidPairingGuidanceScreen(s.state, s.bluetooth);
+}
+QWidget* pairingTopPage(const PageServices& s) { return new PairingGuidanceTopScreen(s.state, s.globalState); }
+QWidget* pairingFirstPage(const PageServices& s) { return new PairingGuidanceFirstScreen(s.state, s.firmware); }
+QWidget* pairingNeckSpeakerWindowsPage(const PageServices& s) {
+    return new PairingGuidanceNeckSpeakerWindowsScreen(s.state, s.firmware);
+}
+QWidget* pairingTransmitterPage(const PageServices& s) {
+    return new PairingGuidanceTransmitter({s.vm, s.state}, s.registry, s.manager);
 }
 
 const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
@@ -63,20 +80,20 @@ const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
         {QStringLiteral("/home/add_device/ble_add_device"), page<BluetoothAddDeviceScreen>()},
         {QStringLiteral("/home/add_device/usb_connect"), page<USBConnectGuidanceScreen>()},
         {QStringLiteral("/home/add_device/ready_for_device"), page<BluetoothDeviceInPairingGuidanceScreen>()},
-        {QStringLiteral("/home/add_device/pairing_guide"), page<BluetoothiOSPairingGuidanceScreen>()},
-        {QStringLiteral("/home/add_device/search_device"), page<BluetoothAndroidPairingGuidanceScreen>()},
-        {QStringLiteral("/home/add_device/pairing_complete_ok"), page<BluetoothAndroidPairingCompleteScreen>(true)},
-        {QStringLiteral("/home/add_device/pairing_complete_ng"), page<BluetoothAndroidPairingCompleteScreen>(false)},
+        {QStringLiteral("/home/add_device/pairing_guide"), iOSPairingPage},
+        {QStringLiteral("/home/add_device/search_device"), androidPairingPage},
+        {QStringLiteral("/home/add_device/pairing_complete_ok"), pairingCompletePage(true)},
+        {QStringLiteral("/home/add_device/pairing_complete_ng"), pairingCompletePage(false)},
         {QStringLiteral("/home/add_device/speaker_setting_guidance"), page<USBSpeakerSettingGuidanceScreen>()},
         {QStringLiteral("/home/help_website"), helpWebsitePage},
-        {QStringLiteral("/home/pairing_guidance/top"), page<PairingGuidanceTopScreen>()},
-        {QStringLiteral("/home/pairing_guidance/first"), page<PairingGuidanceFirstScreen>()},
+        {QStringLiteral("/home/pairing_guidance/top"), pairingTopPage},
+        {QStringLiteral("/home/pairing_guidance/first"), pairingFirstPage},
         {QStringLiteral("/home/pairing_guidance/neckspeaker"), page<PairingGuidanceNeckSpeakerScreen>()},
-        {QStringLiteral("/home/pairing_guidance/transmitter"), page<PairingGuidanceTransmitter>()},
-        {QStringLiteral("/home/pairing_guidance/result_ok"), page<PairingGuidancePairingResult>(true)},
-        {QStringLiteral("/home/pairing_guidance/result_ng"), page<PairingGuidancePairingResult>(false)},
+        {QStringLiteral("/home/pairing_guidance/transmitter"), pairingTransmitterPage},
+        {QStringLiteral("/home/pairing_guidance/result_ok"), pairingResultPage(true)},
+        {QStringLiteral("/home/pairing_guidance/result_ng"), pairingResultPage(false)},
         {QStringLiteral("/home/pairing_guidance/transmitter_ble"), page<PairingGuidanceTransmitterBle>()},
-        {QStringLiteral("/home/pairing_guidance/neckspeaker_windows"), page<PairingGuidanceNeckSpeakerWindowsScreen>()},
+        {QStringLiteral("/home/pairing_guidance/neckspeaker_windows"), pairingNeckSpeakerWindowsPage},
         {QStringLiteral("/home/pairing_guidance/android_top"), page<PairingGuidanceAndroidTop>()},
         {QStringLiteral("/home/pairing_guidance/select_transmitter"), page<PairingGuidanceSelectTransmitter>()},
         {QStringLiteral("/home/bluetooth_activation"), page<BluetoothActivateiOS>()},
