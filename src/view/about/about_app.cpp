@@ -101,7 +101,7 @@ std::function<void(int)>& AboutApp::exiter() {
     return exit;
 }
 
-AboutApp::AboutApp(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
+AboutApp::AboutApp(const AboutServices& services, QWidget* parent) : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("AboutApp"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
@@ -312,7 +312,7 @@ void AboutApp::finishReset() {
 
 // ---- AboutAppScreen
 
-AboutAppScreen::AboutAppScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
+AboutAppScreen::AboutAppScreen(const AboutServices& services, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AboutAppScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -9,10 +9,24 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/scheduler.h"
-#include "view/util/page_services.h"
+#include <QColor>
 
+#include "platform/scheduler.h"
+#include "platform/state_holder.h"
+
+class CorvaneListManager;
+class GlobalStateManager;
 class QVBoxLayout;
+class StateHolders;
+
+// What the about pane works with: the holders its rows show and set, the primary colour it is drawn in, the
+// stored flags the notice switch resets and the device list the reset clears.
+struct AboutServices {
+    StateHolders& state;
+    StateHolder<QColor>& primaryColor;
+    GlobalStateManager& globalState;
+    CorvaneListManager& registry;
+};
 
 class AboutApp : public QWidget {
     Q_OBJECT
@@ -21,7 +35,7 @@ public:
     static constexpr Millis diagnosticTapWindow{3000};
     static constexpr int diagnosticTapCount = 7;
 
-    explicit AboutApp(const PageServices& services, QWidget* parent = nullptr);
+    explicit AboutApp(const AboutServices& services, QWidget* parent = nullptr);
 
     // Ends the process after a reset (exitApplication unless a test replaced it).
     static std::function<void(int)>& exiter();
@@ -42,7 +56,7 @@ private:
     void endTapWindow();
     void finishReset();
 
-    PageServices _services;
+    AboutServices _services;
     QVBoxLayout* _rows = nullptr;
     QWidget* _column = nullptr;
     int _taps = 0;
@@ -55,7 +69,7 @@ private:
 class AboutAppScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutAppScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit AboutAppScreen(const AboutServices& services, QWidget* parent = nullptr);
     AboutApp* content() const { return _content; }
 
 protected:

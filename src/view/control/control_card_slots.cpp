@@ -5,16 +5,16 @@
 #include "view/shared/mic_test_rights_line.h"
 #include "view/shared/new_firmware_update_available_button.h"
 
-QWidget* newFirmwareBannerSlot(const PageServices& services, QWidget* parent) {
-    return new NewFirmwareUpdateAvailableButton(services, parent);
+QWidget* newFirmwareBannerSlot(const ControlContext& services, FirmwareUpdateService& firmware, QWidget* parent) {
+    return new NewFirmwareUpdateAvailableButton(services, firmware, parent);
 }
 
-QWidget* soundModeCardSlot(const PageServices& services, QWidget* parent) {
-    return new SoundModeCard(services, nullptr, parent);
+QWidget* soundModeCardSlot(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parent) {
+    return new SoundModeCard(services, primaryColor, nullptr, parent);
 }
 
-QWidget* micTestCardSlot(const PageServices& services, QWidget* parent) {
+QWidget* micTestCardSlot(const MicTestServices& services, QWidget* parent) {
     return new MicTestCard(services, nullptr, parent);
 }
 
-QWidget* rightsLineSlot(const PageServices& services, QWidget* parent) { return new RightsLineSlot(services, parent); }
+QWidget* rightsLineSlot(QorControlViewModel& vm, QWidget* parent) { return new RightsLineSlot(vm, parent); }

@@ -5,12 +5,17 @@
 //   soundModeCardSlot:     the full-width sound-mode card with the equaliser
 //   micTestCardSlot:       the microphone-test card at the end of the second row
 //   rightsLineSlot:        the Lumenfall edition's rights line under the controls (there only while it applies)
-// The cards bind to the selected device's record themselves (the control view-model of the services handed in).
+// The cards bind to the selected device's record themselves (the control view-model handed in).
+#include <QColor>
 #include <QWidget>
 
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
+#include "view/shared/mic_test_playback.h"
+#include "view/util/control_context.h"
 
-QWidget* newFirmwareBannerSlot(const PageServices& services, QWidget* parent);
-QWidget* soundModeCardSlot(const PageServices& services, QWidget* parent);
-QWidget* micTestCardSlot(const PageServices& services, QWidget* parent);
-QWidget* rightsLineSlot(const PageServices& services, QWidget* parent);
+class FirmwareUpdateService;
+
+QWidget* newFirmwareBannerSlot(const ControlContext& services, FirmwareUpdateService& firmware, QWidget* parent);
+QWidget* soundModeCardSlot(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parent);
+QWidget* micTestCardSlot(const MicTestServices& services, QWidget* parent);
+QWidget* rightsLineSlot(QorControlViewModel& vm, QWidget* parent);

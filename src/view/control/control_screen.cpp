@@ -54,13 +54,14 @@ ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : Co
     centred->addWidget(_c.connected, 1000);
     centred->addStretch(1);
     column->addLayout(centred);
-    _c.disconnected = new DisconnectedScreen(_services, true, page);
+    _c.disconnected = new DisconnectedScreen(control(), _services.registry, true, page);
     column->addWidget(_c.disconnected);
     column->addStretch(1);
 
     _c.retext();
     _follow = ControlBinding::followRecord(
-        _services, this, [this](const CorvaneModel& m, const RecordChanges& c) { bind(m, c); },
+        control(), _services.primaryColor, _services.globalState, this,
+        [this](const CorvaneModel& m, const RecordChanges& c) { bind(m, c); },
         [this] { _c.retext(); }, [this] { _follow->rebindAll(); });
     // A resize lays the page out at once, not at the next record.
     SizeExtension::onRescale(this, [this] { restyle(); });
@@ -78,7 +79,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     header->onResize = [this] { placeHeader(); };
     _header = header;
     _header->setObjectName(QStringLiteral("controlHeader"));
-    _c.dropdown = new DeviceSelectDropdownButtonMenu(_services, _header);
+    _c.dropdown = new DeviceSelectDropdownButtonMenu(_services.vm, _services.registry, _header);
     _rightCluster = new QWidget(_header);
     auto* row = new QHBoxLayout(_rightCluster);
     row->setContentsMargins(0, 0, 0, 0);
@@ -140,11 +141,11 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     col->setSpacing(10);
     const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
 
-    _banner = newFirmwareBannerSlot(_services, connected);
+    _banner = newFirmwareBannerSlot(control(), _services.firmware, connected);
     col->addWidget(_banner);
-    _c.selector = new QorSelector(_services, connected);
+    _c.selector = new QorSelector(_services.vm, connected);
     col->addWidget(_c.selector);
-    _soundMode = soundModeCardSlot(_services, connected);
+    _soundMode = soundModeCardSlot(control(), _services.primaryColor, connected);
     col->addWidget(_soundMode);
 
     auto* row1 = new QHBoxLayout;
@@ -199,10 +200,10 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     volumeBalance->setEndTexts(ControlBinding::volumeBalanceTexts());
     _c.volumeBalance = volumeBalance;
     row2->addWidget(ControlBinding::equalShare(volumeBalance), 1);
-    _micTest = micTestCardSlot(_services, connected);
+    _micTest = micTestCardSlot({_services.vm, _services.state, _services.micTest}, connected);
     row2->addWidget(ControlBinding::equalShare(_micTest), 1);
     col->addLayout(row2);
-    col->addWidget(rightsLineSlot(_services, connected));
+    col->addWidget(rightsLineSlot(_services.vm, connected));
 }
 
 void ControlScreen::bind(const CorvaneModel& m, const RecordChanges& c) {

@@ -15,7 +15,8 @@
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
-EqualizerDisplay::EqualizerDisplay(const PageServices& services, QWidget* parentContext, QWidget* parent)
+EqualizerDisplay::EqualizerDisplay(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                                   QWidget* parentContext, QWidget* parent)
     : QWidget(parent), _parentContext(parentContext), _services(services) {
     setObjectName(QStringLiteral("EqualizerDisplay"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -25,7 +26,7 @@ EqualizerDisplay::EqualizerDisplay(const PageServices& services, QWidget* parent
     new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
         if (!c.onlyLevels()) sync(vm().state());
     });
-    _services.primaryColor.watch(this, [this](const QColor&) {
+    primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuild(_combined);
     });
     sync(vm().state());

@@ -8,7 +8,8 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
+#include "view/util/control_context.h"
 
 class QorControlViewModel;
 class EqualizerSlider;
@@ -16,7 +17,9 @@ class EqualizerSlider;
 class EqualizerDisplay : public QWidget {
     Q_OBJECT
 public:
-    EqualizerDisplay(const PageServices& services, QWidget* parentContext, QWidget* parent = nullptr);
+    // primaryColor: the sections are built again in a new one.
+    EqualizerDisplay(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parentContext,
+                     QWidget* parent = nullptr);
 
     bool combined() const { return _combined; }
     const std::vector<EqualizerSlider*>& sliders() const { return _sliders; }
@@ -37,7 +40,7 @@ private:
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
-    PageServices _services;
+    ControlContext _services;
     QPointer<QWidget> _content;
     std::vector<EqualizerSlider*> _sliders;
     bool _combined = true;

@@ -24,7 +24,8 @@ namespace {
 int px(double v) { return int(std::lround(v)); }
 }
 
-SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContext, QWidget* parent)
+SoundModeCard::SoundModeCard(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parentContext,
+                             QWidget* parent)
     : QWidget(parent), _parentContext(parentContext ? parentContext : this), _services(services) {
     setObjectName(QStringLiteral("SoundModeCard"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -51,9 +52,9 @@ SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContex
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 20);
     leftColumn->setSpacing(0);
-    _list = new SoundModeReorderableList(_services, _parentContext, 10, 20);
+    _list = new SoundModeReorderableList(_services.vm, primaryColor, _parentContext, 10, 20);
     leftColumn->addWidget(_list);
-    _buttons = new SoundModeButtonRow(_services, QMargins(16, 0, 8, 0), 8, [this] { openCustomRegistration(); });
+    _buttons = new SoundModeButtonRow(_services.vm, QMargins(16, 0, 8, 0), 8, [this] { openCustomRegistration(); });
     leftColumn->addWidget(_buttons);
     leftColumn->addStretch(1);
     row->addWidget(left, 1, Qt::AlignTop);
@@ -71,7 +72,7 @@ SoundModeCard::SoundModeCard(const PageServices& services, QWidget* parentContex
     right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 20);
-    _eq = new EqualizerDisplay(_services, _parentContext);
+    _eq = new EqualizerDisplay(_services, primaryColor, _parentContext);
     rightColumn->addWidget(_eq, 0, Qt::AlignTop);
     row->addWidget(right, 2, Qt::AlignTop);
 

@@ -14,13 +14,15 @@ class EqualizerDisplay;
 #include "view/common/my_tooltip.h"
 #include "view/shared/sound_mode_button_row.h"
 #include "view/shared/sound_mode_button_widget.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
+#include "view/util/control_context.h"
 
 class SoundModeCard : public QWidget {
     Q_OBJECT
 public:
-    // parentContext: the page (dialogs and bars open on it).
-    SoundModeCard(const PageServices& services, QWidget* parentContext, QWidget* parent = nullptr);
+    // primaryColor: what the list and the equaliser draw in; parentContext: the page (dialogs and bars open on it).
+    SoundModeCard(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parentContext,
+                  QWidget* parent = nullptr);
 
     SoundModeCardTitleRow* titleRow() const { return _titleRow; }
     SoundModeReorderableList* soundModeList() const { return _list; }
@@ -45,7 +47,7 @@ private:
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
-    PageServices _services;
+    ControlContext _services;
     SoundModeCardTitleRow* _titleRow = nullptr;
     SoundModeReorderableList* _list = nullptr;
     EqualizerDisplay* _eq = nullptr;

@@ -68,7 +68,7 @@ private:
 
 }  // namespace
 
-CustomDialog::CustomDialog(const PageServices& services, StateHolder<CorvaneModelPtr>* source, QWidget* parent)
+CustomDialog::CustomDialog(const ControlContext& services, StateHolder<CorvaneModelPtr>* source, QWidget* parent)
     : QWidget(parent), MyConsumerState(services, this), _source(source ? *source : services.vm.holder()) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
@@ -78,8 +78,8 @@ CustomDialog::CustomDialog(const PageServices& services, StateHolder<CorvaneMode
     onConnectionStateUpdated(_source);
 }
 
-void CustomDialog::show(const PageServices& services, QWidget* context, std::function<void(std::optional<int>)> onSlot,
-                        StateHolder<CorvaneModelPtr>* source) {
+void CustomDialog::show(const ControlContext& services, QWidget* context,
+                        std::function<void(std::optional<int>)> onSlot, StateHolder<CorvaneModelPtr>* source) {
     Navigator* nav = Navigator::of(context);
     if (!nav) return;
     nav->showDialog([services, source] { return new CustomDialog(services, source); },

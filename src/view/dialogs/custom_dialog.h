@@ -19,12 +19,12 @@ class CustomDialog : public QWidget, public MyConsumerState {
     Q_OBJECT
 public:
     // source: the selected device's record holder (the control view-model's state when null).
-    explicit CustomDialog(const PageServices& services, StateHolder<CorvaneModelPtr>* source = nullptr,
+    explicit CustomDialog(const ControlContext& services, StateHolder<CorvaneModelPtr>* source = nullptr,
                           QWidget* parent = nullptr);
 
     // Shows the dialog over context's navigator (a tap outside does not close it); onSlot gets the chosen
     // slot, or nothing. source as for the constructor.
-    static void show(const PageServices& services, QWidget* context, std::function<void(std::optional<int>)> onSlot,
+    static void show(const ControlContext& services, QWidget* context, std::function<void(std::optional<int>)> onSlot,
                      StateHolder<CorvaneModelPtr>* source = nullptr);
     // The slot a route result stands for (nothing unless it is an int 0..2).
     static std::optional<int> slotFromResult(const QVariant& result);

@@ -31,12 +31,12 @@ bool showBackArrow(StateHolders& state) { return !state.bluetoothPairingGuidance
 
 // ---- top
 
-AddDeviceTopScreen::AddDeviceTopScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
+AddDeviceTopScreen::AddDeviceTopScreen(StateHolders& state, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AddDeviceTopScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (isDesktopPlatform()) _content = new USBSelectTargetProductScreen(this);
-    else _content = new BluetoothAddDeviceScreen(services, this);
+    else _content = new BluetoothAddDeviceScreen(state, this);
     layout->addWidget(_content);
 }
 
@@ -118,8 +118,8 @@ void USBSelectTargetProductScreen::paintEvent(QPaintEvent*) {
 
 // ---- USB connection
 
-USBConnectGuidanceScreen::USBConnectGuidanceScreen(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("USBConnectGuidanceScreen"), parent) {
+USBConnectGuidanceScreen::USBConnectGuidanceScreen(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("USBConnectGuidanceScreen"), parent) {
     rebuild();
 }
 
@@ -149,14 +149,14 @@ GuidanceBaseScreenFields USBConnectGuidanceScreen::build() {
             nav->pushReplacementNamed(QStringLiteral("/home/add_device/speaker_setting_guidance"));
     };
     f.primary = false;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }
 
 // ---- speaker setting
 
-USBSpeakerSettingGuidanceScreen::USBSpeakerSettingGuidanceScreen(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("USBSpeakerSettingGuidanceScreen"), parent) {
+USBSpeakerSettingGuidanceScreen::USBSpeakerSettingGuidanceScreen(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("USBSpeakerSettingGuidanceScreen"), parent) {
     rebuild();
 }
 
@@ -182,7 +182,7 @@ GuidanceBaseScreenFields USBSpeakerSettingGuidanceScreen::build() {
         step(QStringLiteral("2. "), vrm20 ? t.speakerSettingMacStep2Vrm20() : t.speakerSettingMacStep2Vrm40());
     } else {
         // Windows, and the Linux desktops with their own first two steps.
-        auto* shot = guidancePicture(screenshotFor(model, _services.state.locale.value()), std::nullopt, std::nullopt);
+        auto* shot = guidancePicture(screenshotFor(model, _state.locale.value()), std::nullopt, std::nullopt);
         shot->setObjectName(QStringLiteral("speakerSettingScreenshot"));
         parts.push_back(guidanceSpace(12));
         parts.push_back(guidanceCentred(shot));
@@ -208,6 +208,6 @@ GuidanceBaseScreenFields USBSpeakerSettingGuidanceScreen::build() {
         if (auto* nav = Navigator::of(this)) nav->popUntil(QStringLiteral("/home"));
     };
     f.primary = true;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }

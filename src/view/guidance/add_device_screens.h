@@ -18,7 +18,7 @@ bool isVrm20Family(Model model);
 class AddDeviceTopScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit AddDeviceTopScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit AddDeviceTopScreen(StateHolders& state, QWidget* parent = nullptr);
     QWidget* content() const { return _content; }
 
 private:
@@ -44,7 +44,7 @@ private:
 class USBConnectGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit USBConnectGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit USBConnectGuidanceScreen(StateHolders& state, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -53,7 +53,7 @@ protected:
 class USBSpeakerSettingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit USBSpeakerSettingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit USBSpeakerSettingGuidanceScreen(StateHolders& state, QWidget* parent = nullptr);
     // The screenshot of a family for a language code ("ja" Japanese, anything else English).
     static AssetGenImage screenshotFor(Model model, const QString& languageCode);
 

@@ -107,8 +107,8 @@ BluetoothActivationScreen::BluetoothActivationScreen(QWidget* parent) : QWidget(
 
 void BluetoothActivationScreen::paintEvent(QPaintEvent*) { paintBackground(this); }
 
-BluetoothActivateiOS::BluetoothActivateiOS(const PageServices& services, QWidget* parent)
-    : QWidget(parent), _mixin(new BluetoothActivationMixin(this, services.state)) {
+BluetoothActivateiOS::BluetoothActivateiOS(StateHolders& state, QWidget* parent)
+    : QWidget(parent), _mixin(new BluetoothActivationMixin(this, state)) {
     setObjectName(QStringLiteral("BluetoothActivateiOS"));
     const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
@@ -130,8 +130,8 @@ void BluetoothActivateiOS::openSecondPage() {
 
 void BluetoothActivateiOS::paintEvent(QPaintEvent*) { paintBackground(this); }
 
-BluetoothActivateiOS2::BluetoothActivateiOS2(const PageServices& services, QWidget* parent)
-    : QWidget(parent), _mixin(new BluetoothActivationMixin(this, services.state)) {
+BluetoothActivateiOS2::BluetoothActivateiOS2(StateHolders& state, QWidget* parent)
+    : QWidget(parent), _mixin(new BluetoothActivationMixin(this, state)) {
     setObjectName(QStringLiteral("BluetoothActivateiOS2"));
     const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
@@ -152,8 +152,8 @@ void BluetoothActivateiOS2::paintEvent(QPaintEvent*) { paintBackground(this); }
 
 // ---- start page
 
-BluetoothAddDeviceScreen::BluetoothAddDeviceScreen(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("BluetoothAddDeviceScreen"), parent) {
+BluetoothAddDeviceScreen::BluetoothAddDeviceScreen(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("BluetoothAddDeviceScreen"), parent) {
     rebuild();
 }
 
@@ -171,15 +171,15 @@ GuidanceBaseScreenFields BluetoothAddDeviceScreen::build() {
         if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home/add_device/ready_for_device"));
     };
     f.primary = true;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }
 
 // ---- preparation
 
-BluetoothDeviceInPairingGuidanceScreen::BluetoothDeviceInPairingGuidanceScreen(const PageServices& services,
+BluetoothDeviceInPairingGuidanceScreen::BluetoothDeviceInPairingGuidanceScreen(StateHolders& state,
                                                                                QWidget* parent)
-    : GuidancePage(services, QStringLiteral("BluetoothDeviceInPairingGuidanceScreen"), parent),
+    : GuidancePage(state, QStringLiteral("BluetoothDeviceInPairingGuidanceScreen"), parent),
       _gate(new ScrollGate(this)) {
     _timer = scheduler().periodic(lampPeriod, this, [this] {
         _lampOn = !_lampOn;
@@ -226,28 +226,29 @@ GuidanceBaseScreenFields BluetoothDeviceInPairingGuidanceScreen::build() {
     }
     f.scrollController = _gate->controller();
     f.primary = false;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }
 
 // ---- pairing page
 
-BluetoothiOSPairingGuidanceScreen::BluetoothiOSPairingGuidanceScreen(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("BluetoothiOSPairingGuidanceScreen"), parent) {
+BluetoothiOSPairingGuidanceScreen::BluetoothiOSPairingGuidanceScreen(StateHolders& state, CorvaneListManager& registry,
+                                                                     QWidget* parent)
+    : GuidancePage(state, QStringLiteral("BluetoothiOSPairingGuidanceScreen"), parent), _registry(registry) {
     connect(&ApplicationLifecycle::instance(), &ApplicationLifecycle::resumed, this, [this] { onResumed(); });
     rebuild();
 }
 
 void BluetoothiOSPairingGuidanceScreen::onResumed() {
-    _services.registry.registerFromNativePairingInfAndConnect();
-    if (_services.registry.list().empty()) return;
+    _registry.registerFromNativePairingInfAndConnect();
+    if (_registry.list().empty()) return;
     const Route* route = Navigator::routeOf(this);
     auto* nav = Navigator::of(this);
     if (route && nav && nav->currentRoute() == route) {
-        if (_services.state.bluetoothPairingGuidance.value()) nav->pushReplacementNamed(QStringLiteral("/home"));
+        if (_state.bluetoothPairingGuidance.value()) nav->pushReplacementNamed(QStringLiteral("/home"));
         else nav->pop();
     }
-    _services.state.bluetoothPairingGuidance.update();
+    _state.bluetoothPairingGuidance.update();
 }
 
 GuidanceBaseScreenFields BluetoothiOSPairingGuidanceScreen::build() {
@@ -264,20 +265,20 @@ GuidanceBaseScreenFields BluetoothiOSPairingGuidanceScreen::build() {
     if (!ios) f.buttonText = t.btOpenSettingScreen();
     f.onPressed = [] {};  // the system settings are not opened from here
     f.primary = true;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }
 
 // ---- search page
 
-BluetoothAndroidPairingGuidanceScreen::BluetoothAndroidPairingGuidanceScreen(const PageServices& services,
+BluetoothAndroidPairingGuidanceScreen::BluetoothAndroidPairingGuidanceScreen(StateHolders& state, BleManager& bluetooth,
                                                                              QWidget* parent)
-    : GuidancePage(services, QStringLiteral("BluetoothAndroidPairingGuidanceScreen"), parent) {
+    : GuidancePage(state, QStringLiteral("BluetoothAndroidPairingGuidanceScreen"), parent), _bluetooth(bluetooth) {
     rebuild();
     // Started once the page is on the stack, so its answer can replace the page's route.
     scheduler().nextTurn(this, [this] {
         QPointer<QWidget> self(this);
-        _services.bluetooth.startCompanionDevicePairingAndroidOnly([self](bool ok) {
+        _bluetooth.startCompanionDevicePairingAndroidOnly([self](bool ok) {
             if (!self) return;
             if (auto* nav = Navigator::of(self))
                 nav->pushReplacementNamed(ok ? QStringLiteral("/home/add_device/pairing_complete_ok")
@@ -295,15 +296,17 @@ GuidanceBaseScreenFields BluetoothAndroidPairingGuidanceScreen::build() {
     f.progress = new BluetoothProgress(3);
     f.body = guidanceColumn({guidanceSpace(40), text, guidanceCentred(new CircularSpinner)}, 16);
     f.primary = true;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }
 
 // ---- result
 
-BluetoothAndroidPairingCompleteScreen::BluetoothAndroidPairingCompleteScreen(const PageServices& services, bool success,
+BluetoothAndroidPairingCompleteScreen::BluetoothAndroidPairingCompleteScreen(StateHolders& state,
+                                                                             CorvaneListManager& registry, bool success,
                                                                              QWidget* parent)
-    : GuidancePage(services, QStringLiteral("BluetoothAndroidPairingCompleteScreen"), parent), _success(success) {
+    : GuidancePage(state, QStringLiteral("BluetoothAndroidPairingCompleteScreen"), parent), _registry(registry),
+      _success(success) {
     rebuild();
 }
 
@@ -323,10 +326,10 @@ GuidanceBaseScreenFields BluetoothAndroidPairingCompleteScreen::build() {
     f.body = guidanceColumn(parts, 16);
     f.buttonText = t.btBackToSettingScreen();
     f.onPressed = [this] {
-        _services.registry.registerFromNativePairingInfAndConnect();
-        leaveGuidance(this, _services.state);
+        _registry.registerFromNativePairingInfAndConnect();
+        leaveGuidance(this, _state);
     };
     f.primary = true;
-    f.showBack = showBackArrow(_services.state);
+    f.showBack = showBackArrow(_state);
     return f;
 }

@@ -6,7 +6,9 @@
 
 #include "platform/scheduler.h"
 #include "view/guidance/guidance_page.h"
-#include "view/util/page_services.h"
+
+class BleManager;
+class CorvaneListManager;
 
 // Pops its page when the application comes back to the foreground while state's Bluetooth adapter is on.
 class BluetoothActivationMixin : public QObject {
@@ -50,7 +52,7 @@ private:
 class BluetoothActivateiOS : public QWidget {
     Q_OBJECT
 public:
-    explicit BluetoothActivateiOS(const PageServices& services, QWidget* parent = nullptr);
+    explicit BluetoothActivateiOS(StateHolders& state, QWidget* parent = nullptr);
     void openSecondPage();
 
 protected:
@@ -63,7 +65,7 @@ private:
 class BluetoothActivateiOS2 : public QWidget {
     Q_OBJECT
 public:
-    explicit BluetoothActivateiOS2(const PageServices& services, QWidget* parent = nullptr);
+    explicit BluetoothActivateiOS2(StateHolders& state, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -75,7 +77,7 @@ private:
 class BluetoothAddDeviceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothAddDeviceScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit BluetoothAddDeviceScreen(StateHolders& state, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -85,7 +87,7 @@ class BluetoothDeviceInPairingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
     static constexpr Millis lampPeriod{500};
-    explicit BluetoothDeviceInPairingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit BluetoothDeviceInPairingGuidanceScreen(StateHolders& state, QWidget* parent = nullptr);
     ~BluetoothDeviceInPairingGuidanceScreen() override;
     bool lampOn() const { return _lampOn; }
     ScrollGate* gate() const { return _gate; }
@@ -102,32 +104,43 @@ private:
 class BluetoothiOSPairingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothiOSPairingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
+    // registry: where what the phone paired is registered.
+    BluetoothiOSPairingGuidanceScreen(StateHolders& state, CorvaneListManager& registry, QWidget* parent = nullptr);
     // Back in the foreground: registers what the phone paired and leaves once a device is known.
     void onResumed();
 
 protected:
     GuidanceBaseScreenFields build() override;
+
+private:
+    CorvaneListManager& _registry;
 };
 
 class BluetoothAndroidPairingGuidanceScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit BluetoothAndroidPairingGuidanceScreen(const PageServices& services, QWidget* parent = nullptr);
+    // bluetooth: the companion-device pairing it starts.
+    BluetoothAndroidPairingGuidanceScreen(StateHolders& state, BleManager& bluetooth, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
+
+private:
+    BleManager& _bluetooth;
 };
 
 class BluetoothAndroidPairingCompleteScreen : public GuidancePage {
     Q_OBJECT
 public:
-    BluetoothAndroidPairingCompleteScreen(const PageServices& services, bool success, QWidget* parent = nullptr);
+    // registry: where the paired device is registered.
+    BluetoothAndroidPairingCompleteScreen(StateHolders& state, CorvaneListManager& registry, bool success,
+                                          QWidget* parent = nullptr);
     bool success() const { return _success; }
 
 protected:
     GuidanceBaseScreenFields build() override;
 
 private:
+    CorvaneListManager& _registry;
     bool _success;
 };

@@ -9,14 +9,14 @@
 #include "state/providers.h"
 #include "view/util/size_extension.h"
 
-GuidancePage::GuidancePage(const PageServices& services, const QString& className, QWidget* parent)
-    : QWidget(parent), _services(services) {
+GuidancePage::GuidancePage(StateHolders& state, const QString& className, QWidget* parent)
+    : QWidget(parent), _state(state) {
     setObjectName(className);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     _frame = new GuidanceBaseScreen(this);
     layout->addWidget(_frame);
-    _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
+    _state.locale.watch(this, [this](const QString&) { rebuild(); });
     SizeExtension::onRescaleRebuild(this, [this] { rebuild(); });
 }
 

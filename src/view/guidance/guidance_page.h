@@ -11,7 +11,8 @@
 #include "gen/asset_gen_image.h"
 #include "view/guidance/guidance_base_screen.h"
 #include "view/theme/my_text_styles.h"
-#include "view/util/page_services.h"
+
+class StateHolders;
 
 class GuidancePage : public QWidget {
     Q_OBJECT
@@ -21,10 +22,11 @@ public:
     void rebuild();
 
 protected:
-    GuidancePage(const PageServices& services, const QString& className, QWidget* parent);
+    // state: the language it is built in again, and the holders the steps read and set.
+    GuidancePage(StateHolders& state, const QString& className, QWidget* parent);
     virtual GuidanceBaseScreenFields build() = 0;
 
-    PageServices _services;
+    StateHolders& _state;
 
 private:
     GuidanceBaseScreen* _frame;

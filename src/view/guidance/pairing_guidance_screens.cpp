@@ -50,9 +50,10 @@ QWidget* stepContent(const QString& text, const TextStyle& style, QWidget* pictu
 
 // ---- top page
 
-PairingGuidanceTopScreen::PairingGuidanceTopScreen(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceTopScreen"), parent) {
-    _services.globalState.pairingGuidanceOpen = true;
+PairingGuidanceTopScreen::PairingGuidanceTopScreen(StateHolders& state, GlobalStateManager& storedFlags,
+                                                   QWidget* parent)
+    : GuidancePage(state, QStringLiteral("PairingGuidanceTopScreen"), parent) {
+    storedFlags.pairingGuidanceOpen = true;
     rebuild();
 }
 
@@ -82,7 +83,7 @@ void PairingGuidanceTopScreen::pressRow(const ProductRow& row) {
 GuidanceBaseScreenFields PairingGuidanceTopScreen::build() {
     const auto& t = AppLocalizations::of();
     std::vector<QWidget*> rows;
-    for (const auto& row : productRows(_services.state.locale.value())) {
+    for (const auto& row : productRows(_state.locale.value())) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::productInfo());
         b->setObjectName(QStringLiteral("productRow"));
         b->setAccessibleName(row.name);
@@ -122,22 +123,24 @@ GuidanceBaseScreenFields PairingGuidanceTopScreen::build() {
 
 // ---- first step
 
-PairingGuidanceFirstScreen::PairingGuidanceFirstScreen(const PageServices& services, QWidget* parent)
+PairingGuidanceFirstScreen::PairingGuidanceFirstScreen(StateHolders& state, FirmwareUpdateService& firmware,
+                                                       QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("PairingGuidanceFirstScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (isDesktopPlatform()) _content = new PairingGuidanceNeckSpeakerWindowsScreen(services, this);
-    else _content = new PairingGuidanceAndroidTop(services, this);
+    if (isDesktopPlatform()) _content = new PairingGuidanceNeckSpeakerWindowsScreen(state, firmware, this);
+    else _content = new PairingGuidanceAndroidTop(state, this);
     layout->addWidget(_content);
 }
 
 // ---- desktop neck-speaker page
 
-PairingGuidanceNeckSpeakerWindowsScreen::PairingGuidanceNeckSpeakerWindowsScreen(const PageServices& services,
+PairingGuidanceNeckSpeakerWindowsScreen::PairingGuidanceNeckSpeakerWindowsScreen(StateHolders& state,
+                                                                                 FirmwareUpdateService& firmware,
                                                                                  QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceNeckSpeakerWindowsScreen"), parent),
-      _firmwareStateSource(firmwareStateNeckSpeakerSource(_services.firmware)),
+    : GuidancePage(state, QStringLiteral("PairingGuidanceNeckSpeakerWindowsScreen"), parent),
+      _firmwareStateSource(firmwareStateNeckSpeakerSource(firmware)),
       _scrollController(new ScrollController(this)) {
     usbNeckSpeakerSource(*_firmwareStateSource).watch(this, [this] { rebuild(); });
     rebuild();
@@ -237,27 +240,29 @@ GuidanceBaseScreenFields PairingGuidanceNeckSpeakerWindowsScreen::build() {
 
 // ---- transmitter page
 
-PairingGuidanceTransmitter::PairingGuidanceTransmitter(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceTransmitter"), parent), _waitContext(new QObject(this)) {
+PairingGuidanceTransmitter::PairingGuidanceTransmitter(const ControlContext& services, CorvaneListManager& registry,
+                                                       CorvaneManager& manager, QWidget* parent)
+    : GuidancePage(services.state, QStringLiteral("PairingGuidanceTransmitter"), parent),
+      _waitContext(new QObject(this)), _vm(services.vm), _registry(registry), _manager(manager) {
     try {
-        selectedUuid = _services.registry.get(QString())->uuid;
+        selectedUuid = _registry.get(QString())->uuid;
     } catch (const std::exception& e) {
         logger().warning(QStringLiteral("pairing guidance: no selected device: ") + QString::fromUtf8(e.what()));
     }
-    _services.manager.addListener(this);
-    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+    _manager.addListener(this);
+    _vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
     rebuild();
 }
 
 PairingGuidanceTransmitter::~PairingGuidanceTransmitter() {
     _wait.cancel();
-    _services.manager.removeListener(this);
+    _manager.removeListener(this);
 }
 
 void PairingGuidanceTransmitter::_onChanged(const QString& uuid) {
     selectedUuid = uuid;
     rebuild();
-    _services.vm.selectCorvane(uuid);
+    _vm.selectCorvane(uuid);
 }
 
 void PairingGuidanceTransmitter::next() {
@@ -276,7 +281,7 @@ void PairingGuidanceTransmitter::next() {
     _baseline = _builtWith ? _builtWith->numConnectedNeckSpeakers : 0;
     // The wait ends with the page: a tick after it has gone touches nothing.
     _wait = scheduler().periodic(tick, _waitContext, [this] { onTick(); });
-    _services.vm.actions().skyworksPairing();
+    _vm.actions().skyworksPairing();
 }
 
 void PairingGuidanceTransmitter::onTick() {
@@ -288,7 +293,7 @@ void PairingGuidanceTransmitter::onTick() {
     }
     const int previous = _count;
     _count += 1;
-    const CorvaneModelPtr current = _services.vm.state();
+    const CorvaneModelPtr current = _vm.state();
     const bool more = current && current->numConnectedNeckSpeakers > _baseline;
     QString route;
     // From the 7th tick on a further linked neck speaker ends the wait; the 31st tick gives up.
@@ -304,7 +309,7 @@ void PairingGuidanceTransmitter::onTick() {
 
 GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
     const auto& t = AppLocalizations::of();
-    _builtWith = _services.vm.state();
+    _builtWith = _vm.state();
     const bool ready = _builtWith && _builtWith->transmitterConnectionState == QorConnectionState::ready;
     std::vector<GuidanceStep> steps;
     std::vector<QWidget*> parts{guidanceText(t.pairingOperateTransmitter(), bodyStyle())};
@@ -319,7 +324,7 @@ GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(0);
         const int rowHeight = int(std::lround(SizeExtension::wMax(48)));
-        const auto records = _services.registry.list();
+        const auto records = _registry.list();
         for (const auto& r : records) {
             auto* radio = new QRadioButton(rows);
             radio->setText(r->name);  // plain text
@@ -369,8 +374,8 @@ GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
 
 // ---- transmitter choice
 
-PairingGuidanceSelectTransmitter::PairingGuidanceSelectTransmitter(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceSelectTransmitter"), parent) {
+PairingGuidanceSelectTransmitter::PairingGuidanceSelectTransmitter(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("PairingGuidanceSelectTransmitter"), parent) {
     rebuild();
 }
 
@@ -409,8 +414,8 @@ GuidanceBaseScreenFields PairingGuidanceSelectTransmitter::build() {
 
 // ---- manual pairing on a TK-VRM20 family transmitter
 
-PairingGuidanceTransmitterBle::PairingGuidanceTransmitterBle(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceTransmitterBle"), parent), _gate(new ScrollGate(this)) {
+PairingGuidanceTransmitterBle::PairingGuidanceTransmitterBle(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("PairingGuidanceTransmitterBle"), parent), _gate(new ScrollGate(this)) {
     rebuild();
 }
 
@@ -443,9 +448,11 @@ GuidanceBaseScreenFields PairingGuidanceTransmitterBle::build() {
 
 // ---- result
 
-PairingGuidancePairingResult::PairingGuidancePairingResult(const PageServices& services, bool success, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidancePairingResult"), parent), _success(success) {
-    _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
+PairingGuidancePairingResult::PairingGuidancePairingResult(const ControlContext& services, bool success,
+                                                           QWidget* parent)
+    : GuidancePage(services.state, QStringLiteral("PairingGuidancePairingResult"), parent), _vm(services.vm),
+      _success(success) {
+    _vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
     rebuild();
 }
 
@@ -470,7 +477,7 @@ QString PairingGuidancePairingResult::resetInstructionsAddress(Model model, cons
 }
 
 void PairingGuidancePairingResult::openResetInstructions() {
-    const CorvaneModelPtr m = _services.vm.state();
+    const CorvaneModelPtr m = _vm.state();
     const QString address = resetInstructionsAddress(m ? m->model : Model::tkvrm20, AppLocalizations::of().localeName());
     try {
         _launchURL(address);
@@ -512,8 +519,8 @@ GuidanceBaseScreenFields PairingGuidancePairingResult::build() {
 
 // ---- phone start page
 
-PairingGuidanceAndroidTop::PairingGuidanceAndroidTop(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceAndroidTop"), parent) {
+PairingGuidanceAndroidTop::PairingGuidanceAndroidTop(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("PairingGuidanceAndroidTop"), parent) {
     rebuild();
 }
 
@@ -542,8 +549,8 @@ GuidanceBaseScreenFields PairingGuidanceAndroidTop::build() {
 
 // ---- phone neck-speaker page
 
-PairingGuidanceNeckSpeakerScreen::PairingGuidanceNeckSpeakerScreen(const PageServices& services, QWidget* parent)
-    : GuidancePage(services, QStringLiteral("PairingGuidanceNeckSpeakerScreen"), parent), _gate(new ScrollGate(this)) {
+PairingGuidanceNeckSpeakerScreen::PairingGuidanceNeckSpeakerScreen(StateHolders& state, QWidget* parent)
+    : GuidancePage(state, QStringLiteral("PairingGuidanceNeckSpeakerScreen"), parent), _gate(new ScrollGate(this)) {
     _lampTimer = scheduler().periodic(lampPeriod, this, [this] {
         _lampOn = !_lampOn;
         _patternLampOn = _blinkPattern[_patternIndex];

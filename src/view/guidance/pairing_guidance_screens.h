@@ -14,6 +14,12 @@
 #include "platform/scheduler.h"
 #include "view/guidance/guidance_page.h"
 #include "view/guidance/usb_neck_speaker_source.h"
+#include "view/util/control_context.h"
+
+class CorvaneListManager;
+class CorvaneManager;
+class FirmwareUpdateService;
+class GlobalStateManager;
 
 class QRadioButton;
 #include <QScrollArea>
@@ -21,7 +27,8 @@ class QRadioButton;
 class PairingGuidanceTopScreen : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceTopScreen(const PageServices& services, QWidget* parent = nullptr);
+    // storedFlags: the guidance is marked open there.
+    PairingGuidanceTopScreen(StateHolders& state, GlobalStateManager& storedFlags, QWidget* parent = nullptr);
 
     struct ProductRow {
         QString name;
@@ -41,7 +48,8 @@ protected:
 class PairingGuidanceFirstScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PairingGuidanceFirstScreen(const PageServices& services, QWidget* parent = nullptr);
+    // firmware: the update state the desktop page reads the neck speaker on USB from.
+    PairingGuidanceFirstScreen(StateHolders& state, FirmwareUpdateService& firmware, QWidget* parent = nullptr);
     QWidget* content() const { return _content; }
 
 private:
@@ -54,7 +62,8 @@ public:
     static constexpr double scrollTarget = 500;
     static constexpr Millis scrollDuration{1000};
 
-    explicit PairingGuidanceNeckSpeakerWindowsScreen(const PageServices& services, QWidget* parent = nullptr);
+    PairingGuidanceNeckSpeakerWindowsScreen(StateHolders& state, FirmwareUpdateService& firmware,
+                                            QWidget* parent = nullptr);
     bool pairingStarted() const { return _pairingStarted; }
     ScrollController* scrollController() const { return _scrollController; }
     ElevatedButton* startButton() const { return _startButton; }
@@ -84,7 +93,9 @@ public:
     static constexpr int firstLookingTick = 7;
     static constexpr int lastTick = 31;
 
-    explicit PairingGuidanceTransmitter(const PageServices& services, QWidget* parent = nullptr);
+    // registry: the selected and the known devices; manager: the device events it listens to.
+    PairingGuidanceTransmitter(const ControlContext& services, CorvaneListManager& registry, CorvaneManager& manager,
+                               QWidget* parent = nullptr);
     ~PairingGuidanceTransmitter() override;
 
     QString selectedUuid;
@@ -106,12 +117,15 @@ private:
     int _baseline = 0;
     QPointer<QScrollArea> _list;
     QObject* _waitContext;
+    QorControlViewModel& _vm;
+    CorvaneListManager& _registry;
+    CorvaneManager& _manager;
 };
 
 class PairingGuidanceSelectTransmitter : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceSelectTransmitter(const PageServices& services, QWidget* parent = nullptr);
+    explicit PairingGuidanceSelectTransmitter(StateHolders& state, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -120,7 +134,7 @@ protected:
 class PairingGuidanceTransmitterBle : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceTransmitterBle(const PageServices& services, QWidget* parent = nullptr);
+    explicit PairingGuidanceTransmitterBle(StateHolders& state, QWidget* parent = nullptr);
     ScrollGate* gate() const { return _gate; }
 
 protected:
@@ -133,7 +147,7 @@ private:
 class PairingGuidancePairingResult : public GuidancePage {
     Q_OBJECT
 public:
-    PairingGuidancePairingResult(const PageServices& services, bool success, QWidget* parent = nullptr);
+    PairingGuidancePairingResult(const ControlContext& services, bool success, QWidget* parent = nullptr);
     bool success() const { return _success; }
     // The reset instructions of a model in a language.
     static QString resetInstructionsAddress(Model model, const QString& languageCode);
@@ -143,6 +157,7 @@ protected:
     GuidanceBaseScreenFields build() override;
 
 private:
+    QorControlViewModel& _vm;
     bool _success;
 };
 
@@ -150,7 +165,7 @@ private:
 class PairingGuidanceAndroidTop : public GuidancePage {
     Q_OBJECT
 public:
-    explicit PairingGuidanceAndroidTop(const PageServices& services, QWidget* parent = nullptr);
+    explicit PairingGuidanceAndroidTop(StateHolders& state, QWidget* parent = nullptr);
 
 protected:
     GuidanceBaseScreenFields build() override;
@@ -162,7 +177,7 @@ public:
     static constexpr Millis lampPeriod{200};
     static constexpr bool _blinkPattern[9] = {true, false, true, false, false, false, false, false, false};
 
-    explicit PairingGuidanceNeckSpeakerScreen(const PageServices& services, QWidget* parent = nullptr);
+    explicit PairingGuidanceNeckSpeakerScreen(StateHolders& state, QWidget* parent = nullptr);
     ~PairingGuidanceNeckSpeakerScreen() override;
     bool lampOn() const { return _lampOn; }
     bool patternLampOn() const { return _patternLampOn; }

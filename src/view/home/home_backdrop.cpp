@@ -7,13 +7,13 @@
 #include "view/theme/wall_paper.h"
 
 bool HomeBackdrop::refresh(QWidget* page, const CorvaneModelPtr& r) {
-    StateHolders& state = _services.state;
+    StateHolders& state = _state;
     const int gate = !state.bluetoothAdapter.value() ? 1 : (state.bluetoothPairingGuidance.value() ? 2 : 0);
     if (gate != _gateKind) {
         delete _gate;
         _gateKind = gate;
         if (gate) {
-            _gate = gate == 1 ? makeBluetoothActivationPage(_services) : makeBluetoothAddDevicePage(_services);
+            _gate = gate == 1 ? makeBluetoothActivationPage() : makeBluetoothAddDevicePage(_state);
             _gate->setParent(page);
             _gate->show();
         }

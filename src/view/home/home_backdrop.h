@@ -7,13 +7,13 @@
 #include <QString>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
-
 class QWidget;
+class StateHolders;
 
 class HomeBackdrop {
 public:
-    explicit HomeBackdrop(const PageServices& services) : _services(services) {}
+    // state: the adapter and pairing-guidance holders the gate follows.
+    explicit HomeBackdrop(StateHolders& state) : _state(state) {}
 
     // Brings the gate page and the wallpaper up to date for the record, as children of page. True while a gate
     // page stands instead of the content (the wallpaper is hidden then).
@@ -25,7 +25,7 @@ public:
     QWidget* gatePage() const { return _gate; }
 
 private:
-    PageServices _services;
+    StateHolders& _state;
     QPointer<QWidget> _wallPaper;
     QString _wallPaperKey;
     QPointer<QWidget> _gate;

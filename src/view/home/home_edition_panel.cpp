@@ -47,15 +47,15 @@ protected:
 };
 }  // namespace
 
-ThemeSelectIconButton::ThemeSelectIconButton(const PageServices& services, AppTheme theme, QColor color,
+ThemeSelectIconButton::ThemeSelectIconButton(QorControlViewModel& vm, AppTheme theme, QColor color,
                                              QWidget* parent)
-    : QAbstractButton(parent), _services(services), _theme(theme), _color(color) {
+    : QAbstractButton(parent), _vm(vm), _theme(theme), _color(color) {
     setObjectName(QStringLiteral("themeButton_") + toString(theme));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     // Taken also when already selected: the index is sent again.
     connect(this, &QAbstractButton::clicked, this,
-            [this] { _services.vm.actions().setLedIndex(int64_t(int(_theme) - 1)); });
+            [this] { _vm.actions().setLedIndex(int64_t(int(_theme) - 1)); });
 }
 
 bool ThemeSelectIconButton::isSelectedFor(const CorvaneModel& record) const {
@@ -100,7 +100,7 @@ bool HomeEditionPanel::hasEditionFeatures(const CorvaneModel& r) {
            DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
 }
 
-HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent)
+HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* parent)
     : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("HomeEditionPanel"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -108,7 +108,7 @@ HomeEditionPanel::HomeEditionPanel(const PageServices& services, QWidget* parent
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     col->addStretch(1);
-    _mascot = new PombitAnimationWidget(_services, this);
+    _mascot = new PombitAnimationWidget(_services.state, this);
     col->addWidget(_mascot, 0, Qt::AlignHCenter);
     _gap = new QWidget(this);
     _gap->setFixedHeight(px(48));
@@ -163,7 +163,7 @@ QWidget* HomeEditionPanel::plate(const std::vector<std::pair<AppTheme, QColor>>&
     l->setContentsMargins(4, 4, 4, 4);
     l->setSpacing(px(gap));
     for (const auto& [theme, colour] : pairs) {
-        auto* b = new ThemeSelectIconButton(_services, theme, colour, p);
+        auto* b = new ThemeSelectIconButton(_services.vm, theme, colour, p);
         l->addWidget(b, 0, Qt::AlignHCenter);
         out.push_back(b);
     }

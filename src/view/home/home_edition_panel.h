@@ -12,12 +12,14 @@
 #include "model/corvane_model.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
+
+class QorControlViewModel;
 
 class ThemeSelectIconButton : public QAbstractButton {
     Q_OBJECT
 public:
-    ThemeSelectIconButton(const PageServices& services, AppTheme theme, QColor color, QWidget* parent = nullptr);
+    ThemeSelectIconButton(QorControlViewModel& vm, AppTheme theme, QColor color, QWidget* parent = nullptr);
     AppTheme theme() const { return _theme; }
     QColor color() const { return _color; }
     int ledIndex() const { return int(_theme) - 1; }
@@ -30,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    PageServices _services;
+    QorControlViewModel& _vm;
     AppTheme _theme;
     QColor _color;
     bool _selected = false;
@@ -39,7 +41,7 @@ private:
 class HomeEditionPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeEditionPanel(const PageServices& services, QWidget* parent = nullptr);
+    explicit HomeEditionPanel(const ControlContext& services, QWidget* parent = nullptr);
 
     // Whether a record gets the panel at all (one of the three edition features).
     static bool hasEditionFeatures(const CorvaneModel& record);
@@ -55,7 +57,7 @@ public:
     int ledTogglePicture() const;
 
 private:
-    PageServices _services;
+    ControlContext _services;
     QString _boundKey;  // what the last bind showed
     QWidget* plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,
                    std::vector<ThemeSelectIconButton*>& out);

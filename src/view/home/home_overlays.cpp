@@ -84,19 +84,19 @@ void UsbBusResetOverlay::paintEvent(QPaintEvent* e) {
     p.drawArc(r, int(-_angle * 16), 270 * 16);
 }
 
-LoadingOverlay::LoadingOverlay(const PageServices& services, QWidget* parent)
-    : BlockingOverlay(parent), _services(services) {
+LoadingOverlay::LoadingOverlay(StateHolders& state, StateHolder<QColor>& primaryColor, QWidget* parent)
+    : BlockingOverlay(parent), _state(state), _primaryColor(primaryColor) {
     setObjectName(QStringLiteral("LoadingOverlay"));
-    _services.state.loading.watch(this, [this](const bool&) { refresh(); });
-    _services.state.loadingProgress.watch(this, [this](const double&) { update(); });
-    _services.primaryColor.watch(this, [this](const QColor&) { update(); });
+    _state.loading.watch(this, [this](const bool&) { refresh(); });
+    _state.loadingProgress.watch(this, [this](const double&) { update(); });
+    _primaryColor.watch(this, [this](const QColor&) { update(); });
     refresh();
 }
 
-void LoadingOverlay::refresh() { setShown(_services.state.loading.value()); }
+void LoadingOverlay::refresh() { setShown(_state.loading.value()); }
 
 bool LoadingOverlay::barShown() const {
-    const double v = _services.state.loadingProgress.value();
+    const double v = _state.loadingProgress.value();
     return !std::isnan(v) && v >= 0;
 }
 
@@ -107,7 +107,7 @@ QRectF LoadingOverlay::barRect() const {
 
 QRectF LoadingOverlay::filledRect() const {
     if (!barShown()) return {};
-    const double f = std::clamp(_services.state.loadingProgress.value() / 100.0, 0.0, 1.0);
+    const double f = std::clamp(_state.loadingProgress.value() / 100.0, 0.0, 1.0);
     QRectF r = barRect();
     r.setWidth(r.width() * f);
     return r;
@@ -118,5 +118,5 @@ void LoadingOverlay::paintEvent(QPaintEvent* e) {
     if (!barShown()) return;
     QPainter p(this);
     p.fillRect(barRect(), QColor(255, 255, 255, 128));
-    p.fillRect(filledRect(), _services.primaryColor.value());
+    p.fillRect(filledRect(), _primaryColor.value());
 }

@@ -3,11 +3,14 @@
 // every input: clicks, the wheel and the keyboard, and they take the focus from the controls beneath.
 //   UsbBusResetOverlay: while the selected transmitter goes through a USB bus reset; a spinning indicator.
 //   LoadingOverlay: while the loading holder is on; with a 3-px bar once a progress of 0 or more is reported.
+#include <QColor>
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "platform/state_holder.h"
 #include "view/util/frame_ticker.h"
-#include "view/util/page_services.h"
+
+class StateHolders;
 
 class BlockingOverlay : public QWidget {
     Q_OBJECT
@@ -44,7 +47,8 @@ private:
 class LoadingOverlay : public BlockingOverlay {
     Q_OBJECT
 public:
-    explicit LoadingOverlay(const PageServices& services, QWidget* parent = nullptr);
+    // state: whether it shows and the bar's progress; primaryColor: the bar's fill.
+    LoadingOverlay(StateHolders& state, StateHolder<QColor>& primaryColor, QWidget* parent = nullptr);
     // The bar's rectangle and its filled part; empty when no bar is shown.
     QRectF barRect() const;
     QRectF filledRect() const;
@@ -56,5 +60,6 @@ protected:
 private:
     void refresh();
 
-    PageServices _services;
+    StateHolders& _state;
+    StateHolder<QColor>& _primaryColor;
 };

@@ -14,7 +14,7 @@
 #include "view_model/record_changes.h"
 
 HomePage::HomePage(const PageServices& services, QWidget* parent)
-    : QWidget(parent), _services(services), _backdrop(services) {
+    : QWidget(parent), _services(services), _backdrop(services.state) {
     startDiscoveryOnce(_services.manager);
 }
 
@@ -22,7 +22,7 @@ bool HomePage::navigationLocked() const { return _services.firmware.value().navi
 
 void HomePage::makeOverlays() {
     _busReset = new UsbBusResetOverlay(false, this);
-    _loading = new LoadingOverlay(_services, this);
+    _loading = new LoadingOverlay(_services.state, _services.primaryColor, this);
     _messageBars = new MessageBarHostWidget(this);
 }
 

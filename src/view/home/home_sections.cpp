@@ -12,5 +12,5 @@ QWidget* makeControlSection(const PageServices& s) { return new tablet::ControlS
 QWidget* makeSettingsSection(const PageServices& s) { return new tablet::SettingsMainScreen(s); }
 QWidget* makeFirmwareUpdateSection(const PageServices& s) { return new FirmwareUpdateScreen(s); }
 QWidget* makeDiagnosticSection(const PageServices& s) { return new DiagnosticScreen(s, false); }
-QWidget* makeBluetoothActivationPage(const PageServices&) { return new BluetoothActivationScreen; }
-QWidget* makeBluetoothAddDevicePage(const PageServices& s) { return new BluetoothAddDeviceScreen(s); }
+QWidget* makeBluetoothActivationPage() { return new BluetoothActivationScreen; }
+QWidget* makeBluetoothAddDevicePage(StateHolders& state) { return new BluetoothAddDeviceScreen(state); }

@@ -9,6 +9,8 @@ QWidget* makeControlSection(const PageServices& services);         // Navigation
 QWidget* makeSettingsSection(const PageServices& services);        // NavigationSection::settings
 QWidget* makeFirmwareUpdateSection(const PageServices& services);  // NavigationSection::firmwareUpdate
 QWidget* makeDiagnosticSection(const PageServices& services);      // NavigationSection::diagnostic (desktop)
-// While the Bluetooth adapter is off, and while the phone-platform pairing guidance runs.
-QWidget* makeBluetoothActivationPage(const PageServices& services);
-QWidget* makeBluetoothAddDevicePage(const PageServices& services);
+// While the Bluetooth adapter is off, and while the phone-platform pairing guidance runs (over the state
+// holders).
+class StateHolders;
+QWidget* makeBluetoothActivationPage();
+QWidget* makeBluetoothAddDevicePage(StateHolders& state);

@@ -212,7 +212,7 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _sectionScroll->setWidget(_sectionHolder);
     row->addWidget(_sectionScroll, 1);
 
-    _panel = new HomeEditionPanel(_services, this);
+    _panel = new HomeEditionPanel({_services.vm, _services.state}, this);
     _panel->hide();
     makeOverlays();
 

@@ -8,9 +8,8 @@
 #include "view/util/bind_on_show.h"
 #include "view_model/qor_control_view_model.h"
 
-QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent) {
-    auto* dropdown = new DeviceSelectDropdownButtonMenu(services, parent);
-    auto& vm = services.vm;
+QWidget* makeDeviceSelectDropdown(QorControlViewModel& vm, CorvaneListManager& registry, QWidget* parent) {
+    auto* dropdown = new DeviceSelectDropdownButtonMenu(vm, registry, parent);
     auto bind = [dropdown](const CorvaneModelPtr& m) { dropdown->bind(m ? *m : CorvaneModel()); };
     bind(vm.state());
     vm.holder().watch(dropdown, [later = bindOnShow(dropdown, [bind, pvm = &vm] { bind(pvm->state()); })](
@@ -18,13 +17,15 @@ QWidget* makeDeviceSelectDropdown(const PageServices& services, QWidget* parent)
     return dropdown;
 }
 
-QWidget* makeNewFirmwareBannerSlot(const PageServices& services, QWidget* parent) {
+QWidget* makeNewFirmwareBannerSlot(const ControlContext& services, FirmwareUpdateService& firmware, QWidget* parent) {
     // The banner of the control page, with 16 on its left and right.
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(16, 0, 16, 0);
-    l->addWidget(newFirmwareBannerSlot(services, box));
+    l->addWidget(newFirmwareBannerSlot(services, firmware, box));
     return box;
 }
 
-QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent) { return new AboutApp(services, parent); }
+QWidget* makeAboutAppPane(const PageServices& services, QWidget* parent) {
+    return new AboutApp({services.state, services.primaryColor, services.globalState, services.registry}, parent);
+}

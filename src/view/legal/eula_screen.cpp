@@ -47,7 +47,8 @@ QString EulaScreen::assetPath(const AppSettingsRepository& settings) {
     return QStringLiteral("assets/eula_windows_en.txt");
 }
 
-EulaScreen::EulaScreen(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
+EulaScreen::EulaScreen(AppSettingsRepository& appSettings, QWidget* parent)
+    : QWidget(parent), _appSettings(appSettings) {
     setObjectName(QStringLiteral("EulaScreen"));
     const auto& t = AppLocalizations::of();
     auto* column = new QVBoxLayout(this);
@@ -109,7 +110,7 @@ void EulaScreen::restyle() {
 }
 
 void EulaScreen::loadText() {
-    const QString all = assetReader()(assetPath(_services.appSettings));
+    const QString all = assetReader()(assetPath(_appSettings));
     const qsizetype at = all.indexOf(marker);
     if (at < 0) {
         _textBeforeButton = all;
@@ -147,6 +148,6 @@ void EulaScreen::paintEvent(QPaintEvent*) {
 void EulaScreen::agree() {
     if (!isConsentStep()) return;
     // Stored before the privacy page exists, so a start that ends there still knows this version was agreed.
-    _services.appSettings.setEulaAgreedVersion(look().appVersion());
+    _appSettings.setEulaAgreedVersion(look().appVersion());
     if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/privacy_policy"));
 }

@@ -7,8 +7,7 @@
 
 #include <QWidget>
 
-#include "view/util/page_services.h"
-
+class AppSettingsRepository;
 class ElevatedButton;
 class MyAppBar;
 class QLabel;
@@ -18,7 +17,8 @@ class EulaScreen : public QWidget {
 public:
     static inline const QString marker = QStringLiteral("<!-- Display Licence Button Here -->");
 
-    explicit EulaScreen(const PageServices& services, QWidget* parent = nullptr);
+    // appSettings: the licence text's language and where the agreement is stored.
+    explicit EulaScreen(AppSettingsRepository& appSettings, QWidget* parent = nullptr);
 
     // The asset path for the language stored in settings: Japanese when it is "ja" or none is stored, else English.
     static QString assetPath(const AppSettingsRepository& settings);
@@ -43,7 +43,7 @@ private:
     void applyMode();
     void restyle();
 
-    PageServices _services;
+    AppSettingsRepository& _appSettings;
     QString _textBeforeButton;
     QString _textAfterButton;
     MyAppBar* _appBar;

@@ -68,8 +68,8 @@ void PolicyCheckBox::paintEvent(QPaintEvent*) {
 
 // ---- PrivacyPolicyScreen
 
-PrivacyPolicyScreen::PrivacyPolicyScreen(const PageServices& services, QWidget* parent)
-    : QWidget(parent), _services(services), _agreed(_services.appSettings.getPrivacyPolicyAgreement().value_or(true)) {
+PrivacyPolicyScreen::PrivacyPolicyScreen(AppSettingsRepository& appSettings, StateHolders& state, QWidget* parent)
+    : QWidget(parent), _state(state), _agreed(appSettings.getPrivacyPolicyAgreement().value_or(true)) {
     setObjectName(QStringLiteral("PrivacyPolicyScreen"));
     const auto& t = AppLocalizations::of();
     auto* outer = new QVBoxLayout(this);
@@ -194,7 +194,7 @@ void PrivacyPolicyScreen::paintEvent(QPaintEvent*) {
 
 void PrivacyPolicyScreen::agree() {
     _agreed = true;
-    _services.state.privacyPolicyAgreement.update(true);
+    _state.privacyPolicyAgreement.update(true);
     startFirmwareVersionDownload();
     if (isConsentStep())
         if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home"));
@@ -202,7 +202,7 @@ void PrivacyPolicyScreen::agree() {
 
 void PrivacyPolicyScreen::disagree() {
     _agreed = false;
-    _services.state.privacyPolicyAgreement.update(false);
+    _state.privacyPolicyAgreement.update(false);
     if (isConsentStep())
         if (auto* nav = Navigator::of(this)) nav->pushReplacementNamed(QStringLiteral("/home"));
 }
@@ -211,7 +211,7 @@ void PrivacyPolicyScreen::boxToggled(bool on) {
     // The box belongs to the settings mode; the consent step answers with its buttons.
     if (isConsentStep() || on == _agreed) return;
     _agreed = on;
-    _services.state.privacyPolicyAgreement.update(on);
+    _state.privacyPolicyAgreement.update(on);
     if (on) startFirmwareVersionDownload();
 }
 

@@ -7,12 +7,12 @@
 #include <QCheckBox>
 #include <QWidget>
 
-#include "view/util/page_services.h"
-
+class AppSettingsRepository;
 class ElevatedButton;
 class MyAppBar;
 class QLabel;
 class QPushButton;
+class StateHolders;
 
 // The checkbox of the settings mode: box on the left, filled with the primary colour and a black tick when on.
 class PolicyCheckBox : public QCheckBox {
@@ -29,7 +29,8 @@ protected:
 class PrivacyPolicyScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit PrivacyPolicyScreen(const PageServices& services, QWidget* parent = nullptr);
+    // appSettings: the stored answer the page starts from; state: where an answer goes.
+    PrivacyPolicyScreen(AppSettingsRepository& appSettings, StateHolders& state, QWidget* parent = nullptr);
 
     bool isConsentStep() const;
     bool agreed() const { return _agreed; }
@@ -52,7 +53,7 @@ private:
     void restyle();
     void boxToggled(bool on);
 
-    PageServices _services;
+    StateHolders& _state;
     bool _agreed;
     MyAppBar* _appBar;
     QLabel* _heading;

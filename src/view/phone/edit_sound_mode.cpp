@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-EditSoundMode::EditSoundMode(const PageServices& services, QWidget* parent)
+EditSoundMode::EditSoundMode(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parent)
     : QWidget(parent), MyConsumerState(services, this) {
     setObjectName(QStringLiteral("EditSoundMode"));
     auto* outer = new QVBoxLayout(this);
@@ -95,9 +95,9 @@ EditSoundMode::EditSoundMode(const PageServices& services, QWidget* parent)
     auto* cardColumn = new QVBoxLayout(_card);
     cardColumn->setContentsMargins(0, 0, 0, 20);
     cardColumn->setSpacing(0);
-    _list = new SoundModeReorderableList(_services, this, 15, 15);
+    _list = new SoundModeReorderableList(_services.vm, primaryColor, this, 15, 15);
     cardColumn->addWidget(_list);
-    _buttons = new SoundModeButtonRow(_services, QMargins(16, 0, 16, 0), 5, [this] { openCustomRegistration(); });
+    _buttons = new SoundModeButtonRow(_services.vm, QMargins(16, 0, 16, 0), 5, [this] { openCustomRegistration(); });
     cardColumn->addWidget(_buttons);
     cardRow->addWidget(_card, 1);
     column->addLayout(cardRow);
@@ -143,14 +143,15 @@ void EditSoundMode::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor::fromRgba(background));
 }
 
-void showEditSoundMode(const PageServices& services, QWidget* context, std::function<void()> onClosed) {
+void showEditSoundMode(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* context,
+                       std::function<void()> onClosed) {
     QPointer<QWidget> guard = context;
     Navigator* nav = context ? Navigator::of(context) : nullptr;
     if (!nav) {
         if (guard && onClosed) onClosed();
         return;
     }
-    nav->showDialog([services] { return new EditSoundMode(services); },
+    nav->showDialog([services, colour = &primaryColor] { return new EditSoundMode(services, *colour); },
                     [guard, onClosed](const QVariant&) {
                         if (guard && onClosed) onClosed();
                     },

@@ -24,7 +24,8 @@ class EditSoundMode : public QWidget, public MyConsumerState {
 public:
     static constexpr QRgb background = 0xFF191919;
 
-    explicit EditSoundMode(const PageServices& services, QWidget* parent = nullptr);
+    // primaryColor: what the list highlights in.
+    EditSoundMode(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parent = nullptr);
 
     QToolButton* backButton() const { return _back; }
     QLabel* title() const { return _title; }
@@ -60,4 +61,5 @@ private:
 
 // Shows the editor over context's navigator, not closed by a tap outside it. onClosed runs once when it is
 // gone, and not at all once context has been destroyed.
-void showEditSoundMode(const PageServices& services, QWidget* context, std::function<void()> onClosed = {});
+void showEditSoundMode(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* context,
+                       std::function<void()> onClosed = {});

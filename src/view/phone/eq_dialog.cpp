@@ -60,8 +60,8 @@ private:
 
 }  // namespace
 
-EqDialog::EqDialog(const PageServices& services, QWidget* parent)
-    : QWidget(parent), MyConsumerState(services, this) {
+EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parent)
+    : QWidget(parent), MyConsumerState(services, this), _primaryColor(primaryColor) {
     setObjectName(QStringLiteral("EqDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -138,7 +138,7 @@ EqDialog::EqDialog(const PageServices& services, QWidget* parent)
         _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
         if (_built) rebuildSections(_combined);
     });
-    _services.primaryColor.watch(this, [this](const QColor&) {
+    _primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuildSections(_combined);
     });
     _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
@@ -196,7 +196,7 @@ void EqDialog::rebuildNextButton(const CorvaneModelPtr& record) {
         _nextButton->hide();
         _nextButton->deleteLater();
     }
-    _nextButton = new SoundModeButtonWidget(_services, record);
+    _nextButton = new SoundModeButtonWidget(_services.vm, record);
     _nextSlot->layout()->addWidget(_nextButton);
 }
 
@@ -225,8 +225,8 @@ void EqDialog::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
-void showEqDialog(const PageServices& services, QWidget* context) {
+void showEqDialog(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* context) {
     Navigator* nav = context ? Navigator::of(context) : nullptr;
     if (!nav) return;
-    nav->showDialog([services] { return new EqDialog(services); }, {}, false);
+    nav->showDialog([services, colour = &primaryColor] { return new EqDialog(services, *colour); }, {}, false);
 }

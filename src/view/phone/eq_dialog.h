@@ -26,7 +26,8 @@ public:
     static constexpr int edgeGap = 8;
     static constexpr double cornerRadius = 5;
 
-    explicit EqDialog(const PageServices& services, QWidget* parent = nullptr);
+    // primaryColor: the sections are built again in a new one.
+    EqDialog(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* parent = nullptr);
 
     // The turned view and the upright layer it shows.
     QuarterTurnView* turnedView() const { return _view; }
@@ -56,6 +57,7 @@ private:
     void flip(bool value);
     QorControlViewModel& vm() const;
 
+    StateHolder<QColor>& _primaryColor;
     QuarterTurnView* _view = nullptr;
     QWidget* _layer = nullptr;
     QWidget* _sectionBox = nullptr;
@@ -72,4 +74,4 @@ private:
 };
 
 // Shows EqDialog through context's navigator, not closed by a tap outside it; its result is not used.
-void showEqDialog(const PageServices& services, QWidget* context);
+void showEqDialog(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* context);

@@ -20,7 +20,8 @@ int px(double v) { return int(std::lround(v)); }
 
 double PhoneMicTestCard::heightFor(bool isTablet) { return SizeExtension::wMax(isTablet ? 80 : 72); }
 
-PhoneMicTestCard::PhoneMicTestCard(const PageServices& services, QWidget* page, QWidget* parent) : ControlCard(parent) {
+PhoneMicTestCard::PhoneMicTestCard(const MicTestServices& services, QWidget* page, QWidget* parent)
+    : ControlCard(parent) {
     setObjectName(QStringLiteral("PhoneMicTestCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(px(heightFor(BuildContextExtension::isTablet())));

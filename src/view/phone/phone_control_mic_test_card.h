@@ -8,7 +8,7 @@
 class ElevatedButton;
 class MicTestButtons;
 class MicTestProgressIndicator;
-struct PageServices;
+struct MicTestServices;
 class MyTooltipInfoIcon;
 class QLabel;
 
@@ -16,7 +16,7 @@ class PhoneMicTestCard : public ControlCard {
     Q_OBJECT
 public:
     // page: the context of the handlers' dialogs.
-    PhoneMicTestCard(const PageServices& services, QWidget* page, QWidget* parent = nullptr);
+    PhoneMicTestCard(const MicTestServices& services, QWidget* page, QWidget* parent = nullptr);
 
     ElevatedButton* recordButton() const;
     ElevatedButton* playStopButton() const;

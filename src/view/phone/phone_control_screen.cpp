@@ -19,6 +19,7 @@
 #include "view/phone/phone_small_cards.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/disconnected_screen.h"
+#include "view/shared/mic_test_playback.h"
 #include "view/shared/mic_test_rights_line.h"
 #include "view/shared/new_firmware_update_available_button.h"
 #include "view/shared/painted_icon.h"
@@ -58,13 +59,14 @@ ControlScreen::ControlScreen(const PageServices& services, QWidget* parent) : Co
     column->addWidget(_header);
     buildConnectedContent(page);
     column->addWidget(_c.connected);
-    _c.disconnected = new DisconnectedScreen(_services, false, page);
+    _c.disconnected = new DisconnectedScreen(control(), _services.registry, false, page);
     column->addWidget(_c.disconnected);
     column->addStretch(1);
 
     _c.retext();
     _follow = ControlBinding::followRecord(
-        _services, this, [this](const CorvaneModel& m, const RecordChanges& c) { bind(m, c); },
+        control(), _services.primaryColor, _services.globalState, this,
+        [this](const CorvaneModel& m, const RecordChanges& c) { bind(m, c); },
         [this] { _c.retext(); },
         [this] {
             restylePower();
@@ -90,7 +92,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     layer->onResize = [this] { placeHeader(); };
     _header = layer;
     _header->setObjectName(QStringLiteral("phoneHeaderLayer"));
-    _c.dropdown = new DeviceSelectDropdownButtonMenu(_services, _header);
+    _c.dropdown = new DeviceSelectDropdownButtonMenu(_services.vm, _services.registry, _header);
     _power = ThemedButtons::powerButton(QIcon(), [this] { askPowerOff(); });
     _power->setObjectName(QStringLiteral("powerButtonBox"));
     _c.powerTip = new MyTooltip(QString(), _power, Millis(1000), _header);
@@ -120,11 +122,11 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     col->setSpacing(cardGap);
     const CorvaneModel& m = ControlBinding::record(ControlBinding::selected(_services.vm));
 
-    _banner = new NewFirmwareUpdateAvailableButton(_services, connected);
+    _banner = new NewFirmwareUpdateAvailableButton(control(), _services.firmware, connected);
     col->addWidget(_banner);
-    _c.selector = new QorSelector(_services, connected);
+    _c.selector = new QorSelector(_services.vm, connected);
     col->addWidget(_c.selector);
-    _eq = new PhoneEqCard(_services, this, connected);
+    _eq = new PhoneEqCard(control(), _services.primaryColor, this, connected);
     col->addWidget(_eq);
     _volumeHolder = new QWidget(connected);
     auto* vh = new QVBoxLayout(_volumeHolder);
@@ -168,9 +170,9 @@ void ControlScreen::buildConnectedContent(QWidget* page) {
     row2->addWidget(ControlBinding::equalShare(volumeBalance), 1);
     col->addLayout(row2);
 
-    _micTest = new PhoneMicTestCard(_services, this, connected);
+    _micTest = new PhoneMicTestCard({_services.vm, _services.state, _services.micTest}, this, connected);
     col->addWidget(_micTest);
-    _rights = new RightsLineSlot(_services, connected);
+    _rights = new RightsLineSlot(_services.vm, connected);
     col->addWidget(_rights);
 }
 

@@ -44,8 +44,9 @@ bool combinedOf(const CorvaneModelPtr& r) { return r ? r->displayBothFrontRearEq
 double PhoneEqCard::heightFor(bool combined) { return SizeExtension::wMax(combined ? 240 : 380); }
 double PhoneEqCard::rowTopFor(bool combined) { return SizeExtension::wMax(combined ? 175 : 310); }
 
-PhoneEqCard::PhoneEqCard(const PageServices& services, QWidget* page, QWidget* parent)
-    : QWidget(parent), _services(services), _page(page ? page : this) {
+PhoneEqCard::PhoneEqCard(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* page,
+                         QWidget* parent)
+    : QWidget(parent), _services(services), _primaryColor(primaryColor), _page(page ? page : this) {
     setObjectName(QStringLiteral("PhoneEqCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -97,7 +98,7 @@ PhoneEqCard::PhoneEqCard(const PageServices& services, QWidget* page, QWidget* p
         if (!c.onlyLevels()) bind();
     });
     _services.state.locale.watch(this, [this](const QString&) { retext(); });
-    _services.primaryColor.watch(this, [this](const QColor&) {
+    _primaryColor.watch(this, [this](const QColor&) {
         buildSliders();
         bind();
     });
@@ -128,8 +129,8 @@ void PhoneEqCard::buildTitle() {
     QPointer<QWidget> page = _page;
     _title = new MobileEqCardTitle(
         _services, vm().state(), [this] { onAnimationUpdate(); },
-        [services = _services, page] {
-            if (page) showEqDialog(services, page);
+        [services = _services, colour = &_primaryColor, page] {
+            if (page) showEqDialog(services, *colour, page);
         },
         this);
     _title->show();
@@ -261,7 +262,8 @@ void PhoneEqCard::rebuildEdit(const CorvaneModel& record) {
         [self] {
             if (!self || self->_editOpen) return;
             self->_editOpen = true;
-            showEditSoundMode(self->_services, self->_page ? self->_page.data() : self.data(), [self] {
+            QWidget* context = self->_page ? self->_page.data() : self.data();
+            showEditSoundMode(self->_services, self->_primaryColor, context, [self] {
                 if (self) self->_editOpen = false;
             });
         },
@@ -293,7 +295,7 @@ void PhoneEqCard::rebuildNext(const CorvaneModelPtr& record) {
         _next->hide();
         _next->deleteLater();
     }
-    _next = new SoundModeButtonWidget(_services, record);
+    _next = new SoundModeButtonWidget(_services.vm, record);
     _nextHolder->layout()->addWidget(_next);
 }
 

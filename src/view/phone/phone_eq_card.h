@@ -13,7 +13,8 @@
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
 #include "view/shared/sound_mode_button_widget.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
+#include "view/util/control_context.h"
 
 class EqualizerSlider;
 class MobileEqCardTitle;
@@ -28,8 +29,10 @@ public:
     static constexpr int flipDurationMs = 200;
     static constexpr int shortDurationMs = 1;
 
-    // page: the page whose navigator shows the card's dialogs and bars.
-    PhoneEqCard(const PageServices& services, QWidget* page, QWidget* parent = nullptr);
+    // primaryColor: the sliders are built again in a new one; page: the page whose navigator shows the card's
+    // dialogs and bars.
+    PhoneEqCard(const ControlContext& services, StateHolder<QColor>& primaryColor, QWidget* page,
+                QWidget* parent = nullptr);
 
     // Shows the selected device's record (sliders, drop-down, buttons); the resize follows on the next turn.
     void bind();
@@ -77,7 +80,8 @@ private:
     void retext();
     QorControlViewModel& vm() const;
 
-    PageServices _services;
+    ControlContext _services;
+    StateHolder<QColor>& _primaryColor;
     QPointer<QWidget> _page;
     bool _combined = true;
     bool _drawnCombined = true;

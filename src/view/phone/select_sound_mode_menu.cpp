@@ -25,7 +25,7 @@ constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
 }  // namespace
 
-SelectSoundModeMenu::SelectSoundModeMenu(const PageServices& services, CorvaneModelPtr model, QWidget* parent)
+SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)
     : QWidget(parent), _model(std::move(model)), _services(services) {
     setObjectName(QStringLiteral("SelectSoundModeMenu"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
 class QMenu;
 class QorControlViewModel;
@@ -20,7 +20,7 @@ class SelectSoundModeMenu : public QWidget {
 public:
     static constexpr QRgb menuBackground = 0xFF191919;
 
-    SelectSoundModeMenu(const PageServices& services, CorvaneModelPtr model, QWidget* parent = nullptr);
+    SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent = nullptr);
     ~SelectSoundModeMenu() override;
     // Shows a new record; sends nothing.
     void setModel(CorvaneModelPtr model);
@@ -57,7 +57,7 @@ private:
     void openMenu();
 
     CorvaneModelPtr _model;
-    PageServices _services;
+    ControlContext _services;
     std::vector<int64_t> _ids;
     std::vector<QString> _texts;
     std::optional<int> _selected;

@@ -113,8 +113,8 @@ private:
 
 // --- widget ---
 
-PombitAnimationWidget::PombitAnimationWidget(const PageServices& services, QWidget* parent)
-    : PombitAnimationWidget(services.state, defaultAnimationPath(), parent) {}
+PombitAnimationWidget::PombitAnimationWidget(StateHolders& holders, QWidget* parent)
+    : PombitAnimationWidget(holders, defaultAnimationPath(), parent) {}
 
 PombitAnimationWidget::PombitAnimationWidget(StateHolders& holders, QString animationPath, QWidget* parent)
     : QWidget(parent), _holders(holders), _animationPath(std::move(animationPath)), _timerManager(this) {

@@ -18,7 +18,6 @@
 #include "view/util/frame_ticker.h"
 #include "view/pombit/pombit_timer_manager.h"
 #include "view/pombit/random_image_selector.h"
-#include "view/util/page_services.h"
 
 class StateHolders;
 class MessageBarHost;
@@ -59,8 +58,8 @@ public:
     static constexpr Millis fadeDuration{800};
     static QString defaultAnimationPath() { return QStringLiteral(":/assets/pombit.json"); }
 
-    // The default animation over the holders of the services the page is handed.
-    explicit PombitAnimationWidget(const PageServices& services, QWidget* parent = nullptr);
+    // The default animation over the state holders the page is handed.
+    explicit PombitAnimationWidget(StateHolders& holders, QWidget* parent = nullptr);
     // Tests: their own holders and animation file.
     PombitAnimationWidget(StateHolders& holders, QString animationPath, QWidget* parent = nullptr);
     ~PombitAnimationWidget() override;

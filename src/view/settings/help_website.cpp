@@ -72,7 +72,8 @@ std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& t, c
     };
 }
 
-HelpWebsite::HelpWebsite(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
+HelpWebsite::HelpWebsite(const ControlContext& services, CorvaneListManager& registry, QWidget* parent)
+    : QWidget(parent), _services(services), _registry(registry) {
     setObjectName(QStringLiteral("HelpWebsite"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +90,7 @@ void HelpWebsite::open(int i) const {
 
 void HelpWebsite::build() {
     const CorvaneModelPtr record = _services.vm.state();
-    _links = helpWebsiteLinks(record ? record->model : Model::tkvrm40, AppLocalizations::of(), _services.registry);
+    _links = helpWebsiteLinks(record ? record->model : Model::tkvrm40, AppLocalizations::of(), _registry);
     if (_content) {  // a row of the old content may be running its tap
         _content->hide();
         _content->deleteLater();
@@ -124,14 +125,15 @@ void HelpWebsite::build() {
     row->addStretch(1);
 }
 
-HelpWebsiteScreen::HelpWebsiteScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
+HelpWebsiteScreen::HelpWebsiteScreen(const ControlContext& services, CorvaneListManager& registry, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("HelpWebsiteScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new MyAppBar(&AppLocalizations::settingsHelpWebsite, {}, true, this);
     column->addWidget(bar);
-    _pane = new HelpWebsite(services, this);
+    _pane = new HelpWebsite(services, registry, this);
     column->addWidget(_pane, 1);
 }
 

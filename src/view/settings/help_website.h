@@ -9,7 +9,7 @@
 
 #include "model/model_enums.h"
 #include "view/theme/my_text_styles.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
 class AppLocalizations;
 class CorvaneListManager;
@@ -38,14 +38,16 @@ std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& text
 class HelpWebsite : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWebsite(const PageServices& services, QWidget* parent = nullptr);
+    // registry: the support host the links are made on.
+    HelpWebsite(const ControlContext& services, CorvaneListManager& registry, QWidget* parent = nullptr);
     const std::vector<LinkData>& links() const { return _links; }
     // Opens the link of row i (what a tap on the row does).
     void open(int i) const;
 
 private:
     void build();
-    PageServices _services;
+    ControlContext _services;
+    CorvaneListManager& _registry;
     std::vector<LinkData> _links;
     QWidget* _content = nullptr;
 };
@@ -53,7 +55,7 @@ private:
 class HelpWebsiteScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWebsiteScreen(const PageServices& services, QWidget* parent = nullptr);
+    HelpWebsiteScreen(const ControlContext& services, CorvaneListManager& registry, QWidget* parent = nullptr);
     HelpWebsite* pane() const { return _pane; }
 
 protected:

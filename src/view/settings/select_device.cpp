@@ -20,12 +20,13 @@
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
-SelectDeviceList::SelectDeviceList(const PageServices& services, Form form, QWidget* parent)
-    : QWidget(parent), _services(services), _form(form) {
+SelectDeviceList::SelectDeviceList(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                                   CorvaneListManager& registry, Form form, QWidget* parent)
+    : QWidget(parent), _services(services), _primaryColor(primaryColor), _registry(registry), _form(form) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
-    _services.primaryColor.watch(this, [this](const QColor&) { build(); });
+    _primaryColor.watch(this, [this](const QColor&) { build(); });
     _services.state.locale.watch(this, [this](const QString&) { build(); });
     SizeExtension::onRescale(this, [this] { build(); });
 }
@@ -57,9 +58,9 @@ void SelectDeviceList::build() {
     column->setSpacing(0);
     const int inset = _form == Form::page ? 24 : 0;
     const CorvaneModelPtr selected = _services.vm.state();
-    QColor selection = _services.primaryColor.value();
+    QColor selection = _primaryColor.value();
     selection.setAlpha(128);
-    for (const CorvaneModelPtr& device : _services.registry.list()) {
+    for (const CorvaneModelPtr& device : _registry.list()) {
         const QString uuid = device->uuid;
         auto* row = new TapArea([this, uuid] { Q_EMIT deviceChosen(uuid); }, _content);
         row->setObjectName(QStringLiteral("device:") + uuid);
@@ -145,7 +146,9 @@ protected:
 };
 }  // namespace
 
-SelectDevice::SelectDevice(const PageServices& services, QWidget* parent) : QWidget(parent) {
+SelectDevice::SelectDevice(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                           CorvaneListManager& registry, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("SelectDevice"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +157,7 @@ SelectDevice::SelectDevice(const PageServices& services, QWidget* parent) : QWid
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
-    _list = new SelectDeviceList(services, SelectDeviceList::Form::pane);
+    _list = new SelectDeviceList(services, primaryColor, registry, SelectDeviceList::Form::pane);
     scroll->setList(_list);
     scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
     scroll->setMaximumHeight(PaneScrollArea::maxHeight);
@@ -165,7 +168,9 @@ SelectDevice::SelectDevice(const PageServices& services, QWidget* parent) : QWid
             [vm = &services.vm](const QString& uuid) { vm->selectCorvane(uuid); });
 }
 
-SelectDeviceScreen::SelectDeviceScreen(const PageServices& services, QWidget* parent) : QWidget(parent) {
+SelectDeviceScreen::SelectDeviceScreen(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                                       CorvaneListManager& registry, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("SelectDeviceScreen"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -177,7 +182,7 @@ SelectDeviceScreen::SelectDeviceScreen(const PageServices& services, QWidget* pa
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setFixedHeight(500);
-    _list = new SelectDeviceList(services, SelectDeviceList::Form::page);
+    _list = new SelectDeviceList(services, primaryColor, registry, SelectDeviceList::Form::page);
     scroll->setWidget(_list);
     column->addWidget(scroll);
     column->addStretch(1);

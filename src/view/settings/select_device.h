@@ -5,8 +5,10 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
+#include "view/util/control_context.h"
 
+class CorvaneListManager;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -15,7 +17,9 @@ class SelectDeviceList : public QWidget {
     Q_OBJECT
 public:
     enum class Form { page, pane };
-    SelectDeviceList(const PageServices& services, Form form, QWidget* parent = nullptr);
+    // primaryColor: the selected row's colour; registry: the known devices.
+    SelectDeviceList(const ControlContext& services, StateHolder<QColor>& primaryColor, CorvaneListManager& registry,
+                     Form form, QWidget* parent = nullptr);
     // n devices give n + 1 rows; row i < n is device i in registry order.
     int rowCount() const;
     QWidget* deviceRow(int i) const;
@@ -29,7 +33,9 @@ Q_SIGNALS:
 
 private:
     void build();
-    PageServices _services;
+    ControlContext _services;
+    StateHolder<QColor>& _primaryColor;
+    CorvaneListManager& _registry;
     Form _form;
     QWidget* _content = nullptr;
     QWidget* _closing = nullptr;
@@ -39,7 +45,8 @@ private:
 class SelectDevice : public QWidget {
     Q_OBJECT
 public:
-    explicit SelectDevice(const PageServices& services, QWidget* parent = nullptr);
+    SelectDevice(const ControlContext& services, StateHolder<QColor>& primaryColor, CorvaneListManager& registry,
+                 QWidget* parent = nullptr);
     SelectDeviceList* list() const { return _list; }
     QScrollArea* scrollArea() const { return _scroll; }
 
@@ -51,7 +58,8 @@ private:
 class SelectDeviceScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit SelectDeviceScreen(const PageServices& services, QWidget* parent = nullptr);
+    SelectDeviceScreen(const ControlContext& services, StateHolder<QColor>& primaryColor, CorvaneListManager& registry,
+                       QWidget* parent = nullptr);
     SelectDeviceList* list() const { return _list; }
 
 protected:

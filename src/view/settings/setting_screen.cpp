@@ -83,7 +83,9 @@ const std::vector<double>* lampLevels(const CorvaneModel& m) {
 }
 }  // namespace
 
-SettingScreen::SettingScreen(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
+SettingScreen::SettingScreen(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                             FirmwareUpdateService& firmware, QWidget* parent)
+    : QWidget(parent), _services(services), _primaryColor(primaryColor), _firmware(firmware) {
     setObjectName(QStringLiteral("SettingScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
     _column = new QVBoxLayout(this);
@@ -93,7 +95,7 @@ SettingScreen::SettingScreen(const PageServices& services, QWidget* parent) : QW
     _rebuildOnShow = bindOnShow(this, [this] { _rebuildIfNeeded(); });
     _services.vm.holder().watch(this, [this](const CorvaneModelPtr& next) { _onRecord(next); });
     _services.state.locale.watch(this, [this](const QString&) { _rebuildIfNeeded(); });
-    _services.primaryColor.watch(this, [this](const QColor&) { _rebuildIfNeeded(); });
+    _primaryColor.watch(this, [this](const QColor&) { _rebuildIfNeeded(); });
     _services.state.settingSubDisplay.watch(this, [this](SettingSubDisplay) { _refresh(); });
     SizeExtension::onRescale(this, [this] {
         _builtKey.clear();  // every scaled length is taken anew
@@ -154,7 +156,7 @@ void SettingScreen::_listen(const CorvaneModelPtr& previous, const CorvaneModelP
 QString SettingScreen::_shapeKey(const CorvaneModel& r) const {
     QString key = look().isPhoneScreen() ? QStringLiteral("phone") : QStringLiteral("desktop");
     key += AppLocalizations::of().localeName();
-    key += QString::number(_services.primaryColor.value().rgba(), 16);
+    key += QString::number(_primaryColor.value().rgba(), 16);
     key += QStringLiteral("|%1%2%3%4").arg(_audioDelayOpen).arg(_autoOffDurationOpen).arg(_notificationVolumeOpen).arg(_lampOpen);
     if (!isConnected(r)) return key + QStringLiteral("|off");
     key += QStringLiteral("|%1").arg(int(r.model));
@@ -204,7 +206,7 @@ void SettingScreen::_build() {
 
     const CorvaneModel& record = *_record;
     const AppLocalizations& t = AppLocalizations::of();
-    _addRow(makeNewFirmwareBannerSlot(_services, nullptr), QStringLiteral("banner"));
+    _addRow(makeNewFirmwareBannerSlot(_services, _firmware, nullptr), QStringLiteral("banner"));
     _addRow(settingsSectionTitle(t.settingsAction()), QStringLiteral("section.action"));
     _addNavigationRows(t);
     _addRow(settingsDivider(), QStringLiteral("divider"));
@@ -245,7 +247,7 @@ void SettingScreen::_addNavigationRows(const AppLocalizations& t) {
     _addRow(another, QStringLiteral("nav.useAnotherDevice"));
     _bind([this, another](const CorvaneModel&) {
         another->setSelected(!look().isPhoneScreen() && _services.state.settingSubDisplay.value() == SettingSubDisplay::selectDevice,
-                             selectionColor(_services.primaryColor));
+                             selectionColor(_primaryColor));
     });
     _addRow(new SettingsNavigationRow(t.settingsTwoNeckSpeakers(), [this] {
                 _push(QStringLiteral("/home/pairing_guidance/top"));
@@ -544,7 +546,7 @@ void SettingScreen::_addHelpRows(const CorvaneModel& record, const AppLocalizati
         });
         _addRow(row, QString::fromLatin1(p.name));
         _bind([this, row, pane](const CorvaneModel&) {
-            row->setSelected(!look().isPhoneScreen() && _services.state.settingSubDisplay.value() == pane, selectionColor(_services.primaryColor));
+            row->setSelected(!look().isPhoneScreen() && _services.state.settingSubDisplay.value() == pane, selectionColor(_primaryColor));
         });
     }
 }

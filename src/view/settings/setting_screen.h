@@ -17,16 +17,20 @@
 
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
+#include "view/util/control_context.h"
 
 class AppLocalizations;
+class FirmwareUpdateService;
 
 class SettingScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr Millis lampReReadDelay{1000};
 
-    explicit SettingScreen(const PageServices& services, QWidget* parent = nullptr);
+    // primaryColor: the selection colour and the list is rebuilt in a new one; firmware: the banner's update.
+    SettingScreen(const ControlContext& services, StateHolder<QColor>& primaryColor, FirmwareUpdateService& firmware,
+                  QWidget* parent = nullptr);
     ~SettingScreen() override;
 
     // The object names of the list's rows, top to bottom ("banner", "section.action", "nav.registerDevice",
@@ -75,7 +79,9 @@ private:
     QWidget* _panel(const QString& label, const QString& description, QWidget* value, QWidget* body, bool* openFlag,
                     std::function<void()> onOpen = {});
 
-    PageServices _services;
+    ControlContext _services;
+    StateHolder<QColor>& _primaryColor;
+    FirmwareUpdateService& _firmware;
     QVBoxLayout* _column;
     QPointer<QWidget> _content;
     std::vector<std::function<void(const CorvaneModel&)>> _updaters;

@@ -95,7 +95,7 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
     _listColumn->setObjectName(QStringLiteral("settingsListColumn"));
     auto* ll = new QVBoxLayout(_listColumn);
     ll->setContentsMargins(0, 0, 0, 0);
-    _list = new SettingScreen(_services, _listColumn);
+    _list = new SettingScreen({_services.vm, _services.state}, _services.primaryColor, _services.firmware, _listColumn);
     _list->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));
     // Right-aligned by a spacer, not by the layout's alignment: an aligned list got its size-hint width and a
     // height measured at the column's width, which cut the second line of a wrapped row (1600 wide).
@@ -182,7 +182,7 @@ void SettingsMainScreen::restyle() {
 void SettingsMainScreen::refreshHeader() {
     const bool known = !_services.registry.list().empty();
     if (known && !_dropdown) {
-        _dropdown = makeDeviceSelectDropdown(_services, _headerRow);
+        _dropdown = makeDeviceSelectDropdown(_services.vm, _services.registry, _headerRow);
         auto* row = static_cast<QHBoxLayout*>(_headerRow->layout());
         row->insertWidget(row->count() - 1, _dropdown);
     }
@@ -198,10 +198,14 @@ void SettingsMainScreen::showPane(SettingSubDisplay d) {
     QWidget* pane = nullptr;
     switch (d) {
     case SettingSubDisplay::init: pane = hint(); break;
-    case SettingSubDisplay::selectDevice: pane = new SelectDevice(_services); break;
+    case SettingSubDisplay::selectDevice:
+        pane = new SelectDevice({_services.vm, _services.state}, _services.primaryColor, _services.registry);
+        break;
     case SettingSubDisplay::productInfo: pane = new ProductInfo(_services); break;
     case SettingSubDisplay::aboutApp: pane = makeAboutAppPane(_services, nullptr); break;
-    case SettingSubDisplay::helpWebsite: pane = new HelpWebsite(_services); break;
+    case SettingSubDisplay::helpWebsite:
+        pane = new HelpWebsite({_services.vm, _services.state}, _services.registry);
+        break;
     }
     pane->setParent(_paneColumn->parentWidget());
     pane->setMaximumWidth(int(std::lround(SizeExtension::wMax(450))));

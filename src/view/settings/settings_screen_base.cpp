@@ -82,7 +82,8 @@ QWidget* SettingsScreenBase::buildSettingsLayout(QWidget* column, QWidget* paren
     return page;
 }
 
-QWidget* SettingsScreenBase::buildSettingsHeader(const PageServices& services, QWidget* parent) {
+QWidget* SettingsScreenBase::buildSettingsHeader(QorControlViewModel& vm, CorvaneListManager& registry,
+                                                 QWidget* parent) {
     auto* header = new QWidget(parent);
     header->setObjectName(QStringLiteral("settingsHeader"));
     auto* col = new QVBoxLayout(header);
@@ -104,7 +105,8 @@ QWidget* SettingsScreenBase::buildSettingsHeader(const PageServices& services, Q
     QPointer<QWidget> dropdown;
     col->addWidget(dropdownBox);
 
-    auto refresh = [services, battery, dropdownBox, dl, dropdown](const CorvaneModelPtr& m) mutable {
+    auto refresh = [pvm = &vm, known = &registry, battery, dropdownBox, dl,
+                    dropdown](const CorvaneModelPtr& m) mutable {
         const bool ready = m && m->neckspeakerConnected && m->transmitterConnectionState == QorConnectionState::ready;
         if (m) battery->setLevel(m->batteryLevel);
         // The strip keeps its place; only the icon comes and goes.
@@ -112,14 +114,13 @@ QWidget* SettingsScreenBase::buildSettingsHeader(const PageServices& services, Q
         keep.setRetainSizeWhenHidden(true);
         battery->setSizePolicy(keep);
         battery->setVisible(ready);
-        const bool known = !services.registry.list().empty();
-        if (known && !dropdown) {
-            dropdown = makeDeviceSelectDropdown(services, dropdownBox);
+        const bool any = !known->list().empty();
+        if (any && !dropdown) {
+            dropdown = makeDeviceSelectDropdown(*pvm, *known, dropdownBox);
             dl->addWidget(dropdown, 0, Qt::AlignHCenter);
         }
-        dropdownBox->setVisible(known);
+        dropdownBox->setVisible(any);
     };
-    auto& vm = services.vm;
     refresh(vm.state());
     // Lengths that follow the window: the strip, the icon and the drop-down's width (its name and font).
     SizeExtension::onRescale(header, [strip, battery, dropdownBox] {
@@ -140,8 +141,8 @@ QWidget* SettingsScreenBase::buildPhoneSettingsScreen(const PageServices& servic
     auto* l = new QVBoxLayout(column);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    l->addWidget(buildSettingsHeader(services, column));
-    l->addWidget(new SettingScreen(services, column));
+    l->addWidget(buildSettingsHeader(services.vm, services.registry, column));
+    l->addWidget(new SettingScreen({services.vm, services.state}, services.primaryColor, services.firmware, column));
     l->addStretch(1);
     return buildSettingsLayout(column, parent);
 }

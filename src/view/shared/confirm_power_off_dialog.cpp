@@ -16,7 +16,7 @@
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
-ConfirmPowerOffDialog::ConfirmPowerOffDialog(const PageServices& services, QWidget* parent)
+ConfirmPowerOffDialog::ConfirmPowerOffDialog(const ControlContext& services, QWidget* parent)
     : QWidget(parent), MyConsumerState(services, this) {
     setObjectName(QStringLiteral("ConfirmPowerOffDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -50,7 +50,7 @@ ConfirmPowerOffDialog::ConfirmPowerOffDialog(const PageServices& services, QWidg
 
 QSize ConfirmPowerOffDialog::sizeHint() const { return _frame->sizeHint(); }
 
-void ConfirmPowerOffDialog::show(const PageServices& services, QWidget* context, std::function<void(bool)> onResult) {
+void ConfirmPowerOffDialog::show(const ControlContext& services, QWidget* context, std::function<void(bool)> onResult) {
     Navigator* nav = Navigator::of(context);
     if (!nav) return;
     QPointer<QWidget> alive(context);

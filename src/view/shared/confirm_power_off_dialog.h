@@ -13,11 +13,11 @@ class ElevatedButton;
 class ConfirmPowerOffDialog : public QWidget, public MyConsumerState {
     Q_OBJECT
 public:
-    explicit ConfirmPowerOffDialog(const PageServices& services, QWidget* parent = nullptr);
+    explicit ConfirmPowerOffDialog(const ControlContext& services, QWidget* parent = nullptr);
 
     // Opens the dialog over context's navigator (a tap outside does not close it); onResult hears whether
     // the answer was OK. It is not called once context is gone.
-    static void show(const PageServices& services, QWidget* context, std::function<void(bool ok)> onResult);
+    static void show(const ControlContext& services, QWidget* context, std::function<void(bool ok)> onResult);
 
     MyDialog* frame() const { return _frame; }
     ElevatedButton* okButton() const { return _ok; }

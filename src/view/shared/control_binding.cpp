@@ -54,7 +54,7 @@ std::function<void(bool)> ControlSends::virtualSurround(QorControlViewModel& vm)
     return [vm = &vm](bool on) { vm->actions().setVirtualSurround(on); };
 }
 
-void ControlSends::askPowerOff(const PageServices& services, QWidget* page) {
+void ControlSends::askPowerOff(const ControlContext& services, QWidget* page) {
     ConfirmPowerOffDialog::show(services, page, [vm = &services.vm](bool ok) {
         if (ok) vm->actions().powerOff();
     });
@@ -108,21 +108,25 @@ const CorvaneModel& ControlBinding::record(const CorvaneModelPtr& selected) {
 
 CorvaneModelPtr ControlBinding::selected(QorControlViewModel& vm) { return vm.state(); }
 
-RecordFollower* ControlBinding::followRecord(const PageServices& services, QWidget* page, RecordFollower::Bind bind,
+RecordFollower* ControlBinding::followRecord(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                                             GlobalStateManager& storedFlags, QWidget* page, RecordFollower::Bind bind,
                                              std::function<void()> retext, std::function<void()> recolour) {
     auto* follower = new RecordFollower(page, services.vm.holder(), std::move(bind));
     follower->bindNow();
     // Every new record may bring the playback advice, whether or not the page shows.
-    services.vm.holder().watch(page, [services, page](const CorvaneModelPtr&) {
-        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, page);
+    GlobalStateManager* flags = &storedFlags;
+    services.vm.holder().watch(page, [services, flags, page](const CorvaneModelPtr&) {
+        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, *flags, page);
     });
     services.state.locale.watch(page, [follower, retext](const QString&) {
         retext();
         follower->rebindAll();
     });
-    services.primaryColor.watch(page, [recolour](const QColor&) { recolour(); });
+    primaryColor.watch(page, [recolour](const QColor&) { recolour(); });
     // After the first frame.
-    scheduler().nextTurn(page, [services, page] { WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, page); });
+    scheduler().nextTurn(page, [services, flags, page] {
+        WindowsSpeakerDialogHandler::showSpeakerSettingDialogIfNeeded(services, *flags, page);
+    });
     return follower;
 }
 
@@ -205,7 +209,7 @@ ControlPage::ControlPage(const PageServices& services, QWidget* parent) : QWidge
     _c.registry = &_services.registry;
 }
 
-void ControlPage::askPowerOff() { ControlSends::askPowerOff(_services, this); }
+void ControlPage::askPowerOff() { ControlSends::askPowerOff(control(), this); }
 
 void ControlPage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

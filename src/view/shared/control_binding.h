@@ -13,6 +13,7 @@
 #include "model/corvane_model.h"
 #include "view/shared/step_slider_card.h"
 #include "view/util/bind_on_show.h"
+#include "view/util/control_context.h"
 #include "view/util/page_services.h"
 
 class AssetGenImage;
@@ -40,10 +41,11 @@ SliderSends chatVolume(QorControlViewModel& vm);
 SliderSends volumeBalance(QorControlViewModel& vm);
 std::function<void(bool)> virtualSurround(QorControlViewModel& vm);
 // The power button: the question over page, and the power-off only after OK.
-void askPowerOff(const PageServices& services, QWidget* page);
+void askPowerOff(const ControlContext& services, QWidget* page);
 }  // namespace ControlSends
 
 class CorvaneListManager;
+class GlobalStateManager;
 
 struct ControlBinding {
     // The known devices decide whether the drop-down shows.
@@ -71,8 +73,10 @@ struct ControlBinding {
     static CorvaneModelPtr selected(QorControlViewModel& vm);
     // Binds the record now and every new one while the page shows (a hidden page once when it shows), with
     // the fields that changed; every new record may bring the playback advice (also once after the first
-    // frame); a new language runs retext and a bind of every field; a new primary colour runs recolour.
-    static RecordFollower* followRecord(const PageServices& services, QWidget* page, RecordFollower::Bind bind,
+    // frame, its shown flag in storedFlags); a new language runs retext and a bind of every field; a new
+    // primaryColor runs recolour.
+    static RecordFollower* followRecord(const ControlContext& services, StateHolder<QColor>& primaryColor,
+                                        GlobalStateManager& storedFlags, QWidget* page, RecordFollower::Bind bind,
                                         std::function<void()> retext, std::function<void()> recolour);
 
     // The page's scroll area filling page, its content on the page background; returns the content.
@@ -103,7 +107,8 @@ protected:
 };
 
 // What both control pages are built on: the binding with the widgets the page hands it and their accessors,
-// the power button's question, and the header laid out again on every resize.
+// the power button's question, and the header laid out again on every resize. The pages build nearly every
+// control of the area, so they keep the whole bundle and hand each card its part.
 class ControlPage : public QWidget {
     Q_OBJECT
 public:
@@ -127,6 +132,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     // A rescale while the page was hidden placed the header from stale sizes; it is placed again on show.
     void showEvent(QShowEvent*) override;
+    // The view-model and the state holders, the part most cards take.
+    ControlContext control() const { return {_services.vm, _services.state}; }
 
     PageServices _services;
     ControlBinding _c;

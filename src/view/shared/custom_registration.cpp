@@ -24,7 +24,7 @@ MyTooltip* makeCustomRegistrationButton(const CorvaneModel& r, std::function<voi
                          Millis(1000));
 }
 
-void openCustomRegistrationDialog(const PageServices& services, QWidget* context) {
+void openCustomRegistrationDialog(const ControlContext& services, QWidget* context) {
     QorControlViewModel* vm = &services.vm;
     QPointer<QWidget> page = context;
     CustomDialog::show(

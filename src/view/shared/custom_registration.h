@@ -8,10 +8,10 @@
 
 class MyTooltip;
 class QWidget;
-struct PageServices;
+struct ControlContext;
 
 // The button inside its tooltip (1-s wait); returns the tooltip, the button through button.
 MyTooltip* makeCustomRegistrationButton(const CorvaneModel& record, std::function<void()> onPressed, QWidget** button);
 // The registration dialog over context, not closed by an outside tap; a chosen slot is copied and sent only
 // while context still exists.
-void openCustomRegistrationDialog(const PageServices& services, QWidget* context);
+void openCustomRegistrationDialog(const ControlContext& services, QWidget* context);

@@ -11,6 +11,7 @@
 #include "view/shared/known_devices.h"
 #include "view/shared/painted_icon.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/page_services.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
@@ -38,7 +39,11 @@ QStyle* menuIconStyle() {
 }  // namespace
 
 DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent)
-    : QPushButton(parent), _services(services) {
+    : DeviceSelectDropdownButtonMenu(services.vm, services.registry, parent) {}
+
+DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewModel& vm, CorvaneListManager& registry,
+                                                               QWidget* parent)
+    : QPushButton(parent), _vm(vm), _registry(registry) {
     setObjectName(QStringLiteral("DeviceSelectDropdownButtonMenu"));
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
@@ -55,7 +60,7 @@ DeviceSelectDropdownButtonMenu::~DeviceSelectDropdownButtonMenu() { delete _menu
 void DeviceSelectDropdownButtonMenu::bind(const CorvaneModel& selected) {
     QString uuid, name;
     bool disconnected = false;
-    for (const auto& d : knownDevices(_services.registry)) {
+    for (const auto& d : knownDevices(_registry)) {
         if (d && d->uuid.compare(selected.uuid, Qt::CaseInsensitive) == 0) {
             uuid = d->uuid;
             name = d->name;
@@ -84,7 +89,7 @@ QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
                              .arg(bg.name(QColor::HexRgb), style.color.name(QColor::HexArgb)));
     const qreal dpr = devicePixelRatioF();
     const QColor ic = QColor::fromRgba(iconColor);
-    for (const auto& d : knownDevices(_services.registry)) {
+    for (const auto& d : knownDevices(_registry)) {
         if (!d) continue;
         const auto kind = d->transmitterConnectionState == QorConnectionState::disconnected ? PaintedIconKind::linkOff
                                                                                             : PaintedIconKind::link;
@@ -110,7 +115,7 @@ void DeviceSelectDropdownButtonMenu::activated(const QString& value) {
         if (auto* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/home/add_device/top"));
         return;
     }
-    _services.vm.selectCorvane(value);
+    _vm.selectCorvane(value);
 }
 
 QSize DeviceSelectDropdownButtonMenu::sizeHint() const {

@@ -9,9 +9,10 @@
 #include <QPushButton>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
-
+class CorvaneListManager;
 class QAction;
+class QorControlViewModel;
+struct PageServices;
 
 class DeviceSelectDropdownButtonMenu : public QPushButton {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
     static constexpr QRgb iconColor = 0xE6FFFFFF;
     static inline const QString addDeviceValue = QStringLiteral("add_device");
 
+    // registry: the known devices it lists; vm: where a choice goes.
+    DeviceSelectDropdownButtonMenu(QorControlViewModel& vm, CorvaneListManager& registry, QWidget* parent = nullptr);
+    // The diagnostic page still hands its whole bundle.
     explicit DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent = nullptr);
     ~DeviceSelectDropdownButtonMenu() override;
 
@@ -42,7 +46,8 @@ protected:
 private:
     void openMenu();
 
-    PageServices _services;
+    QorControlViewModel& _vm;
+    CorvaneListManager& _registry;
     QString _shownUuid;
     QString _shownName;
     bool _shownDisconnected = false;

@@ -31,8 +31,9 @@ QLabel* textLabel(const QString& text, const TextStyle& style, QWidget* parent) 
 }
 }  // namespace
 
-DisconnectedScreen::DisconnectedScreen(const PageServices& services, bool isTablet, QWidget* parent)
-    : QWidget(parent), _services(services), _isTablet(isTablet) {
+DisconnectedScreen::DisconnectedScreen(const ControlContext& services, CorvaneListManager& registry, bool isTablet,
+                                       QWidget* parent)
+    : QWidget(parent), _services(services), _registry(registry), _isTablet(isTablet) {
     setObjectName(QStringLiteral("DisconnectedScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(isTablet ? 0 : 16, 0, isTablet ? 0 : 16, 0);
@@ -66,7 +67,7 @@ void DisconnectedScreen::refresh() {
         const bool desktop = isDesktopPlatform();
         texts << (desktop ? t.controlNoTransmitterDesktop() : t.controlNoTransmitterPhone());
         const Model model = record ? record->model : Model::tkvrm20;
-        for (auto item : noTransmitterItems(knownDevices(_services.registry).empty(), model, desktop)) {
+        for (auto item : noTransmitterItems(knownDevices(_registry).empty(), model, desktop)) {
             switch (item) {
             case NoTransmitterItem::acAdapterVrm40Only: texts << t.controlAcAdapterVrm40Only(); break;
             case NoTransmitterItem::acAdapter: texts << t.controlAcAdapter(); break;

@@ -7,15 +7,18 @@
 #include <QWidget>
 
 #include "view/shared/control_values.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
+class CorvaneListManager;
 class ElevatedButton;
 class QVBoxLayout;
 
 class DisconnectedScreen : public QWidget {
     Q_OBJECT
 public:
-    DisconnectedScreen(const PageServices& services, bool isTablet, QWidget* parent = nullptr);
+    // registry: the known devices decide the no-transmitter view's items.
+    DisconnectedScreen(const ControlContext& services, CorvaneListManager& registry, bool isTablet,
+                       QWidget* parent = nullptr);
 
     bool isTablet() const { return _isTablet; }
     DisconnectedView view() const { return _view; }
@@ -30,7 +33,8 @@ private:
     void rebuild();
     void addList(const QStringList& items, double width, const QString& lead = {});
 
-    PageServices _services;
+    ControlContext _services;
+    CorvaneListManager& _registry;
     bool _isTablet;
     DisconnectedView _view = DisconnectedView::noTransmitter;
     QStringList _texts;

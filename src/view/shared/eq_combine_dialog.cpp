@@ -6,7 +6,7 @@
 #include "view/common/quarter_turn_view.h"
 #include "view/dialogs/my_dialog.h"
 
-ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(const PageServices& services,
+ConfirmToCombineFrontRearDialog::ConfirmToCombineFrontRearDialog(const ControlContext& services,
                                                                  StateHolder<CorvaneModelPtr>* source, bool rotated,
                                                                  QWidget* parent)
     : SoundModeConfirmDialog(services, AppLocalizations::of().eqCombineTitle(),

@@ -9,7 +9,7 @@ class ConfirmToCombineFrontRearDialog : public SoundModeConfirmDialog {
 public:
     // rotated: asked from the enlarged, turned phone equaliser, and shown turned a quarter turn clockwise
     // like it.
-    explicit ConfirmToCombineFrontRearDialog(const PageServices& services,
+    explicit ConfirmToCombineFrontRearDialog(const ControlContext& services,
                                              StateHolder<CorvaneModelPtr>* source = nullptr, bool rotated = false,
                                              QWidget* parent = nullptr);
     bool rotated() const { return _rotated; }

@@ -37,7 +37,7 @@ private:
 };
 }  // namespace
 
-MobileEqCardTitle::MobileEqCardTitle(const PageServices& services, CorvaneModelPtr model,
+MobileEqCardTitle::MobileEqCardTitle(const ControlContext& services, CorvaneModelPtr model,
                                      std::function<void()> onAnimationUpdate, std::function<void()> onExpand,
                                      QWidget* parent)
     : QWidget(parent), _model(std::move(model)), _services(services),

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
 class QLabel;
 class MySwitch;
@@ -16,7 +16,7 @@ class QorControlViewModel;
 class MobileEqCardTitle : public QWidget {
     Q_OBJECT
 public:
-    MobileEqCardTitle(const PageServices& services, CorvaneModelPtr model, std::function<void()> onAnimationUpdate,
+    MobileEqCardTitle(const ControlContext& services, CorvaneModelPtr model, std::function<void()> onAnimationUpdate,
                       std::function<void()> onExpand, QWidget* parent = nullptr);
 
     MySwitch* toggle() const { return _switch; }
@@ -33,7 +33,7 @@ private:
     void fitLabel();
 
     CorvaneModelPtr _model;
-    PageServices _services;
+    ControlContext _services;
     std::function<void()> _onAnimationUpdate;
     std::function<void()> _onExpand;
     QLabel* _title = nullptr;

@@ -10,7 +10,7 @@
 #include "view/theme/elevated_button.h"
 #include "view_model/qor_control_view_model.h"
 
-void showNotCustomModeSnackBar(const PageServices& services, QWidget* context, const QString& modeName) {
+void showNotCustomModeSnackBar(const ControlContext& services, QWidget* context, const QString& modeName) {
     QorControlViewModel& viewModel = services.vm;
     MessageBarHost* host = viewModel.homeContext();
     if (!host && context) host = MessageBarHostWidget::of(context);

@@ -5,6 +5,6 @@
 #include <QString>
 
 class QWidget;
-struct PageServices;
+struct ControlContext;
 
-void showNotCustomModeSnackBar(const PageServices& services, QWidget* context, const QString& modeName);
+void showNotCustomModeSnackBar(const ControlContext& services, QWidget* context, const QString& modeName);

@@ -19,8 +19,9 @@ int px(double v) { return int(std::lround(v)); }
 bool isCustomId(int id) { return id >= 6 && id <= 8; }
 }  // namespace
 
-EqualizerSlider::EqualizerSlider(const PageServices& services, int band, bool combined, double length, double thickness,
-                                 const SliderThemeData& theme, QWidget* parentContext, QWidget* parent)
+EqualizerSlider::EqualizerSlider(const ControlContext& services, int band, bool combined, double length,
+                                 double thickness, const SliderThemeData& theme, QWidget* parentContext,
+                                 QWidget* parent)
     : QWidget(parent), _band(band), _combined(combined), _parentContext(parentContext), _services(services) {
     setObjectName(QStringLiteral("EqualizerSlider"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -90,7 +91,7 @@ void EqualizerSlider::onTapReleased(const QPoint& pos) {
                               SoundModeUtils::getCurrentSoundModeName(*record));
 }
 
-QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes,
+QWidget* buildEqualizerSection(const ControlContext& services, const EqualizerSectionLayout& sizes,
                                QWidget* parentContext, std::vector<EqualizerSlider*>& sliders) {
     auto* section = new QWidget;
     section->setObjectName(QStringLiteral("EqualizerSection"));
@@ -130,7 +131,7 @@ QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSect
     return section;
 }
 
-QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined,
+QWidget* buildEqualizerSections(const ControlContext& services, EqualizerSectionLayout base, bool combined,
                                 const std::function<double(double)>& length, double separateTopMargin, int gap,
                                 QWidget* parentContext, std::vector<EqualizerSlider*>& sliders) {
     const AppLocalizations& t = AppLocalizations::of();

@@ -11,7 +11,7 @@
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
 #include "view/common/slider_theme_data.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
 class MySlider;
 class QorControlViewModel;
@@ -25,7 +25,7 @@ class EqualizerSlider : public QWidget {
 public:
     static constexpr Millis longPress{500};
 
-    EqualizerSlider(const PageServices& services, int band, bool combined, double length, double thickness,
+    EqualizerSlider(const ControlContext& services, int band, bool combined, double length, double thickness,
                     const SliderThemeData& theme, QWidget* parentContext, QWidget* parent = nullptr);
 
     void refresh(const CorvaneModel& record);
@@ -44,7 +44,7 @@ private:
     int _band;
     bool _combined;
     QPointer<QWidget> _parentContext;
-    PageServices _services;
+    ControlContext _services;
     MySlider* _slider = nullptr;
     bool _custom = false;
     bool _wired = false;  // the slider's callbacks set for _custom
@@ -73,12 +73,12 @@ struct EqualizerSectionLayout {
 
 // A section: the title above a stack of the background image and, after the top margin, the row of the
 // leading gap and one slider per band. The section's sliders are appended to sliders.
-QWidget* buildEqualizerSection(const PageServices& services, const EqualizerSectionLayout& sizes,
+QWidget* buildEqualizerSection(const ControlContext& services, const EqualizerSectionLayout& sizes,
                                QWidget* parentContext, std::vector<EqualizerSlider*>& sliders);
 
 // The equaliser in one arrangement, as a column. Combined: one section of front and rear together (its
 // image length(348) high, sliders length(320) long, base's top margin). Else the front section over the rear
 // one, gap apart (images length(160) high, sliders length(130) long, separateTopMargin). base gives the rest.
-QWidget* buildEqualizerSections(const PageServices& services, EqualizerSectionLayout base, bool combined,
+QWidget* buildEqualizerSections(const ControlContext& services, EqualizerSectionLayout base, bool combined,
                                 const std::function<double(double)>& length, double separateTopMargin, int gap,
                                 QWidget* parentContext, std::vector<EqualizerSlider*>& sliders);

@@ -6,7 +6,7 @@
 #include "model/corvane_model.h"
 #include "model/custom_eq.h"
 #include "view/shared/eq_combine_dialog.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 #include "view_model/qor_control_view_model.h"
 
 bool HomeLogic::isSoundModeEnabled(const CorvaneModel& model, int64_t id) {
@@ -50,7 +50,7 @@ bool HomeLogic::hasCustomEqFrontRearMismatch(const CorvaneModel& model) {
     return false;
 }
 
-void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, const PageServices& services,
+void HomeLogic::handleEqDisplayToggle(QWidget* context, bool value, const ControlContext& services,
                                       std::function<void()> onAnimationUpdate, bool rotateDialog,
                                       std::function<void()> done) {
     QorControlViewModel& viewModel = services.vm;

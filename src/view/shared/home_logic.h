@@ -6,7 +6,7 @@
 
 class QWidget;
 class QorControlViewModel;
-struct PageServices;
+struct ControlContext;
 struct CorvaneModel;
 
 class HomeLogic {
@@ -27,7 +27,7 @@ public:
     // A flip of "Show front and rear together" to value. With differing halves it asks first (over context's
     // navigator); a refusal changes nothing. done runs once the flip has been handled, either way, unless
     // context is gone by then. rotateDialog is handed to the question (the enlarged phone equaliser).
-    static void handleEqDisplayToggle(QWidget* context, bool value, const PageServices& services,
+    static void handleEqDisplayToggle(QWidget* context, bool value, const ControlContext& services,
                                       std::function<void()> onAnimationUpdate = {}, bool rotateDialog = false,
                                       std::function<void()> done = {});
 };

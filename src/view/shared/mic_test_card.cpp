@@ -37,7 +37,7 @@ bool MicTestHandlers::recordEnabled(ProcessingState stage) {
 
 bool MicTestHandlers::playStopEnabled(ProcessingState stage) { return stage != ProcessingState::initial; }
 
-void MicTestHandlers::onRecordPressed(const PageServices& services, QWidget* context) {
+void MicTestHandlers::onRecordPressed(const MicTestServices& services, QWidget* context) {
     const CorvaneModelPtr record = services.vm.state();
     if (!record) return;
     QPointer<QWidget> page = context;
@@ -63,7 +63,7 @@ void MicTestHandlers::onRecordPressed(const PageServices& services, QWidget* con
     }
 }
 
-void MicTestHandlers::onPlayStopPressed(const PageServices& services, QWidget* context) {
+void MicTestHandlers::onPlayStopPressed(const MicTestServices& services, QWidget* context) {
     MicTestService& s = services.micTest;
     const ProcessingState stage = s.value().stage;
     if (stage == ProcessingState::recording || stage == ProcessingState::playing) {
@@ -84,7 +84,7 @@ void MicTestHandlers::onPlayStopPressed(const PageServices& services, QWidget* c
         showNotConnected(context, AppLocalizations::of().micTestBluetoothToPlayback());
 }
 
-MicTestButtons::MicTestButtons(const PageServices& services, QWidget* page, MicTestProgressIndicator* progress,
+MicTestButtons::MicTestButtons(const MicTestServices& services, QWidget* page, MicTestProgressIndicator* progress,
                                QWidget* parent)
     : QWidget(parent), _services(services), _page(page), _progress(progress) {
     auto* l = new QHBoxLayout(this);
@@ -122,7 +122,7 @@ void MicTestButtons::rebuild(ProcessingState stage, const CorvaneModel& record) 
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
     QPointer<QWidget> page = _page;
-    const PageServices services = _services;
+    const MicTestServices services = _services;
     std::function<void()> onRecord, onPlayStop;
     // Both handlers act for the page; once it is gone they do nothing.
     if (MicTestHandlers::recordEnabled(stage))
@@ -141,7 +141,7 @@ void MicTestButtons::rebuild(ProcessingState stage, const CorvaneModel& record) 
     layout()->addWidget(buttons);
 }
 
-MicTestCard::MicTestCard(const PageServices& services, QWidget* parentContext, QWidget* parent)
+MicTestCard::MicTestCard(const MicTestServices& services, QWidget* parentContext, QWidget* parent)
     : ControlCard(parent) {
     setObjectName(QStringLiteral("MicTestCard"));
     setAttribute(Qt::WA_TranslucentBackground);

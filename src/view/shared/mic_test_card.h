@@ -11,7 +11,7 @@
 
 #include "model/corvane_model.h"
 #include "services/mic_test/mic_test_state.h"
-#include "view/util/page_services.h"
+#include "view/shared/mic_test_playback.h"
 
 #include "view/shared/control_card.h"
 #include "view/shared/mic_test_widgets.h"
@@ -22,9 +22,9 @@ class QLabel;
 class MicTestHandlers {
 public:
     // Record: over USB awaits the start and reports a failure; over Bluetooth needs the classic link.
-    static void onRecordPressed(const PageServices& services, QWidget* context);
+    static void onRecordPressed(const MicTestServices& services, QWidget* context);
     // Play/stop: stops a running test; in stage stop plays on the transport's selector.
-    static void onPlayStopPressed(const PageServices& services, QWidget* context);
+    static void onPlayStopPressed(const MicTestServices& services, QWidget* context);
     static bool recordEnabled(ProcessingState stage);
     static bool playStopEnabled(ProcessingState stage);
 };
@@ -37,7 +37,7 @@ class MicTestButtons : public QWidget {
     Q_OBJECT
 public:
     // page: the handlers' context.
-    MicTestButtons(const PageServices& services, QWidget* page, MicTestProgressIndicator* progress,
+    MicTestButtons(const MicTestServices& services, QWidget* page, MicTestProgressIndicator* progress,
                    QWidget* parent = nullptr);
 
     ElevatedButton* recordButton() const { return _record; }
@@ -51,7 +51,7 @@ private:
     QorControlViewModel& vm() const { return _services.vm; }
     MicTestService& service() const { return _services.micTest; }
 
-    PageServices _services;
+    MicTestServices _services;
     QPointer<QWidget> _page;
     MicTestProgressIndicator* _progress;
     QPointer<QWidget> _buttons;
@@ -65,7 +65,7 @@ class MicTestCard : public ControlCard {
     Q_OBJECT
 public:
     // parentContext: the page.
-    MicTestCard(const PageServices& services, QWidget* parentContext, QWidget* parent = nullptr);
+    MicTestCard(const MicTestServices& services, QWidget* parentContext, QWidget* parent = nullptr);
 
     ElevatedButton* recordButton() const { return _buttons->recordButton(); }
     ElevatedButton* playStopButton() const { return _buttons->playStopButton(); }

@@ -9,7 +9,7 @@
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 
-MicTestSelectorChangeDialog::MicTestSelectorChangeDialog(const PageServices& services, const QString& selectorName,
+MicTestSelectorChangeDialog::MicTestSelectorChangeDialog(const ControlContext& services, const QString& selectorName,
                                                          StateHolder<CorvaneModelPtr>* source, QWidget* parent)
     : SoundModeConfirmDialog(services, AppLocalizations::of().micTestSelectorChangeTitle(),
                              AppLocalizations::of().micTestSelectorChangeMessage(selectorName),

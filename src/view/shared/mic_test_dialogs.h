@@ -8,7 +8,7 @@ class MicTestSelectorChangeDialog : public SoundModeConfirmDialog {
     Q_OBJECT
 public:
     // selectorName: "USB" or "Bluetooth".
-    MicTestSelectorChangeDialog(const PageServices& services, const QString& selectorName,
+    MicTestSelectorChangeDialog(const ControlContext& services, const QString& selectorName,
                                 StateHolder<CorvaneModelPtr>* source = nullptr, QWidget* parent = nullptr);
     QString selectorName() const { return _selectorName; }
 

@@ -42,7 +42,7 @@ void MicTestPlayback::_showPlaybackNoticeIfNeeded(QWidget* context, const Corvan
     host->showMessageBar(bar);
 }
 
-void MicTestPlayback::ensureTargetSelectorAndPlay(const PageServices& services, QWidget* context, Selector target) {
+void MicTestPlayback::ensureTargetSelectorAndPlay(const MicTestServices& services, QWidget* context, Selector target) {
     QorControlViewModel& vm = services.vm;
     const CorvaneModelPtr record = vm.state();
     if (!record) return;
@@ -55,7 +55,10 @@ void MicTestPlayback::ensureTargetSelectorAndPlay(const PageServices& services, 
     StateHolder<CorvaneModelPtr>* source = &vm.holder();
     const QString name = selectorName(target);
     showControlDialog(
-        context, [services, name, source] { return new MicTestSelectorChangeDialog(services, name, source); },
+        context,
+        [services, name, source] {
+            return new MicTestSelectorChangeDialog({services.vm, services.state}, name, source);
+        },
         [services, page, target](const QVariant& result) {
             if (SoundModeConfirmDialog::answerFrom(result) != true) return;
             services.vm.actions().setSelector(target);
@@ -63,7 +66,7 @@ void MicTestPlayback::ensureTargetSelectorAndPlay(const PageServices& services, 
         });
 }
 
-void MicTestPlayback::_playbackOnTargetSelector(const PageServices& services, QWidget* context, Selector target,
+void MicTestPlayback::_playbackOnTargetSelector(const MicTestServices& services, QWidget* context, Selector target,
                                                 int counter) {
     if (counter > maxCounter || !context) return;
     QPointer<QWidget> page = context;

@@ -7,16 +7,25 @@
 
 #include "model/corvane_model.h"
 
-#include "view/util/page_services.h"
-
+class MicTestService;
 class QWidget;
+class QorControlViewModel;
+class StateHolders;
+
+// What the microphone-test pieces of both layouts work with: the control view-model and the state holders
+// (the record, the selector question) and the test itself.
+struct MicTestServices {
+    QorControlViewModel& vm;
+    StateHolders& state;
+    MicTestService& micTest;
+};
 
 class MicTestPlayback {
 public:
     static constexpr int maxCounter = 10;
 
-    static void ensureTargetSelectorAndPlay(const PageServices& services, QWidget* context, Selector target);
-    static void _playbackOnTargetSelector(const PageServices& services, QWidget* context, Selector target,
+    static void ensureTargetSelectorAndPlay(const MicTestServices& services, QWidget* context, Selector target);
+    static void _playbackOnTargetSelector(const MicTestServices& services, QWidget* context, Selector target,
                                           int counter = 0);
     // The 5-s hint to switch the output device, only with the selector on USB and the chat source on Bluetooth.
     static void _showPlaybackNoticeIfNeeded(QWidget* context, const CorvaneModel& record, QorControlViewModel& vm);

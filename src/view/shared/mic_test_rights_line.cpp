@@ -5,12 +5,11 @@
 #include "view/shared/mic_test_playback.h"
 #include "view_model/qor_control_view_model.h"
 
-RightsLineSlot::RightsLineSlot(const PageServices& services, QWidget* parent) : QWidget(parent) {
+RightsLineSlot::RightsLineSlot(QorControlViewModel& vm, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RightsLineSlot"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    QorControlViewModel& vm = services.vm;
     auto apply = [this](const CorvaneModelPtr& r) {
         _shown = r && isRightsLineShown(*r);
         setVisible(_shown);

@@ -3,12 +3,12 @@
 // only while isRightsLineShown holds for the selected device; the line carries no text of its own yet.
 #include <QWidget>
 
-struct PageServices;
+class QorControlViewModel;
 
 class RightsLineSlot : public QWidget {
     Q_OBJECT
 public:
-    explicit RightsLineSlot(const PageServices& services, QWidget* parent = nullptr);
+    explicit RightsLineSlot(QorControlViewModel& vm, QWidget* parent = nullptr);
     // Whether the slot takes part in the page (follows the record, unlike isVisible which needs a shown page).
     bool shown() const { return _shown; }
 

@@ -22,8 +22,9 @@ constexpr char16_t kIconClose = 0xE5CD;
 int px(double v) { return int(std::lround(v)); }
 }  // namespace
 
-NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const PageServices& services, QWidget* parent)
-    : QWidget(parent), _services(services) {
+NewFirmwareUpdateAvailableButton::NewFirmwareUpdateAvailableButton(const ControlContext& services,
+                                                                   FirmwareUpdateService& firmware, QWidget* parent)
+    : QWidget(parent), _services(services), _firmware(firmware) {
     setObjectName(QStringLiteral("NewFirmwareUpdateAvailableButton"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* l = new QVBoxLayout(this);
@@ -75,7 +76,7 @@ void NewFirmwareUpdateAvailableButton::refresh() {
 
 void NewFirmwareUpdateAvailableButton::press() {
     const auto model = _services.vm.state();
-    auto& service = _services.firmware;
+    auto& service = _firmware;
     service.updateCorvaneModel(model);
     service.setScreen(FirmwareUpdateScreenType::download);
     _services.state.navigation.set(NavigationSection::firmwareUpdate);

@@ -7,16 +7,19 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
 class ElevatedButton;
+class FirmwareUpdateService;
 class QorControlViewModel;
 class QToolButton;
 
 class NewFirmwareUpdateAvailableButton : public QWidget {
     Q_OBJECT
 public:
-    explicit NewFirmwareUpdateAvailableButton(const PageServices& services, QWidget* parent = nullptr);
+    // firmware: the update a press starts.
+    NewFirmwareUpdateAvailableButton(const ControlContext& services, FirmwareUpdateService& firmware,
+                                     QWidget* parent = nullptr);
 
     // Whether a record and agreement show the banner.
     static bool isShownFor(const CorvaneModel* model, bool privacyAgreed);
@@ -29,7 +32,8 @@ public:
 private:
     void refresh();
 
-    PageServices _services;
+    ControlContext _services;
+    FirmwareUpdateService& _firmware;
     ElevatedButton* _button;
     QToolButton* _close;
 };

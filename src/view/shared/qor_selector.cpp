@@ -23,7 +23,7 @@ double strip() { return SizeExtension::wMax(32); }
 double inset() { return SizeExtension::wMax(10); }
 }  // namespace
 
-QorSelector::QorSelector(const PageServices& services, QWidget* parent) : QWidget(parent), _services(services) {
+QorSelector::QorSelector(QorControlViewModel& vm, QWidget* parent) : QWidget(parent), _vm(vm) {
     setObjectName(QStringLiteral("QorSelector"));
     for (int i = 0; i < 4; ++i) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::selectorInactive(), this);
@@ -31,7 +31,7 @@ QorSelector::QorSelector(const PageServices& services, QWidget* parent) : QWidge
         b->setText(segmentLabels()[size_t(i)]);
         b->setCursor(Qt::PointingHandCursor);
         const auto value = Selector(i);
-        connect(b, &QPushButton::clicked, this, [this, value] { _services.vm.actions().setSelector(value); });
+        connect(b, &QPushButton::clicked, this, [this, value] { _vm.actions().setSelector(value); });
         _buttons[size_t(i)] = b;
     }
     _chat = new QLabel(this);

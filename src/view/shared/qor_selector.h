@@ -8,9 +8,9 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
 
 class ElevatedButton;
+class QorControlViewModel;
 class QLabel;
 
 class QorSelector : public QWidget {
@@ -19,7 +19,7 @@ public:
     static constexpr QRgb separatorColor = 0xFF707070;
     static constexpr QRgb inactiveLabelColor = 0xFFA0A0A0;
 
-    explicit QorSelector(const PageServices& services, QWidget* parent = nullptr);
+    explicit QorSelector(QorControlViewModel& vm, QWidget* parent = nullptr);
 
     // Shows the record's selector and chat source.
     void bind(const CorvaneModel& record);
@@ -37,7 +37,7 @@ private:
     void place();
     void restyle();
 
-    PageServices _services;
+    QorControlViewModel& _vm;
     std::array<ElevatedButton*, 4> _buttons{};
     QLabel* _chat;
     Selector _highlighted = Selector::usb;

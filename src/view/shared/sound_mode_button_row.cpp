@@ -10,9 +10,9 @@
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/util/size_extension.h"
 
-SoundModeButtonRow::SoundModeButtonRow(const PageServices& services, QMargins margins, int spacing,
+SoundModeButtonRow::SoundModeButtonRow(QorControlViewModel& vm, QMargins margins, int spacing,
                                        std::function<void()> onCustom, QWidget* parent)
-    : QWidget(parent), _services(services), _margins(margins), _spacing(spacing), _onCustom(std::move(onCustom)) {
+    : QWidget(parent), _vm(vm), _margins(margins), _spacing(spacing), _onCustom(std::move(onCustom)) {
     setObjectName(QStringLiteral("soundModeButtonRow"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +57,7 @@ void SoundModeButtonRow::rebuild() {
     QWidget* custom = nullptr;
     auto* tip = makeCustomRegistrationButton(r, _onCustom, &custom);
     l->addWidget(tip, 1);
-    auto* next = new SoundModeButtonWidget(_services, _record);
+    auto* next = new SoundModeButtonWidget(_vm, _record);
     l->addWidget(next);
     _buttons = buttons;
     _customButton = custom;

@@ -10,16 +10,16 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
 
 class MyTooltip;
+class QorControlViewModel;
 class SoundModeButtonWidget;
 
 class SoundModeButtonRow : public QWidget {
     Q_OBJECT
 public:
     // margins and spacing: around and between the two buttons; onCustom: the Custom Registration press.
-    SoundModeButtonRow(const PageServices& services, QMargins margins, int spacing, std::function<void()> onCustom,
+    SoundModeButtonRow(QorControlViewModel& vm, QMargins margins, int spacing, std::function<void()> onCustom,
                        QWidget* parent = nullptr);
 
     void setRecord(const CorvaneModelPtr& record);
@@ -34,7 +34,7 @@ private:
     // What the buttons show for record (edition, texts): an equal one keeps them.
     static QString keyFor(const CorvaneModelPtr& record);
 
-    PageServices _services;
+    QorControlViewModel& _vm;
     QMargins _margins;
     int _spacing;
     std::function<void()> _onCustom;

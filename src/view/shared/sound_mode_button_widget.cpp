@@ -26,8 +26,8 @@ QIcon tinted(const AssetGenImage& asset, const QColor& colour) {
 }
 }  // namespace
 
-SoundModeButtonWidget::SoundModeButtonWidget(const PageServices& services, CorvaneModelPtr model, QWidget* parent)
-    : QWidget(parent), _services(services), _model(std::move(model)) {
+SoundModeButtonWidget::SoundModeButtonWidget(QorControlViewModel& vm, CorvaneModelPtr model, QWidget* parent)
+    : QWidget(parent), _vm(vm), _model(std::move(model)) {
     setObjectName(QStringLiteral("SoundModeButtonWidget"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -40,5 +40,5 @@ SoundModeButtonWidget::SoundModeButtonWidget(const PageServices& services, Corva
 
 void SoundModeButtonWidget::press() {
     if (!_model) return;
-    HomeLogic::switchToNextSoundMode(_services.vm, *_model);
+    HomeLogic::switchToNextSoundMode(_vm, *_model);
 }

@@ -3,12 +3,13 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+
+class QorControlViewModel;
 
 class SoundModeButtonWidget : public QWidget {
     Q_OBJECT
 public:
-    SoundModeButtonWidget(const PageServices& services, CorvaneModelPtr model, QWidget* parent = nullptr);
+    SoundModeButtonWidget(QorControlViewModel& vm, CorvaneModelPtr model, QWidget* parent = nullptr);
     const CorvaneModelPtr& model() const { return _model; }
     // A newer record whose button looks the same: the press goes from it.
     void setModel(CorvaneModelPtr model) { _model = std::move(model); }
@@ -16,7 +17,7 @@ public:
     void press();
 
 private:
-    PageServices _services;
+    QorControlViewModel& _vm;
     CorvaneModelPtr _model;
     QWidget* _button = nullptr;
 };

@@ -11,7 +11,7 @@
 #include "view/theme/my_text_styles.h"
 #include "view_model/qor_control_view_model.h"
 
-SoundModeConfirmDialog::SoundModeConfirmDialog(const PageServices& services, const QString& title,
+SoundModeConfirmDialog::SoundModeConfirmDialog(const ControlContext& services, const QString& title,
                                                const QString& message, const QString& positive, const QString& negative,
                                                StateHolder<CorvaneModelPtr>* source, QWidget* parent)
     : QWidget(parent), MyConsumerState(services, this), _title(title), _message(message) {

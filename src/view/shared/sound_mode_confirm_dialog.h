@@ -19,7 +19,7 @@ class SoundModeConfirmDialog : public QWidget, public MyConsumerState {
     Q_OBJECT
 public:
     // source: the selected device's record holder (the control view-model's state when null).
-    SoundModeConfirmDialog(const PageServices& services, const QString& title, const QString& message,
+    SoundModeConfirmDialog(const ControlContext& services, const QString& title, const QString& message,
                            const QString& positive, const QString& negative,
                            StateHolder<CorvaneModelPtr>* source = nullptr, QWidget* parent = nullptr);
 

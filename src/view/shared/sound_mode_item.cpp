@@ -65,10 +65,11 @@ QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetIm
 int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 40 : 32)); }
 int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 32 : 24)); }
 
-SoundModeItem::SoundModeItem(const PageServices& services, const QString& label, bool isCustom, int modeId, int index,
-                             QWidget* parentContext, ReorderableList* list, QWidget* parent)
+SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>& primaryColor, const QString& label,
+                             bool isCustom, int modeId, int index, QWidget* parentContext, ReorderableList* list,
+                             QWidget* parent)
     : QWidget(parent), _isCustom(isCustom), _modeId(modeId), _index(index), _parentContext(parentContext),
-      _services(services) {
+      _vm(viewModel) {
     setObjectName(QStringLiteral("SoundModeItem"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(rowHeight());
@@ -114,7 +115,7 @@ SoundModeItem::SoundModeItem(const PageServices& services, const QString& label,
     if (list) list->installHandle(_handle, index);
     row->addWidget(_handle);
 
-    _services.primaryColor.watch(this, [this](const QColor&) {
+    primaryColor.watch(this, [this](const QColor&) {
         setMark(_enabled);
         update();
     });
@@ -123,7 +124,7 @@ SoundModeItem::SoundModeItem(const PageServices& services, const QString& label,
     else setMark(false);
 }
 
-QorControlViewModel& SoundModeItem::vm() const { return _services.vm; }
+QorControlViewModel& SoundModeItem::vm() const { return _vm; }
 
 QString SoundModeItem::label() const { return static_cast<ElidedLabel*>(_label)->fullText(); }
 QWidget* SoundModeItem::labelWidget() const { return _label; }

@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QColor>
+
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
 
 class QLabel;
 class MyTooltip;
@@ -18,9 +20,10 @@ class ReorderableList;
 class SoundModeItem : public QWidget {
     Q_OBJECT
 public:
-    // list: where the handle drags.
-    SoundModeItem(const PageServices& services, const QString& label, bool isCustom, int modeId, int index,
-                  QWidget* parentContext, ReorderableList* list = nullptr, QWidget* parent = nullptr);
+    // primaryColor: the highlight and the mark follow it; list: where the handle drags.
+    SoundModeItem(QorControlViewModel& vm, StateHolder<QColor>& primaryColor, const QString& label, bool isCustom,
+                  int modeId, int index, QWidget* parentContext, ReorderableList* list = nullptr,
+                  QWidget* parent = nullptr);
 
     // Row height: wMax(40) in the phone layout, wMax(32) on the desktop.
     static int rowHeight();
@@ -64,7 +67,7 @@ private:
     int _modeId;
     int _index;
     QPointer<QWidget> _parentContext;
-    PageServices _services;
+    QorControlViewModel& _vm;
     QLabel* _label = nullptr;
     MyTooltip* _labelTip = nullptr;
     QWidget* _rename = nullptr;

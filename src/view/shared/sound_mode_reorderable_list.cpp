@@ -8,9 +8,10 @@
 #include "view/util/bind_on_show.h"
 #include "view_model/qor_control_view_model.h"
 
-SoundModeReorderableList::SoundModeReorderableList(const PageServices& services, QWidget* parentContext, int paddingTop,
-                                                   int paddingBottom, QWidget* parent)
-    : QWidget(parent), _parentContext(parentContext), _services(services) {
+SoundModeReorderableList::SoundModeReorderableList(QorControlViewModel& viewModel, StateHolder<QColor>& primaryColor,
+                                                   QWidget* parentContext, int paddingTop, int paddingBottom,
+                                                   QWidget* parent)
+    : QWidget(parent), _parentContext(parentContext), _vm(viewModel), _primaryColor(primaryColor) {
     setObjectName(QStringLiteral("SoundModeReorderableList"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -24,9 +25,7 @@ SoundModeReorderableList::SoundModeReorderableList(const PageServices& services,
     sync(vm().state());
 }
 
-QorControlViewModel& SoundModeReorderableList::vm() const {
-    return _services.vm;
-}
+QorControlViewModel& SoundModeReorderableList::vm() const { return _vm; }
 
 int SoundModeReorderableList::rowCount() const { return _list->rowCount(); }
 
@@ -54,7 +53,7 @@ void SoundModeReorderableList::sync(const CorvaneModelPtr& record) {
     for (size_t i = 0; i < modes.size(); ++i) {
         // The row names the record's own id, also one the table does not know.
         const int id = int(record->soundModeOrder[i]);
-        rows.push_back(new SoundModeItem(_services, vm().getSoundModeName(id), custom[i], id, int(i),
+        rows.push_back(new SoundModeItem(_vm, _primaryColor, vm().getSoundModeName(id), custom[i], id, int(i),
                                          _parentContext, _list));
     }
     _shownIds = record->soundModeOrder;

@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QColor>
+
 #include "model/corvane_model.h"
-#include "view/util/page_services.h"
+#include "platform/state_holder.h"
 
 class QorControlViewModel;
 class ReorderableList;
@@ -18,8 +20,9 @@ class SoundModeReorderableList : public QWidget {
     Q_OBJECT
 public:
     // parentContext: the page (rows open their dialog on it).
-    SoundModeReorderableList(const PageServices& services, QWidget* parentContext, int paddingTop, int paddingBottom,
-                             QWidget* parent = nullptr);
+    // primaryColor: what the rows highlight in.
+    SoundModeReorderableList(QorControlViewModel& vm, StateHolder<QColor>& primaryColor, QWidget* parentContext,
+                             int paddingTop, int paddingBottom, QWidget* parent = nullptr);
 
     ReorderableList* list() const { return _list; }
     int rowCount() const;
@@ -34,7 +37,8 @@ private:
     QorControlViewModel& vm() const;
 
     QPointer<QWidget> _parentContext;
-    PageServices _services;
+    QorControlViewModel& _vm;
+    StateHolder<QColor>& _primaryColor;
     ReorderableList* _list = nullptr;
     std::vector<int64_t> _shownIds;
     std::vector<bool> _shownCustom;

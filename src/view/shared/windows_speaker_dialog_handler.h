@@ -5,11 +5,13 @@
 #include <functional>
 
 class QWidget;
-struct PageServices;
+class GlobalStateManager;
+struct ControlContext;
 
 class WindowsSpeakerDialogHandler {
 public:
-    // done runs when nothing was due or when the dialog has been closed (not once context is gone).
-    static void showSpeakerSettingDialogIfNeeded(const PageServices& services, QWidget* context,
-                                                 std::function<void()> done = {});
+    // globalState: where the shown flag lives. done runs when nothing was due or when the dialog has been
+    // closed (not once context is gone).
+    static void showSpeakerSettingDialogIfNeeded(const ControlContext& services, GlobalStateManager& globalState,
+                                                 QWidget* context, std::function<void()> done = {});
 };

@@ -69,7 +69,7 @@ QString WindowsSpeakerSettingGuidanceDialog::picturePath(Model model, const QStr
     return picture(model, languageCode).path();
 }
 
-WindowsSpeakerSettingGuidanceDialog::WindowsSpeakerSettingGuidanceDialog(const PageServices& services,
+WindowsSpeakerSettingGuidanceDialog::WindowsSpeakerSettingGuidanceDialog(const ControlContext& services,
                                                                          QWidget* parent)
     : QWidget(parent), _services(services) {
     setObjectName(QStringLiteral("WindowsSpeakerSettingGuidanceDialog"));

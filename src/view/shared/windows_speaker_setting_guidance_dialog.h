@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "model/model_enums.h"
-#include "view/util/page_services.h"
+#include "view/util/control_context.h"
 
 class MyDialog;
 class ElevatedButton;
@@ -16,7 +16,7 @@ class AssetImageWidget;
 class WindowsSpeakerSettingGuidanceDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit WindowsSpeakerSettingGuidanceDialog(const PageServices& services, QWidget* parent = nullptr);
+    explicit WindowsSpeakerSettingGuidanceDialog(const ControlContext& services, QWidget* parent = nullptr);
 
     // The model name of the texts and whether the TK-VRM20X pictures (with their note) are shown.
     static QString modelName(Model model);
@@ -37,7 +37,7 @@ public:
 private:
     void rebuild();
 
-    PageServices _services;
+    ControlContext _services;
     QString _builtKey;  // what the dialog was built for (model, language, colour)
     MyDialog* _frame = nullptr;
     QLabel* _title = nullptr;

@@ -24,47 +24,76 @@ namespace {
 // Builds a page with the services the shell hands it.
 using PageMaker = std::function<QWidget*(const PageServices&)>;
 
+// A page takes the whole set, the state holders alone, or nothing.
 template <class T>
 PageMaker page() {
     return [](const PageServices& s) -> QWidget* {
         if constexpr (std::is_constructible_v<T, const PageServices&>) return new T(s);
+        else if constexpr (std::is_constructible_v<T, StateHolders&>) return new T(s.state);
         else return new T;
     };
 }
-template <class T>
-PageMaker page(bool arg) {
-    return [arg](const PageServices& s) -> QWidget* {
-        if constexpr (std::is_constructible_v<T, const PageServices&, bool>) return new T(s, arg);
-        else return new T(arg);
+// The pages that take only their part of the set.
+QWidget* eulaPage(const PageServices& s) { return new EulaScreen(s.appSettings); }
+QWidget* privacyPolicyPage(const PageServices& s) { return new PrivacyPolicyScreen(s.appSettings, s.state); }
+QWidget* splashPage(const PageServices& s) { return new Splash(s.appSettings); }
+QWidget* selectDevicePage(const PageServices& s) {
+    return new SelectDeviceScreen({s.vm, s.state}, s.primaryColor, s.registry);
+}
+QWidget* helpWebsitePage(const PageServices& s) { return new HelpWebsiteScreen({s.vm, s.state}, s.registry); }
+QWidget* aboutPage(const PageServices& s) {
+    return new AboutAppScreen({s.state, s.primaryColor, s.globalState, s.registry});
+}
+
+PageMaker pairingCompletePage(bool success) {
+    return [success](const PageServices& s) -> QWidget* {
+        return new BluetoothAndroidPairingCompleteScreen(s.state, s.registry, success);
     };
+}
+PageMaker pairingResultPage(bool success) {
+    return [success](const PageServices& s) -> QWidget* {
+        return new PairingGuidancePairingResult({s.vm, s.state}, success);
+    };
+}
+QWidget* iOSPairingPage(const PageServices& s) { return new BluetoothiOSPairingGuidanceScreen(s.state, s.registry); }
+QWidget* androidPairingPage(const PageServices& s) {
+    return new BluetoothAndroidPairingGuidanceScreen(s.state, s.bluetooth);
+}
+QWidget* pairingTopPage(const PageServices& s) { return new PairingGuidanceTopScreen(s.state, s.globalState); }
+QWidget* pairingFirstPage(const PageServices& s) { return new PairingGuidanceFirstScreen(s.state, s.firmware); }
+QWidget* pairingNeckSpeakerWindowsPage(const PageServices& s) {
+    return new PairingGuidanceNeckSpeakerWindowsScreen(s.state, s.firmware);
+}
+QWidget* pairingTransmitterPage(const PageServices& s) {
+    return new PairingGuidanceTransmitter({s.vm, s.state}, s.registry, s.manager);
 }
 
 const std::vector<std::pair<QString, PageMaker>>& generatedTable() {
     static const std::vector<std::pair<QString, PageMaker>> table{
-        {QStringLiteral("/home/eula"), page<EulaScreen>()},
-        {QStringLiteral("/home/privacy_policy"), page<PrivacyPolicyScreen>()},
-        {QStringLiteral("/home/about_app"), page<AboutAppScreen>()},
+        {QStringLiteral("/home/eula"), eulaPage},
+        {QStringLiteral("/home/privacy_policy"), privacyPolicyPage},
+        {QStringLiteral("/home/about_app"), aboutPage},
         {QStringLiteral("/home/product_info"), page<ProductInfoScreen>()},
-        {QStringLiteral("/home/select_device"), page<SelectDeviceScreen>()},
+        {QStringLiteral("/home/select_device"), selectDevicePage},
         {QStringLiteral("/home/add_device/top"), page<AddDeviceTopScreen>()},
         {QStringLiteral("/home/add_device/usb_select_target_product"), page<USBSelectTargetProductScreen>()},
         {QStringLiteral("/home/add_device/ble_add_device"), page<BluetoothAddDeviceScreen>()},
         {QStringLiteral("/home/add_device/usb_connect"), page<USBConnectGuidanceScreen>()},
         {QStringLiteral("/home/add_device/ready_for_device"), page<BluetoothDeviceInPairingGuidanceScreen>()},
-        {QStringLiteral("/home/add_device/pairing_guide"), page<BluetoothiOSPairingGuidanceScreen>()},
-        {QStringLiteral("/home/add_device/search_device"), page<BluetoothAndroidPairingGuidanceScreen>()},
-        {QStringLiteral("/home/add_device/pairing_complete_ok"), page<BluetoothAndroidPairingCompleteScreen>(true)},
-        {QStringLiteral("/home/add_device/pairing_complete_ng"), page<BluetoothAndroidPairingCompleteScreen>(false)},
+        {QStringLiteral("/home/add_device/pairing_guide"), iOSPairingPage},
+        {QStringLiteral("/home/add_device/search_device"), androidPairingPage},
+        {QStringLiteral("/home/add_device/pairing_complete_ok"), pairingCompletePage(true)},
+        {QStringLiteral("/home/add_device/pairing_complete_ng"), pairingCompletePage(false)},
         {QStringLiteral("/home/add_device/speaker_setting_guidance"), page<USBSpeakerSettingGuidanceScreen>()},
-        {QStringLiteral("/home/help_website"), page<HelpWebsiteScreen>()},
-        {QStringLiteral("/home/pairing_guidance/top"), page<PairingGuidanceTopScreen>()},
-        {QStringLiteral("/home/pairing_guidance/first"), page<PairingGuidanceFirstScreen>()},
+        {QStringLiteral("/home/help_website"), helpWebsitePage},
+        {QStringLiteral("/home/pairing_guidance/top"), pairingTopPage},
+        {QStringLiteral("/home/pairing_guidance/first"), pairingFirstPage},
         {QStringLiteral("/home/pairing_guidance/neckspeaker"), page<PairingGuidanceNeckSpeakerScreen>()},
-        {QStringLiteral("/home/pairing_guidance/transmitter"), page<PairingGuidanceTransmitter>()},
-        {QStringLiteral("/home/pairing_guidance/result_ok"), page<PairingGuidancePairingResult>(true)},
-        {QStringLiteral("/home/pairing_guidance/result_ng"), page<PairingGuidancePairingResult>(false)},
+        {QStringLiteral("/home/pairing_guidance/transmitter"), pairingTransmitterPage},
+        {QStringLiteral("/home/pairing_guidance/result_ok"), pairingResultPage(true)},
+        {QStringLiteral("/home/pairing_guidance/result_ng"), pairingResultPage(false)},
         {QStringLiteral("/home/pairing_guidance/transmitter_ble"), page<PairingGuidanceTransmitterBle>()},
-        {QStringLiteral("/home/pairing_guidance/neckspeaker_windows"), page<PairingGuidanceNeckSpeakerWindowsScreen>()},
+        {QStringLiteral("/home/pairing_guidance/neckspeaker_windows"), pairingNeckSpeakerWindowsPage},
         {QStringLiteral("/home/pairing_guidance/android_top"), page<PairingGuidanceAndroidTop>()},
         {QStringLiteral("/home/pairing_guidance/select_transmitter"), page<PairingGuidanceSelectTransmitter>()},
         {QStringLiteral("/home/bluetooth_activation"), page<BluetoothActivateiOS>()},
@@ -116,11 +145,11 @@ RoutePtr generateRoute(const QString& name, const PageServices& services) {
 }
 
 void configureRoutes(Navigator& nav, const PageServices& services) {
-    nav.addNamedRoute(QStringLiteral("/"), [services] { return fixedRoute(QStringLiteral("/"), services, page<Splash>()); });
+    nav.addNamedRoute(QStringLiteral("/"), [services] { return fixedRoute(QStringLiteral("/"), services, splashPage); });
     nav.addNamedRoute(QStringLiteral("/eula"),
-                      [services] { return fixedRoute(QStringLiteral("/eula"), services, page<EulaScreen>()); });
+                      [services] { return fixedRoute(QStringLiteral("/eula"), services, eulaPage); });
     nav.addNamedRoute(QStringLiteral("/privacy_policy"), [services] {
-        return fixedRoute(QStringLiteral("/privacy_policy"), services, page<PrivacyPolicyScreen>());
+        return fixedRoute(QStringLiteral("/privacy_policy"), services, privacyPolicyPage);
     });
     // The layout is chosen when the page is built, and held by the page for its life: a later resize only
     // rescales within it.

@@ -9,8 +9,8 @@
 #include "view/navigation/navigator.h"
 #include "view/util/size_extension.h"
 
-Splash::Splash(const PageServices& services, std::optional<QString> animationPath, QWidget* parent)
-    : QWidget(parent), _services(services) {
+Splash::Splash(AppSettingsRepository& appSettings, std::optional<QString> animationPath, QWidget* parent)
+    : QWidget(parent), _appSettings(appSettings) {
     setObjectName(QStringLiteral("Splash"));
     ensureAssetResources();
     const QString path = animationPath.value_or(look().isPhoneScreen() ? portraitAnimation() : landscapeAnimation());
@@ -40,7 +40,7 @@ void Splash::complete() {
     _completed = true;
     _tick.cancel();
     // An answer of either kind goes home; no answer yet goes through the licence agreement first.
-    const bool answered = _services.appSettings.getPrivacyPolicyAgreement().has_value();
+    const bool answered = _appSettings.getPrivacyPolicyAgreement().has_value();
     if (auto* nav = Navigator::of(this))
         nav->pushReplacementNamed(answered ? QStringLiteral("/home") : QStringLiteral("/eula"));
 }

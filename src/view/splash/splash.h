@@ -9,13 +9,14 @@
 
 #include "platform/lottie_animation.h"
 #include "platform/scheduler.h"
-#include "view/util/page_services.h"
+class AppSettingsRepository;
 
 class Splash : public QWidget {
     Q_OBJECT
 public:
-    // animationPath: the animation to play; by default the landscape or portrait one for the layout.
-    explicit Splash(const PageServices& services, std::optional<QString> animationPath = std::nullopt,
+    // appSettings: whether the privacy question was answered; animationPath: the animation to play, by default
+    // the landscape or portrait one for the layout.
+    explicit Splash(AppSettingsRepository& appSettings, std::optional<QString> animationPath = std::nullopt,
                     QWidget* parent = nullptr);
     ~Splash() override;
 
@@ -33,7 +34,7 @@ private:
     void start();
     void complete();
 
-    PageServices _services;
+    AppSettingsRepository& _appSettings;
     LottieAnimation _animation;
     int _durationMs = 0;
     Millis _startedAt{0};

@@ -8,7 +8,10 @@
 #include "view_model/qor_control_view_model.h"
 
 MyConsumerState::MyConsumerState(const PageServices& services, QWidget* page)
-    : _services(services), _page(page), _context(new QObject(page)) {
+    : MyConsumerState(ControlContext{services.vm, services.state}, page) {}
+
+MyConsumerState::MyConsumerState(const ControlContext& control, QWidget* page)
+    : _services(control), _page(page), _context(new QObject(page)) {
     // Back in the foreground: leave when the Bluetooth adapter is unusable (never on the desktop).
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(app, &QGuiApplication::applicationStateChanged, _context, [this](Qt::ApplicationState s) {

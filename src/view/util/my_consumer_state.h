@@ -13,10 +13,13 @@
 
 #include "model/corvane_model.h"
 #include "platform/state_holder.h"
+#include "view/util/control_context.h"
 #include "view/util/page_services.h"
 
 class MyConsumerState {
 public:
+    MyConsumerState(const ControlContext& control, QWidget* page);
+    // The product-info screen still hands its whole bundle.
     MyConsumerState(const PageServices& services, QWidget* page);
     virtual ~MyConsumerState();
     MyConsumerState(const MyConsumerState&) = delete;
@@ -32,7 +35,7 @@ public:
     static bool isReady(const CorvaneModel& record);
 
 protected:
-    PageServices _services;  // what the page or dialog was handed
+    ControlContext _services;  // what the page or dialog was handed
 
 private:
     QPointer<QWidget> _page;

@@ -101,7 +101,7 @@ TEST_F(AboutAppTest, LanguagePanelTextsInBothInterfacesAndTheChoiceIsStored) {
                           Case{"ja", "日本語/Japanese", "日本語/Japanese", "英語/English"}}) {
         SCOPED_TRACE(c.locale);
         localeProvider().update(c.locale);
-        AboutApp about(services());
+        AboutApp about(aboutOf(services()));
         about.setLanguagePanelExpanded(true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(about.findChild<QLabel*>("languageCurrent")->text(), c.header);
@@ -109,7 +109,7 @@ TEST_F(AboutAppTest, LanguagePanelTextsInBothInterfacesAndTheChoiceIsStored) {
         EXPECT_EQ(about.findChild<QWidget*>("language_en")->findChild<QLabel*>()->text(), c.en);
         EXPECT_NE(about.findChild<QWidget*>(QString("language_") + c.locale)->findChild<QWidget*>("radioSelected"), nullptr);
     }
-    AboutApp about(services());
+    AboutApp about(aboutOf(services()));
     about.setLanguagePanelExpanded(true);
     click(about.findChild<QWidget*>("language_en"));
     EXPECT_EQ(localeProvider().value(), "en");
@@ -117,7 +117,7 @@ TEST_F(AboutAppTest, LanguagePanelTextsInBothInterfacesAndTheChoiceIsStored) {
 }
 
 TEST_F(AboutAppTest, NoticeSwitchStoresTheValueAndSetsTheShownFlagToItsOpposite) {
-    AboutApp about(services());
+    AboutApp about(aboutOf(services()));
     globalState().speakerSettingDialogShown = true;
     about.setNotice(true);
     EXPECT_EQ(prefs.getBool("speakerSettingNotice"), true);
@@ -139,7 +139,7 @@ TEST_F(AboutAppTest, ExactlyTheTapCountInOneWindowSwitchesDiagnosticModeOn) {
         diagnosticProvider().set(false);
         QWidget home;
         auto* host = new MessageBarHostWidget(&home);
-        auto* about = new AboutApp(services(), &home);
+        auto* about = new AboutApp(aboutOf(services()), &home);
         home.resize(600, 800);
         std::optional<LayoutPin> layout;
         if (c.phone) layout.emplace(ScreenLayout::forWindow({600, 800}));
@@ -209,7 +209,7 @@ TEST_F(AboutAppTest, ReadsAndWritesTheHoldersItIsHandedNotTheProcessWideOnes) {
     own.diagnostic.set(false);
     globalState().speakerSettingDialogShown = false;
 
-    AboutApp about(handed);
+    AboutApp about(aboutOf(handed));
     EXPECT_NE(child(&about, "pombitAppearanceRow"), nullptr) << "the mascot rows follow the handed holder";
     own.lumenfallModelConnected.set(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

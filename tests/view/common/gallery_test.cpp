@@ -35,6 +35,7 @@
 #include "view/shell/process_services.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
+#include "view/shell/services_with.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(Gallery, EveryThemeRenders) {
         auto* mid = new QVBoxLayout(middle);
         mid->addWidget(new MySimpleDialog(QStringLiteral("Microphone test"), QStringLiteral("Recording could not start.")));
         mid->addSpacing(16);
-        mid->addWidget(new CustomDialog(processWideServices(), &record));
+        mid->addWidget(new CustomDialog(controlOf(processWideServices()), &record));
         mid->addStretch(1);
         grid->addWidget(middle, 1, 1);
 

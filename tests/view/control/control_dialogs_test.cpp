@@ -15,6 +15,7 @@
 #include "view/shared/disconnected_screen.h"
 #include "view/shared/on_window_close_dialog.h"
 #include "view/shared/windows_speaker_setting_guidance_dialog.h"
+#include "view/shell/services_with.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/window_service.h"
 
@@ -165,7 +166,7 @@ TEST_F(ControlDialogsTest, SpeakerAdviceTextsKeepTheirHeightAndScrollIntoView) {
         SizeExtension::setWindowSize(QSizeF(c.window));
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-        app->navigator()->showDialog([this] { return new D(services()); });
+        app->navigator()->showDialog([this] { return new D(controlOf(services())); });
         clock->runPending();
         QApplication::processEvents();
         auto* dialog = qobject_cast<D*>(app->navigator()->currentRoute()->page());

@@ -20,7 +20,7 @@ protected:
     SoundModeCard* card = nullptr;
     void build(const std::function<void(CorvaneModel&)>& change = {}) {
         makeDevice(change);
-        card = hostWidget(new SoundModeCard(services(), page));
+        card = hostWidget(new SoundModeCard(controlOf(services()), services().primaryColor, page));
     }
     EqualizerSlider* band(int b) { return card->equalizer()->slider(b); }
     // Drags band b's thumb from its value to value v, through the window.

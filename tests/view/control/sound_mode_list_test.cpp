@@ -94,7 +94,7 @@ protected:
     SoundModeReorderableList* list = nullptr;
     void build(const std::function<void(CorvaneModel&)>& change = {}) {
         makeDevice(change);
-        list = hostWidget(new SoundModeReorderableList(services(), page, 10, 20));
+        list = hostWidget(new SoundModeReorderableList(*vm, services().primaryColor, page, 10, 20));
     }
     SoundModeItem* row(int i) { return list->item(i); }
 };
@@ -218,7 +218,7 @@ TEST_F(SoundModeCardTest, NextModeButtonStepsLikeTheDevice) {
         m.soundModeOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
         m.soundMode = m.getSoundMode(0);
     });
-    auto* card = hostWidget(new SoundModeCard(services(), page));
+    auto* card = hostWidget(new SoundModeCard(controlOf(services()), services().primaryColor, page));
     click(card->nextModeButton()->button());
     EXPECT_EQ(lastPayload(EnmCommand::setSoundModeRequest), std::vector<uint8_t>{3});
     click(card->nextModeButton()->button());

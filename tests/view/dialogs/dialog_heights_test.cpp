@@ -19,6 +19,7 @@
 #include "view/shared/sound_mode_confirm_dialog.h"
 #include "view/shared/windows_speaker_setting_guidance_dialog.h"
 #include "view/shell/shell_fixture.h"
+#include "view/shell/services_with.h"
 
 namespace {
 
@@ -35,15 +36,16 @@ const std::vector<Dialog>& dialogs() {
              const auto& t = AppLocalizations::of();
              return new MySimpleDialog(t.aboutInitApp(), t.aboutEndAppMessage());
          }},
-        {"power off", [](const PageServices& s) { return new ConfirmPowerOffDialog(s); }},
+        {"power off", [](const PageServices& s) { return new ConfirmPowerOffDialog(controlOf(s)); }},
         {"window close", [](const PageServices&) { return new OnWindowCloseDialog; }},
         {"custom name", [](const PageServices&) { return new EditCustomNameDialog(QStringLiteral("Custom 1")); }},
-        {"combine", [](const PageServices& s) { return new ConfirmToCombineFrontRearDialog(s); }},
-        {"mic test selector", [](const PageServices& s) { return new MicTestSelectorChangeDialog(s, QStringLiteral("HDMI")); }},
+        {"combine", [](const PageServices& s) { return new ConfirmToCombineFrontRearDialog(controlOf(s)); }},
+        {"mic test selector",
+         [](const PageServices& s) { return new MicTestSelectorChangeDialog(controlOf(s), QStringLiteral("HDMI")); }},
         {"bluetooth", [](const PageServices&) {
              return new BluetoothClassicNotConnectedDialog(AppLocalizations::of().aboutEndAppMessage());
          }},
-        {"playback device", [](const PageServices& s) { return new WindowsSpeakerSettingGuidanceDialog(s); }},
+        {"playback device", [](const PageServices& s) { return new WindowsSpeakerSettingGuidanceDialog(controlOf(s)); }},
     };
     return all;
 }

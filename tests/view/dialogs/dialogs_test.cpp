@@ -18,6 +18,7 @@
 #include "view/shell/process_services.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
+#include "view/shell/services_with.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST(CustomDialog, ResultsOfRegisterAndCancel) {
     struct Case { int chooseRow; bool cancel; std::optional<int> slot; };
     for (const Case& c : std::vector<Case>{{-1, false, 0}, {2, false, 2}, {1, false, 1}, {2, true, std::nullopt}}) {
         DialogHost h;
-        h.open([&] { return new CustomDialog(processWideServices(), &source); });
+        h.open([&] { return new CustomDialog(controlOf(processWideServices()), &source); });
         auto* d = static_cast<CustomDialog*>(h.dialog);
         ASSERT_EQ(d->rowCount(), 3);
         EXPECT_EQ(d->selectedSlot(), 0);
@@ -157,7 +158,7 @@ TEST(CustomDialog, ResultsOfRegisterAndCancel) {
 
 TEST(CustomDialog, MessageRowsAndRebuildFollowTheRecord) {
     StateHolder<CorvaneModelPtr> source([] { return record(2, true, QString()); });
-    CustomDialog d(processWideServices(), &source);
+    CustomDialog d(controlOf(processWideServices()), &source);
     EXPECT_EQ(d.rowCount(), 2);
     EXPECT_EQ(d.message(), QStringLiteral("Register the currently selected sound mode () to custom.\n\n"
                                           "Please select the name to register the customization."));
@@ -175,7 +176,7 @@ TEST(CustomDialog, MessageRowsAndRebuildFollowTheRecord) {
 TEST(CustomDialog, ClosesWithoutAResultWhenTheDeviceGoes) {
     StateHolder<CorvaneModelPtr> source([] { return record(); });
     DialogHost h;
-    h.open([&] { return new CustomDialog(processWideServices(), &source); });
+    h.open([&] { return new CustomDialog(controlOf(processWideServices()), &source); });
     ASSERT_EQ(h.nav.depth(), 2);
     source.set(record(3, false));
     h.clock->runPending();

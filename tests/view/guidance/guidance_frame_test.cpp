@@ -7,8 +7,8 @@ namespace {
 // A page whose body is a block of the given height, optionally behind the scroll gate.
 class TestPage : public GuidancePage {
 public:
-    TestPage(const PageServices& services, int bodyHeight, bool gated)
-        : GuidancePage(services, QStringLiteral("TestPage"), nullptr), _height(bodyHeight) {
+    TestPage(StateHolders& state, int bodyHeight, bool gated)
+        : GuidancePage(state, QStringLiteral("TestPage"), nullptr), _height(bodyHeight) {
         if (gated) gate = new ScrollGate(this);
         rebuild();
     }
@@ -45,7 +45,7 @@ class GuidanceFrame : public GuidanceTest {
 protected:
     TestPage* open(int height, bool gated, const std::function<void(TestPage&)>& adjust = {}) {
         nav()->push(std::make_shared<Route>(QString(), [=](Route&) -> QWidget* {
-            auto* p = new TestPage(services(), height, gated);
+            auto* p = new TestPage(services().state, height, gated);
             if (adjust) {
                 adjust(*p);
                 p->rebuild();

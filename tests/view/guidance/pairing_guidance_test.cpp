@@ -251,7 +251,7 @@ TEST_F(PairingGuidance, WithoutAnInstalledSourceThePageFollowsTheHandedFirmwareS
     const PageServices handed = servicesWith(s, {.firmware = &own});
     const QorConnectionState processWide = s.firmware.value().neckspeakerConnectionState;
     {
-        PairingGuidanceNeckSpeakerWindowsScreen page(handed);
+        PairingGuidanceNeckSpeakerWindowsScreen page(handed.state, handed.firmware);
         EXPECT_EQ(page.startButton(), nullptr);
         own.updateCorvaneModel(attachNeckSpeaker());
         own.updateNeckspeakerConnectionState(QorConnectionState::ready);

@@ -15,7 +15,6 @@
 #include "view/shared/slider_card.h"
 #include "view/theme/elevated_button.h"
 #include "view/util/size_extension.h"
-#include "view/shell/services_with.h"
 
 namespace {
 
@@ -144,11 +143,9 @@ TEST_F(HomeOverlaysTest, TheLoadingOverlayFollowsOnlyTheHoldersItIsHanded) {
     GlobalStateManager state{&store};
     StateHolders holders{state, [] { return QStringLiteral("en_US"); }};
     StateHolder<QColor> primary([] { return QColor(Qt::green); });
-    const PageServices run = services();
-    const PageServices own = servicesWith(run, {.state = &holders, .globalState = &state, .primaryColor = &primary});
     QWidget host;
     host.resize(400, 300);
-    auto* overlay = new LoadingOverlay(own, &host);
+    auto* overlay = new LoadingOverlay(holders, primary, &host);
     host.show();
 
     loadingProvider().update(true);

@@ -58,14 +58,14 @@ TEST_F(ConsentTest, LicenceTextFollowsTheStoredLanguageAndIsSplitAtTheMarker) {
     // Our own texts hold the marker exactly once, in both languages.
     for (const char* lang : {"ja", "en"}) {
         AppSettingsRepository::instance().setLanguage(lang);
-        EulaScreen page(services());
+        EulaScreen page(services().appSettings);
         EXPECT_FALSE(page.textBeforeButton().trimmed().isEmpty()) << lang;
         EXPECT_FALSE(page.textAfterButton().trimmed().isEmpty()) << lang;
         EXPECT_FALSE(page.textAfterButton().contains(EulaScreen::marker)) << lang;
     }
 
     EulaScreen::setAssetReaderForTesting([](const QString&) { return QStringLiteral("whole text, no marker"); });
-    EulaScreen page(services());
+    EulaScreen page(services().appSettings);
     EXPECT_EQ(page.textBeforeButton(), "whole text, no marker");
     EXPECT_TRUE(page.textAfterButton().isEmpty());
 }
@@ -135,7 +135,7 @@ TEST_F(ConsentTest, ThePolicyOpensInTheBrowserInTheInterfaceLanguage) {
     for (const char* lang : {"ja", "en"}) {
         localeProvider().set(lang);
         browserOpener().clearOpenedUrls();
-        PrivacyPolicyScreen page(services());
+        PrivacyPolicyScreen page(services().appSettings, services().state);
         page.browserButton()->click();
         ASSERT_EQ(browserOpener().openedUrls().size(), 1) << lang;
         const QUrl url = browserOpener().openedUrls().first();

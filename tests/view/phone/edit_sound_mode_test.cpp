@@ -25,7 +25,7 @@ class EditSoundModeTest : public PhoneEditorFixture {
 protected:
     EditSoundMode* open(const std::function<void(CorvaneModel&)>& change = {}) {
         makeNineModes(change);
-        showEditSoundMode(services(), page, [this] { ++closed; });
+        showEditSoundMode(controlOf(services()), services().primaryColor, page, [this] { ++closed; });
         settle();
         return topAs<EditSoundMode>();
     }
@@ -90,7 +90,7 @@ TEST_F(EditSoundModeTest, UnpluggingTheTransmitterClosesItOnce) {
 
 TEST_F(EditSoundModeTest, BackArrowClosesAndAGoneContextIsNotCalled) {
     makeNineModes();
-    showEditSoundMode(services(), page, [this] { ++closed; });
+    showEditSoundMode(controlOf(services()), services().primaryColor, page, [this] { ++closed; });
     settle();
     auto* editor = topAs<EditSoundMode>();
     ASSERT_TRUE(editor);
@@ -99,7 +99,7 @@ TEST_F(EditSoundModeTest, BackArrowClosesAndAGoneContextIsNotCalled) {
     EXPECT_EQ(closed, 1);
 
     auto* context = new QWidget(page);
-    showEditSoundMode(services(), context, [this] { ++closed; });
+    showEditSoundMode(controlOf(services()), services().primaryColor, context, [this] { ++closed; });
     settle();
     ASSERT_TRUE(topAs<EditSoundMode>());
     delete context;
@@ -170,7 +170,7 @@ TEST_F(EditSoundModeTest, CustomRegistrationTakesTheDuskmireFace) {
         registry.registerModel(r, true);
         vm->selectCorvane(kA);
         settle();
-        showEditSoundMode(services(), page);
+        showEditSoundMode(controlOf(services()), services().primaryColor, page);
         settle();
         auto* editor = topAs<EditSoundMode>();
         ASSERT_TRUE(editor);
@@ -194,7 +194,7 @@ TEST_F(EditSoundModeTest, TextsInBothLanguages) {
     makeNineModes();
     for (const auto& c : cases) {
         services().state.locale.set(c.locale);
-        showEditSoundMode(services(), page);
+        showEditSoundMode(controlOf(services()), services().primaryColor, page);
         settle();
         auto* editor = topAs<EditSoundMode>();
         ASSERT_TRUE(editor);
@@ -218,7 +218,7 @@ TEST_F(EditSoundModeTest, RendersForTheGalleryInBothLanguages) {
     });
     for (const char* lang : {"en", "ja"}) {
         services().state.locale.set(lang);
-        showEditSoundMode(services(), page);
+        showEditSoundMode(controlOf(services()), services().primaryColor, page);
         settle();
         auto* editor = topAs<EditSoundMode>();
         ASSERT_TRUE(editor);

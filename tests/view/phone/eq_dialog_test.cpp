@@ -29,7 +29,7 @@ class EqDialogTest : public PhoneEditorFixture {
 protected:
     EqDialog* open(const std::function<void(CorvaneModel&)>& change = {}) {
         makeDevice(change);
-        showEqDialog(services(), page);
+        showEqDialog(controlOf(services()), services().primaryColor, page);
         settle();
         return topAs<EqDialog>();
     }
@@ -206,7 +206,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
     for (const auto& s : shots) {
         services().state.locale.set(s.locale);
         vm->actions().updateDisplayBothFrontRearEq(s.combined);
-        showEqDialog(services(), page);
+        showEqDialog(controlOf(services()), services().primaryColor, page);
         settle();
         auto* d = topAs<EqDialog>();
         ASSERT_TRUE(d);
@@ -225,7 +225,7 @@ TEST_F(EqDialogTest, RendersForTheGalleryInBothLanguages) {
     vm->actions().updateCustomEqValue(14, 3);
     for (const char* lang : {"en", "ja"}) {
         services().state.locale.set(lang);
-        showEqDialog(services(), page);
+        showEqDialog(controlOf(services()), services().primaryColor, page);
         settle();
         auto* d = topAs<EqDialog>();
         ASSERT_TRUE(d);

@@ -33,7 +33,7 @@ protected:
         openPage();
         holder = new QWidget(screen);
         holder->setGeometry(0, 0, 414, 100);
-        card = new PhoneMicTestCard(withMicTest(*service), holder, holder);
+        card = new PhoneMicTestCard(micTestOf(withMicTest(*service)), holder, holder);
         card->setGeometry(0, 0, 414, card->height());
         holder->show();
         holder->raise();

@@ -37,7 +37,7 @@ protected:
     SelectSoundModeMenu* menu = nullptr;
     void build(const std::function<void(CorvaneModel&)>& change = {}) {
         makeNineModes(change);
-        menu = hostWidget(new SelectSoundModeMenu(services(), current()));
+        menu = hostWidget(new SelectSoundModeMenu(controlOf(services()), current()));
     }
 };
 

@@ -13,7 +13,10 @@ namespace {
 class SettingScreenTest : public SettingsFixture {
 protected:
     // Tall enough that every row, open panels included, lies inside the window.
-    SettingScreen* show() { return host_(new SettingScreen(services()), QSize(1024, 1800)); }
+    SettingScreen* show() {
+        return host_(new SettingScreen({services().vm, services().state}, services().primaryColor, services().firmware),
+                     QSize(1024, 1800));
+    }
     static QWidget* child(QWidget* row, const char* name) { return row ? row->findChild<QWidget*>(name) : nullptr; }
     static QString valueText(QWidget* row) {
         auto* l = row ? row->findChild<QLabel*>(QStringLiteral("value")) : nullptr;

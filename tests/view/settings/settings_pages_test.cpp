@@ -216,7 +216,7 @@ TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
     int i = 0;
     for (const Row& r : rows) addRecord(QStringLiteral("D%1").arg(i++), [&](CorvaneModel& m) { m.transmitterConnectionState = r.state; });
     for (auto form : {SelectDeviceList::Form::page, SelectDeviceList::Form::pane}) {
-        SelectDeviceList list(services(), form);
+        SelectDeviceList list(controlOf(services()), services().primaryColor, services().registry, form);
         EXPECT_EQ(list.rowCount(), 5) << "n devices, then the closing text";
         for (int k = 0; k < 4; ++k) {
             auto* icon = list.deviceRow(k)->findChild<IconGlyph*>();
@@ -226,12 +226,14 @@ TEST_F(SelectDeviceTest, RowsAndTheLinkIconOfEachForm) {
     }
     // Names are shown as they are, never as markup.
     addRecord(QStringLiteral("MARKUP"), [](CorvaneModel& m) { m.name = QStringLiteral("<b>Desk</b> &amp;"); });
-    SelectDeviceList named(services(), SelectDeviceList::Form::pane);
+    SelectDeviceList named(controlOf(services()), services().primaryColor, services().registry,
+                           SelectDeviceList::Form::pane);
     auto* name = named.deviceRow(4)->findChild<QLabel*>();
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(name->text(), "<b>Desk</b> &amp;");
     corvaneListManager() = CorvaneListManager(secure);
-    SelectDeviceList none(services(), SelectDeviceList::Form::page);
+    SelectDeviceList none(controlOf(services()), services().primaryColor, services().registry,
+                          SelectDeviceList::Form::page);
     EXPECT_EQ(none.rowCount(), 1);
     auto* text = none.closingRow()->findChild<QLabel*>();
     EXPECT_EQ(text->text(), "To add a device to be operated, add the device using the Register device menu.");
@@ -255,7 +257,7 @@ TEST_F(SelectDeviceTest, APhoneTapSelectsAndClosesAndThePaneStays) {
     EXPECT_EQ(vm().state()->uuid, "B");
     EXPECT_EQ(nav->depth(), 1);
 
-    auto* pane = host_(new SelectDevice(services()));
+    auto* pane = host_(new SelectDevice(controlOf(services()), services().primaryColor, services().registry));
     click(pane->list()->deviceRow(0));
     EXPECT_EQ(vm().state()->uuid, "A");
     EXPECT_EQ(topPage(), "SelectDevice");
@@ -307,7 +309,7 @@ TEST_F(HelpWebsiteTest, LinksByModelLanguageAndAnEmptyRegistry) {
         vm().holder().set(std::make_shared<CorvaneModel>());
         c.setUp();
         localeProvider().update(QString::fromLatin1(c.language));
-        auto* pane = host_(new HelpWebsite(services()));
+        auto* pane = host_(new HelpWebsite(controlOf(services()), services().registry));
         browserOpener().clearOpenedUrls();
         for (int i = 1; i <= 5; ++i) click(pane->findChild<QWidget*>(QStringLiteral("link%1").arg(i)));
         const bool ja = QString::fromLatin1(c.language) == "ja";

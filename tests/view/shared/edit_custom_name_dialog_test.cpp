@@ -31,7 +31,7 @@ protected:
             p->name = name;
             m.customEq[0] = p;
         });
-        auto* list = hostWidget(new SoundModeReorderableList(services(), page, 10, 20));
+        auto* list = hostWidget(new SoundModeReorderableList(*vm, services().primaryColor, page, 10, 20));
         SoundModeItem* row = nullptr;
         for (int i = 0; i < list->rowCount(); ++i)
             if (list->item(i)->modeId() == 6) row = list->item(i);

@@ -43,7 +43,7 @@ protected:
         play = p.get();
         service = std::make_unique<MicTestService>(std::move(r), std::move(p));
         makeDevice(change);
-        card = hostWidget(new MicTestCard(services(service.get()), page));
+        card = hostWidget(new MicTestCard(micTestOf(services(service.get())), page));
     }
     void TearDown() override {
         if (card) delete card;
@@ -381,7 +381,7 @@ TEST_F(MicTestCardTest, RightsLineSlotFollowsTheRecord) {
         m.model = Model::tkvrm20x;
         m.region = Region::lumenfall;
     });
-    auto* slot = hostWidget(new RightsLineSlot(services()));
+    auto* slot = hostWidget(new RightsLineSlot(*vm));
     EXPECT_TRUE(slot->shown());
     EXPECT_TRUE(slot->isVisible());
     vm->events().onDisconnected(QorDeviceType::transmitter, kA);

@@ -13,7 +13,7 @@ class QorSelectorTest : public ControlFixture {};
 
 TEST_F(QorSelectorTest, ARescaleTakesTheNewLengthsAtOnce) {
     makeDevice();
-    auto* selector = hostWidget(new QorSelector(services()));
+    auto* selector = hostWidget(new QorSelector(*vm));
     auto* chat = selector->findChild<QLabel*>();
     ASSERT_NE(chat, nullptr);
     for (QSizeF size : {QSizeF(1600, 1000), QSizeF(1024, 768), QSizeF(1580, 1090)}) {
@@ -35,7 +35,7 @@ TEST_F(QorSelectorTest, ARescaleTakesTheNewLengthsAtOnce) {
 // segment already shown as selected.
 TEST_F(QorSelectorTest, APressSendsThroughTheViewModelItWasHanded) {
     makeDevice([](CorvaneModel& m) { m.selector = Selector::hdmi; });
-    auto* selector = hostWidget(new QorSelector(services()));
+    auto* selector = hostWidget(new QorSelector(*vm));
     selector->bind(*current());
     int frames = 0;
     for (Selector s : {Selector::tv, Selector::hdmi, Selector::bluetooth, Selector::usb}) {

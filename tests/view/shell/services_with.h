@@ -6,6 +6,9 @@
 #include "services/mic_test/mic_test_service.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
+#include "view/about/about_app.h"
+#include "view/shared/mic_test_playback.h"
+#include "view/util/control_context.h"
 #include "view/util/page_services.h"
 #include "view_model/firmware_update_service.h"
 #include "view_model/qor_control_view_model.h"
@@ -38,3 +41,8 @@ inline PageServices servicesWith(const PageServices& base, const ServiceSwaps& s
                         base.bluetooth,
                         swaps.versionFiles ? *swaps.versionFiles : base.versionFiles};
 }
+
+// The parts of a set the shared widgets and dialogs take.
+inline ControlContext controlOf(const PageServices& s) { return {s.vm, s.state}; }
+inline MicTestServices micTestOf(const PageServices& s) { return {s.vm, s.state, s.micTest}; }
+inline AboutServices aboutOf(const PageServices& s) { return {s.state, s.primaryColor, s.globalState, s.registry}; }

@@ -13,7 +13,7 @@ protected:
         nav.resize(1024, 736);
     }
     void startWith(std::optional<QString> path) {
-        nav.push(std::make_shared<Route>("/", [path](Route&) { return new Splash(services(), path); }));
+        nav.push(std::make_shared<Route>("/", [path](Route&) { return new Splash(services().appSettings, path); }));
     }
     QString top() const { return nav.currentRoute()->page()->objectName(); }
     Navigator nav;

@@ -14,8 +14,8 @@ CorvaneModelPtr record(bool neckspeaker, QorConnectionState tx) {
 
 class DeviceDialog : public QLabel, public MyConsumerState {
 public:
-    DeviceDialog(const PageServices& services, StateHolder<CorvaneModelPtr>& source)
-        : QLabel("eq"), MyConsumerState(services, this) {
+    DeviceDialog(const ControlContext& control, StateHolder<CorvaneModelPtr>& source)
+        : QLabel("eq"), MyConsumerState(control, this) {
         onConnectionStateUpdated(source);
     }
 };
@@ -39,7 +39,7 @@ protected:
 TEST_F(MyConsumerStateTest, LeavesToHomeOnceAfterTheFrameWhenTheDeviceStopsBeingReady) {
     nav.push(std::make_shared<Route>(QString(), [](Route&) { return new QWidget; }));
     DeviceDialog* dialog = nullptr;
-    nav.showDialog([&] { return dialog = new DeviceDialog(services(), device); });
+    nav.showDialog([&] { return dialog = new DeviceDialog({services().vm, services().state}, device); });
     nav.addObserver(&counter);
 
     device.set(record(false, QorConnectionState::ready));  // neck speaker gone
@@ -59,7 +59,7 @@ TEST_F(MyConsumerStateTest, LeavesToHomeOnceAfterTheFrameWhenTheDeviceStopsBeing
 
 TEST_F(MyConsumerStateTest, ReadyChangesAndTheStartingStateDoNotLeave) {
     device.set(record(false, QorConnectionState::disconnected));  // not ready before the page opens
-    nav.showDialog([&] { return new DeviceDialog(services(), device); });
+    nav.showDialog([&] { return new DeviceDialog({services().vm, services().state}, device); });
     clock->runPending();
     EXPECT_EQ(nav.depth(), 2);  // stays until the record next changes
     device.set(record(true, QorConnectionState::ready));
