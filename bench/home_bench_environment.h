@@ -2,6 +2,9 @@
 // the connection callbacks fanned out to the run's device manager; undone when it goes.
 #pragma once
 
+#include <ctime>
+
+#include <QCoreApplication>
 #include <QString>
 
 #include "model/managers/corvane_manager.h"
@@ -58,3 +61,18 @@ struct HomeBenchEnvironment {
     HomeBenchEnvironment(const HomeBenchEnvironment&) = delete;
     HomeBenchEnvironment& operator=(const HomeBenchEnvironment&) = delete;
 };
+
+// The process's CPU time so far, in milliseconds.
+inline double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Delivers what is posted and pending, three rounds, so the work a change set off is done.
+inline void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}

@@ -45,12 +45,6 @@
 
 namespace {
 
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
 // Widget paint events: the volume slider's, its number's, the rest of the volume card's and elsewhere; and
 // the window's repaints.
 struct PaintCounter : QObject {
@@ -75,13 +69,6 @@ struct Figures {
     double cpu = 0;
     long inSlider = 0, inNumber = 0, inCard = 0, elsewhere = 0, frames = 0;
 };
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 const char* sectionName(NavigationSection s) {
     switch (s) {
