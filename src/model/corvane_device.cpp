@@ -501,8 +501,9 @@ bool CorvaneDevice::setCommandStartFirmwareUpdate(int target, std::span<const ui
     payload.push_back(paddingLength & 0xFF);
     for (int shift = 24; shift >= 0; shift -= 8) payload.push_back(static_cast<int>((imageLength >> shift) & 0xFF));
     payload.insert(payload.end(), digest.begin(), digest.end());
-    _sendRequestWithResponse(EnmCommand::startFirmwareUpdateRequest, payload, EnmCommand::startFirmwareUpdateResponse);
-    return true;
+    const bool written = sendRequest(EnmCommand::startFirmwareUpdateRequest, payload);
+    setCheckResponseTimeout(EnmCommand::startFirmwareUpdateResponse);
+    return written;
 }
 
 bool CorvaneDevice::setCommandSendFirmwareData(int target, std::span<const uint8_t> block) {

@@ -83,6 +83,8 @@ public:
     std::function<std::optional<std::vector<uint8_t>>(int target, int length)> firmwareDataProvider;
     // Set by the firmware updater: (target, result byte) of a finished image transfer.
     std::function<void(int target, int result)> firmwareStatusCallback;
+    // Set by the firmware updater before each image: a data frame for target could not be written.
+    std::function<void(int target)> firmwareWriteFailedCallback;
     // Set by the firmware updater for its run: called once when the session closes or is destroyed.
     std::function<void()> firmwareClosedCallback;
 
@@ -158,9 +160,10 @@ public:
     void setBtAutoConnectRequest(bool on);
     void skyworksPairingRequest(int value);
     // 25-byte payload: target, 3 version bytes, padding length, image length (32-bit big-endian), 16-byte digest.
+    // Supervised; false when it was not written.
     bool setCommandStartFirmwareUpdate(int target, std::span<const uint8_t> versionBytes, int paddingLength,
                                        uint32_t imageLength, std::span<const uint8_t> digest);
-    // Not supervised; whether the frame was written. Blocks over 255 - 2 bytes are refused.
+    // Not supervised; whether the frame was written. Blocks over 255 - 2 bytes are refused (not written).
     bool setCommandSendFirmwareData(int target, std::span<const uint8_t> block);
     // Colour percentages (clamped to 0..100, rounded), LED index 0..3, and whether only the index changes.
     void setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,

@@ -53,6 +53,7 @@ void FirmwareResponder::onStart(const VirtualDevice::Request& r) {
     if (onImageStarted) onImageStarted(_images.back());
     if (!script.answerStart) return;
     _device.reply(r);
+    armWriteFailure();
     Image& started = _images.back();
     if (started.expectedTotal <= 0) {  // nothing to ask for
         finishImage(started);
@@ -85,9 +86,12 @@ void FirmwareResponder::onData(const VirtualDevice::Request& r) {
     image.data.insert(image.data.end(), block.bytes.begin(), block.bytes.end());
     image.blocks.push_back(std::move(block));
     if (script.unplugAfterBlocks >= 0 && _blockCount >= script.unplugAfterBlocks) {
-        _device.unplug();
+        script.unplugAfterBlocks = -1;
+        if (unplug) unplug();
+        else _device.unplug();
         return;
     }
+    armWriteFailure();
     if (image.statusSent) return;
     if (static_cast<int64_t>(image.data.size()) < image.expectedTotal) {
         if (!script.streaming && script.requestData)
@@ -95,6 +99,12 @@ void FirmwareResponder::onData(const VirtualDevice::Request& r) {
         return;
     }
     finishImage(image);
+}
+
+void FirmwareResponder::armWriteFailure() {
+    if (script.failWriteAfterBlocks < 0 || _blockCount < script.failWriteAfterBlocks) return;
+    script.failWriteAfterBlocks = -1;
+    _device.failWrites(1);
 }
 
 void FirmwareResponder::finishImage(Image& image) {

@@ -3,7 +3,7 @@
 // asks for the image's data (0x65 streaming or 0x62 one block at a time, with a chosen length and target),
 // records every data block (0x63) and checks the total and the digest field against what arrived, reports the
 // result (0x64 with a chosen result and target), sends flash progress (status 0x57 at 0, 50, 100) after chosen
-// images, answers the reboot request (0x71), and can unplug itself in the middle of a transfer.
+// images, answers the reboot request (0x71), and can unplug itself or fail a write in the middle of a transfer.
 // QtCore and std only, so tools/hidsim can drive it too.
 #include <array>
 #include <cstdint>
@@ -31,6 +31,7 @@ public:
         std::set<int> flashTargets;        // after these images' status: flash progress 0, 50, 100
         bool answerReboot = true;          // 0x71 for each 0x70
         int unplugAfterBlocks = -1;        // unplug the device once this many blocks of the run arrived
+        int failWriteAfterBlocks = -1;     // the host's next write fails once this many blocks of the run arrived
         // Bytes the device expects per target (payload plus padding); without an entry, the payload length
         // plus the padding byte of the start command (exact while the padding is under 256 bytes).
         std::map<int, int64_t> totals;
@@ -63,6 +64,9 @@ public:
     FirmwareResponder& operator=(const FirmwareResponder&) = delete;
 
     Script script;
+    // How the device leaves the bus for unplugAfterBlocks; by default the virtual device's own unplug. A bus that
+    // lists its devices (tools/hidsim) puts its own unplug here, so the device is no longer listed either.
+    std::function<void()> unplug;
 
     const std::vector<Image>& images() const { return _images; }
     const std::vector<int>& reboots() const { return _reboots; }
@@ -88,6 +92,7 @@ private:
     void onData(const VirtualDevice::Request& r);
     void onReboot(const VirtualDevice::Request& r);
     void finishImage(Image& image);
+    void armWriteFailure();
     int requestTargetFor(const Image& image) const { return script.requestTarget.value_or(image.target); }
 
     VirtualDevice& _device;

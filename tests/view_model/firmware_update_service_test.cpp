@@ -764,8 +764,9 @@ TEST_F(FirmwareServiceTest, UnplugMidTransferShowsTheErrorPageAndKeepsTheCloseHe
         ASSERT_TRUE(s.onPressedUpdateStart(QorDeviceType::transmitter));
         pump(1500);
         EXPECT_EQ(tx->firmware.blockCount(), 5);
+        // The next block's write fails and ends the run on the error page; discovery's disconnection finds it
+        // there and leaves it.
         EXPECT_EQ(st().updateScreen, S::error);
-        EXPECT_EQ(st().transmitterConnectionState, C::disconnected);
         EXPECT_TRUE(closeGuard().isPreventClose());
         ASSERT_TRUE(s.updater());
         EXPECT_TRUE(s.updater()->running());

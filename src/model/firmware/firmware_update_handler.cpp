@@ -1,5 +1,7 @@
 #include "model/firmware/firmware_update_handler.h"
 
+#include <algorithm>
+
 #include "model/corvane_device.h"
 #include "model/protocol/frame.h"
 #include "platform/logger.h"
@@ -30,8 +32,8 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequest(std::span<const uin
     }
     if (!_device.firmwareDataProvider) return;
     const int target = frame[4];
-    auto block = _device.firmwareDataProvider(target, frame[5]);
-    if (block) _device.setCommandSendFirmwareData(target, *block);
+    auto block = _device.firmwareDataProvider(target, blockLength(frame[5]));
+    if (block && !_device.setCommandSendFirmwareData(target, *block)) _writeFailed(target);
 }
 
 void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const uint8_t> frame) {
@@ -41,7 +43,7 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const u
     }
     if (!_device.firmwareDataProvider) return;
     const int target = frame[4];
-    const int length = frame[5];
+    const int length = blockLength(frame[5]);
     _sendBlocks(target, length, _device.firmwareDataProvider(target, length));
 }
 
@@ -53,7 +55,10 @@ void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<st
     if (!block) return;
     const quint64 image = _image;
     Provider provider = _device.firmwareDataProvider;
-    if (!_device.setCommandSendFirmwareData(target, *block)) return;
+    if (!_device.setCommandSendFirmwareData(target, *block)) {
+        _writeFailed(target);
+        return;
+    }
     if (image != _image || !provider) return;
     auto next = provider(target, length);
     if (!next) return;
@@ -71,15 +76,26 @@ void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<st
             s->timer.cancel();
             std::erase(_streams, s);
         };
-        if (s->image != _image || !_device.firmwareUpdating() || !s->pending ||
-            !_device.setCommandSendFirmwareData(target, *s->pending)) {
+        if (s->image != _image || !_device.firmwareUpdating() || !s->pending) {
             stop();
+            return;
+        }
+        if (!_device.setCommandSendFirmwareData(target, *s->pending)) {
+            stop();
+            _writeFailed(target);
             return;
         }
         s->pending = s->provider(target, length);
         if (!s->pending) stop();
     });
     _streams.push_back(std::move(stream));
+}
+
+int FirmwareUpdateHandler::blockLength(int requested) { return std::min(requested, maxBlockLength); }
+
+void FirmwareUpdateHandler::_writeFailed(int target) {
+    logger().error(QStringLiteral("firmware data for target %1 could not be written").arg(target));
+    if (_device.firmwareWriteFailedCallback) _device.firmwareWriteFailedCallback(target);
 }
 
 void FirmwareUpdateHandler::endImage() {

@@ -3,6 +3,11 @@
 // one after another, 1 ms apart) from the session's firmwareDataProvider and reports the transfer result
 // (0x64) to its firmwareStatusCallback.
 //
+// A device may ask for blocks of up to 255 bytes, but a data frame carries at most maxBlockLength of them (its
+// payload holds the target and the length byte too): a longer request is answered with blocks of
+// maxBlockLength, and the device goes on by what arrived. A data frame that cannot be written is reported to
+// the session's firmwareWriteFailedCallback and nothing more of that answer is sent.
+//
 // A stream of blocks belongs to the image it was asked for: it ends when that image's status arrives, when the
 // next image is announced, or when the run ends (endImage), whichever comes first. The device-wide updating
 // flag cannot tell images apart (the next image's start reply sets it again), so a tick that runs late never
@@ -16,6 +21,7 @@
 
 #include <QObject>
 
+#include "model/protocol/protocol_constants.h"
 #include "platform/scheduler.h"
 
 class CorvaneDevice;
@@ -23,6 +29,8 @@ class CorvaneDevice;
 class FirmwareUpdateHandler {
 public:
     static constexpr int pacingMillis = 1;
+    // Block bytes one data frame carries: the largest payload less the target and length bytes.
+    static constexpr int maxBlockLength = kMaxPayload - 2;
 
     explicit FirmwareUpdateHandler(CorvaneDevice& device) : _device(device) {}
 
@@ -33,11 +41,14 @@ public:
     // Ends every stream of the image being sent; what they had not written yet is dropped. Called by the
     // session before each start command, on each status and by the updater when its run ends.
     void endImage();
+    // The block length a request for `requested` bytes is answered with (at most maxBlockLength).
+    static int blockLength(int requested);
 
     ~FirmwareUpdateHandler();
 
 private:
     void _sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block);
+    void _writeFailed(int target);
     CorvaneDevice& _device;
     using Provider = std::function<std::optional<std::vector<uint8_t>>(int target, int length)>;
     // A streaming answer being paced: the block to write at the next tick (its timer holds it only weakly),

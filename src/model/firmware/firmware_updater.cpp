@@ -161,11 +161,19 @@ void FirmwareUpdater::_startNextImage() {
         if (!self || self->_handle.get() != handle || handle->isCompleted()) return;
         self->_onStatus(target, result);
     };
+    device->firmwareWriteFailedCallback = [weak, handle](int target) {
+        const auto self = weak.lock();
+        if (!self || self->_handle.get() != handle || handle->isCompleted()) return;
+        self->_onWriteFailed(target);
+    };
 
     const auto version = image->getVersionArray();
     const auto& md5 = image->md5();
-    device->setCommandStartFirmwareUpdate(_currentTarget, version, static_cast<int>(image->paddingLength() & 0xFF),
-                                          static_cast<uint32_t>(image->length()), md5);
+    const bool written = device->setCommandStartFirmwareUpdate(
+        _currentTarget, version, static_cast<int>(image->paddingLength() & 0xFF),
+        static_cast<uint32_t>(image->length()), md5);
+    // Unwritten, it is never answered: the run ends as for a lost device instead of waiting for the time-out.
+    if (!written) _onWriteFailed(_currentTarget);
     _handle->waitOne(&_context, [weak](bool signalled, const QString& error) {
         if (auto self = weak.lock()) self->_onImageWaitEnded(signalled, error);
     });
@@ -198,6 +206,12 @@ void FirmwareUpdater::_onStatus(int target, int result) {
         _logMismatch(target);
         _resultCode = -2;
     }
+    _handle->set();
+}
+
+void FirmwareUpdater::_onWriteFailed(int target) {
+    logger().error(QStringLiteral("firmware update of target %1: a frame could not be written to the device").arg(target));
+    _resultCode = -4;
     _handle->set();
 }
 

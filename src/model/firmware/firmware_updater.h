@@ -5,6 +5,9 @@
 // frame. After the last image the device is asked to reboot. Steps and progress go to the update service; the
 // window's close is held back from the start of the run until its successful end.
 //
+// A frame of the run that cannot be written (a start command or a data block) ends it at once as a lost device
+// would (updateResultFailedDisconnectDevice): the device never answers what it did not receive.
+//
 // The run holds its device weakly and the device's callbacks hold the run weakly: a device that closes or is
 // destroyed ends the run at once with updateResultFailedDisconnectDevice, and a late frame or timer never
 // reaches a run or a device that is gone.
@@ -93,6 +96,7 @@ private:
     void _finish(UpdateAsyncResult result);
     std::optional<std::vector<uint8_t>> _provide(int target, int length);
     void _onStatus(int target, int result);
+    void _onWriteFailed(int target);
     void _logMismatch(int target) const;
     std::shared_ptr<CorvaneDevice> _liveDevice() const;
 

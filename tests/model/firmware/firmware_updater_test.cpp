@@ -142,6 +142,11 @@ TEST_F(FirmwareUpdaterTest, TransferTable) {
         {"padding counts", 900, 100, true, 250, {250, 250, 250, 250}, {25, 50, 75, 100}},
         {"one block at a time", 1000, 0, false, 250, {250, 250, 250, 250}, {25, 50, 75, 100}},
         {"one block in all", 100, 0, false, 250, {100}, {100}},
+        // A frame carries at most 253 block bytes: longer requests get blocks of 253 and the device goes on.
+        {"253 asked", 1000, 0, true, 253, {253, 253, 253, 241}, {25, 50, 75, 100}},
+        {"254 asked", 1000, 0, true, 254, {253, 253, 253, 241}, {25, 50, 75, 100}},
+        {"255 asked", 1000, 6, true, 255, {253, 253, 253, 247}, {25, 50, 75, 100}},
+        {"255 asked one block at a time", 1000, 0, false, 255, {253, 253, 253, 241}, {25, 50, 75, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +254,44 @@ TEST_F(FirmwareUpdaterTest, FailuresEndTheRunAndKeepTheCloseGuard) {
     }
 }
 
+// A frame that cannot be written ends the run at once, as a lost device does: the device never answers what it
+// did not receive. Whether the start command or a block in either request form failed.
+TEST_F(FirmwareUpdaterTest, AFailedWriteEndsTheRunAtOnce) {
+    struct Case {
+        const char* name;
+        bool streaming;
+        int blocksBefore;  // blocks written before the failing write; -1: the start command fails
+    } cases[] = {
+        {"streamed block", true, 3},
+        {"first streamed block", true, 0},
+        {"block asked one at a time", false, 2},
+        {"start command", true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareRig local{clock.fake};
+        local.open();
+        local.fw->script.streaming = c.streaming;
+        local.fw->script.requestLength = 50;
+        RecordingSink s;
+        std::optional<R> r;
+        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::vrm40File(true)),
+                                                   std::vector<TargetType>{TargetType::txdsp, TargetType::txnxp}, false);
+        if (c.blocksBefore < 0) local.device->failWrites(1);
+        else local.fw->script.failWriteAfterBlocks = c.blocksBefore;
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        local.pump(5);
+        EXPECT_EQ(r, R::updateResultFailedDisconnectDevice);
+        local.pump(100);  // nothing more of the image, no second image, no reboot
+        EXPECT_EQ(local.device->count(0x63), std::max(c.blocksBefore, 0));
+        EXPECT_EQ(local.device->count(0x60), c.blocksBefore < 0 ? 0 : 1);
+        EXPECT_TRUE(local.fw->reboots().empty());
+        EXPECT_FALSE(s.calls.contains("tx done"));
+        EXPECT_TRUE(closeGuard().isPreventClose());
+        closeGuard().setPreventClose(false);
+    }
+}
+
 TEST_F(FirmwareUpdaterTest, ASecondRunOnTheSameUpdaterLeavesTheFirstUntouched) {
     rig.open();
     start(fwtx::oneImageFile(1000), {TargetType::txdsp});
@@ -264,27 +307,42 @@ TEST_F(FirmwareUpdaterTest, ASecondRunOnTheSameUpdaterLeavesTheFirstUntouched) {
 
 TEST_F(FirmwareUpdaterTest, ALostDeviceEndsTheRunAtOnce) {
     for (bool destroy : {false, true}) {
-        SCOPED_TRACE(destroy ? "session destroyed" : "session closed");
-        FirmwareRig local{clock.fake};
-        local.open();
-        local.fw->script.requestLength = 50;
-        local.fw->script.unplugAfterBlocks = 3;
-        RecordingSink s;
-        std::optional<R> r;
-        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(1000)),
-                                                   std::vector<TargetType>{TargetType::txdsp}, false);
-        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
-        local.pump(20);
-        EXPECT_FALSE(r);
-        // Discovery closes (or drops) the session of a device that left the bus.
-        if (destroy) local.session.reset();
-        else local.session->close();
-        clock->runPending();
-        EXPECT_EQ(r, R::updateResultFailedDisconnectDevice);
-        EXPECT_TRUE(closeGuard().isPreventClose());
-        local.pump(50);  // no late frame or timer reaches what is gone
-        EXPECT_EQ(local.device->count(0x63), 3);
-        closeGuard().setPreventClose(false);
+        for (bool unplugged : {true, false}) {
+            SCOPED_TRACE(destroy ? "session destroyed" : "session closed");
+            SCOPED_TRACE(unplugged ? "device unplugged mid-stream" : "device still streaming");
+            FirmwareRig local{clock.fake};
+            local.open();
+            // Unplugged after 3 blocks of 50, the next write fails and ends the run before discovery closes the
+            // session; otherwise blocks of 10 are still streaming when it does.
+            local.fw->script.requestLength = unplugged ? 50 : 10;
+            if (unplugged) local.fw->script.unplugAfterBlocks = 3;
+            RecordingSink s;
+            int completions = 0;
+            std::optional<R> r;
+            auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(1000)),
+                                                       std::vector<TargetType>{TargetType::txdsp}, false);
+            u->updateAsync(local.session, {}, s, [&](R res) {
+                r = res;
+                ++completions;
+            });
+            local.pump(20);
+            EXPECT_EQ(r.has_value(), unplugged);
+            const int blocks = local.device->count(0x63);
+            if (unplugged) {
+                EXPECT_EQ(r, R::updateResultFailedDisconnectDevice);
+                EXPECT_EQ(blocks, 3);
+            }
+            // Discovery closes (or drops) the session of a device that left the bus.
+            if (destroy) local.session.reset();
+            else local.session->close();
+            clock->runPending();
+            EXPECT_EQ(r, R::updateResultFailedDisconnectDevice);
+            EXPECT_EQ(completions, 1);
+            EXPECT_TRUE(closeGuard().isPreventClose());
+            local.pump(50);  // no late frame or timer reaches what is gone
+            EXPECT_EQ(local.device->count(0x63), blocks);
+            closeGuard().setPreventClose(false);
+        }
     }
     // Gone before the run: failed at once, nothing sent.
     rig.open();
