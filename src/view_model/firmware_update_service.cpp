@@ -274,9 +274,9 @@ void FirmwareUpdateService::onPressedSelectFile(std::function<void(FileChoice)> 
             return;
         }
         logger().info(r.file->toString());
-        if (!r.file->headerValid()) {
+        if (!r.file->checksumsValid()) {
             // Nothing may be flashed from it: not taken, and Next stays disabled until a good file is chosen.
-            logger().error(QStringLiteral("* the firmware file fails its header checksum: damaged"));
+            logger().error(QStringLiteral("* the firmware file fails a header checksum (file or image): damaged"));
             updateFirmwareFileIsValid(false);
             finish(FileChoice::damaged);
             return;
@@ -292,9 +292,9 @@ void FirmwareUpdateService::onDownloadFile(const QString& url, std::function<voi
         bool ok = false;
         if (!file) {
             logger().error(QStringLiteral("* ") + error);
-        } else if (!file->headerValid()) {
+        } else if (!file->checksumsValid()) {
             // No update may start from it, so the download counts as failed.
-            logger().error(QStringLiteral("* the downloaded firmware file fails its header checksum"));
+            logger().error(QStringLiteral("* the downloaded firmware file fails a header checksum (file or image)"));
         } else {
             _firmwareFile = *file;
             evaluateFirmwareData();
@@ -339,8 +339,8 @@ bool FirmwareUpdateService::onPressedUpdateStart(QorDeviceType deviceType, bool 
     }
     if (!_firmwareFile) return false;
     if (!neck && !isTargetModel(deviceType)) return false;
-    if (!_firmwareFile->headerValid()) {
-        logger().error(QStringLiteral("firmware update not started: the file fails its header checksum"));
+    if (!_firmwareFile->checksumsValid()) {
+        logger().error(QStringLiteral("firmware update not started: the file fails a header checksum (file or image)"));
         return false;
     }
     const auto device = record->corvaneDevice;

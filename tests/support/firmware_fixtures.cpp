@@ -87,15 +87,22 @@ QByteArray vrm20Sample() {
     return file(f);
 }
 
-QByteArray vrm20xSample() {
+namespace {
+QByteArray vrm20x(bool badIntelligoChecksum) {
     FileFields f;
     f.fileVersion = 4;
     f.forced = true;
     f.systemVersion = 255;
     f.slots = {image({.type = 0, .version = "201", .payload = payload(5, 1), .md5Seed = 0}), {}, {}, {},
-               image({.type = 4, .extendedVersion = 0x0001A2B3, .payload = payload(2, 2), .padding = 1, .badChecksum = true})};
+               image({.type = 4, .extendedVersion = 0x0001A2B3, .payload = payload(2, 2), .padding = 1,
+                      .badChecksum = badIntelligoChecksum})};
     return file(f);
 }
+}  // namespace
+
+QByteArray vrm20xSample() { return vrm20x(true); }
+
+QByteArray vrm20xSampleIntact() { return vrm20x(false); }
 
 QByteArray badMagic() {
     QByteArray b = emptyVrm20();

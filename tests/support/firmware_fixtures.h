@@ -44,7 +44,8 @@ QByteArray file(const FileFields& fields);
 QByteArray validVrm40();        // eight images, 300 bytes of padding on DSP, hex versions on HDMI and Intelligo
 QByteArray emptyVrm20();        // 32 bytes, every slot length 0 (valid checksum): no image at all
 QByteArray vrm20Sample();       // TK-VRM20: MCU and DSP images
-QByteArray vrm20xSample();      // TK-VRM20X Lumenfall, forced: NXP and Intelligo images
+QByteArray vrm20xSample();      // TK-VRM20X Lumenfall, forced: NXP and Intelligo images (Intelligo checksum wrong)
+QByteArray vrm20xSampleIntact();  // the same with every checksum right: a file an update may use
 QByteArray badMagic();
 QByteArray unknownVersion();
 QByteArray unknownImageType();

@@ -289,7 +289,7 @@ TEST_F(FirmwareServiceTest, NextFindsTheConnectedTransmitterOfTheFilesModelAndEd
 
     // A Lumenfall file and a common TK-VRM20X: no target, the page shows the disconnected state.
     s.setScreen(S::top);
-    pick(fwfix::vrm20xSample());
+    pick(fwfix::vrm20xSampleIntact());
     const auto common = addRecord("X-common", Model::tkvrm20x, Region::common, C::ready);
     s.onPressedNextOnPortal();
     EXPECT_EQ(st().updateScreen, S::transmitter);
@@ -589,7 +589,7 @@ TEST_F(FirmwareServiceTest, OrderFollowsVersionsForceFlagsAndThePageTheStartCame
     // A TK-VRM20X file has no HDMI or Bluetooth slot; its forced order is DSP, SkyWorks, NXP.
     const auto x = addRecord("X-1", Model::tkvrm20x, Region::lumenfall, C::ready,
                              [&](CorvaneModel& m) { m.corvaneDevice = rig.session; });
-    pick(fwfix::vrm20xSample());  // forced: NXP and Intelligo images
+    pick(fwfix::vrm20xSampleIntact());  // forced: NXP and Intelligo images
     s.updateCorvaneModel(x);
     ASSERT_TRUE(s.onPressedUpdateStart(QorDeviceType::transmitter));
     EXPECT_EQ(s.updater()->orders(), std::vector<TargetType>{TargetType::txnxp});
@@ -598,18 +598,22 @@ TEST_F(FirmwareServiceTest, OrderFollowsVersionsForceFlagsAndThePageTheStartCame
 
 TEST_F(FirmwareServiceTest, StartRefusalsChangeNothing) {
     auto& s = svc();
-    // A file whose header checksum fails reads, but no update starts from it.
+    // A file whose header checksum fails, or one of whose images' own checksum does, reads, but no update
+    // starts from it.
     const auto record = addRigTransmitter();
-    QByteArray bad = fwtx::vrm40File(true);
-    bad[63] = char(bad[63] + 1);
-    pick(bad);
-    EXPECT_FALSE(st().firmwareFileIsValid);  // refused at the pick (the top page says it is damaged)
-    EXPECT_FALSE(s.firmwareFile());
-    s.updateCorvaneModel(record);
-    published.clear();
-    EXPECT_FALSE(s.onPressedUpdateStart(QorDeviceType::transmitter));
-    EXPECT_TRUE(published.empty());
-    EXPECT_EQ(rig.device->count(0x60), 0);
+    for (int damaged : {63, 64 + 31}) {  // the container's checksum byte, the first image's
+        SCOPED_TRACE(damaged);
+        QByteArray bad = fwtx::vrm40File(true);
+        bad[damaged] = char(bad[damaged] + 1);
+        pick(bad);
+        EXPECT_FALSE(st().firmwareFileIsValid);  // refused at the pick (the top page says it is damaged)
+        EXPECT_FALSE(s.firmwareFile());
+        s.updateCorvaneModel(record);
+        published.clear();
+        EXPECT_FALSE(s.onPressedUpdateStart(QorDeviceType::transmitter));
+        EXPECT_TRUE(published.empty());
+        EXPECT_EQ(rig.device->count(0x60), 0);
+    }
     // Without a live device object nothing starts either.
     pick(fwtx::vrm40File(true));
     s.updateCorvaneModel(addRecord("T-none", Model::tkvrm40));
@@ -632,14 +636,16 @@ TEST_F(FirmwareServiceTest, DownloadTakesOnlyAGoodFile) {
     auto record = [&](bool ok) { results.push_back(ok); };
     error = QStringLiteral("Download Fail");
     s.onDownloadFile("https://fw.example.test/a.bin", record);
+    for (int damaged : {63, 64 + 31}) {  // header checksum fails; the first image's own checksum fails
+        body = fwtx::vrm40File(false);
+        body[damaged] = char(body[damaged] + 1);
+        s.onDownloadFile("https://fw.example.test/a.bin", record);
+        EXPECT_FALSE(s.firmwareFile());
+        EXPECT_FALSE(s.value().firmwareFileIsValid);
+    }
     body = fwtx::vrm40File(false);
-    body[63] = char(body[63] + 1);  // header checksum fails
     s.onDownloadFile("https://fw.example.test/a.bin", record);
-    EXPECT_FALSE(s.firmwareFile());
-    EXPECT_FALSE(s.value().firmwareFileIsValid);
-    body = fwtx::vrm40File(false);
-    s.onDownloadFile("https://fw.example.test/a.bin", record);
-    EXPECT_EQ(results, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(results, (std::vector<bool>{false, false, false, true}));
     EXPECT_TRUE(s.value().firmwareFileIsValid);
     EXPECT_TRUE(s.value().includeTransmitter);
     EXPECT_TRUE(s.value().includeNeckspeaker);

@@ -283,6 +283,11 @@ const FirmwareImage* FirmwareFile::getImage(TargetType target) const {
     return it == _images.end() ? nullptr : &it->second;
 }
 
+bool FirmwareFile::checksumsValid() const {
+    return _headerValid &&
+           std::all_of(_images.begin(), _images.end(), [](const auto& entry) { return entry.second.headerValid(); });
+}
+
 bool FirmwareFile::hasFirmwareForTx() const {
     for (auto t : {TargetType::txdsp, TargetType::txnxp, TargetType::txskyworks, TargetType::txhdmi, TargetType::txbluetooth})
         if (getImage(t)) return true;

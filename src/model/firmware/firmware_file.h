@@ -67,6 +67,8 @@ public:
     // One entry per slot whose length is not 0, keyed by the slot's target.
     const std::map<TargetType, FirmwareImage>& images() const { return _images; }
     bool headerValid() const { return _headerValid; }
+    // The file's header checksum and every image's own header checksum hold: only then may it be flashed.
+    bool checksumsValid() const;
 
     // The image of that target, or null.
     const FirmwareImage* getImage(TargetType target) const;

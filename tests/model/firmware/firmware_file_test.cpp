@@ -110,17 +110,18 @@ TEST_F(FirmwareFileTest, ValidContainersReadAlikeByBothReaders) {
         bool forced;
         int systemVersion;
         bool headerValid;
+        bool checksumsValid;  // the header's and every image's: whether it may be flashed
         std::vector<TargetType> targets;
         bool tx, rx;
     };
     using T = TargetType;
     const Case cases[] = {
-        {"valid_vrm40", fwfix::validVrm40, Model::tkvrm40, Region::common, false, 12, true,
+        {"valid_vrm40", fwfix::validVrm40, Model::tkvrm40, Region::common, false, 12, true, true,
          {T::txnxp, T::txskyworks, T::rxmcu, T::rxskyworks, T::rxintelligo, T::txdsp, T::txhdmi, T::txbluetooth}, true, true},
-        {"vrm20_sample", fwfix::vrm20Sample, Model::tkvrm20, Region::common, false, 3, true, {T::rxmcu, T::txdsp}, true, true},
-        {"vrm20x_sample", fwfix::vrm20xSample, Model::tkvrm20x, Region::lumenfall, true, 255, true, {T::txnxp, T::rxintelligo}, true, true},
-        // A wrong checksum still reads; only the flags say so.
-        {"bad_checksums", fwfix::badChecksums, Model::tkvrm20x, Region::common, false, 7, false, {T::txnxp}, true, false},
+        {"vrm20_sample", fwfix::vrm20Sample, Model::tkvrm20, Region::common, false, 3, true, true, {T::rxmcu, T::txdsp}, true, true},
+        // A wrong checksum still reads; only the flags say so. Its Intelligo image's own checksum is wrong.
+        {"vrm20x_sample", fwfix::vrm20xSample, Model::tkvrm20x, Region::lumenfall, true, 255, true, false, {T::txnxp, T::rxintelligo}, true, true},
+        {"bad_checksums", fwfix::badChecksums, Model::tkvrm20x, Region::common, false, 7, false, false, {T::txnxp}, true, false},
     };
     for (const auto& c : cases) {
         for (const Outcome& o : {viaFile(path(c.fixture)), viaBody(c.bytes())}) {
@@ -131,6 +132,7 @@ TEST_F(FirmwareFileTest, ValidContainersReadAlikeByBothReaders) {
             EXPECT_EQ(f.forced(), c.forced) << c.fixture;
             EXPECT_EQ(f.systemVersion(), c.systemVersion) << c.fixture;
             EXPECT_EQ(f.headerValid(), c.headerValid) << c.fixture;
+            EXPECT_EQ(f.checksumsValid(), c.checksumsValid) << c.fixture;
             std::vector<TargetType> got;
             for (const auto& [t, image] : f.images()) {
                 got.push_back(t);

@@ -83,13 +83,17 @@ TEST_F(FirmwareFixture, TopPageWithAnUnreadableFileShowsThePathWithoutNext) {
     EXPECT_EQ(top->pathField()->echoMode(), QLineEdit::Normal);
 }
 
-// A file whose header checksum is wrong reads, but nothing may be flashed from it: it is refused in words, in
-// either language, and Next stays disabled, also when a good file was taken before; a good file then clears it.
+// A file whose header checksum, or an image's own, is wrong reads, but nothing may be flashed from it: it is
+// refused in words, in either language, and Next stays disabled, also when a good file was taken before; a good
+// file then clears it.
 TEST_F(FirmwareFixture, TopPageRefusesADamagedFileWithAMessageAndNoNext) {
-    QByteArray damaged = fwtx::vrm40File(false);
-    damaged[63] = char(damaged[63] + 1);  // the header checksum byte
-    for (const char* lang : {"en", "ja"}) {
+    // The container's header checksum byte (63), or the first image's own (64 + 31): either way it is damaged.
+    const std::pair<int, const char*> cases[] = {{63, "en"}, {63, "ja"}, {95, "en"}, {95, "ja"}};
+    for (const auto& [at, lang] : cases) {
         SCOPED_TRACE(lang);
+        SCOPED_TRACE(at);
+        QByteArray damaged = fwtx::vrm40File(false);
+        damaged[at] = char(damaged[at] + 1);
         localeProvider().set(QString::fromLatin1(lang));
         openSection();
         auto* top = page<FirmwareUpdateScreenPortal>();
@@ -482,7 +486,7 @@ TEST_F(FirmwareFixture, ConnectPageInstructionsAndCancel) {
         svc().updateNeckspeakerConnectionState(C::disconnected);
     }
     // A Duskmire file: the short instruction with its model name, in Japanese too.
-    offerFile(fwfix::vrm20xSample());
+    offerFile(fwfix::vrm20xSampleIntact());
     svc().setScreen(S::top);
     click(page<FirmwareUpdateScreenPortal>()->selectFilesButton());
     localeProvider().set("ja");
