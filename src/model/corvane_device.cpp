@@ -134,6 +134,7 @@ bool CorvaneDevice::busy() const {
 }
 
 void CorvaneDevice::setCheckResponseTimeout(EnmCommand response) {
+    if (_closed) return;  // nothing of a closed session is answered or authenticated again
     const int code = commandValue(response);
     std::erase(responseWaitingQueue, code);
     responseWaitingQueue.push_back(code);
@@ -143,7 +144,8 @@ void CorvaneDevice::setCheckResponseTimeout(EnmCommand response) {
 
 void CorvaneDevice::waitResponse(int sequence, int code) {
     scheduler().singleShot(responseTimeout, this, [this, sequence, code] {
-        if (responseWaitSequence != sequence) return;
+        // The check ends with its session: a closed one has no transport to authenticate again over.
+        if (_closed || responseWaitSequence != sequence) return;
         if (std::find(responseWaitingQueue.begin(), responseWaitingQueue.end(), code) == responseWaitingQueue.end())
             return;
         responseWaitingQueue.clear();

@@ -1,10 +1,12 @@
 // Supervision of awaited replies, frame dispatch, the USB neck-speaker session, link changes and close.
+#include <functional>
 #include <random>
 
 #include "model/firmware/firmware_update_handler.h"
 #include "model/drivers/hid_poller.h"
 #include "model/protocol/protocol_key.h"
 #include "model/session/session_fixture.h"
+#include "platform/logger.h"
 
 namespace {
 int queued(const CorvaneDevice& s, int code) {
@@ -282,6 +284,44 @@ TEST_F(SessionTest, CloseDropsTransportHandleAndLateFrames) {
     // A session dropped with pending timers leaves nothing behind.
     session.reset();
     sched->advance(Millis(40000));
+}
+
+// A reply check still running when its session closes ends with the session: no authentication is tried over
+// the missing transport (which would log a request to a closed session), whichever request was awaited.
+TEST_F(SessionTest, AReplyCheckEndsWithItsSession) {
+    struct Case {
+        const char* name;
+        std::function<void(CorvaneDevice&)> request;
+    } cases[] = {
+        {"set volume", [](CorvaneDevice& s) { s.setVolumeRequest(3); }},
+        {"initial information", [](CorvaneDevice& s) { s.getInitialInformationRequest(); }},
+        {"authentication", [](CorvaneDevice& s) { s.authenticationRequest(); }},
+    };
+    const Logger::Level saved = logger().threshold();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTransmitter();
+        authenticate();
+        dev->setHandler(0x01, [](VirtualDevice&, const VirtualDevice::Request&) {});  // nothing is answered
+        c.request(*session);
+        sched->advance(Millis(1000));
+        logger().setThreshold(Logger::Level::info);
+        testing::internal::CaptureStderr();
+        session->close();
+        sched->advance(Millis(10000));
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        logger().setThreshold(saved);
+        EXPECT_FALSE(log.contains(QStringLiteral("authenticating again"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("session is closed"))) << log.toStdString();
+        session.reset();
+        hid.removeDevice(kPath);
+    }
+    // An open session still authenticates again after a missing reply.
+    openTransmitter();
+    authenticate();
+    session->setVolumeRequest(3);
+    sched->advance(CorvaneDevice::responseTimeout);
+    EXPECT_EQ(dev->count(0x01), 1);
 }
 
 TEST_F(SessionTest, BatteryLatchReportsThroughTheSession) {
