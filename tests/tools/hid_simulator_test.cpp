@@ -418,10 +418,27 @@ TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
     uint8_t buf[64];
     EXPECT_EQ(bus.sim.read(n, buf, sizeof buf), -1);
     EXPECT_EQ(bus.sim.devices()[1].firmware->blockCount(), 1);
+    // As a real unplug: no longer listed, so the application does not reopen it; a replug brings it back.
+    EXPECT_EQ(bus.sim.enumerate(), std::vector<int>{0});
+    EXPECT_EQ(bus.sim.open(bus.sim.devices()[1].device->identity().path), 0);
+    ASSERT_TRUE(bus.sim.execute("@neck-usb replug"));
+    EXPECT_EQ(bus.sim.enumerate(), (std::vector<int>{0, 1}));
+
+    // A failing write after the chosen block: the device stays on the bus, the next write fails, the later ones
+    // go through.
+    ASSERT_TRUE(bus.sim.execute("fw-fail-write-after 1"));
+    ASSERT_TRUE(bus.sim.execute("fw-start answer"));
+    ASSERT_TRUE(bus.sim.execute("fw-request none"));
+    write(bus, h, 0x60, startPayload(5, 100, 0));
+    bus.drain(h);
+    EXPECT_GT(write(bus, h, 0x63, {5, 2, 1, 2}), 0);
+    EXPECT_EQ(write(bus, h, 0x63, {5, 2, 3, 4}), -1);
+    EXPECT_GT(write(bus, h, 0x63, {5, 2, 5, 6}), 0);
+    EXPECT_EQ(bus.sim.enumerate(), (std::vector<int>{0, 1}));
 
     QString error;
     for (const char* bad : {"fw-request sideways", "fw-request stream 300", "fw-status", "fw-start maybe",
-                            "fw-total 5 -1", "fw-send-request 0x63 1 1", "fw-flash", "fw-unplug-after x",
+                            "fw-total 5 -1", "fw-send-request 0x63 1 1", "fw-flash", "fw-unplug-after x", "fw-fail-write-after x",
                             "fw-dance"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(bus.sim.execute(bad, &error));

@@ -133,6 +133,8 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
     d.firmware->onRebootReceived = [this, index](int value) {
         if (onInfo) onInfo(QStringLiteral("@%1 firmware reboot request [%2]").arg(index).arg(value));
     };
+    // Leaving the bus mid-transfer is a real unplug: off the list too, so the application does not reopen it.
+    d.firmware->unplug = [this, index] { unplug(index); };
     d.device->addObserver({[this, index] { signalReaders(index); }, [this, index] { hangUpReaders(index); }});
     _devices.push_back(std::move(d));
     return true;
@@ -567,6 +569,16 @@ bool HidSimulator::executeFirmware(Device& d, const QString& cmd, const QStringL
         }
         if (!parseInRange(args[1], 0, 100000000, "blocks", &v, error)) return false;
         script.unplugAfterBlocks = fw.blockCount() + v;  // counted from now
+        return true;
+    }
+    if (cmd == QLatin1String("fw-fail-write-after")) {
+        if (!needArgs(1, 1)) return false;
+        if (word(1) == QLatin1String("off")) {
+            script.failWriteAfterBlocks = -1;
+            return true;
+        }
+        if (!parseInRange(args[1], 0, 100000000, "blocks", &v, error)) return false;
+        script.failWriteAfterBlocks = fw.blockCount() + v;  // counted from now
         return true;
     }
     // Manual frames, whatever the script says.
