@@ -1,5 +1,6 @@
 #include "view/settings/setting_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -109,18 +110,26 @@ bool SettingScreen::isConnected(const CorvaneModel& r) {
     return r.neckspeakerConnected && r.transmitterConnectionState == QorConnectionState::ready;
 }
 
+double SettingScreen::shownAutoOffDuration(double minutes) { return std::clamp(minutes, 0.0, 20.0); }
+
+double SettingScreen::shownNotificationVolume(double level) { return level == 0 ? 0 : std::clamp(level, 1.0, 4.0); }
+
+double SettingScreen::shownAudioDelay(double ms) { return std::clamp(ms, 0.0, 150.0); }
+
 QString SettingScreen::autoOffDurationText(double minutes, const AppLocalizations& t) {
-    const long n = roundHalfAway(minutes / 5) * 5;
+    const long n = roundHalfAway(shownAutoOffDuration(minutes) / 5) * 5;
     if (n < 1) return QStringLiteral("OFF");
     return t.settingsAutoOffOn(QString::number(n));
 }
 
 QString SettingScreen::notificationVolumeText(double level) {
     if (level == 0) return QStringLiteral("OFF");
-    return QString::number(roundHalfAway(level));
+    return QString::number(roundHalfAway(shownNotificationVolume(level)));
 }
 
-QString SettingScreen::audioDelayText(double ms) { return QString::number(roundHalfAway(ms / 10) * 10) + QStringLiteral(" ms"); }
+QString SettingScreen::audioDelayText(double ms) {
+    return QString::number(roundHalfAway(shownAudioDelay(ms) / 10) * 10) + QStringLiteral(" ms");
+}
 
 QString SettingScreen::audioDelaySummary(double usb, double hdmi, double tv) {
     return QStringLiteral("USB ") + audioDelayText(usb) + QStringLiteral(" : HDMI ") + audioDelayText(hdmi) +
@@ -306,14 +315,14 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
         auto* text = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignCenter);
         text->setObjectName(QStringLiteral("sliderValue"));
         auto* slider = new MySlider(
-            record.autoOffDuration, [&vm](double v) { vm.actions().setAutoOffDuration(v); },
+            shownAutoOffDuration(record.autoOffDuration), [&vm](double v) { vm.actions().setAutoOffDuration(v); },
             [&vm](double v) { vm.actions().setAutoOffDuration(double(roundHalfAway(v / 5) * 5)); }, 0, 20, 5, true);
         slider->setObjectName(QStringLiteral("slider"));
         _bind([header, text, slider](const CorvaneModel& m) {
             const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
             header->setText(s);
             text->setText(s);
-            slider->setValue(m.autoOffDuration);
+            slider->setValue(shownAutoOffDuration(m.autoOffDuration));
         });
         _addRow(_panel(t.settingsAutoOff(), t.settingsAutoOffDurationDescription(), header,
                        indented(sliderWithValue(slider, text, valueBox), 30, 16), &_autoOffDurationOpen),
@@ -341,14 +350,14 @@ void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocaliza
         auto* header = valueLabel();
         auto* text = valueLabel(Qt::AlignCenter);
         auto* slider = new MySlider(
-            record.opSoundLevel, [&vm](double v) { vm.actions().updateOPSoundLevel(v); },
+            shownNotificationVolume(record.opSoundLevel), [&vm](double v) { vm.actions().updateOPSoundLevel(v); },
             [&vm](double v) { vm.actions().updateOPSoundLevel(v); }, 1, 4, 1, true);
         slider->setObjectName(QStringLiteral("slider"));
         _bind([header, text, slider](const CorvaneModel& m) {
             const QString s = notificationVolumeText(m.opSoundLevel);
             header->setText(s);
             text->setText(s);
-            slider->setValue(m.opSoundLevel);
+            slider->setValue(shownNotificationVolume(m.opSoundLevel));
         });
         _addRow(_panel(t.settingsNotificationVolume(), t.settingsNotificationVolumeDescription(), header,
                        indented(sliderWithValue(slider, text, valueBox), 30, 16), &_notificationVolumeOpen),
@@ -427,7 +436,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
             l->addSpacing(24);
             const auto update = in.update;
             auto* slider = new MySlider(
-                record.*in.field, [&vm, update](double v) { (vm.actions().*update)(v); },
+                shownAudioDelay(record.*in.field), [&vm, update](double v) { (vm.actions().*update)(v); },
                 [&vm, update](double v) { (vm.actions().*update)(double(roundHalfAway(v / 10) * 10)); }, 0, 150,
                 10, true, line);
             slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
@@ -440,7 +449,7 @@ void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
             rows->addWidget(line);
             const auto field = in.field;
             _bind([slider, value, field](const CorvaneModel& m) {
-                slider->setValue(m.*field);
+                slider->setValue(shownAudioDelay(m.*field));
                 value->setText(audioDelayText(m.*field));
             });
         }

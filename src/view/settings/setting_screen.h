@@ -46,7 +46,12 @@ public:
     // How often the list was rebuilt (not counting in-place updates).
     int buildCount() const { return _buildCount; }
 
-    // Value texts. Rounding is half away from zero.
+    // A device value outside its slider's range is shown as the nearest value the slider offers (the text and
+    // the thumb agree); what is stored and sent stays as it is. The notification volume's 0 stays "OFF".
+    static double shownAutoOffDuration(double minutes);
+    static double shownNotificationVolume(double level);
+    static double shownAudioDelay(double ms);
+    // Value texts, of the shown values. Rounding is half away from zero.
     static QString autoOffDurationText(double minutes, const AppLocalizations& texts);
     static QString notificationVolumeText(double level);
     static QString audioDelaySummary(double usb, double hdmi, double tv);

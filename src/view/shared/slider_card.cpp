@@ -93,7 +93,8 @@ SliderCard::SliderCard(QString title, double value, double min, double max, Call
     (isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
     _slider = new MySlider(value, std::move(onChanged), std::move(onChangeEnd), min, max, 1, false, this);
     _slider->setUnderlay([] { return ControlCard::plateColor(); });
-    _number = new RollingNumber(roundHalfAway(value), this);
+    // The number and the icon show what the thumb shows (a value outside the range sits mid-track).
+    _number = new RollingNumber(roundHalfAway(_slider->shownValue()), this);
     _number->setFixedSize(int(std::round(SizeExtension::wMax(32))), int(std::round(SizeExtension::wMax(32))));
 
     auto* column = new QVBoxLayout(this);
@@ -139,11 +140,12 @@ void SliderCard::restyle() {
 }
 
 void SliderCard::placeIcon() {
-    const int shown = roundHalfAway(_value);
+    const double value = _slider->shownValue();
+    const int shown = roundHalfAway(value);
     if (_icon && shown == _iconValue) return;
     // The same picture for the new value (most steps of a level): the icon in place stays, with no relayout
     // and no picture read again.
-    const QString key = _iconKey ? _iconKey(_value) : QString();
+    const QString key = _iconKey ? _iconKey(value) : QString();
     if (_icon && _iconKey && key == _iconKeyShown) {
         _iconValue = shown;
         return;
@@ -151,7 +153,7 @@ void SliderCard::placeIcon() {
     _iconKeyShown = key;
     const int at = _icon ? _row->indexOf(_icon) : 1;
     delete _icon;
-    _icon = _makeIcon ? _makeIcon(_value, this) : new QWidget(this);
+    _icon = _makeIcon ? _makeIcon(value, this) : new QWidget(this);
     _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     _iconValue = shown;
     _row->insertWidget(at, _icon, 0, Qt::AlignVCenter);
@@ -161,7 +163,7 @@ void SliderCard::setValue(double value) {
     if (value == _value && _slider->value() == value) return;
     _value = value;
     _slider->setValue(value);
-    _number->setNumber(roundHalfAway(value));
+    _number->setNumber(roundHalfAway(_slider->shownValue()));
     placeIcon();
 }
 

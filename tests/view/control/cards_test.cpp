@@ -1,5 +1,5 @@
 // The slider and switch cards on their own: the number shows the rounded value while the thumb keeps the
-// raw one, the digits roll in 300 ms, binding never calls the callbacks, the information icon only with a
+// raw one (an out-of-range value: both in the middle), the digits roll in 300 ms, binding never calls the callbacks, the information icon only with a
 // text, and value labels that keep their place while hidden.
 #include <QCoreApplication>
 #include <QLabel>
@@ -30,9 +30,27 @@ TEST(SliderCard, RoundedNumberRawThumbAndNoCallbackOnBind) {
     EXPECT_LT(card.number()->rollProgress(), 1.0);
     clock->advance(Millis(300));
     EXPECT_EQ(card.number()->rollProgress(), 1.0);
-    card.setValue(40);  // outside the range: the thumb in the middle, the number as it is
-    EXPECT_EQ(card.slider()->shownValue(), 8);
-    EXPECT_EQ(card.number()->number(), 40);
+    // Outside the range (a device value of 40 or 255): the thumb in the middle, and the number and the icon with
+    // it; the card keeps the value it was given.
+    int iconValue = -1;
+    SliderCard iconed("Volume", 7, 0, 16, nullptr, nullptr, [&](double v, QWidget* p) {
+        iconValue = int(v);
+        return new QWidget(p);
+    }, true);
+    for (double outside : {40.0, 255.0, -3.0}) {
+        SCOPED_TRACE(outside);
+        for (SliderCard* c : {&card, &iconed}) {
+            c->setValue(outside);
+            EXPECT_EQ(c->slider()->shownValue(), 8);
+            EXPECT_EQ(c->number()->number(), 8);
+            EXPECT_EQ(c->value(), outside);
+        }
+        EXPECT_EQ(iconValue, 8);
+        iconed.setValue(16);
+        EXPECT_EQ(iconValue, 16);
+    }
+    SliderCard madeOutside("Volume", 255, 0, 16, nullptr, nullptr, nullptr, true);
+    EXPECT_EQ(madeOutside.number()->number(), 8);
     EXPECT_EQ(calls, 0);
     SliderCard phone("Volume", 1, 0, 16, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(phone.height(), int(std::round(SizeExtension::wMax(68))));

@@ -165,7 +165,9 @@ TEST_F(SettingScreenTest, ValueTexts) {
         const char* ja;
     };
     for (const Duration& c : std::vector<Duration>{{0, "OFF", "OFF"}, {2.4, "OFF", "OFF"}, {2.5, "ON(5 min)", "ON(5分)"},
-                                                   {10, "ON(10 min)", "ON(10分)"}, {17.5, "ON(20 min)", "ON(20分)"}}) {
+                                                   {10, "ON(10 min)", "ON(10分)"}, {17.5, "ON(20 min)", "ON(20分)"},
+                                                   // Beyond the slider: its nearest value.
+                                                   {25, "ON(20 min)", "ON(20分)"}, {255, "ON(20 min)", "ON(20分)"}}) {
         EXPECT_EQ(SettingScreen::autoOffDurationText(c.minutes, en), QString::fromUtf8(c.en)) << c.minutes;
         EXPECT_EQ(SettingScreen::autoOffDurationText(c.minutes, ja), QString::fromUtf8(c.ja)) << c.minutes;
     }
@@ -175,6 +177,9 @@ TEST_F(SettingScreenTest, ValueTexts) {
     EXPECT_EQ(SettingScreen::audioDelaySummary(40, 0, 150), "USB 40 ms : HDMI 0 ms : TV 150 ms");
     EXPECT_EQ(SettingScreen::audioDelaySummary(44, 5, 145), "USB 40 ms : HDMI 10 ms : TV 150 ms");
     EXPECT_EQ(SettingScreen::audioDelayText(25), "30 ms");
+    EXPECT_EQ(SettingScreen::audioDelayText(260), "150 ms");
+    EXPECT_EQ(SettingScreen::audioDelaySummary(260, 255, 151), "USB 150 ms : HDMI 150 ms : TV 150 ms");
+    EXPECT_EQ(SettingScreen::notificationVolumeText(200), "4");
 
     // On the list: a level of 0 shows OFF; no chat selector shows "Bluetooth" with neither row marked.
     addDevice(QStringLiteral("VRM40"), Model::tkvrm40, [](CorvaneModel& m) {
@@ -191,6 +196,37 @@ TEST_F(SettingScreenTest, ValueTexts) {
     auto* chat = s->row("panel.preferredChat");
     EXPECT_EQ(valueText(chat), "Bluetooth");
     for (auto* mark : chat->findChildren<QWidget*>("selectedMark")) EXPECT_TRUE(mark->isHidden());
+}
+
+// Device values beyond a slider's range show its nearest value in the text and the thumb alike; the record
+// keeps what the device said and nothing is sent for it.
+TEST_F(SettingScreenTest, OutOfRangeDeviceValuesShowTheNearestValueOfTheirSlider) {
+    auto d = addDevice(QStringLiteral("VRM40"), Model::tkvrm40, [](CorvaneModel& m) {
+        m.autoOffDuration = 255;
+        m.autoOff = true;
+        m.opSoundLevel = 200;
+        m.usbAudioDelay = 260;
+        m.hdmiAudioDelay = 255;
+    });
+    auto* s = show();
+    open(s, "panel.autoOffDuration");
+    open(s, "panel.notificationVolume");
+    open(s, "panel.audioDelay");
+    EXPECT_EQ(valueText(s->row("panel.autoOffDuration")), "ON(20 min)");
+    EXPECT_EQ(slider(s, "panel.autoOffDuration")->shownValue(), 20);
+    EXPECT_EQ(valueText(s->row("panel.notificationVolume")), "4");
+    EXPECT_EQ(slider(s, "panel.notificationVolume")->shownValue(), 4);
+    auto* delay = s->row("panel.audioDelay");
+    EXPECT_EQ(delay->findChild<FittedTextLabel*>("value")->text(), "USB 150 ms : HDMI 150 ms : TV 0 ms");
+    EXPECT_EQ(delay->findChild<MySlider*>("delayUSB")->shownValue(), 150);
+    EXPECT_EQ(delay->findChild<MySlider*>("delayHDMI")->shownValue(), 150);
+    for (auto* value : delay->findChildren<QLabel*>())
+        EXPECT_FALSE(value->text().contains(QStringLiteral("260")) || value->text().contains(QStringLiteral("255")));
+    EXPECT_EQ(vm().state()->autoOffDuration, 255);
+    EXPECT_EQ(vm().state()->usbAudioDelay, 260);
+    EXPECT_EQ(d.count(EnmCommand::setAutoPowerOffRequest), 0);
+    EXPECT_EQ(d.count(EnmCommand::setAudioDelayRequest), 0);
+    EXPECT_EQ(d.count(EnmCommand::setOPSoundLevelRequest), 0);
 }
 
 TEST_F(SettingScreenTest, SwitchesAndPanelsBringBackTheHintSlidersAndChatChoicesDoNot) {
