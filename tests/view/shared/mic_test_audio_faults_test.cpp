@@ -55,7 +55,7 @@ struct Row {
     Place place;            // where the action's file lay while it ran
     ProcessingState stage;  // after the action
     bool playOffered;       // the play button enabled afterwards
-    const char* says;       // the text the card shows (a dialog or a message bar), "" for none
+    bool toldNotSaved;      // the card says "could not be saved" (a dialog or a message bar); else nothing
 };
 }  // namespace
 
@@ -153,19 +153,18 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
     using P = Place;
     using S = ProcessingState;
     const Row rows[] = {
-        {"record, nothing wrong", A::record, F::none, P::documents, S::stop, true, ""},
-        {"record, documents full", A::record, F::documentsFullFromTheStart, P::data, S::stop, true, ""},
-        {"record, both full", A::record, F::bothFullFromTheStart, P::none, S::initial, false, "notSaved"},
-        {"record, documents fill up part-way", A::record, F::documentsFullLater, P::documents, S::initial, false,
-         "notSaved"},
-        {"record, file-size limit", A::record, F::fileSizeLimit, P::documents, S::initial, false, "notSaved"},
-        {"record, documents read-only", A::record, F::documentsReadOnly, P::data, S::stop, true, ""},
-        {"record, both read-only", A::record, F::bothReadOnly, P::none, S::initial, false, "notSaved"},
-        {"play, nothing wrong", A::play, F::none, P::documents, S::stop, true, ""},
-        {"play, documents full", A::play, F::documentsFullLater, P::data, S::stop, true, ""},
-        {"play, both full", A::play, F::bothFullLater, P::none, S::stop, true, "notSaved"},
-        {"play, file-size limit", A::play, F::fileSizeLimit, P::none, S::stop, true, "notSaved"},
-        {"play, documents read-only", A::play, F::documentsReadOnly, P::data, S::stop, true, ""},
+        {"record, nothing wrong", A::record, F::none, P::documents, S::stop, true, false},
+        {"record, documents full", A::record, F::documentsFullFromTheStart, P::data, S::stop, true, false},
+        {"record, both full", A::record, F::bothFullFromTheStart, P::none, S::initial, false, true},
+        {"record, documents fill up part-way", A::record, F::documentsFullLater, P::documents, S::initial, false, true},
+        {"record, file-size limit", A::record, F::fileSizeLimit, P::documents, S::initial, false, true},
+        {"record, documents read-only", A::record, F::documentsReadOnly, P::data, S::stop, true, false},
+        {"record, both read-only", A::record, F::bothReadOnly, P::none, S::initial, false, true},
+        {"play, nothing wrong", A::play, F::none, P::documents, S::stop, true, false},
+        {"play, documents full", A::play, F::documentsFullLater, P::data, S::stop, true, false},
+        {"play, both full", A::play, F::bothFullLater, P::none, S::stop, true, true},
+        {"play, file-size limit", A::play, F::fileSizeLimit, P::none, S::stop, true, true},
+        {"play, documents read-only", A::play, F::documentsReadOnly, P::data, S::stop, true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -203,9 +202,8 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
         EXPECT_EQ(stage(), row.stage);
         EXPECT_EQ(card->playStopButton()->isEnabled(), row.playOffered);
         const QStringList said = screenTexts();
-        const QString says = QString::fromLatin1(row.says);
-        if (says.isEmpty()) EXPECT_TRUE(said.isEmpty()) << said.join(" | ").toStdString();
-        else EXPECT_TRUE(said.contains(kNotSaved)) << said.join(" | ").toStdString();
+        if (row.toldNotSaved) EXPECT_TRUE(said.contains(kNotSaved)) << said.join(" | ").toStdString();
+        else EXPECT_TRUE(said.isEmpty()) << said.join(" | ").toStdString();
         EXPECT_FALSE(said.contains(kNoMicrophone)) << "the microphone is there";
         EXPECT_FALSE(holdsTake(*documents)) << left(*documents).join(", ").toStdString();
         EXPECT_FALSE(holdsTake(*data)) << left(*data).join(", ").toStdString();
