@@ -15,13 +15,13 @@ endif()
 set(accessors
   corvaneManager corvaneListManager receiverRepository usbHidManager bleManager hidBackend hidPoller
   encryptedStore preferencesStore qorControlViewModelProvider firmwareUpdateServiceProvider
-  micTestServiceProvider stateHolders globalState themeDataProvider myColorPrimaryProvider versionFiles
+  micTestServiceProvider micTestRun stateHolders globalState themeDataProvider myColorPrimaryProvider versionFiles
 )
 # The app-layer files that build the run's objects over those accessors (and the repositories' opening of the
 # shared preferences store).
 set(composition
   services/device_objects.cpp view_model/qor_control_view_model.cpp view_model/firmware_update_service.cpp
-  services/mic_test/mic_test_service.cpp state/providers.cpp state/global_state_manager.cpp
+  services/mic_test/mic_test_run.cpp state/providers.cpp state/global_state_manager.cpp
   state/theme/app_theme.cpp repositories/base_preferences_repository.cpp
 )
 # Static data members that stay: "<file under src/>:<member>".

@@ -12,6 +12,7 @@
 #include "platform/app_info.h"
 #include "platform/clean_exit.h"
 #include "platform/single_instance.h"
+#include "services/mic_test/mic_test_run.h"
 #include "services/device_objects.h"
 #include "view/common/file_dialog.h"
 #include "view/home/start_discovery_once.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     // Settings written in the last moments still reach the disk when the process ends, also on SIGTERM, SIGINT,
     // SIGHUP and the session's end.
     CleanExit cleanExit(&writePendingSaves);
+    // The microphone test's recorder and player end with this scope, before the toolkit does: a take or a
+    // playback still running when the loop ends is stopped and its files removed.
+    MicTestRun micTest;
 
     // The firmware file choice opens the application's file dialog.
     FirmwareUpdateService::setDefaultFileChooser([](const QString& extension) {

@@ -1,7 +1,9 @@
 #pragma once
 // The platform's audio recorder: permission, encoder support, the computer's audio inputs, and a WAV
 // recording into a file from a chosen input. QtAudioRecorder records with QAudioSource into our own WAV
-// writer (Qt 6.4's media recorder sometimes leaves an empty WAV file without reporting an error).
+// writer (Qt 6.4's media recorder sometimes leaves an empty WAV file without reporting an error); a write
+// that fails ends the recording at once, and the unfinished file is dropped.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,16 +27,23 @@ struct RecordConfig {
     bool noiseSuppress = false;
 };
 
+// How a start ended: the input runs, or the input or the file at the path could not be started.
+enum class RecorderStart { running, inputFailed, fileFailed };
+
 class AudioRecorder {
 public:
     virtual ~AudioRecorder() = default;
     virtual bool hasPermission() = 0;
     virtual bool isEncoderSupported(AudioEncoder encoder) = 0;
     virtual std::vector<AudioInputDevice> listInputDevices() = 0;
-    // Starts recording into path; true when the input is running.
-    virtual bool start(const RecordConfig& config, const QString& path) = 0;
-    // Stops and finishes the file; does nothing when not recording.
-    virtual void stop() = 0;
+    // Starts recording into path.
+    virtual RecorderStart start(const RecordConfig& config, const QString& path) = 0;
+    // Stops and finishes the file; true when a recording ran and its file was put in place whole.
+    virtual bool stop() = 0;
+    // Called on the event loop when the running recording fails part-way (its file cannot be written): the
+    // recording is over then and has left no file.
+    virtual void setFailureListener(std::function<void()> listener) = 0;
+    // Stops without keeping the take: no file is put in place.
     virtual void dispose() = 0;
 };
 
@@ -45,9 +54,10 @@ public:
     bool hasPermission() override { return true; }  // desktop Linux asks no permission
     bool isEncoderSupported(AudioEncoder encoder) override { return encoder == AudioEncoder::wav; }
     std::vector<AudioInputDevice> listInputDevices() override;
-    bool start(const RecordConfig& config, const QString& path) override;
-    void stop() override;
-    void dispose() override { stop(); }
+    RecorderStart start(const RecordConfig& config, const QString& path) override;
+    bool stop() override;
+    void setFailureListener(std::function<void()> listener) override;
+    void dispose() override;
     // Bytes of samples written by the running or last recording.
     qint64 recordedBytes() const;
 

@@ -113,6 +113,7 @@ bool WavFileWriter::open(const QString& path, const WavFormat& format) {
     _format = format;
     _dataBytes = 0;
     _saved = false;
+    _writeFailed = false;
     _file = std::make_unique<AtomicFile>(path);
     const QByteArray h = WavFile::header(format, 0);
     _headerBytes = h.size();
@@ -125,9 +126,24 @@ bool WavFileWriter::open(const QString& path, const WavFormat& format) {
 }
 
 qint64 WavFileWriter::writeData(const char* data, qint64 len) {
-    if (!_file || !_file->write(data, len)) return -1;
+    if (_writeFailed || !_file) return -1;
+    if (!_file->write(data, len)) {
+        _writeFailed = true;
+        // AtomicFile has removed the unfinished file already.
+        logger().error(QStringLiteral("WavFileWriter: cannot write %1: %2").arg(_file->path(), _file->errorString()));
+        Q_EMIT failed();
+        return -1;
+    }
     _dataBytes += len;
     return len;
+}
+
+void WavFileWriter::discard() {
+    if (!isOpen()) return;
+    QIODevice::close();
+    _saved = false;
+    if (_file) _file->cancel();
+    _file.reset();
 }
 
 void WavFileWriter::close() {
@@ -135,7 +151,7 @@ void WavFileWriter::close() {
     QIODevice::close();
     const auto size = static_cast<quint32>(std::min<qint64>(_dataBytes, 0xFFFFFFFFLL - _headerBytes));
     const QByteArray h = WavFile::header(_format, size);
-    _saved = _file && _file->writeAt(0, h) && _file->commit();
+    _saved = !_writeFailed && _file && _file->writeAt(0, h) && _file->commit();
     if (!_saved) logger().error(QStringLiteral("WavFileWriter: recording not saved"));
     _file.reset();
 }

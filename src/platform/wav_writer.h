@@ -42,7 +42,7 @@ public:
 
 // A write-only device that streams samples into a WAV file and fixes the sizes in its header on close. The
 // file is written through AtomicFile: it appears at its path only when closed with every byte written, and a
-// failed write ends the recording (the previous file, if any, stays as it was).
+// failed write ends the recording (failed() is emitted once; the previous file, if any, stays as it was).
 class WavFileWriter : public QIODevice {
     Q_OBJECT
 public:
@@ -53,10 +53,16 @@ public:
     bool open(const QString& path, const WavFormat& format);
     // Writes the final sizes and puts the file in place.
     void close() override;
+    // Closes without putting the file in place: the unfinished file is removed.
+    void discard();
     // Whether the file was put in place whole (false after a failed write, sync or rename).
     bool saved() const { return _saved; }
     bool isSequential() const override { return true; }
     qint64 dataBytes() const { return _dataBytes; }
+
+Q_SIGNALS:
+    // A write failed (a full disk, a file-size limit): nothing more is written and close() saves nothing.
+    void failed();
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -65,6 +71,7 @@ protected:
 private:
     std::unique_ptr<AtomicFile> _file;
     bool _saved = false;
+    bool _writeFailed = false;
     WavFormat _format;
     qint64 _dataBytes = 0;
     qint64 _headerBytes = 0;

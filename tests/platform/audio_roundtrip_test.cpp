@@ -71,7 +71,7 @@ TEST(AudioRoundTrip, RecordsTheToneAndPlaysItBack) {
 
     RecordConfig config;
     config.deviceId = input->id;
-    ASSERT_TRUE(recorder.start(config, path));
+    ASSERT_EQ(recorder.start(config, path), RecorderStart::running);
     // A loaded machine may take a while to deliver the stream's first block; count from there.
     // Count the take by what arrived, not by the clock: a loaded machine delivers late.
     const qint64 takeBytes = qint64(kRate) * 4 * 3 / 2;

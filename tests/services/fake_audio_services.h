@@ -35,6 +35,10 @@ struct FakeRecordService : AudioRecordService {
         if (holdStop) pendingStop = done;
         else done();
     }
+    bool kept = true;  // what lastTakeKept reports after a stop
+    bool lastTakeKept() const override { return kept; }
+    std::function<void()> failed;  // the service's part-way failure callback
+    void listenFailure(std::function<void()> cb) override { failed = cb; }
     void dispose() override {}
     RecordStartFailure failure = RecordStartFailure::noInput;  // reported after a start that gave false
     RecordStartFailure lastStartFailure() const override { return failure; }
@@ -46,11 +50,13 @@ struct FakePlayService : AudioPlayService {
     bool holdStart = false;
     std::function<void()> pendingStart;
     std::function<void()> completed;
+    bool startFails = false;  // the held take's copy could not be written
     void startPlaying(std::function<void()> done) override {
         ++starts;
         if (holdStart) pendingStart = done;
         else done();
     }
+    bool lastStartFailed() const override { return startFails; }
     void stopPlaying(std::function<void()> done) override {
         ++stops;
         done();
@@ -68,20 +74,24 @@ struct FakeRecorder : AudioRecorder {
     bool hasPermission() override { return permitted; }
     bool isEncoderSupported(AudioEncoder) override { return true; }
     std::vector<AudioInputDevice> listInputDevices() override { return inputs; }
-    bool start(const RecordConfig& c, const QString& p) override {
+    std::function<void()> onFailed;
+    int disposals = 0;
+    RecorderStart start(const RecordConfig& c, const QString& p) override {
         started = c;
         path = p;
-        return true;
+        return RecorderStart::running;
     }
-    void stop() override {
-        if (!started || !writeFile) return;
+    bool stop() override {
+        if (!started || !writeFile) return false;
         WavFileWriter w;
         w.open(path, WavFormat{});
         const QByteArray samples(4000, '\x11');
         w.write(samples);
         w.close();
+        return w.saved();
     }
-    void dispose() override {}
+    void setFailureListener(std::function<void()> listener) override { onFailed = listener; }
+    void dispose() override { ++disposals; }
 };
 
 struct FakePlayer : AudioPlayer {

@@ -1,5 +1,7 @@
 // Microphone test: the stage table on the fake clock with controllable fakes, the in-flight guard, the input
 // label rule, and the recording file's lifecycle in a temporary documents folder.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include "services/mic_test/mic_test_service.h"
 #include "services/mic_test/wav_file_manager.h"
 #include "services/fake_audio_services.h"
+#include "support/small_filesystem.h"
 
 namespace {
 
@@ -346,16 +349,16 @@ TEST_F(FileFixture, WholeTestLeavesNoFileBehind) {
     EXPECT_EQ(service.value(), (MicTestState{ProcessingState::stop, 1200}));
     EXPECT_FALSE(QFile::exists(path()));
 
-    // A recording that leaves no file does not replay the previous take.
+    // A recording that leaves no file does not replay the previous take: nothing is offered to play.
     r->writeFile = false;
     service.startRecording(usbRecord(Model::tkvrm20), {});
     clock->advance(Millis(10000));
-    EXPECT_EQ(service.value(), (MicTestState{ProcessingState::stop, 10000}));
+    EXPECT_EQ(service.value(), (MicTestState{ProcessingState::initial, 10000}));
+    EXPECT_EQ(service.failedSaves().value(), 1);
     EXPECT_FALSE(files.recordedBytes());
+    p->path = QStringLiteral("unchanged");
     service.startPlayback();
-    EXPECT_EQ(p->path, QString());
-    clock->advance(Millis(10000));
-    EXPECT_EQ(service.value().stage, ProcessingState::stop);
+    EXPECT_EQ(p->path, QStringLiteral("unchanged")) << "refused: no take";
     EXPECT_FALSE(QFile::exists(path()));
 }
 
@@ -438,4 +441,90 @@ TEST(RecordingPlace, AMissingInputIsStillReportedAsThat) {
     service.startRecording(usbRecord(Model::tkvrm20), [&](bool v) { ok = v; });
     EXPECT_EQ(ok, false);
     EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::noInput);
+}
+
+// A take that was not kept (its file failed part-way or at its end) leaves nothing to play and is counted for
+// the page to tell; a playback whose copy could not be written plays nothing and keeps the take for a retry.
+TEST_F(MicTestFixture, TakesAndCopiesThatCouldNotBeWrittenAreCountedAndNotOfferedForPlayback) {
+    struct Case {
+        const char* what;
+        bool failsPartWay;  // the recorder reports the failure while recording, else the stop finds it
+    } cases[] = {{"the file failed at the end", false}, {"the file failed part-way", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec->kept = false;
+        ASSERT_TRUE(record());
+        advanceMs(1200);
+        if (c.failsPartWay) {
+            ASSERT_TRUE(rec->failed);
+            rec->failed();
+        } else {
+            service->stop();
+        }
+        EXPECT_EQ(state(), (MicTestState{ProcessingState::initial, 1200}));
+        EXPECT_EQ(clock->pendingCount(), 0) << "the tick is gone";
+        service->startPlayback();
+        EXPECT_EQ(play->starts, 0) << "nothing to play";
+    }
+    EXPECT_EQ(service->failedSaves().value(), 2);
+    EXPECT_EQ(rec->stops, 2);
+    rec->failed();  // a late report changes nothing
+    EXPECT_EQ(rec->stops, 2);
+
+    rec->kept = true;
+    ASSERT_TRUE(record());
+    service->stop();
+    play->startFails = true;
+    service->startPlayback();
+    EXPECT_EQ(state().stage, ProcessingState::stop);
+    EXPECT_EQ(service->failedSaves().value(), 3);
+    EXPECT_EQ(clock->pendingCount(), 0);
+    play->startFails = false;
+    service->startPlayback();
+    EXPECT_EQ(state().stage, ProcessingState::playing) << "the take is still there to play";
+    EXPECT_EQ(service->failedSaves().value(), 3);
+}
+
+// The space check measures the folder's free space for a whole take: a documents folder without that room
+// (though an empty file could still be made there) sends the take to the data folder; neither with it is
+// "could not be saved". Small tmpfs mounts, so root only.
+TEST(RecordingPlace, AFolderWithoutTheRoomForATakeIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the folders are tmpfs mounts, which only root can make";
+    RecordConfig config;
+    const qint64 take = WindowsMacAudioRecordService::takeBytes(config);
+    EXPECT_EQ(take, 44100LL * 2 * 2 * 10 + WavFile::header(WavFormat{}, 0).size());
+    struct Case {
+        const char* what;
+        qint64 documentsFree, dataFree;  // bytes left free
+        const char* recordsIn;
+    } cases[] = {
+        {"room in both", 4 << 20, 4 << 20, "documents"},
+        {"documents full", 0, 4 << 20, "data"},
+        {"documents short of a take", 1 << 20, 4 << 20, "data"},
+        {"neither has the room", 1 << 20, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallFilesystem documents(SmallFilesystem::Kind::best, 8 << 20), data(SmallFilesystem::Kind::best, 8 << 20);
+        ASSERT_TRUE(documents.isTmpfs() && data.isTmpfs());
+        documents.fillLeavingPages(c.documentsFree / SmallFilesystem::kPage);
+        data.fillLeavingPages(c.dataFree / SmallFilesystem::kPage);
+        WavFileManager files;
+        files.init(documents.folder(), data.folder());
+        auto recorder = std::make_unique<FakeRecorder>();
+        recorder->inputs.push_back({"mic", "Halvetra TK-VRM20 (Chat)"});
+        FakeRecorder* r = recorder.get();
+        WindowsMacAudioRecordService service(std::move(recorder), files);
+        std::optional<bool> ok;
+        service.startRecording("Halvetra TK-VRM20 (Chat)", [&](bool v) { ok = v; });
+        const QString place = QString::fromLatin1(c.recordsIn);
+        ASSERT_EQ(ok, !place.isEmpty());
+        if (place.isEmpty()) {
+            EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::cannotSave);
+            EXPECT_FALSE(r->started);
+        } else {
+            EXPECT_EQ(r->path, (place == "documents" ? documents : data).filePath("Brennick.wav"));
+        }
+        EXPECT_EQ(documents.entries(), QStringList()) << "no probe file is made";
+    }
 }

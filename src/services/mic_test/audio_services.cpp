@@ -7,11 +7,20 @@
 #include "platform/logger.h"
 #include "services/mic_test/wav_file_manager.h"
 
+namespace {
+// The longest take the test records.
+constexpr int kTakeMilliseconds = 10000;
+}  // namespace
+
 WindowsMacAudioRecordService::WindowsMacAudioRecordService(std::unique_ptr<AudioRecorder> recorder,
                                                            WavFileManager& files)
     : _recorder(std::move(recorder)), _files(files) {}
 
 WindowsMacAudioRecordService::~WindowsMacAudioRecordService() = default;
+
+qint64 WindowsMacAudioRecordService::takeBytes(const RecordConfig& config) {
+    return WavFileManager::takeBytes(config.sampleRate, config.numChannels, kTakeMilliseconds);
+}
 
 void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std::function<void(bool)> done) {
     _lastFailure = RecordStartFailure::none;
@@ -22,9 +31,11 @@ void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std
     if (!_recorder->hasPermission()) return finish(false);
     logger().info(QStringLiteral("AudioRecordService: WAV encoder supported: %1")
                       .arg(_recorder->isEncoderSupported(AudioEncoder::wav) ? "yes" : "no"));
-    const QString path = _files.startRecord();
+    RecordConfig config;
+    // The place must have the room for a whole take, measured, not guessed from an empty file.
+    const QString path = _files.startRecord(takeBytes(config));
     logger().info(QStringLiteral("AudioRecordService: path \"%1\"").arg(path));
-    // No place where the file can be made: the recording could not be saved (the input is not at fault).
+    // No place where the take fits: the recording could not be saved (the input is not at fault).
     if (path.isEmpty()) return finish(false, RecordStartFailure::cannotSave);
     // WavFileManager hands out the path only when it is free or holds our own recording.
     if (QFile::exists(path) && !QFile::remove(path))
@@ -39,22 +50,28 @@ void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std
         logger().error(QStringLiteral("AudioRecordService: no input device matches \"%1\"").arg(deviceName));
         return finish(false);
     }
-    RecordConfig config;
     config.deviceId = chosen->id;
-    const bool started = _recorder->start(config, path);
-    if (!started) _files.stopPlayback();  // no half-made file of ours stays behind
-    // The place was checked a moment ago; a file that still could not be made is reported as that.
-    const bool saveFailed = !started && !_files.canCreate(path);
-    finish(started, saveFailed ? RecordStartFailure::cannotSave : RecordStartFailure::noInput);
+    const RecorderStart started = _recorder->start(config, path);
+    if (started != RecorderStart::running) _files.stopPlayback();  // no half-made file of ours stays behind
+    finish(started == RecorderStart::running,
+           started == RecorderStart::fileFailed ? RecordStartFailure::cannotSave : RecordStartFailure::noInput);
 }
 
 void WindowsMacAudioRecordService::stopRecording(std::function<void()> done) {
-    _recorder->stop();
-    _files.stopRecord();
+    const bool saved = _recorder->stop();
+    const bool read = _files.stopRecord();
+    _lastTakeKept = saved && read;
     if (done) done();
 }
 
-void WindowsMacAudioRecordService::dispose() { _recorder->dispose(); }
+void WindowsMacAudioRecordService::listenFailure(std::function<void()> onFailed) {
+    _recorder->setFailureListener(std::move(onFailed));
+}
+
+void WindowsMacAudioRecordService::dispose() {
+    _recorder->dispose();
+    _files.stopPlayback();
+}
 
 WindowsMacAudioPlayService::WindowsMacAudioPlayService(std::unique_ptr<AudioPlayer> player, WavFileManager& files)
     : _player(std::move(player)), _files(files) {}
@@ -62,9 +79,12 @@ WindowsMacAudioPlayService::WindowsMacAudioPlayService(std::unique_ptr<AudioPlay
 WindowsMacAudioPlayService::~WindowsMacAudioPlayService() = default;
 
 void WindowsMacAudioPlayService::startPlaying(std::function<void()> done) {
-    _player->setFilePath(_files.startPlayback());
+    const QString path = _files.startPlayback();
+    // A take is held but no place could take its copy: nothing is played, and the caller says so.
+    _lastStartFailed = path.isEmpty() && _files.recordedBytes().has_value();
+    _player->setFilePath(path);
     _player->stop();
-    _player->play();
+    if (!_lastStartFailed) _player->play();
     if (done) done();
 }
 
@@ -80,13 +100,15 @@ void WindowsMacAudioPlayService::listenPlayer(std::function<void()> onCompleted)
     });
 }
 
-void WindowsMacAudioPlayService::dispose() { _player->dispose(); }
-
-std::unique_ptr<AudioRecordService> AudioRecordServiceBuilder::build() {
-    return std::make_unique<WindowsMacAudioRecordService>(std::make_unique<QtAudioRecorder>(),
-                                                          WavFileManager::instance());
+void WindowsMacAudioPlayService::dispose() {
+    _player->dispose();
+    _files.stopPlayback();
 }
 
-std::unique_ptr<AudioPlayService> AudioPlayServiceBuilder::build() {
-    return std::make_unique<WindowsMacAudioPlayService>(std::make_unique<QtAudioPlayer>(), WavFileManager::instance());
+std::unique_ptr<AudioRecordService> AudioRecordServiceBuilder::build(WavFileManager& files) {
+    return std::make_unique<WindowsMacAudioRecordService>(std::make_unique<QtAudioRecorder>(), files);
+}
+
+std::unique_ptr<AudioPlayService> AudioPlayServiceBuilder::build(WavFileManager& files) {
+    return std::make_unique<WindowsMacAudioPlayService>(std::make_unique<QtAudioPlayer>(), files);
 }

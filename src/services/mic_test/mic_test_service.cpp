@@ -24,11 +24,13 @@ QString MicTestState::toString() const {
 }
 
 MicTestService::MicTestService(std::unique_ptr<AudioRecordService> record, std::unique_ptr<AudioPlayService> play)
-    : _audioRecordService(record ? std::move(record) : AudioRecordServiceBuilder::build()),
-      _audioPlayService(play ? std::move(play) : AudioPlayServiceBuilder::build()),
-      _state([] { return MicTestState{}; }) {
+    : _audioRecordService(std::move(record)),
+      _audioPlayService(std::move(play)),
+      _state([] { return MicTestState{}; }),
+      _failedSaves([] { return 0; }) {
     _state.value();
     _audioPlayService->listenPlayer(guarded([this] { onPlayerCompleted(); }));
+    _audioRecordService->listenFailure(guarded([this] { onTakeFailed(); }));
 }
 
 MicTestService::~MicTestService() {
@@ -92,6 +94,16 @@ void MicTestService::startPlayback() {
     _audioPlayService->startPlaying(guarded([this] {
         _busy = false;
         _startingPlayback = false;
+        if (_audioPlayService->lastStartFailed()) {
+            // Nothing plays; the take is still held for another try.
+            _stopAfterStart = false;
+            if (value().stage == ProcessingState::playing) {
+                cancelTimer();
+                publish(ProcessingState::stop, value().progressMiliseconds);
+            }
+            countFailedSave();
+            return;
+        }
         if (_stopAfterStart) {
             _stopAfterStart = false;
             stopPlayService();
@@ -106,13 +118,14 @@ void MicTestService::stop() {
         return;
     }
     const auto current = value();
-    if (current.stage == ProcessingState::recording) stopRecordService();
+    // The stage first: a take that turns out not kept moves it on to initial.
+    publish(ProcessingState::stop, current.progressMiliseconds);
+    cancelTimer();
+    if (current.stage == ProcessingState::recording) stopRecordService(current.progressMiliseconds);
     else if (current.stage == ProcessingState::playing) {
         if (_startingPlayback) _stopAfterStart = true;
         else stopPlayService();
     }
-    publish(ProcessingState::stop, current.progressMiliseconds);
-    cancelTimer();
 }
 
 void MicTestService::dispose() {
@@ -138,18 +151,32 @@ void MicTestService::tick(bool playing) {
         return;
     }
     cancelTimer();
+    publish(ProcessingState::stop, progress);
     if (playing) {
         if (_startingPlayback) _stopAfterStart = true;
         else stopPlayService();
     } else {
-        stopRecordService();
+        stopRecordService(progress);
     }
-    publish(ProcessingState::stop, progress);
 }
 
-void MicTestService::stopRecordService() {
+void MicTestService::stopRecordService(int progress) {
     _busy = true;
-    _audioRecordService->stopRecording(guarded([this] { _busy = false; }));
+    _audioRecordService->stopRecording(guarded([this, progress] {
+        _busy = false;
+        if (_audioRecordService->lastTakeKept()) return;
+        // Nothing is held to play: back to the start, and the page says why.
+        publish(ProcessingState::initial, progress);
+        countFailedSave();
+    }));
+}
+
+void MicTestService::onTakeFailed() {
+    if (value().stage != ProcessingState::recording || _busy) return;
+    const int progress = value().progressMiliseconds;
+    cancelTimer();
+    publish(ProcessingState::stop, progress);
+    stopRecordService(progress);
 }
 
 void MicTestService::stopPlayService() {
@@ -164,9 +191,4 @@ void MicTestService::onPlayerCompleted() {
     else if (!_busy) stopPlayService();
     publish(ProcessingState::stop, value().progressMiliseconds);
     cancelTimer();
-}
-
-MicTestService& micTestServiceProvider() {
-    static MicTestService service;
-    return service;
 }

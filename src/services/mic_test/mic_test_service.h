@@ -2,6 +2,8 @@
 // Runs the microphone test: a recording of up to 10 s from the speaker system's chat input and its playback,
 // counted by a 100-ms tick. Only one recorder or player operation is in flight at a time: a start or stop
 // asked while one runs is refused, or (a stop during a start) carried out as soon as the start has ended.
+// A take that could not be kept (its file failed part-way or at its end) leaves nothing to play: the stage
+// goes back to initial. That and a playback whose copy could not be written are counted in failedSaves().
 #include <functional>
 #include <memory>
 
@@ -19,12 +21,12 @@ public:
     static constexpr Millis tickInterval{100};
     static constexpr int maxMilliseconds = 10000;
 
-    // Services from their builders when none are given.
-    explicit MicTestService(std::unique_ptr<AudioRecordService> record = nullptr,
-                            std::unique_ptr<AudioPlayService> play = nullptr);
+    MicTestService(std::unique_ptr<AudioRecordService> record, std::unique_ptr<AudioPlayService> play);
     ~MicTestService();
 
     StateHolder<MicTestState>& state() { return _state; }
+    // How many takes or playback copies could not be written this run; the page says so at each new one.
+    StateHolder<int>& failedSaves() { return _failedSaves; }
     const MicTestState& value() { return _state.value(); }
 
     // The input label to look for: the model's chat input over USB, "TK-VRM40" otherwise.
@@ -49,15 +51,18 @@ private:
     void startTimer(bool playing);
     void cancelTimer();
     void tick(bool playing);
-    void stopRecordService();
+    void stopRecordService(int progress);
     void stopPlayService();
     void onPlayerCompleted();
+    void onTakeFailed();
+    void countFailedSave() { _failedSaves.set(_failedSaves.value() + 1); }
     // Wraps a completion so it is dropped once this service is gone.
     std::function<void()> guarded(std::function<void()> fn);
 
     std::unique_ptr<AudioRecordService> _audioRecordService;
     std::unique_ptr<AudioPlayService> _audioPlayService;
     StateHolder<MicTestState> _state;
+    StateHolder<int> _failedSaves;
     TimerHandle _timer;
     QObject _context;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -68,5 +73,3 @@ private:
     bool _disposed = false;
     RecordStartFailure _lastStartFailure = RecordStartFailure::none;
 };
-
-MicTestService& micTestServiceProvider();

@@ -1,5 +1,11 @@
 #include "services/mic_test/wav_file_manager.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,19 +15,18 @@
 #include "platform/logger.h"
 #include "platform/wav_writer.h"
 
-WavFileManager& WavFileManager::instance() {
-    static WavFileManager manager;
-    return manager;
+qint64 WavFileManager::takeBytes(int sampleRate, int channels, int milliseconds, int bitsPerSample) {
+    const qint64 frames = qint64(sampleRate) * milliseconds / 1000;
+    return frames * channels * (bitsPerSample / 8) + WavFile::header(WavFormat{}, 0).size();
 }
 
 void WavFileManager::init(const QString& folder, const QString& fallbackFolder) {
     _primaryPath = (folder.isEmpty() ? AppInfo::documentsFolder() : folder) + QLatin1Char('/') + fileName;
     _fallbackPath = (fallbackFolder.isEmpty() ? AppInfo::appDataFolder() : fallbackFolder) + QLatin1Char('/') + fileName;
     // Recordings left over from an earlier run, in either place.
-    _filePath = _fallbackPath;
-    removeOurFile();
+    removeOurFile(_fallbackPath);
+    removeOurFile(_primaryPath);
     _filePath = _primaryPath;
-    removeOurFile();
     // The place is settled (and a missing documents folder made) only when a recording starts.
     if (!isFree(_primaryPath) && isFree(_fallbackPath)) _filePath = _fallbackPath;
     logger().info(QStringLiteral("WavFileManager: recording file %1").arg(*_filePath));
@@ -29,40 +34,44 @@ void WavFileManager::init(const QString& folder, const QString& fallbackFolder) 
 
 bool WavFileManager::isFree(const QString& path) { return !QFile::exists(path) || WavFile::isOurRecording(path); }
 
-bool WavFileManager::pathIsFree() const { return !_filePath || isFree(*_filePath); }
-
-bool WavFileManager::canCreate(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists()) return info.isFile() && info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        logger().warning(QStringLiteral("WavFileManager: cannot create %1: %2").arg(path, probe.errorString()));
+bool WavFileManager::hasRoom(const QString& folder, qint64 bytes) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct statvfs fs {};
+    if (::statvfs(name.constData(), &fs) != 0) {
+        logger().warning(QStringLiteral("WavFileManager: cannot look at %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    probe.close();
-    probe.remove();
+    if ((fs.f_flag & ST_RDONLY) || ::access(name.constData(), W_OK) != 0) {
+        logger().warning(QStringLiteral("WavFileManager: %1 cannot be written").arg(folder));
+        return false;
+    }
+    const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    if (free < bytes) {
+        logger().warning(QStringLiteral("WavFileManager: %1 has %2 bytes free, %3 needed").arg(folder).arg(free).arg(bytes));
+        return false;
+    }
     return true;
 }
 
-bool WavFileManager::usable(const QString& path) {
+bool WavFileManager::usable(const QString& path, qint64 bytes) {
     if (!isFree(path)) return false;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         logger().warning(QStringLiteral("WavFileManager: cannot create the folder %1").arg(folder));
         return false;
     }
-    return canCreate(path);
+    return hasRoom(folder, bytes);
 }
 
-bool WavFileManager::choosePath() {
+bool WavFileManager::choosePath(qint64 bytes) {
     if (!_filePath) return false;
     // The documents folder first (made when missing); the application's data folder when a file that is not
-    // ours is there or the folder cannot be made or written.
-    if (usable(_primaryPath)) {
+    // ours is there or the folder cannot be made, written or hold the file.
+    if (usable(_primaryPath, bytes)) {
         _filePath = _primaryPath;
         return true;
     }
-    if (usable(_fallbackPath)) {
+    if (usable(_fallbackPath, bytes)) {
         if (*_filePath != _fallbackPath)
             logger().warning(QStringLiteral("WavFileManager: %1 cannot be used; using %2").arg(_primaryPath, _fallbackPath));
         _filePath = _fallbackPath;
@@ -71,46 +80,52 @@ bool WavFileManager::choosePath() {
     return false;
 }
 
-void WavFileManager::removeOurFile() const {
-    if (!_filePath || !QFile::exists(*_filePath)) return;
-    if (!WavFile::isOurRecording(*_filePath)) {
-        logger().warning(QStringLiteral("WavFileManager: %1 is not our recording; left in place").arg(*_filePath));
+void WavFileManager::removeOurFile(const QString& path) {
+    if (path.isEmpty() || !QFile::exists(path)) return;
+    if (!WavFile::isOurRecording(path)) {
+        logger().warning(QStringLiteral("WavFileManager: %1 is not our recording; left in place").arg(path));
         return;
     }
-    if (!QFile::remove(*_filePath)) logger().error(QStringLiteral("WavFileManager: cannot delete %1").arg(*_filePath));
+    if (!QFile::remove(path)) logger().error(QStringLiteral("WavFileManager: cannot delete %1").arg(path));
 }
 
-QString WavFileManager::startRecord() {
+void WavFileManager::removeOurFile() const {
+    if (_filePath) removeOurFile(*_filePath);
+}
+
+QString WavFileManager::startRecord(qint64 bytesNeeded) {
     if (!_filePath) return {};
-    if (!choosePath()) {
+    if (!choosePath(bytesNeeded)) {
         logger().error(QStringLiteral("WavFileManager: no place for %1 can be written; not recording").arg(fileName));
         return {};
     }
     return *_filePath;
 }
 
-void WavFileManager::stopRecord() {
-    if (!_filePath) return;
+bool WavFileManager::stopRecord() {
+    if (!_filePath) return false;
     QFile f(*_filePath);
     if (!f.exists() || !WavFile::isOurRecording(*_filePath)) {
         logger().warning(QStringLiteral("WavFileManager: no recording at %1").arg(*_filePath));
         _recordedBytes.reset();
-        return;
+        return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
         logger().error(QStringLiteral("WavFileManager: cannot read %1: %2").arg(*_filePath, f.errorString()));
         _recordedBytes.reset();
-        return;
+        removeOurFile();
+        return false;
     }
     _recordedBytes = f.readAll();
     f.close();
     logger().info(QStringLiteral("WavFileManager: read %1 bytes").arg(_recordedBytes->size()));
     removeOurFile();
+    return true;
 }
 
 QString WavFileManager::startPlayback() {
     if (!_filePath || !_recordedBytes) return {};
-    if (!choosePath()) {
+    if (!choosePath(_recordedBytes->size())) {
         logger().error(QStringLiteral("WavFileManager: no place for %1 can be written; not played").arg(fileName));
         return {};
     }
@@ -125,3 +140,8 @@ QString WavFileManager::startPlayback() {
 }
 
 void WavFileManager::stopPlayback() { removeOurFile(); }
+
+void WavFileManager::end() {
+    removeOurFile(_primaryPath);
+    removeOurFile(_fallbackPath);
+}

@@ -11,6 +11,8 @@
 #include "model/managers/my_bluetooth_clasic_service.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/providers.h"
+#include "services/message_bar_host.h"
+#include "view/common/message_bar_host_widget.h"
 #include "view/common/my_tooltip.h"
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/shared/mic_test_dialogs.h"
@@ -30,6 +32,17 @@ void showNotConnected(QWidget* context, const QString& line) {
     showControlDialog(context, [line] { return new BluetoothClassicNotConnectedDialog(line); }, {});
 }
 }  // namespace
+
+void MicTestHandlers::showNotSaved(const MicTestServices& services, QWidget* context) {
+    MessageBarHost* host = services.vm.homeContext();
+    if (!host && context) host = MessageBarHostWidget::of(context);
+    if (!host) return;
+    host->hideCurrentMessageBar();
+    MessageBar bar;
+    bar.text = AppLocalizations::of().micTestNotSaved();
+    bar.durationS = 5;
+    host->showMessageBar(bar);
+}
 
 bool MicTestHandlers::recordEnabled(ProcessingState stage) {
     return stage != ProcessingState::recording && stage != ProcessingState::playing;
@@ -90,6 +103,7 @@ MicTestButtons::MicTestButtons(const MicTestServices& services, QWidget* page, M
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     this->service().state().watch(this, [this](const MicTestState&) { sync(); });
+    this->service().failedSaves().watch(this, [this](int) { MicTestHandlers::showNotSaved(_services, _page); });
     vm().holder().watch(this, [later = bindOnShow(this, [this] { sync(); })](const CorvaneModelPtr&) { later(); });
     sync();
 }

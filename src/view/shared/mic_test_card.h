@@ -25,6 +25,8 @@ public:
     static void onRecordPressed(const MicTestServices& services, QWidget* context);
     // Play/stop: stops a running test; in stage stop plays on the transport's selector.
     static void onPlayStopPressed(const MicTestServices& services, QWidget* context);
+    // A take or its playback copy could not be written: a 5-s message bar says so.
+    static void showNotSaved(const MicTestServices& services, QWidget* context);
     static bool recordEnabled(ProcessingState stage);
     static bool playStopEnabled(ProcessingState stage);
 };
@@ -32,7 +34,7 @@ public:
 // The record and the play/stop button of both microphone-test cards, 10 apart. They follow the test's state
 // and the selected device's record, and so does the card's progress bar; the buttons are made again when the
 // stage or the edition look changes and on restyle(). Their handlers act for the page and do nothing once it
-// is gone.
+// is gone. A take or playback copy that could not be written is told on the page's message bar.
 class MicTestButtons : public QWidget {
     Q_OBJECT
 public:

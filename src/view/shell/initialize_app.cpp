@@ -11,7 +11,7 @@
 #include "repositories/app_settings_repository.h"
 #include "repositories/window_settings_repository.h"
 #include "services/device_objects.h"
-#include "services/mic_test/wav_file_manager.h"
+#include "services/mic_test/mic_test_run.h"
 #include "state/preferences_service.h"
 #include "state/theme/look_owner.h"
 #include "view/shell/quit_path.h"
@@ -56,7 +56,7 @@ std::optional<QString> StartupSteps::storedEulaAgreedVersion() {
 void StartupSteps::removePrivacyPolicyAgreement() { AppSettingsRepository::instance().removePrivacyPolicyAgreement(); }
 void StartupSteps::startFirmwareDownload() { startFirmwareVersionDownload(); }
 void StartupSteps::loadDeviceList() { corvaneListManager().load(); }
-void StartupSteps::initWavFile() { WavFileManager::instance().init(); }
+void StartupSteps::initWavFile() { micTestRun().files().init(); }
 
 bool StartupSteps::endRequested() { return CleanExit::endRequested(); }
 

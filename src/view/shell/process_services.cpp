@@ -7,7 +7,7 @@
 #include "repositories/app_settings_repository.h"
 #include "repositories/window_settings_repository.h"
 #include "services/device_objects.h"
-#include "services/mic_test/mic_test_service.h"
+#include "services/mic_test/mic_test_run.h"
 #include "state/global_state_manager.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"

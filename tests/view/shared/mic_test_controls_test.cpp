@@ -138,6 +138,39 @@ TEST_F(MicTestCardTest, AFileThatCannotBeMadeIsNotReportedAsAMissingMicrophone) 
     }
 }
 
+// A take that could not be kept, or a playback copy that could not be written, is told on the message bar in
+// the page's language; a lost take is not offered for playback.
+TEST_F(MicTestCardTest, ATakeOrCopyThatCouldNotBeWrittenIsToldAndALostTakeNotOffered) {
+    const QString en = QStringLiteral(
+        "The recording could not be saved. Please check that your Documents folder can be written to and has free "
+        "space.");
+    const QString ja = QStringLiteral("録音を保存できませんでした。ドキュメントフォルダに書き込みができ、空き容量があるか確認してください。");
+    build();
+    rec->kept = false;
+    host.clear();
+    recordAndStop();
+    settle();
+    EXPECT_EQ(stage(), ProcessingState::initial);
+    EXPECT_TRUE(card->recordButton()->isEnabled());
+    EXPECT_FALSE(card->playStopButton()->isEnabled()) << "nothing to play";
+    ASSERT_EQ(host.texts(), QStringList{en});
+    EXPECT_EQ(host.shown[0].durationS, 5);
+    EXPECT_EQ(top(), page.data()) << "a bar, no dialog";
+
+    rec->kept = true;
+    recordAndStop();
+
+    services().state.locale.set("ja");
+    play->startFails = true;
+    host.clear();
+    click(card->playStopButton());
+    settle();
+    EXPECT_EQ(stage(), ProcessingState::stop);
+    EXPECT_TRUE(card->playStopButton()->isEnabled()) << "the take is still there for another try";
+    EXPECT_EQ(host.texts(), QStringList{ja});
+    services().state.locale.set("en");
+}
+
 TEST_F(MicTestCardTest, SelectorOnTargetPlaysAtOnceWithTheHint) {
     build([](CorvaneModel& m) {
         m.selector = Selector::usb;
