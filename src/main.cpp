@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -74,6 +78,11 @@ int main(int argc, char** argv) {
         std::fputs(noDisplayLine, stderr);
         return 1;
     }
+#if defined(__GLIBC__)
+    // Two heaps for every thread: otherwise each thread the libraries start (D-Bus, audio, the X connection, the
+    // keyring's) keeps a heap of its own, megabytes resident in all for threads that are idle nearly always.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // The toolkit first, so platform services can be used before any screen exists.
     std::vector<HeldMessage> held;
     heldMessages = &held;
