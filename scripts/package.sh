@@ -46,7 +46,19 @@ dpkg-deb -x "$deb" "$unpacked"
 # Control-flow protection is compiled in, but the program cannot carry the IBT/SHSTK mark hardening-check looks
 # for: Debian 12's C runtime start files (crt1.o) lack it, and the linker marks a program only when every input
 # has it. So that one line is not counted here.
-hardening-check --nocfprotection "$unpacked/usr/bin/corvane-engine" || status=1
+hardening-check --nocfprotection "$unpacked/usr/bin/corvane-engine" | tee "$BUILD/hardening.txt" || status=1
+# hardening-check finds stack clash protection by its probes, which the compiler writes only into functions whose
+# frame is larger than a page; a program without such a function reads "unknown". Then every compile command of
+# the program must carry the flag instead.
+if grep -q 'Stack clash protection: unknown' "$BUILD/hardening.txt"; then
+  unflagged=$(ninja -C "$BUILD" -t commands corvane-engine | grep -E -e ' -c ' | grep -vc -e '-fstack-clash-protection' || true)
+  if [ "$unflagged" != 0 ]; then
+    echo "package.sh: $unflagged compile commands without -fstack-clash-protection" >&2
+    status=1
+  else
+    echo "package.sh: no frame needs stack clash probes; every compile command has -fstack-clash-protection"
+  fi
+fi
 readelf -d "$unpacked/usr/bin/corvane-engine" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW" >&2; status=1; }
 echo "package.sh: $deb"
 exit $status

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, makes a release build (the application, and tools/hidsim with its seed program for
-# tools/hidsim/run-hidsim.sh) and starts CORVANE Engine.
+# Installs what is missing, makes a release build (the application, what `cmake --install` puts beside it: the
+# manual page, the changelog and the icons; and tools/hidsim with its seed program for tools/hidsim/run-hidsim.sh)
+# and starts CORVANE Engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +9,7 @@ bash scripts/deps.sh
 
 BUILD=${CORVANE_RUN_BUILD:-build/release}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target corvane-engine corvane_hidsim corvane_hidsim_seed
+cmake --build "$BUILD" -j "$(nproc)"
 
 if [ -f scripts/install-udev.sh ]; then bash scripts/install-udev.sh || true; fi
 

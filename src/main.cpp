@@ -1,9 +1,16 @@
 // CORVANE Engine: start-up, then the root of the screens in the application window.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QApplication>
+#include <QByteArray>
 
 #include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
@@ -24,17 +31,67 @@
 #include "view/util/window_service.h"
 #include "view_model/firmware_update_service.h"
 
+namespace {
+
+constexpr char noDisplayLine[] = "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n";
+
+// Qt's messages while its display platform starts are held back. When no platform could be started and one
+// that was found failed to connect (a DISPLAY that answers nothing, a WAYLAND_DISPLAY without a compositor),
+// Qt's fatal message and abort become the one line and exit status 1; when none of the platforms asked for is
+// there at all, Qt's own messages stay. Once the platform runs, what was held is passed on as it came.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QtMessageHandler qtHandler = nullptr;
+std::vector<HeldMessage>* heldMessages = nullptr;
+
+void passOn(QtMsgType type, const char* category, const QString& text) {
+    const QMessageLogContext context(nullptr, 0, nullptr, category);
+    if (qtHandler) qtHandler(type, context, text);
+}
+
+void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        heldMessages->push_back({type, QByteArray(context.category), text});
+        return;
+    }
+    const bool foundButFailed = std::any_of(heldMessages->begin(), heldMessages->end(), [](const HeldMessage& m) {
+        return m.text.contains(QLatin1String("even though it was found"));
+    });
+    if (foundButFailed && text.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        std::fputs(noDisplayLine, stderr);
+        std::_Exit(1);
+    }
+    for (const HeldMessage& m : *heldMessages) passOn(m.type, m.category.constData(), m.text);
+    passOn(type, context.category, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Without a display and with no platform named (QT_QPA_PLATFORM, -platform), Qt would abort: say so instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         std::none_of(argv + 1, argv + argc,
                      [](const char* a) { return !std::strcmp(a, "-platform") || !std::strcmp(a, "--platform"); })) {
-        std::fputs("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n", stderr);
+        std::fputs(noDisplayLine, stderr);
         return 1;
     }
+#if defined(__GLIBC__)
+    // Two heaps for every thread: otherwise each thread the libraries start (D-Bus, audio, the X connection, the
+    // keyring's) keeps a heap of its own, megabytes resident in all for threads that are idle nearly always.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // The toolkit first, so platform services can be used before any screen exists.
+    std::vector<HeldMessage> held;
+    heldMessages = &held;
+    qtHandler = qInstallMessageHandler(holdPlatformMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& m : held) passOn(m.type, m.category.constData(), m.text);
+    heldMessages = nullptr;
     QCoreApplication::setOrganizationName(AppInfo::organizationName());
     QCoreApplication::setApplicationName(AppInfo::applicationName());
     QCoreApplication::setApplicationVersion(AppInfo::version());

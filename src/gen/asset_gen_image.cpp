@@ -1,5 +1,8 @@
 #include "gen/asset_gen_image.h"
 
+#include <iterator>
+
+#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -17,7 +20,16 @@ void ensureAssetResources() {
 
 QImage AssetGenImage::load() const {
     ensureAssetResources();
-    return QImage(resourcePath());
+    // One decoded copy of a file while anything holds it: a picture shown many times over (the icons of every
+    // sound-mode row, the background of both equaliser sections) shares its pixels. An entry that only this
+    // table still holds is dropped at the next load.
+    static QHash<QString, QImage> decoded;
+    for (auto it = decoded.begin(); it != decoded.end();) it = it->isDetached() ? decoded.erase(it) : std::next(it);
+    const QString key = resourcePath();
+    if (const auto it = decoded.constFind(key); it != decoded.cend()) return *it;
+    QImage image(key);
+    if (!image.isNull()) decoded.insert(key, image);
+    return image;
 }
 
 QPixmap AssetGenImage::pixmap() const {

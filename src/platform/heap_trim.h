@@ -10,7 +10,9 @@
 
 class HeapTrim {
 public:
-    static constexpr Millis settleTime{2000};
+    // Longer than the device list's save delay (2 s after the change that asks for it): the save that a new
+    // device sets off (encryption, the keyring's reply) is the last burst after a connection, and falls inside.
+    static constexpr Millis settleTime{3000};
     using Trim = std::function<void()>;
 
     // context: its end cancels a waiting trim; trim: what a trim does (null: the C library's trim).

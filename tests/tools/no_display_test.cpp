@@ -1,8 +1,9 @@
-// The program started without a display and with no Qt platform named says so in one line and exits with 1,
-// instead of Qt's abort; a platform named on the command line or in QT_QPA_PLATFORM is left to Qt.
+// The program started without a display, or with a display that answers nothing, says so in one line and exits
+// with 1 instead of Qt's abort; a platform plugin that does not exist is left to Qt's own messages.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,7 +17,8 @@ struct Outcome {
 // Runs the program with the display variables removed and private folders, plus `extra`.
 Outcome runProgram(const QStringList& args, const QProcessEnvironment& extra, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         env.insert(QString::fromLatin1(name), home);
     for (const QString& k : extra.keys()) env.insert(k, extra.value(k));
@@ -35,6 +37,12 @@ Outcome runProgram(const QStringList& args, const QProcessEnvironment& extra, co
     r.err = p.readAllStandardError();
     return r;
 }
+
+// An X display number with no server behind it here.
+QString unansweredDisplayNumber() {
+    for (int n = 917;; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) return QString::number(n);
+}
 }  // namespace
 
 TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
@@ -44,6 +52,33 @@ TEST(NoDisplay, SaysSoInOneLineAndExitsWithOne) {
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
+}
+
+TEST(NoDisplay, ADisplayThatDoesNotAnswerEndsTheSameWay) {
+    // A stale DISPLAY (a closed ssh or tmux session: a local socket or a TCP port with nobody behind it),
+    // WAYLAND_DISPLAY without a compositor, the xcb platform named with no X server.
+    const QString n = unansweredDisplayNumber();
+    const struct {
+        const char* what;
+        QStringList args;
+        QList<std::pair<QString, QString>> env;
+    } cases[] = {
+        {"stale local DISPLAY", {}, {{"DISPLAY", ":" + n}}},
+        {"stale DISPLAY over TCP", {}, {{"DISPLAY", "127.0.0.1:" + n + ".0"}}},
+        {"WAYLAND_DISPLAY without a compositor", {}, {{"WAYLAND_DISPLAY", "wayland-" + n}}},
+        {"QT_QPA_PLATFORM=xcb without an X server", {}, {{"QT_QPA_PLATFORM", "xcb"}}},
+        {"-platform xcb with a stale DISPLAY", {"-platform", "xcb"}, {{"DISPLAY", ":" + n}}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment env;
+        for (const auto& [k, v] : c.env) env.insert(k, v);
+        const Outcome r = runProgram(c.args, env, home.path());
+        EXPECT_FALSE(r.crashed) << c.what;
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_EQ(r.err, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n") << c.what;
+    }
 }
 
 TEST(NoDisplay, ANamedPlatformIsLeftToQt) {

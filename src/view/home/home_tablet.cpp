@@ -195,9 +195,6 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _rail->setFixedWidth(px(55));
     row->addWidget(_rail);
     _sections = new QStackedWidget(_content);
-    _pages = {makeControlSection(_services), makeSettingsSection(_services), makeFirmwareUpdateSection(_services),
-              makeDiagnosticSection(_services)};
-    for (auto* p : _pages) _sections->addWidget(p);
     // Narrower than the design width, the sections keep that width and scroll sideways, so no control is cut
     // out of reach; the rail stays.
     _sectionHolder = new SectionHolder(_sections);
@@ -221,7 +218,21 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     build();
 }
 
-QWidget* HomeTablet::sectionPage(NavigationSection s) const { return _pages[size_t(s)]; }
+QWidget* HomeTablet::sectionPage(NavigationSection s) const {
+    // A section's page is made the first time it is shown (or asked for), then kept: the pages not opened in a
+    // run cost neither their widgets nor the memory of their pictures and styles.
+    QWidget*& page = _pages[size_t(s)];
+    if (!page) {
+        switch (s) {
+        case NavigationSection::control: page = makeControlSection(_services); break;
+        case NavigationSection::settings: page = makeSettingsSection(_services); break;
+        case NavigationSection::firmwareUpdate: page = makeFirmwareUpdateSection(_services); break;
+        case NavigationSection::diagnostic: page = makeDiagnosticSection(_services); break;
+        }
+        _sections->addWidget(page);
+    }
+    return page;
+}
 QWidget* HomeTablet::currentSectionPage() const { return _sections->currentWidget(); }
 HomeEditionPanel* HomeTablet::editionPanel() const { return _panel->isHidden() ? nullptr : _panel; }
 
@@ -235,7 +246,7 @@ void HomeTablet::build() {
     const bool locked = navigationLocked();
     _model = m.model;
 
-    _sections->setCurrentIndex(int(section));
+    _sections->setCurrentWidget(sectionPage(section));
     _rail->bind(m, section, locked, _services.state.diagnostic.value());
     const bool panel = !gated && ready && !locked && HomeEditionPanel::hasEditionFeatures(m);
     if (panel) _panel->bind(m);

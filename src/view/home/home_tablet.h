@@ -64,6 +64,7 @@ public:
     void build();
 
     NavigationRail* rail() const { return _rail; }
+    // The page of a section, made when first asked for.
     QWidget* sectionPage(NavigationSection s) const;
     QWidget* currentSectionPage() const;
     // Holds the sections; scrolls them sideways while the window is narrower than the layout's design width.
@@ -79,7 +80,7 @@ private:
     QStackedWidget* _sections = nullptr;
     QScrollArea* _sectionScroll = nullptr;
     QWidget* _sectionHolder = nullptr;
-    std::array<QWidget*, 4> _pages{};
+    mutable std::array<QWidget*, 4> _pages{};
     HomeEditionPanel* _panel = nullptr;
     Model _model = Model::tkvrm20;
 };

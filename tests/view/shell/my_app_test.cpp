@@ -300,6 +300,9 @@ TEST_F(MyAppTest, AResizeAcross1024KeepsTheHomePagesLayoutAndItsNavigationRule) 
             EXPECT_EQ(SizeExtension::windowSize().width(), c.resized.width());
             EXPECT_EQ(look().isPhoneScreen(), c.phone);
             EXPECT_EQ(SizeExtension::designSize(), c.design);
+            // The desktop home makes its settings section when it is first shown.
+            if (!c.phone) navigationProvider().set(NavigationSection::settings);
+            QCoreApplication::processEvents();
             auto* list = app.navigator()->currentRoute()->page()->findChild<SettingScreen*>();
             ASSERT_NE(list, nullptr);
             auto* row = static_cast<TapArea*>(list->row(c.row));
@@ -308,6 +311,7 @@ TEST_F(MyAppTest, AResizeAcross1024KeepsTheHomePagesLayoutAndItsNavigationRule) 
             EXPECT_EQ(top(app.navigator()), c.topAfterTap);
             EXPECT_EQ(settingSubDisplayProvider().value(), c.pane);
         }
+        navigationProvider().set(NavigationSection::control);
         // The home page is gone: the layout follows the window again.
         EXPECT_EQ(look().isPhoneScreen(), c.resized.width() < 1024);
     }

@@ -1,0 +1,173 @@
+// The floors the window benchmark compares the application with: bare Qt programs, no layer of ours.
+//   roll_floor roll WIDTHxHEIGHT   a window of that size with one number in it, reading the first HID device
+//                                  (tools/hidsim preloaded) on its readiness descriptor; every volume
+//                                  notification rolls the number to the new value over 300 ms, a frame every
+//                                  16 ms, as the control page's number does. Prints "ready" once shown.
+//   roll_floor window              a bare window; prints the monotonic clock (ms) at its first frame, then,
+//                                  0.5 s later, its resident memory in KiB, and ends.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <hidapi.h>
+
+namespace {
+
+// The monotonic clock in milliseconds: the program that started this one takes its own reading first.
+double monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double residentKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return -1;
+}
+
+// One number on an opaque plate, rolling from the old value to the new one.
+class Number : public QWidget {
+public:
+    explicit Number(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        _font.setFamily(QStringLiteral("Noto Sans CJK JP"));
+        _font.setPixelSize(20);
+        _font.setBold(true);
+        _timer.setInterval(16);
+        QObject::connect(&_timer, &QTimer::timeout, this, [this] {
+            if (progress() >= 1.0) {
+                _from = _to;
+                _timer.stop();
+            }
+            update();
+        });
+    }
+    void setNumber(int v) {
+        if (v == _to) return;
+        _from = _to;
+        _to = v;
+        _clock.start();
+        _timer.start();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x33, 0x33, 0x33));
+        p.setFont(_font);
+        p.setPen(Qt::white);
+        const double t = progress();
+        if (t >= 1.0) {
+            p.drawText(rect(), Qt::AlignCenter, QString::number(_to));
+            return;
+        }
+        const double dir = _to > _from ? -1.0 : 1.0;
+        p.drawText(QRectF(rect()).translated(0, dir * height() * t), Qt::AlignCenter, QString::number(_from));
+        p.drawText(QRectF(rect()).translated(0, -dir * height() * (1.0 - t)), Qt::AlignCenter, QString::number(_to));
+    }
+
+private:
+    double progress() const {
+        if (_from == _to || !_clock.isValid()) return 1.0;
+        return std::clamp(double(_clock.elapsed()) / 300.0, 0.0, 1.0);
+    }
+    QFont _font;
+    QTimer _timer;
+    QElapsedTimer _clock;
+    int _from = 8, _to = 8;
+};
+
+int roll(const char* size) {
+    int w = 1024, h = 768;
+    if (size) std::sscanf(size, "%dx%d", &w, &h);
+    if (hid_init() != 0) return 1;
+    hid_device_info* all = hid_enumerate(0, 0);
+    if (!all) {
+        std::fputs("roll_floor: no HID device\n", stderr);
+        return 1;
+    }
+    const QByteArray path(all->path);
+    hid_free_enumeration(all);
+    hid_device* dev = hid_open_path(path.constData());
+    const int ready = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (!dev || ready < 0) {
+        std::fprintf(stderr, "roll_floor: cannot open %s\n", path.constData());
+        return 1;
+    }
+    hid_set_nonblocking(dev, 1);
+
+    QWidget window;
+    window.resize(w, h);
+    auto* number = new Number(&window);
+    number->setGeometry(w / 2 - 40, h / 2 - 20, 80, 40);
+    QSocketNotifier notifier(ready, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        char drain[64];
+        while (::read(ready, drain, sizeof drain) > 0) {
+        }
+        unsigned char frame[64];
+        int n;
+        // An input report: 0, 0, payload length, code, payload, sum; 0x42 is the device-side volume.
+        while ((n = hid_read(dev, frame, sizeof frame)) > 0)
+            if (n >= 5 && frame[3] == 0x42) number->setNumber(frame[4]);
+        if (n < 0) QCoreApplication::exit(1);
+    });
+    window.show();
+    QTimer::singleShot(0, [] {
+        std::puts("ready");
+        std::fflush(stdout);
+    });
+    const int code = QCoreApplication::exec();
+    hid_close(dev);
+    hid_exit();
+    return code;
+}
+
+class FirstFrame : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && ms < 0) {
+            ms = monotonicMs();
+            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+    double ms = -1;
+};
+
+int bareWindow() {
+    QWidget window;
+    window.resize(1024, 768);
+    FirstFrame probe;
+    window.installEventFilter(&probe);
+    window.show();
+    QCoreApplication::exec();
+    std::printf("%f %f\n", probe.ms, residentKiB());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1 && !std::strcmp(argv[1], "roll")) return roll(argc > 2 ? argv[2] : nullptr);
+    if (argc > 1 && !std::strcmp(argv[1], "window")) return bareWindow();
+    std::fputs("usage: roll_floor roll WIDTHxHEIGHT | roll_floor window\n", stderr);
+    return 2;
+}

@@ -1,0 +1,386 @@
+// The real window on a real X server (Xvfb), each figure beside its floor measured in the same run:
+// - a device-side volume change with the volume number on screen (the phone layout, and a desktop window tall
+//   enough to show the volume card): CPU and wakeups per change above the idle rate, against roll_floor, a bare
+//   Qt program that reads the same simulated device on readiness and rolls one number for 300 ms;
+// - resident memory and heap at the control page with a TK-VRM40, in English and Japanese, beside the same
+//   binary with no device and a bare Qt window;
+// - start to first frame of the application's root on the X server, beside a bare Qt window's.
+// Every process is the real program (corvane-engine with tools/hidsim preloaded) or the floor program, started
+// here with private user folders. Judged by ratios only: a change may cost at most 1.1 times the floor's (CPU
+// and wakeups), the first frame at most 1.5 times the bare window's; the program exits 1 past a bound.
+// CORVANE_BENCH_CHANGES (30) changes a case, CORVANE_BENCH_SETTLE_S (10) seconds for the control page to settle.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/app_info.h"
+#include "view/shell/initialize_app.h"
+#include "view/shell/my_app.h"
+#include "view/util/app_window.h"
+#include "view/util/window_service.h"
+
+namespace {
+
+int envInt(const char* name, int fallback) {
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+void sleepMs(int ms) { QThread::msleep(ulong(ms)); }
+
+// The monotonic clock in milliseconds, read here before a start and by the child at its first frame.
+double monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+QString here(const QString& relative) { return QCoreApplication::applicationDirPath() + '/' + relative; }
+
+// CPU time (ns) and voluntary context switches (wakeups) over the threads of a process.
+struct Usage {
+    double cpuNs = 0;
+    double wakeups = 0;
+};
+
+Usage usageOf(qint64 pid) {
+    Usage u;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(tasks.filePath(t + "/schedstat")), status(tasks.filePath(t + "/status"));
+        if (!sched.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly)) continue;
+        u.cpuNs += sched.readAll().split(' ').value(0).toDouble();
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:")) u.wakeups += line.mid(24).trimmed().toDouble();
+    }
+    return u;
+}
+
+// Resident memory, its anonymous part and the brk heap's resident part, in MiB.
+struct Memory {
+    double resident = -1, anonymous = -1, heap = -1;
+};
+
+double kibField(const QByteArray& text, const char* name) {
+    const int at = text.indexOf(name);
+    if (at < 0) return -1;
+    return text.mid(at + int(qstrlen(name))).trimmed().split(' ').value(0).toDouble();
+}
+
+Memory memoryOf(qint64 pid) {
+    Memory m;
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)), smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        const QByteArray r = rollup.readAll();
+        m.resident = kibField(r, "\nRss:") / 1024.0;
+        m.anonymous = kibField(r, "\nAnonymous:") / 1024.0;
+    }
+    if (smaps.open(QIODevice::ReadOnly)) {
+        const QByteArray s = smaps.readAll();
+        const int heap = s.indexOf("[heap]\n");
+        if (heap >= 0) m.heap = kibField(s.mid(heap), "\nRss:") / 1024.0;
+    }
+    return m;
+}
+
+// A private X server for the run: Xvfb picks a free display and names it on its standard output.
+class XServer {
+public:
+    bool start() {
+        _p.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1600x1200x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+        if (!_p.waitForStarted(10000)) return false;
+        QElapsedTimer t;
+        t.start();
+        while (!_p.canReadLine() && t.elapsed() < 15000) _p.waitForReadyRead(500);
+        const QByteArray n = _p.readLine().trimmed();
+        if (n.isEmpty()) return false;
+        display = ':' + QString::fromLatin1(n);
+        return true;
+    }
+    ~XServer() {
+        _p.terminate();
+        if (!_p.waitForFinished(5000)) _p.kill();
+        _p.waitForFinished(2000);
+    }
+    QString display;
+
+private:
+    QProcess _p;
+};
+
+// One program under the X server with private user folders, a hidsim control FIFO and the given devices.
+class Run {
+public:
+    Run(const QString& display, const QString& devices, const QString& settings) {
+        for (const char* d : {"config", "data", "cache", "runtime"}) QDir(_home.path()).mkpath(QString::fromLatin1(d));
+        _fifo = _home.filePath(QStringLiteral("runtime/hidsim.fifo"));
+        mkfifo(QFile::encodeName(_fifo).constData(), 0600);
+        if (!settings.isEmpty()) {
+            QDir(_home.path()).mkpath(QStringLiteral("config/Halvetra"));
+            QFile f(_home.filePath(QStringLiteral("config/Halvetra/CORVANE Engine.ini")));
+            if (f.open(QIODevice::WriteOnly)) f.write(settings.toUtf8());
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("HOME"), _home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), _home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), _home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), _home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), _home.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("CORVANE_HIDSIM"), devices);
+        env.insert(QStringLiteral("CORVANE_HIDSIM_CONTROL"), _fifo);
+        env.insert(QStringLiteral("LD_PRELOAD"), here(QStringLiteral("../tools/libcorvane_hidsim.so")));
+        _p.setProcessEnvironment(env);
+        _p.setProcessChannelMode(QProcess::SeparateChannels);
+        _p.setStandardErrorFile(QProcess::nullDevice());
+    }
+    ~Run() {
+        if (_control >= 0) ::close(_control);
+        _p.terminate();
+        if (!_p.waitForFinished(5000)) _p.kill();
+        _p.waitForFinished(2000);
+    }
+    bool start(const QString& program, const QStringList& args) {
+        _p.start(program, args);
+        return _p.waitForStarted(10000);
+    }
+    bool running() const { return _p.state() == QProcess::Running; }
+    qint64 pid() const { return _p.processId(); }
+    bool waitForLine(const QByteArray& line, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            while (_p.canReadLine())
+                if (_p.readLine().trimmed() == line) return true;
+            _p.waitForReadyRead(200);
+        }
+        return false;
+    }
+    // The last line the program printed, once it has ended by itself.
+    QList<QByteArray> lastLine(int ms) {
+        _p.waitForFinished(ms);
+        const QList<QByteArray> lines = _p.readAllStandardOutput().trimmed().split('\n');
+        return lines.last().trimmed().split(' ');
+    }
+    // A command to the simulated device; the FIFO opens once the simulator reads it.
+    bool send(const QByteArray& command) {
+        for (int i = 0; _control < 0 && i < 100; ++i) {
+            _control = ::open(QFile::encodeName(_fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (_control < 0) sleepMs(50);
+        }
+        const QByteArray line = command + '\n';
+        return _control >= 0 && ::write(_control, line.constData(), size_t(line.size())) == line.size();
+    }
+
+private:
+    QTemporaryDir _home;
+    QString _fifo;
+    QProcess _p;
+    int _control = -1;
+};
+
+QString settingsFor(const QString& language, int width, int height) {
+    return QStringLiteral("[General]\neulaAgreedVersion=\"%1(%2)\"\nprivacyPolicyAgreement=false\nlanguage=%3\n"
+                          "speakerSettingNotice=false\nwindowWidth=%4\nwindowHeight=%5\n")
+        .arg(AppInfo::version(), AppInfo::buildNumber(), language)
+        .arg(width)
+        .arg(height);
+}
+
+// Per change, above the idle rate: CPU in ms and wakeups.
+struct PerChange {
+    double cpuMs = -1, wakeups = -1;
+};
+
+// Idle for a span, then `changes` volume changes, one every 500 ms (each roll ends before the next), then a
+// second for the last to be painted.
+PerChange measureChanges(Run& run, int changes) {
+    run.send("volume 8");  // opens the control channel; the first change from a known value
+    sleepMs(1500);
+    const Usage i0 = usageOf(run.pid());
+    QElapsedTimer idle;
+    idle.start();
+    sleepMs(5000);
+    const Usage i1 = usageOf(run.pid());
+    const double idleMs = double(idle.elapsed());
+    const double idleCpuPerMs = (i1.cpuNs - i0.cpuNs) / idleMs, idleWakePerMs = (i1.wakeups - i0.wakeups) / idleMs;
+
+    const Usage c0 = usageOf(run.pid());
+    QElapsedTimer span;
+    span.start();
+    for (int i = 0; i < changes; ++i) {
+        run.send("volume " + QByteArray::number(i % 2 ? 8 : 9 + (i / 2) % 7));
+        const qint64 next = 500LL * (i + 1);
+        if (span.elapsed() < next) sleepMs(int(next - span.elapsed()));
+    }
+    sleepMs(1000);
+    const Usage c1 = usageOf(run.pid());
+    const double spanMs = double(span.elapsed());
+    if (!run.running()) return {};
+    return {((c1.cpuNs - c0.cpuNs) - idleCpuPerMs * spanMs) / 1e6 / changes,
+            ((c1.wakeups - c0.wakeups) - idleWakePerMs * spanMs) / changes};
+}
+
+struct Figures {
+    std::vector<QString> lines;
+    bool failed = false;
+    void ratio(const QString& what, double value, double floor, const char* unit, double bound) {
+        const double r = floor > 0 ? value / floor : -1;
+        const bool past = bound > 0 && (value < 0 || floor <= 0 || r > bound);
+        failed = failed || past;
+        QString line = QStringLiteral("  %1: %2 %3, floor %4 %3, %5x")
+                           .arg(what)
+                           .arg(value, 0, 'f', 2)
+                           .arg(QString::fromLatin1(unit))
+                           .arg(floor, 0, 'f', 2)
+                           .arg(r, 0, 'f', 2);
+        if (bound > 0) line += QStringLiteral(" (bound %1x)%2").arg(bound, 0, 'f', 2).arg(past ? " PAST THE BOUND" : "");
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
+};
+
+// The first frame of the application's root, in this process, on the X server it was started on: the start-up
+// steps and the root as the program's main runs them.
+class FirstFrame : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && ms < 0) {
+            ms = monotonicMs();
+            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+    double ms = -1;
+};
+
+int firstFrameChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(AppInfo::organizationName());
+    QCoreApplication::setApplicationName(AppInfo::applicationName());
+    initializeApp();
+    auto* window = qobject_cast<AppWindow*>(windowService().window());
+    if (!window) return 1;
+    FirstFrame probe;
+    auto* root = new MyApp;
+    root->installEventFilter(&probe);
+    window->setContent(root);
+    app.exec();
+    std::printf("%f\n", probe.ms);
+    return 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Start to first frame, the median of `runs` fresh processes each.
+double firstFrameMs(const QString& display, const QString& program, const QStringList& args, int runs) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        Run run(display, QString(), settingsFor(QStringLiteral("en"), 1024, 768));
+        const double start = monotonicMs();
+        if (!run.start(program, args)) return -1;
+        // The child prints the clock at its first frame and ends by itself.
+        ms.push_back(run.lastLine(30000).value(0).toDouble() - start);
+    }
+    return median(ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--first-frame") return firstFrameChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    const int changes = envInt("CORVANE_BENCH_CHANGES", 30);
+    const int settleMs = envInt("CORVANE_BENCH_SETTLE_S", 10) * 1000;
+    const QString engine = here(QStringLiteral("../corvane-engine")), floor = here(QStringLiteral("roll_floor"));
+    for (const QString& p : {engine, floor, here(QStringLiteral("../tools/libcorvane_hidsim.so"))})
+        if (!QFile::exists(p)) {
+            std::fprintf(stderr, "window_bench: %s is missing (build corvane-engine, corvane_hidsim, roll_floor)\n",
+                         qPrintable(p));
+            return 1;
+        }
+    XServer x;
+    if (!x.start()) {
+        std::fputs("window_bench: Xvfb did not start\n", stderr);
+        return 1;
+    }
+    Figures figures;
+
+    // Volume changes with the number on screen.
+    struct Layout {
+        const char* name;
+        int width, height;
+    };
+    for (const Layout& l : {Layout{"phone layout 420x850", 420, 850}, Layout{"desktop 1280x1100", 1280, 1100}}) {
+        PerChange app{}, bare{};
+        {
+            Run run(x.display, QStringLiteral("tk-vrm40"), settingsFor(QStringLiteral("en"), l.width, l.height));
+            if (run.start(engine, {})) {
+                sleepMs(settleMs);
+                app = measureChanges(run, changes);
+            }
+        }
+        {
+            Run run(x.display, QStringLiteral("tk-vrm40"), QString());
+            if (run.start(floor, {QStringLiteral("roll"), QStringLiteral("%1x%2").arg(l.width).arg(l.height)}) &&
+                run.waitForLine("ready", 15000)) {
+                sleepMs(1000);
+                bare = measureChanges(run, changes);
+            }
+        }
+        std::printf("volume change with the number on screen, %s (%d changes):\n", l.name, changes);
+        figures.ratio(QStringLiteral("CPU a change"), app.cpuMs, bare.cpuMs, "ms", 1.1);
+        figures.ratio(QStringLiteral("wakeups a change"), app.wakeups, bare.wakeups, "", 1.1);
+    }
+
+    // Memory at the control page.
+    auto memoryAt = [&](const QString& devices, const QString& language) {
+        Run run(x.display, devices, settingsFor(language, 1024, 768));
+        if (!run.start(engine, {})) return Memory{};
+        sleepMs(settleMs);
+        return run.running() ? memoryOf(run.pid()) : Memory{};
+    };
+    const Memory none = memoryAt(QString(), QStringLiteral("en"));
+    Memory bareWindow;
+    {
+        Run run(x.display, QString(), QString());
+        if (run.start(floor, {QStringLiteral("window")})) bareWindow.resident = run.lastLine(30000).value(1).toDouble() / 1024.0;
+    }
+    for (const char* language : {"en", "ja"}) {
+        const Memory m = memoryAt(QStringLiteral("tk-vrm40"), QString::fromLatin1(language));
+        std::printf("memory at the control page with a TK-VRM40, %s, 1024x768:\n", language);
+        figures.ratio(QStringLiteral("resident, against no device"), m.resident, none.resident, "MiB", 0);
+        figures.ratio(QStringLiteral("resident, against a bare Qt window"), m.resident, bareWindow.resident, "MiB", 0);
+        figures.ratio(QStringLiteral("heap, against no device"), m.heap, none.heap, "MiB", 0);
+        figures.ratio(QStringLiteral("anonymous, against no device"), m.anonymous, none.anonymous, "MiB", 0);
+    }
+
+    // Start to first frame.
+    const double appFrame = firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}, 5);
+    const double bareFrame = firstFrameMs(x.display, floor, {QStringLiteral("window")}, 5);
+    std::printf("start to first frame on the X server (median of 5):\n");
+    figures.ratio(QStringLiteral("first frame"), appFrame, bareFrame, "ms", 1.5);
+    return figures.failed ? 1 : 0;
+}
