@@ -130,9 +130,10 @@ bool QSettingsPreferencesStore::isSettingsText(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(view);
     if (decoder.hasError()) return false;
+    // Not text: a C0 control other than tab and the line ends. DEL and the C1 controls are text here: Qt reads
+    // them from escapes ("\x85", "\214") and writes them back as they are, so the file the store saves must pass.
     for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
-            c != QLatin1Char('\r'))
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             return false;
     // Every logical line is a [section], a key=value with a key, or a comment ("; ..." or "# ...").
     for (const QString& raw : iniLines(text)) {

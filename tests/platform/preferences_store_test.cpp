@@ -249,6 +249,10 @@ TEST(QSettingsPreferencesStore, FilesQtReadsAreReadAndWrittenWithoutComplaint) {
         {"a continued value with CRLF", "[General]\r\nlanguage=j\\\r\na\r\nwindowHeight=700\r\n", "ja"},
         {"a quoted value holding ';' and '='", "[General]\nlanguage=\"j;a=b\"\n", "j;a=b"},
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[General]\nlanguage=ja\n", "ja"},
+        // Escapes of controls Qt writes back unescaped: the saved file is still one the next start reads.
+        {"a C1 control escaped in hex", "[General]\nlanguage=j\\x85\n", "j\xC2\x85"},
+        {"a C1 control escaped in octal", "[General]\nlanguage=j\\214\n", "j\xC2\x8C"},
+        {"DEL escaped", "[General]\nlanguage=ja\\x7f\n", "ja\x7F"},
     };
     const Logger::Level saved = logger().threshold();
     logger().setThreshold(Logger::Level::warning);
