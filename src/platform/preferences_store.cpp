@@ -1,5 +1,7 @@
 #include "platform/preferences_store.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
@@ -190,8 +192,20 @@ void QSettingsPreferencesStore::open() {
     _values.clear();
     if (_diskBlocked || !settings) return;  // defaults (in memory only when blocked)
     // Only read: a QSettings on the file itself would write it on its own, unchecked.
+    // Half of a surrogate pair, read from an escape, cannot be written back: a save holding it would fail its
+    // read-back check every time, so such a key or value is left out (logged) and the rest is kept.
     const QStringList keys = settings->allKeys();
-    for (const QString& key : keys) _values.insert(key, settings->value(key));
+    for (const QString& key : keys) {
+        const QVariant value = settings->value(key);
+        const QStringList texts = value.toStringList();
+        const bool whole = key.isValidUtf16() && value.toString().isValidUtf16() &&
+                           std::all_of(texts.cbegin(), texts.cend(), [](const QString& s) { return s.isValidUtf16(); });
+        if (!whole) {
+            logger().warning(QStringLiteral("Preferences file: a value that cannot be written back is left out"));
+            continue;
+        }
+        _values.insert(key, value);
+    }
 }
 
 void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {

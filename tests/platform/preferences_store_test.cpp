@@ -287,6 +287,31 @@ TEST(QSettingsPreferencesStore, FilesQtReadsAreReadAndWrittenWithoutComplaint) {
     logger().setThreshold(saved);
 }
 
+// A value Qt reads from an escape but cannot write back (half of a UTF-16 surrogate pair) would make every save
+// of the run fail its read-back check: it is left out, and the other values and later changes are saved.
+TEST(QSettingsPreferencesStore, AValueThatCannotBeWrittenBackDoesNotStopTheSaves) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nlanguage=ja\nbroken=a\\xd800\n\\xdc00=1\n");
+    }
+    {
+        QSettingsPreferencesStore store(path);
+        EXPECT_EQ(store.getString("language"), QString("ja"));
+        EXPECT_FALSE(store.contains("broken"));
+        store.setString("windowWidth", "800");
+        store.sync();
+        EXPECT_TRUE(store.isSynced());
+    }
+    QSettingsPreferencesStore reopened(path);
+    EXPECT_EQ(reopened.getString("language"), QString("ja"));
+    EXPECT_EQ(reopened.getString("windowWidth"), QString("800"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files).isEmpty());
+}
+
 // A settings file that is a symbolic link is set aside as the link: the file it points to keeps its bytes and mode.
 TEST(QSettingsPreferencesStore, SettingASymlinkAsideLeavesItsTargetAlone) {
     ScopedFakeScheduler clock;
