@@ -192,13 +192,14 @@ void QSettingsPreferencesStore::open() {
     _values.clear();
     if (_diskBlocked || !settings) return;  // defaults (in memory only when blocked)
     // Only read: a QSettings on the file itself would write it on its own, unchecked.
-    // Half of a surrogate pair, read from an escape, cannot be written back: a save holding it would fail its
-    // read-back check every time, so such a key or value is left out (logged) and the rest is kept.
+    // What cannot be written back is left out (logged) and the rest kept: half of a surrogate pair, read from an
+    // escape, would fail every save's read-back check, and a key Qt lists but does not find ("/", which it
+    // writes back as a line without a key) would make the next start take the file for one that is not ours.
     const QStringList keys = settings->allKeys();
     for (const QString& key : keys) {
         const QVariant value = settings->value(key);
         const QStringList texts = value.toStringList();
-        const bool whole = key.isValidUtf16() && value.toString().isValidUtf16() &&
+        const bool whole = value.isValid() && key.isValidUtf16() && value.toString().isValidUtf16() &&
                            std::all_of(texts.cbegin(), texts.cend(), [](const QString& s) { return s.isValidUtf16(); });
         if (!whole) {
             logger().warning(QStringLiteral("Preferences file: a value that cannot be written back is left out"));

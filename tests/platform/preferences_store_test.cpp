@@ -287,8 +287,9 @@ TEST(QSettingsPreferencesStore, FilesQtReadsAreReadAndWrittenWithoutComplaint) {
     logger().setThreshold(saved);
 }
 
-// A value Qt reads from an escape but cannot write back (half of a UTF-16 surrogate pair) would make every save
-// of the run fail its read-back check: it is left out, and the other values and later changes are saved.
+// What Qt reads but cannot write back is left out, and the other values and later changes are saved: half of a
+// UTF-16 surrogate pair read from an escape (every save would fail its read-back check), and the key "/", which Qt
+// lists but does not find (saved as a line without a key, the next start would move the whole file aside).
 TEST(QSettingsPreferencesStore, AValueThatCannotBeWrittenBackDoesNotStopTheSaves) {
     ScopedFakeScheduler clock;
     QTemporaryDir dir;
@@ -296,7 +297,7 @@ TEST(QSettingsPreferencesStore, AValueThatCannotBeWrittenBackDoesNotStopTheSaves
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[General]\nlanguage=ja\nbroken=a\\xd800\n\\xdc00=1\n");
+        f.write("\xEF\xBB\xBF/=6\n[General]\nlanguage=ja\nbroken=a\\xd800\n\\xdc00=1\n");
     }
     {
         QSettingsPreferencesStore store(path);
