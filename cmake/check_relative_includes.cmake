@@ -1,7 +1,8 @@
 # Checks that no source reaches another folder's header by a relative path: headers are included as
-# "<folder>/..." from src/ (or tests/), so each library's include root decides what it can see. An include that
-# starts with "../" would step around that root, so none is accepted, in src/, tests/, bench/, fuzz/ or
-# tools/. Run as a test:
+# "<folder>/..." from src/ (or tests/), so each library's include root decides what it can see. An include with a
+# ".." in its path ("../x.h", "./../x.h", "model/../view_model/x.h") would step around that root, so none is
+# accepted, in src/, tests/, bench/, fuzz/ or tools/. (What a header really is, however spelt, is checked on the
+# build: cmake/check_layers.py.) Run as a test:
 #   cmake -DSOURCE_DIR=<top of the tree> -P cmake/check_relative_includes.cmake
 # Fails with one line per include (file:line and the path). Comment lines are not read; the small trees the
 # checks are tried on (tests/tools/*_fixture) are not looked at.
@@ -24,8 +25,11 @@ foreach(f ${files})
   set(n 0)
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<](\\.\\./[^\">]*)[\">]")
-      list(APPEND errors "${f}:${n}: ${CMAKE_MATCH_1}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
+      set(path "${CMAKE_MATCH_1}")
+      if(path MATCHES "(^|/)\\.\\.(/|$)")
+        list(APPEND errors "${f}:${n}: ${path}")
+      endif()
     endif()
   endforeach()
 endforeach()

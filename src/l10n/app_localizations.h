@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "state/language_code.h"
+
 class AppLocalizations {
 public:
     virtual ~AppLocalizations() = default;
@@ -84,10 +86,6 @@ public:
 #include "l10n/texts_phone_home.h"
 #undef CORVANE_TEXT
 };
-
-// Language codes with the IANA registry's replacement of deprecated codes ("iw" -> "he", "in" -> "id", ...).
-// Accepts "ja", "ja_JP", "ja-JP", "JA"; answers the lower-case language subtag alone.
-QString canonicalLanguageCode(const QString& locale);
 
 // The supported languages, in order: "en", "ja".
 const QStringList& supportedLanguages();

@@ -1,5 +1,7 @@
 #include "platform/preferences_store.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
@@ -130,9 +132,10 @@ bool QSettingsPreferencesStore::isSettingsText(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(view);
     if (decoder.hasError()) return false;
+    // Not text: a C0 control other than tab and the line ends. DEL and the C1 controls are text here: Qt reads
+    // them from escapes ("\x85", "\214") and writes them back as they are, so the file the store saves must pass.
     for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
-            c != QLatin1Char('\r'))
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             return false;
     // Every logical line is a [section], a key=value with a key, or a comment ("; ..." or "# ...").
     for (const QString& raw : iniLines(text)) {
@@ -189,8 +192,21 @@ void QSettingsPreferencesStore::open() {
     _values.clear();
     if (_diskBlocked || !settings) return;  // defaults (in memory only when blocked)
     // Only read: a QSettings on the file itself would write it on its own, unchecked.
+    // What cannot be written back is left out (logged) and the rest kept: half of a surrogate pair, read from an
+    // escape, would fail every save's read-back check, and a key Qt lists but does not find ("/", which it
+    // writes back as a line without a key) would make the next start take the file for one that is not ours.
     const QStringList keys = settings->allKeys();
-    for (const QString& key : keys) _values.insert(key, settings->value(key));
+    for (const QString& key : keys) {
+        const QVariant value = settings->value(key);
+        const QStringList texts = value.toStringList();
+        const bool whole = value.isValid() && key.isValidUtf16() && value.toString().isValidUtf16() &&
+                           std::all_of(texts.cbegin(), texts.cend(), [](const QString& s) { return s.isValidUtf16(); });
+        if (!whole) {
+            logger().warning(QStringLiteral("Preferences file: a value that cannot be written back is left out"));
+            continue;
+        }
+        _values.insert(key, value);
+    }
 }
 
 void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "l10n/app_localizations.h"
 #include "state/global_state_manager.h"
+#include "state/language_code.h"
 
 QString systemLocaleName() {
     // The user-interface language list honours LANGUAGE and LC_MESSAGES; the locale name is the fallback.

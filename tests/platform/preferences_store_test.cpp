@@ -249,6 +249,10 @@ TEST(QSettingsPreferencesStore, FilesQtReadsAreReadAndWrittenWithoutComplaint) {
         {"a continued value with CRLF", "[General]\r\nlanguage=j\\\r\na\r\nwindowHeight=700\r\n", "ja"},
         {"a quoted value holding ';' and '='", "[General]\nlanguage=\"j;a=b\"\n", "j;a=b"},
         {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[General]\nlanguage=ja\n", "ja"},
+        // Escapes of controls Qt writes back unescaped: the saved file is still one the next start reads.
+        {"a C1 control escaped in hex", "[General]\nlanguage=j\\x85\n", "j\xC2\x85"},
+        {"a C1 control escaped in octal", "[General]\nlanguage=j\\214\n", "j\xC2\x8C"},
+        {"DEL escaped", "[General]\nlanguage=ja\\x7f\n", "ja\x7F"},
     };
     const Logger::Level saved = logger().threshold();
     logger().setThreshold(Logger::Level::warning);
@@ -281,6 +285,32 @@ TEST(QSettingsPreferencesStore, FilesQtReadsAreReadAndWrittenWithoutComplaint) {
         EXPECT_EQ(reopened.getString("windowWidth"), QString("900"));
     }
     logger().setThreshold(saved);
+}
+
+// What Qt reads but cannot write back is left out, and the other values and later changes are saved: half of a
+// UTF-16 surrogate pair read from an escape (every save would fail its read-back check), and the key "/", which Qt
+// lists but does not find (saved as a line without a key, the next start would move the whole file aside).
+TEST(QSettingsPreferencesStore, AValueThatCannotBeWrittenBackDoesNotStopTheSaves) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF/=6\n[General]\nlanguage=ja\nbroken=a\\xd800\n\\xdc00=1\n");
+    }
+    {
+        QSettingsPreferencesStore store(path);
+        EXPECT_EQ(store.getString("language"), QString("ja"));
+        EXPECT_FALSE(store.contains("broken"));
+        store.setString("windowWidth", "800");
+        store.sync();
+        EXPECT_TRUE(store.isSynced());
+    }
+    QSettingsPreferencesStore reopened(path);
+    EXPECT_EQ(reopened.getString("language"), QString("ja"));
+    EXPECT_EQ(reopened.getString("windowWidth"), QString("800"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files).isEmpty());
 }
 
 // A settings file that is a symbolic link is set aside as the link: the file it points to keeps its bytes and mode.

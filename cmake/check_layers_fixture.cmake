@@ -1,0 +1,62 @@
+# Builds the small tree the layering checks are tried on (tests/tools/layer_rules_fixture) and runs one check of
+# cmake/check_layers.py on it. Run as a test:
+#   cmake -DSOURCE_DIR=<top of the tree> -DBUILD_DIR=<scratch build folder> -DCHECK=includes|symbols
+#         -P cmake/check_layers_fixture.cmake
+# Every source of the fixture whose first line says "// Breaks the include rules" (CHECK=includes) or "// Breaks the
+# symbol rules" (CHECK=symbols) must be named by a finding, and none that says "// Good". Prints the check's
+# output, then one line per source judged wrongly and the count.
+cmake_minimum_required(VERSION 3.25)
+foreach(v SOURCE_DIR BUILD_DIR CHECK)
+  if(NOT ${v})
+    message(FATAL_ERROR "${v} not set")
+  endif()
+endforeach()
+set(fixture ${SOURCE_DIR}/tests/tools/layer_rules_fixture)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${fixture} -B ${BUILD_DIR} -G Ninja -DCORVANE_SOURCE_DIR=${SOURCE_DIR}
+          -DCMAKE_BUILD_TYPE=Debug
+  OUTPUT_QUIET RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the fixture does not configure:\n${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the fixture does not build:\n${out}")
+endif()
+execute_process(COMMAND python3 ${SOURCE_DIR}/cmake/check_layers.py ${CHECK} ${BUILD_DIR} ${fixture}
+  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(CHECK STREQUAL "includes")
+  set(tag "// Breaks the include rules")
+else()
+  set(tag "// Breaks the symbol rules")
+endif()
+file(GLOB_RECURSE sources RELATIVE ${fixture} ${fixture}/src/*.cpp)
+set(breaks 0)
+set(wrong 0)
+foreach(f ${sources})
+  file(STRINGS ${fixture}/${f} first LIMIT_COUNT 1)
+  string(FIND "${out}" "${f}:" at_colon)
+  string(FIND "${out}" "${f} (" at_paren)
+  if(at_colon GREATER -1 OR at_paren GREATER -1)
+    set(named TRUE)
+  else()
+    set(named FALSE)
+  endif()
+  string(FIND "${first}" "${tag}" is_break)
+  if(is_break EQUAL 0)
+    math(EXPR breaks "${breaks} + 1")
+    if(NOT named)
+      message("${f}: breaks a rule and is not reported")
+      math(EXPR wrong "${wrong} + 1")
+    endif()
+  elseif(first MATCHES "^// Good" AND named)
+    message("${f}: reported though good")
+    math(EXPR wrong "${wrong} + 1")
+  endif()
+endforeach()
+if(wrong EQUAL 0)
+  message("all ${breaks} breaks reported, no good source")
+else()
+  message("${wrong} sources judged wrongly")
+endif()

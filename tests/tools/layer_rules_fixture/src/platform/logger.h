@@ -1,0 +1,3 @@
+#pragma once
+struct Logger { int lines = 0; };
+Logger& logger();

@@ -1,0 +1,5 @@
+#pragma once
+struct Settings {
+    int value = 1;
+    static Settings& instance();
+};

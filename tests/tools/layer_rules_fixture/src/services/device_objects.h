@@ -1,0 +1,3 @@
+#pragma once
+struct Manager { int n = 0; };
+Manager& corvaneManager();

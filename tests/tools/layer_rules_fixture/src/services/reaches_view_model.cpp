@@ -1,0 +1,3 @@
+// Breaks the include rules: a service reaches the view-model.
+#include "view_model/selection.h"
+int serviceSelection() { return selectionIndex(); }

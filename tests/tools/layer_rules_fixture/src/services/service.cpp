@@ -1,0 +1,3 @@
+// Good: the service's own source.
+#include "services/service.h"
+int serviceValue() { return 2; }

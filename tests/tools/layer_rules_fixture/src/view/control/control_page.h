@@ -1,0 +1,2 @@
+#pragma once
+inline int controlPage() { return 3; }

@@ -1,0 +1,3 @@
+// Breaks the include rules: an area reaches the shell.
+#include "view/shell/shell.h"
+int controlReachesShell() { return shellRuns(); }

@@ -1,0 +1,2 @@
+#pragma once
+inline int homePage() { return 1; }

@@ -1,0 +1,2 @@
+#pragma once
+inline int navigate() { return 0; }

@@ -1,0 +1,2 @@
+#pragma once
+inline int settingsPage() { return 2; }

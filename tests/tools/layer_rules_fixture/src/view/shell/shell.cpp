@@ -1,0 +1,2 @@
+// Good: the shell's own source.
+#include "view/shell/shell.h"

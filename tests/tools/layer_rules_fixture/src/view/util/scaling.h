@@ -1,0 +1,2 @@
+#pragma once
+inline int scaled(int v) { return 2 * v; }

@@ -1,3 +1,0 @@
-#pragma once
-// A folder the map does not know.
-#include "view/util/size_extension.h"
