@@ -286,4 +286,78 @@ TEST_F(FirmwareFixture, TwoDevicesFromTheStartEachGetOnlyTheirOwnImagesAndReboot
     closeGuard().setPreventClose(false);
 }
 
+// ---------------------------------------------------------------- what the device asks for, what fails
+
+// Through the pages with a forced TK-VRM40 file: a device asking for more than a frame carries (254 streamed, 255
+// one block at a time) still gets every image whole and in order and the run completes; a write that fails in
+// the middle of the transfer ends it at once on the error page, nothing more sent.
+struct RequestCase {
+    const char* name;
+    bool streaming;
+    int length;
+    int failWriteAfter;  // blocks; -1: no write fails
+};
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
+class DeviceRequestRoad : public FirmwareFixture, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(DeviceRequestRoad, CompletesWholeOrEndsOnTheErrorPage) {
+    const RequestCase& c = GetParam();
+    corvaneListManager().clear();
+    corvaneListManager().load();
+    openSection();
+    auto tx = connect(VirtualTransmitter::Profile::vrm40, QStringLiteral("SN-REQ"));
+    tx->clearRecord();
+    auto& script = tx->firmware.script;
+    script.streaming = c.streaming;
+    script.requestLength = c.length;
+    script.failWriteAfterBlocks = c.failWriteAfter;
+    script.totals = {{5, 1300}};  // the DSP image's padding is 300 bytes, over what the start command carries
+
+    auto* top = page<FirmwareUpdateScreenPortal>();
+    ASSERT_NE(top, nullptr);
+    offerFile(fwtx::vrm40File(true));
+    click(top->selectFilesButton());
+    click(top->nextButton());
+    auto* txPage = page<FirmwareUpdateScreenTransmitter>();
+    ASSERT_NE(txPage, nullptr);
+    ASSERT_TRUE(txPage->updateStartButton()->isEnabled());
+    click(txPage->updateStartButton());
+    if (c.failWriteAfter >= 0) {
+        run(100);
+        EXPECT_EQ(svc().value().updateScreen, S::error);
+        ASSERT_NE(page<FirmwareUpdateScreenError>(), nullptr);
+        EXPECT_EQ(tx->firmware.blockCount(), c.failWriteAfter);
+        run(1000);
+        EXPECT_EQ(tx->firmware.blockCount(), c.failWriteAfter) << "nothing more is sent";
+        EXPECT_EQ(tx->count(0x60), 1);
+        EXPECT_TRUE(tx->firmware.reboots().empty());
+        EXPECT_TRUE(closeGuard().isPreventClose());
+    } else {
+        run(3000);
+        ASSERT_TRUE(svc().value().transmitterUpdateCompleted) << svc().value().toString().toStdString();
+        ASSERT_EQ(tx->firmware.images().size(), 5u);
+        for (const auto& image : tx->firmware.images()) {
+            SCOPED_TRACE(image.target);
+            EXPECT_EQ(static_cast<int64_t>(image.data.size()), image.expectedTotal);
+            EXPECT_TRUE(image.md5Matches());
+            EXPECT_EQ(image.blocksAfterEnd, 0);
+            for (const auto& block : image.blocks) {
+                EXPECT_LE(block.bytes.size(), 253u);
+                EXPECT_EQ(block.declaredLength, static_cast<int>(block.bytes.size()));
+            }
+        }
+        EXPECT_EQ(tx->firmware.reboots(), std::vector<int>{0});
+        EXPECT_NE(page<FirmwareUpdateScreenUpdating>(), nullptr);
+    }
+    closeGuard().setPreventClose(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, DeviceRequestRoad,
+                         ::testing::Values(RequestCase{"stream254", true, 254, -1},
+                                           RequestCase{"block255", false, 255, -1},
+                                           RequestCase{"writeFailsAfter5", true, 250, 5},
+                                           RequestCase{"writeFailsAfter3OneAtATime", false, 250, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
