@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the preferences store as its settings file: the check of whether a file is a
 // settings file and Qt's reader behind it never crash; a file that is not one is moved aside; and whatever the
-// store opened, a value it writes is in a file the next start opens (not moved aside) and reads back.
+// store opened, a value it writes is in a file the next start opens (not moved aside) and reads back, or the
+// save is refused and the file left as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)store.getInt(QStringLiteral("flutter.selectedIndex"));
         store.setString(key, value);
         store.sync();
-        if (!store.isSynced()) std::abort();
+        if (!store.isSynced()) {
+            // A save refused as not written whole (what Qt read does not come back the same) leaves the file as
+            // it was; that refusal is the store's, logged; nothing may be lost.
+            QFile kept(path);
+            if (!settingsText || !kept.open(QIODevice::ReadOnly) || kept.readAll() != bytes) std::abort();
+            return 0;
+        }
     }
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly) || !QSettingsPreferencesStore::isSettingsText(written.readAll()))
