@@ -50,12 +50,13 @@ protected:
         ControlFixture::TearDown();
     }
     ProcessingState stage() { return service->value().stage; }
-    void recordAndStop() {
+    // A take the recorder did not keep whole ends in `initial` (nothing to play).
+    void recordAndStop(ProcessingState after = ProcessingState::stop) {
         click(card->recordButton());
         ASSERT_EQ(stage(), ProcessingState::recording);
         clock->advance(Millis(2000));
         click(card->playStopButton());
-        ASSERT_EQ(stage(), ProcessingState::stop);
+        ASSERT_EQ(stage(), after);
     }
 };
 
@@ -148,7 +149,7 @@ TEST_F(MicTestCardTest, ATakeOrCopyThatCouldNotBeWrittenIsToldAndALostTakeNotOff
     build();
     rec->kept = false;
     host.clear();
-    recordAndStop();
+    recordAndStop(ProcessingState::initial);
     settle();
     EXPECT_EQ(stage(), ProcessingState::initial);
     EXPECT_TRUE(card->recordButton()->isEnabled());
