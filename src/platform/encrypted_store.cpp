@@ -535,7 +535,9 @@ void SodiumEncryptedStore::deleteAll() {
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (AtomicFile::isTemporaryName(name, {data.fileName(), key.fileName()})) stayed << name;
     if (key.exists() && !QFile::remove(key.filePath())) stayed << key.fileName();
-    if (keyInKeyring) {
+    // The keyring's entry goes only once nothing it opens is left: a reset that could not remove the list keeps
+    // it readable.
+    if (keyInKeyring && stayed.isEmpty()) {
         const KeyringAccess::Answer answer = keyring().remove(_options.keyringTimeoutMs);
         using Kind = KeyringAccess::Answer::Kind;
         if (answer.kind != Kind::key && answer.kind != Kind::notFound && answer.kind != Kind::noService)

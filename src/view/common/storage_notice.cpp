@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/storage_report.h"
 #include "view/common/message_bar_host_widget.h"
+#include "view/navigation/navigator.h"
 
 StorageNotice::StorageNotice(StorageReport& report, QWidget* anchor) : QObject(anchor), _report(report), _anchor(anchor) {
     connect(&_report, &StorageReport::changed, this, &StorageNotice::update);
@@ -24,7 +25,9 @@ QString StorageNotice::text() const {
 
 void StorageNotice::update() {
     if (!_anchor) return;
-    MessageBarHostWidget* host = MessageBarHostWidget::of(_anchor);
+    // The window's navigator decides which page is on top; the anchor may be the window around it.
+    QWidget* within = _anchor->findChild<Navigator*>();
+    MessageBarHostWidget* host = MessageBarHostWidget::of(within ? within : _anchor.data());
     if (!host) return;
     const QString now = text();
     const bool showing = !_shown.isEmpty() && host->hasBar() && host->currentText() == _shown;

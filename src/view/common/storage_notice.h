@@ -13,7 +13,7 @@ class StorageReport;
 class StorageNotice : public QObject {
     Q_OBJECT
 public:
-    // anchor: any widget of the window (the bars go to the topmost page's host).
+    // anchor: the window, or any widget of it (the bars go to the host of its navigator's topmost page).
     StorageNotice(StorageReport& report, QWidget* anchor);
 
     // The text shown for the report's trouble now (empty: none).

@@ -502,6 +502,7 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
     if (fault == Fault::readOnlyFolder) {
         EXPECT_EQ(bytesOf(listPath()), oldList);
         EXPECT_EQ(bytesOf(settingsPath()), oldSettings);
+        EXPECT_EQ(storedUuids(), kOld) << "the list that stayed can still be opened: its key stayed too";
         return;
     }
     EXPECT_FALSE(QFile::exists(listPath()));
