@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDateTime>
 
 #include "model/firmware/version_files.h"
 #include "model/managers/corvane_manager.h"
@@ -19,9 +20,13 @@
 #include "platform/app_info.h"
 #include "platform/clean_exit.h"
 #include "platform/single_instance.h"
-#include "services/mic_test/mic_test_run.h"
+#include "platform/storage_report.h"
+#include "platform/write_leftovers.h"
 #include "services/device_objects.h"
+#include "services/mic_test/mic_test_run.h"
+#include "services/mic_test/wav_file_manager.h"
 #include "view/common/file_dialog.h"
+#include "view/common/storage_notice.h"
 #include "view/home/start_discovery_once.h"
 #include "view/shell/app_version_check_service.h"
 #include "view/shell/initialize_app.h"
@@ -71,6 +76,9 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit fails as an error its writer reports, instead of ending the process.
+    ignoreFileSizeSignal();
+    const QDateTime runStart = QDateTime::currentDateTime();
     // Without a display and with no platform named (QT_QPA_PLATFORM, -platform), Qt would abort: say so instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -99,6 +107,8 @@ int main(int argc, char** argv) {
     SingleInstance instance;
     switch (instance.claim()) {
     case SingleInstance::Claim::first:
+        // No other copy runs: what interrupted writes of earlier runs left in the application's folders goes.
+        removeWriteLeftovers(applicationWritePlaces(AppInfo::documentsFolder(), WavFileManager::fileName), runStart);
         break;
     case SingleInstance::Claim::handedOver:
         return 0;
@@ -145,6 +155,8 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     VersionCheckService::setFactory([] { return std::make_unique<AppVersionCheckService>(); });
     window->setContent(new MyApp);
+    // A save that fails, or a file that cannot be read, is shown until a save succeeds again.
+    new StorageNotice(storageReport(), window);
     const int code = app.exec();
     delete window;
     return code;

@@ -53,6 +53,9 @@ QString AppLocalizationsEn::aboutInitAppMessage() const {
 QString AppLocalizationsEn::aboutEndAppMessage() const {
     return QStringLiteral("App initialization is complete.\nThe app will now close. Please launch the app again.");
 }
+QString AppLocalizationsEn::aboutEndAppFailedMessage() const {
+    return QStringLiteral("App initialization could not be completed.\nThe app will now close. Please launch the app again and try Init App once more.");
+}
 QString AppLocalizationsEn::aboutCancel() const { return QStringLiteral("Cancel"); }
 QString AppLocalizationsEn::aboutDiagnosticActivated() const { return QStringLiteral("Diagnostic functionality has been activated."); }
 QString AppLocalizationsEn::diagModelNumber() const { return QStringLiteral("Model Number"); }
@@ -110,6 +113,9 @@ QString AppLocalizationsJa::aboutInitAppMessage() const {
 }
 QString AppLocalizationsJa::aboutEndAppMessage() const {
     return QStringLiteral("アプリの初期化が完了しました。\nアプリを終了します。再度アプリを起動してください。");
+}
+QString AppLocalizationsJa::aboutEndAppFailedMessage() const {
+    return QStringLiteral("アプリの初期化を完了できませんでした。\nアプリを終了します。再度アプリを起動して、もう一度アプリの初期化を行ってください。");
 }
 QString AppLocalizationsJa::aboutCancel() const { return QStringLiteral("キャンセル"); }
 QString AppLocalizationsJa::aboutDiagnosticActivated() const { return QStringLiteral("診断機能が有効になりました。"); }

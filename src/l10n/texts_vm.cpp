@@ -18,6 +18,9 @@ QString AppLocalizationsEn::snackBarDiagnosticSaved() const { return QStringLite
 QString AppLocalizationsEn::snackBarDiagnosticFailed() const {
     return QStringLiteral("The log could not be saved. Check the folder and the free space, then try again.");
 }
+QString AppLocalizationsEn::snackBarDiagnosticStopped() const {
+    return QStringLiteral("The log download stopped: the transmitter did not answer. Check the connection, then try again.");
+}
 QString AppLocalizationsEn::snackBarSwitchingDevices() const { return QStringLiteral("Switching devices"); }
 
 // --- ja ---
@@ -38,5 +41,8 @@ QString AppLocalizationsJa::snackBarNeckspeakerNotConnected(const QString& name)
 QString AppLocalizationsJa::snackBarDiagnosticSaved() const { return QStringLiteral("ログのダウンロードが完了しました。"); }
 QString AppLocalizationsJa::snackBarDiagnosticFailed() const {
     return QStringLiteral("ログを保存できませんでした。保存先と空き容量を確認して、もう一度お試しください。");
+}
+QString AppLocalizationsJa::snackBarDiagnosticStopped() const {
+    return QStringLiteral("送信機が応答しないため、ログのダウンロードを中断しました。接続を確認して、もう一度お試しください。");
 }
 QString AppLocalizationsJa::snackBarSwitchingDevices() const { return QStringLiteral("機器を切り替える"); }

@@ -8,14 +8,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "platform/logger.h"
 
 namespace {
 std::atomic<AtomicFile::Step> g_failNext{AtomicFile::Step::none};
+std::atomic<int> g_failReads{0};
 
 // True (and the fault used up) when a test asked this step to fail.
 bool injected(AtomicFile::Step step) {
@@ -55,6 +58,70 @@ QString AtomicFile::temporaryPrefix(const QString& path) {
 
 void AtomicFile::failNextForTests(Step step) { g_failNext.store(step); }
 
+void AtomicFile::failReadsForTests(int count) { g_failReads.store(count); }
+
+AtomicFile::ReadResult AtomicFile::readFile(const QString& path, QByteArray* data, QString* error) {
+    data->clear();
+    const auto failed = [&](int e) {
+        if (error) *error = errnoText(e);
+        data->clear();
+        if (e == ENOENT || e == ENOTDIR) return ReadResult::missing;
+        if (e == EACCES || e == EPERM) return ReadResult::noPermission;
+        return ReadResult::ioError;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(errno);
+    if (const int left = g_failReads.load(); left != 0) {
+        if (left > 0) g_failReads.store(left - 1);
+        ::close(fd);
+        return failed(EIO);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            return failed(e == EACCES || e == EPERM || e == ENOENT ? EIO : e);  // opened, so not those
+        }
+        if (n == 0) break;
+        data->append(buffer, n);
+    }
+    ::close(fd);
+    return ReadResult::ok;
+}
+
+bool AtomicFile::isTemporaryName(const QString& name, const QStringList& targets) {
+    // ".<target>.new-" and the random part, a 64-bit number in base 36.
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.new-[0-9a-z]{1,13}$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() && (targets.isEmpty() || targets.contains(m.captured(1)));
+}
+
+int AtomicFile::removeLeftovers(const QString& folder, const QDateTime& before, const QStringList& targets) {
+    QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists()) return 0;
+    int removed = 0;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!isTemporaryName(name, targets)) continue;
+        const QString path = dir.filePath(name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+        if (before.isValid() && QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).addMSecs(st.st_mtim.tv_nsec / 1000000) >= before)
+            continue;  // may be another writer's, still at work
+        if (::unlink(QFile::encodeName(path).constData()) == 0) {
+            ++removed;
+            logger().info(QStringLiteral("Removed %1, left by an interrupted write").arg(path));
+        } else {
+            logger().warning(QStringLiteral("Could not remove %1, left by an interrupted write: %2").arg(path, errnoText(errno)));
+        }
+    }
+    return removed;
+}
+
 bool AtomicFile::fail(const QString& what, int error) {
     _failed = true;
     _error = what + QStringLiteral(": ") + errnoText(error);
@@ -69,7 +136,19 @@ bool AtomicFile::open() {
     const QString folder = info.absolutePath();
     if (_path.isEmpty() || info.fileName().isEmpty()) return fail(QStringLiteral("no file name"), EINVAL);
     if (injected(Step::open)) return fail(QStringLiteral("temporary file not made"), EIO);
-    const mode_t mode = _private ? 0600 : 0666;
+    // The target's mode from the start: private files 0600, others the mode of the file they replace (a new
+    // one: 0666 less the umask).
+    mode_t mode = 0600;
+    bool exact = true;
+    if (!_private) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(_path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            mode = st.st_mode & 07777 & ~mode_t(S_ISUID | S_ISGID);
+        } else {
+            mode = 0666;
+            exact = false;  // the umask applies
+        }
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString candidate = folder + QLatin1Char('/') + temporaryPrefix(_path) +
                                   QString::number(QRandomGenerator::global()->generate64(), 36);
@@ -77,8 +156,8 @@ bool AtomicFile::open() {
         if (fd >= 0) {
             _fd = fd;
             _tempPath = candidate;
-            // A private file is 0600 whatever the umask; fchmod keeps it off any other path.
-            if (_private && ::fchmod(fd, 0600) != 0) return fail(QStringLiteral("mode not set"), errno);
+            // The mode whatever the umask; fchmod keeps it off any other path.
+            if (exact && ::fchmod(fd, mode) != 0) return fail(QStringLiteral("mode not set"), errno);
             return true;
         }
         if (errno != EEXIST) return fail(QStringLiteral("temporary file not made"), errno);

@@ -5,10 +5,14 @@
 // and the caller is told. A symbolic link at the target is replaced as the link; its target is never written.
 //
 // A writer is used once: open(), any number of write() / writeAt(), then commit(). Destroying it without a
-// commit cancels.
+// commit cancels. The temporary file is ".<name>.new-<random>" and has the mode the target will have from its
+// creation on (0600 for a private file, else the mode of the file it replaces, or 0666 less the umask for a new
+// one), so a copy left by a process that was killed mid-write is no more readable than the target.
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 class AtomicFile {
 public:
@@ -45,10 +49,25 @@ public:
     static bool writeFile(const QString& path, const QByteArray& data, bool privateFile = false,
                           QString* error = nullptr);
 
+    // Reads the whole file at path, telling apart what its reader must treat differently: a file that is not
+    // there, one it may not read, and a read the system failed (an I/O error), after which nothing may be
+    // concluded about the content.
+    enum class ReadResult { ok, missing, noPermission, ioError };
+    static ReadResult readFile(const QString& path, QByteArray* data, QString* error = nullptr);
+
     // Tests: the next time step is reached in any writer, it fails.
     static void failNextForTests(Step step);
+    // Tests: the next count readFile() calls (every one while count is negative, none once it is 0) fail with
+    // EIO, as a damaged disk does.
+    static void failReadsForTests(int count);
     // The name a temporary file of path begins with (tests look for leftovers).
     static QString temporaryPrefix(const QString& path);
+    // Whether name is one of this writer's temporary files (of one of targets when that is not empty).
+    static bool isTemporaryName(const QString& name, const QStringList& targets = {});
+    // Removes from folder the temporary files a writer left behind (a killed or crashed run), those of the
+    // targets named or of any target when none is, last changed before `before` (an invalid time: any age).
+    // Nothing else is touched; a link is removed as the link. Gives the number removed; each is logged.
+    static int removeLeftovers(const QString& folder, const QDateTime& before, const QStringList& targets = {});
 
 private:
     bool fail(const QString& what, int error);

@@ -1,5 +1,7 @@
 #include "platform/clean_exit.h"
 
+#include <csignal>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -8,8 +10,11 @@
 #include "platform/logger.h"
 #include "platform/scheduler.h"
 
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
 CleanExit::CleanExit(std::function<void()> writeSaves, QObject* parent)
     : QObject(parent), _writeSaves(std::move(writeSaves)) {
+    ignoreFileSizeSignal();
     auto write = [this] { Scheduler::runGuarded(_writeSaves, "pending saves"); };
     if (auto* app = QCoreApplication::instance()) connect(app, &QCoreApplication::aboutToQuit, this, write);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

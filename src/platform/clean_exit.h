@@ -4,6 +4,9 @@
 // the same way. When the session manager asks for the data before the session ends, the saves are written at
 // once as well.
 //
+// SIGXFSZ is ignored from then on: a write past the file-size limit (ulimit -f) then fails with EFBIG, which the
+// writing path reports like a full disk, instead of killing the process with its data unsaved.
+//
 // A signal ends the run even while a firmware transfer holds the window's close back: the system does not
 // wait for a dialog at shutdown, and the saves are worth more than a transfer that is lost either way.
 #include <functional>
@@ -11,6 +14,9 @@
 #include <QObject>
 
 #include "platform/signal_bridge.h"
+
+// Ignores SIGXFSZ (see above); main calls it first of all, before anything is written.
+void ignoreFileSizeSignal();
 
 class CleanExit : public QObject {
     Q_OBJECT

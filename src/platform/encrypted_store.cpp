@@ -3,7 +3,16 @@
 #include <cstring>
 #include <memory>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -20,6 +29,7 @@
 #include "platform/corvane_error.h"
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
+#include "platform/storage_report.h"
 
 namespace {
 // File layout: magic and format version, nonce, sealed JSON object (the header is authenticated too).
@@ -51,8 +61,89 @@ QByteArray encodeKey(const std::array<unsigned char, 32>& key) {
     return QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size())).toBase64();
 }
 
+using Kind = KeyringAccess::Answer::Kind;
+
+// One call to the Secret Service, waited for on a local loop (without user input) until deadline; a signal that
+// ends the run ends the wait too. An unanswered call gives an invalid message.
+QDBusMessage secretsCall(const QString& path, const QString& interface, const QString& method,
+                         const QVariantList& arguments, const QDeadlineTimer& deadline) {
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"), path, interface, method);
+    message.setArguments(arguments);
+    const int timeout = int(std::max<qint64>(1, deadline.remainingTime()));
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(message, timeout);
+    if (!pending.isFinished()) {
+        QDBusPendingCallWatcher watcher(pending);
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeout + 50, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!pending.isFinished()) return QDBusMessage();
+    return pending.reply();
+}
+
+QList<QDBusObjectPath> pathList(const QVariant& value) {
+    if (value.canConvert<QDBusArgument>()) return qdbus_cast<QList<QDBusObjectPath>>(value.value<QDBusArgument>());
+    return value.value<QList<QDBusObjectPath>>();
+}
+
+QVariant property(const QString& path, const QString& interface, const QString& name, const QDeadlineTimer& deadline,
+                  QDBusMessage* reply) {
+    *reply = secretsCall(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                         {interface, name}, deadline);
+    if (reply->type() != QDBusMessage::ReplyMessage || reply->arguments().isEmpty()) return {};
+    return reply->arguments().first().value<QDBusVariant>().variant();
+}
+
+// Asks the Secret Service itself whether an entry QtKeychain did not find is really absent: through libsecret,
+// QtKeychain reports an entry in a locked collection, and an unlock prompt that was dismissed, as "not found".
+// Only an unlocked collection without the entry gives notFound.
+KeyringAccess::Answer probeSecretService(const QString& service, const QString& entry, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    static const bool registered = (qDBusRegisterMetaType<QMap<QString, QString>>(), true);
+    Q_UNUSED(registered);
+    if (!QDBusConnection::sessionBus().isConnected()) return {Kind::noService, {}, QStringLiteral("no session bus")};
+    const auto problem = [](const QDBusMessage& reply, const char* what) -> KeyringAccess::Answer {
+        if (reply.type() == QDBusMessage::InvalidMessage || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer (%1)").arg(QLatin1String(what))};
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+            return {Kind::noService, {}, QStringLiteral("no Secret Service on the session bus")};
+        return {Kind::failed, {}, QStringLiteral("keyring %1 failed: %2").arg(QLatin1String(what), reply.errorMessage())};
+    };
+    const QString root = QStringLiteral("/org/freedesktop/secrets");
+    // Attributes are searchable in a locked collection too: a locked match is the entry behind the lock.
+    const QDBusMessage found = secretsCall(root, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"),
+                                           {QVariant::fromValue(QMap<QString, QString>{{QStringLiteral("server"), service},
+                                                                                       {QStringLiteral("user"), entry}})},
+                                           deadline);
+    if (found.type() != QDBusMessage::ReplyMessage || found.arguments().size() < 2) return problem(found, "search");
+    if (!pathList(found.arguments().at(1)).isEmpty())
+        return {Kind::locked, {}, QStringLiteral("keyring collection holding the entry is locked")};
+    if (!pathList(found.arguments().at(0)).isEmpty())
+        return {Kind::failed, {}, QStringLiteral("keyring holds the entry but did not give it")};
+    // A service may hide the items of a locked collection: the collection new entries go to must be unlocked.
+    const QDBusMessage alias = secretsCall(root, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"),
+                                           {QStringLiteral("default")}, deadline);
+    if (alias.type() != QDBusMessage::ReplyMessage || alias.arguments().isEmpty()) return problem(alias, "alias");
+    QList<QDBusObjectPath> collections{alias.arguments().first().value<QDBusObjectPath>()};
+    if (collections.first().path() == QLatin1String("/")) {  // no default: every collection counts
+        QDBusMessage reply;
+        collections = pathList(property(root, QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Collections"), deadline, &reply));
+        if (reply.type() != QDBusMessage::ReplyMessage) return problem(reply, "collections");
+    }
+    for (const QDBusObjectPath& collection : collections) {
+        QDBusMessage reply;
+        const QVariant locked = property(collection.path(), QStringLiteral("org.freedesktop.Secret.Collection"),
+                                         QStringLiteral("Locked"), deadline, &reply);
+        if (reply.type() != QDBusMessage::ReplyMessage) return problem(reply, "lock state");
+        if (locked.toBool()) return {Kind::locked, {}, QStringLiteral("keyring collection %1 is locked").arg(collection.path())};
+    }
+    return {Kind::notFound, {}, {}};
+}
+
 // The Secret Service keyring through QtKeychain. A read that has not answered in time is kept: while it waits
-// (an unlock prompt, say) no second one is started, and its answer, when it comes, serves the next read.
+// (an unlock prompt, say) no second one is started, and its answer, when it comes, serves the next read. Every
+// answer of "no such entry" is checked with the Secret Service (probeSecretService) before it is believed.
 class SystemKeyring : public KeyringAccess {
 public:
     SystemKeyring(QString service, QString entry) : _service(std::move(service)), _entry(std::move(entry)) {}
@@ -65,13 +156,11 @@ public:
             wait(_pendingRead, job, timeoutMs);
         }
         if (!_pendingRead->done)
-            return {Answer::Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+            return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
         const auto result = std::move(_pendingRead);
         _pendingRead.reset();
-        if (result->error == QKeychain::NoError) return {Answer::Kind::key, result->text, {}};
-        if (result->error == QKeychain::EntryNotFound) return {Answer::Kind::notFound, {}, {}};
-        return {Answer::Kind::failed, {},
-                QStringLiteral("keyring read failed (%1): %2").arg(int(result->error)).arg(result->errorString)};
+        if (result->error == QKeychain::NoError) return {Kind::key, result->text, {}};
+        return classify(*result, "read", timeoutMs);
     }
 
     Answer write(const QByteArray& text, int timeoutMs) override {
@@ -80,11 +169,25 @@ public:
         job->setTextData(QString::fromLatin1(text));
         const auto result = start(job, false);
         wait(result, job, timeoutMs);
-        if (!result->done)
-            return {Answer::Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
-        if (result->error == QKeychain::NoError) return {Answer::Kind::key, {}, {}};
-        return {Answer::Kind::failed, {},
-                QStringLiteral("keyring write failed (%1): %2").arg(int(result->error)).arg(result->errorString)};
+        if (!result->done) return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        if (result->error == QKeychain::NoError) return {Kind::key, {}, {}};
+        const Answer answer = classify(*result, "write", timeoutMs);
+        if (answer.kind == Kind::notFound) return {Kind::failed, {}, QStringLiteral("keyring write failed: %1").arg(result->errorString)};
+        return answer;
+    }
+
+    Answer remove(int timeoutMs) override {
+        auto* job = new QKeychain::DeletePasswordJob(_service);
+        job->setKey(_entry);
+        const auto result = start(job, false);
+        wait(result, job, timeoutMs);
+        if (!result->done) return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        if (result->error == QKeychain::NoError) {
+            // A locked collection may answer "done" without removing anything.
+            const Answer check = probeSecretService(_service, _entry, timeoutMs);
+            return check.kind == Kind::notFound || check.kind == Kind::noService ? Answer{Kind::key, {}, {}} : check;
+        }
+        return classify(*result, "remove", timeoutMs);
     }
 
 private:
@@ -94,6 +197,24 @@ private:
         QString errorString;
         QByteArray text;
     };
+
+    Answer classify(const JobResult& result, const char* what, int timeoutMs) const {
+        switch (result.error) {
+        case QKeychain::EntryNotFound: {
+            const Answer probed = probeSecretService(_service, _entry, timeoutMs);
+            // No Secret Service, yet an answer: QtKeychain used another keyring, whose word stands.
+            if (probed.kind == Kind::noService) return {Kind::notFound, {}, {}};
+            return probed;
+        }
+        case QKeychain::AccessDeniedByUser:
+        case QKeychain::AccessDenied:
+            return {Kind::locked, {}, QStringLiteral("keyring %1 refused (%2): %3").arg(QLatin1String(what)).arg(int(result.error)).arg(result.errorString)};
+        case QKeychain::NoBackendAvailable:
+            return {Kind::noService, {}, QStringLiteral("no keyring: %1").arg(result.errorString)};
+        default:
+            return {Kind::failed, {}, QStringLiteral("keyring %1 failed (%2): %3").arg(QLatin1String(what)).arg(int(result.error)).arg(result.errorString)};
+        }
+    }
 
     // Starts job; its result is filled in when it finishes, however late. The job deletes itself then.
     static std::shared_ptr<JobResult> start(QKeychain::Job* job, bool isRead) {
@@ -156,14 +277,22 @@ void SodiumEncryptedStore::open() {
     if (!QDir().mkpath(_options.folder)) throw CorvaneError("Encrypted store folder cannot be created");
     QFile::setPermissions(_options.folder, kOwnerOnly | QFileDevice::ExeOwner);
     _values.clear();
-    QFile file(filePath());
-    if (!file.exists()) {  // nothing stored yet: the key is first needed by a write
+    QByteArray data;
+    QString error;
+    switch (AtomicFile::readFile(filePath(), &data, &error)) {
+    case AtomicFile::ReadResult::missing:  // nothing stored yet: the key is first needed by a write
         _opened = true;
         return;
+    case AtomicFile::ReadResult::noPermission:
+        throw CorvaneError("Encrypted store cannot be read");
+    case AtomicFile::ReadResult::ioError:
+        // Nothing can be said about bytes that were not read: the file stays, nothing is written over it.
+        logger().error(QStringLiteral("Encrypted store %1 could not be read (%2); left as it is").arg(filePath(), error));
+        storageReport().readFailed(StorageReport::File::deviceList);
+        throw EncryptedStoreReadFailed("Encrypted store could not be read");
+    case AtomicFile::ReadResult::ok:
+        break;
     }
-    if (!file.open(QIODevice::ReadOnly)) throw CorvaneError("Encrypted store cannot be read");
-    const QByteArray data = file.readAll();
-    file.close();
     if (static_cast<size_t>(data.size()) < kMagicSize + kNonceSize + kTagSize ||
         std::memcmp(data.constData(), kMagic, kMagicSize) != 0) {
         setAside(QStringLiteral("not a store file"));  // no key opens it
@@ -190,10 +319,11 @@ void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
         return;
     }
     if (storeOnDisk && kind == KeyringAccess::Answer::Kind::notFound) {
-        // The keyring answered and holds no key: it was deleted or the keyring was reset, and no later answer
+        // The keyring is unlocked and holds no key: it was deleted or the keyring was reset, and no later answer
         // brings it back. The list is kept aside like any store that cannot be decrypted, and a new one begins
-        // (its key is made by the first write).
-        setAside(QStringLiteral("has no key in the keyring (the keyring answered: no such entry)"));
+        // (its key is made by the first write). A locked keyring, one that waits for a prompt, is absent or
+        // fails is never taken for this: the store then waits below.
+        setAside(QStringLiteral("has no key in the keyring (the keyring is unlocked and has no such entry)"));
         _keyMissingLogged = false;
         return;
     }
@@ -237,6 +367,8 @@ bool SodiumEncryptedStore::keyFromKeyring(KeyringAccess::Answer::Kind& kind) {
     case KeyringAccess::Answer::Kind::notFound:
         _keyringError = QStringLiteral("keyring holds no key for the store");
         return false;
+    case KeyringAccess::Answer::Kind::locked:
+    case KeyringAccess::Answer::Kind::noService:
     case KeyringAccess::Answer::Kind::failed:
     case KeyringAccess::Answer::Kind::noAnswer:
         _keyringError = answer.error;
@@ -256,11 +388,16 @@ bool SodiumEncryptedStore::storeKeyInKeyring() {
 
 void SodiumEncryptedStore::keyFromFile() {
     const QString path = keyFilePath();
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) throw CorvaneError("Encrypted store key cannot be read");
-        QByteArray text = file.readAll();
-        file.close();
+    QByteArray text;
+    QString error;
+    const AtomicFile::ReadResult read = AtomicFile::readFile(path, &text, &error);
+    if (read == AtomicFile::ReadResult::noPermission) throw CorvaneError("Encrypted store key cannot be read");
+    if (read == AtomicFile::ReadResult::ioError) {
+        logger().error(QStringLiteral("Encrypted store key %1 could not be read (%2); left as it is").arg(path, error));
+        storageReport().readFailed(StorageReport::File::deviceList);
+        throw EncryptedStoreReadFailed("Encrypted store key could not be read");
+    }
+    if (read == AtomicFile::ReadResult::ok) {
         const bool ok = decodeKey(text, _key);
         sodium_memzero(text.data(), static_cast<size_t>(text.size()));
         if (ok) {
@@ -277,7 +414,6 @@ void SodiumEncryptedStore::keyFromFile() {
     }
     randombytes_buf(_key.data(), _key.size());
     QByteArray encoded = encodeKey(_key);
-    QString error;
     const bool written = writePrivateFile(path, encoded, &error);
     sodium_memzero(encoded.data(), static_cast<size_t>(encoded.size()));
     if (!written) throw CorvaneError("Encrypted store key cannot be written");
@@ -378,27 +514,44 @@ void SodiumEncryptedStore::refresh() {
 }
 
 void SodiumEncryptedStore::deleteAll() {
+    // Where the key lives before the files that tell it are gone: the keyring's entry goes too.
+    const bool keyInKeyring = _options.useKeyring && (_keySource == KeySource::keyring ||
+                                                      (QFileInfo::exists(filePath()) && !QFileInfo::exists(keyFilePath())));
+    QStringList stayed;
     QFile file(filePath());
-    if (file.exists() && !file.remove()) throw CorvaneError("Encrypted store could not be deleted");
+    if (file.exists() && !file.remove()) stayed << file.fileName();
     _values.clear();
-    // Nothing of the list may stay behind: the copies set aside as unreadable and the key file go too (a
-    // key in the keyring opens nothing once the file is gone).
+    // Nothing of the list may stay behind: the copies set aside as unreadable, the complete sealed copies an
+    // interrupted write left, and the key file.
     const QFileInfo data(filePath());
     const QFileInfo key(keyFilePath());
     QDir folder(_options.folder);
     const QStringList leftovers =
         folder.entryList({data.fileName() + QStringLiteral(".unreadable-*"), key.fileName() + QStringLiteral(".unreadable-*")},
-                         QDir::Files | QDir::Hidden);
+                         QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : leftovers)
-        if (!folder.remove(name)) logger().warning(QStringLiteral("Encrypted store: %1 could not be deleted").arg(name));
-    if (key.exists() && !QFile::remove(key.filePath())) throw CorvaneError("Encrypted store key could not be deleted");
-    if (_keySource == KeySource::keyFile) {
-        sodium_memzero(_key.data(), _key.size());
-        _haveKey = false;
-        _keySource = KeySource::none;
+        if (!folder.remove(name)) stayed << name;
+    AtomicFile::removeLeftovers(_options.folder, QDateTime(), {data.fileName(), key.fileName()});
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (AtomicFile::isTemporaryName(name, {data.fileName(), key.fileName()})) stayed << name;
+    if (key.exists() && !QFile::remove(key.filePath())) stayed << key.fileName();
+    // The keyring's entry goes only once nothing it opens is left: a reset that could not remove the list keeps
+    // it readable.
+    if (keyInKeyring && stayed.isEmpty()) {
+        const KeyringAccess::Answer answer = keyring().remove(_options.keyringTimeoutMs);
+        using Kind = KeyringAccess::Answer::Kind;
+        if (answer.kind != Kind::key && answer.kind != Kind::notFound && answer.kind != Kind::noService)
+            stayed << QStringLiteral("the keyring entry (%1)").arg(answer.error);
     }
+    sodium_memzero(_key.data(), _key.size());
+    _haveKey = false;
+    _keySource = KeySource::none;
     _opened = false;
     _setAside.clear();
+    if (!stayed.isEmpty()) {
+        logger().warning(QStringLiteral("Encrypted store: not deleted: %1").arg(stayed.join(QStringLiteral(", "))));
+        throw CorvaneError("Encrypted store could not be deleted");
+    }
 }
 
 // ---- InMemoryEncryptedStore

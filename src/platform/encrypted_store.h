@@ -18,17 +18,31 @@ public:
     // Stores value under key, replacing the previous value; throws when it could not be written. Does nothing
     // while the reset latch is engaged (platform/reset_latch.h).
     virtual void write(const QString& key, const QString& value) = 0;
-    // Removes every key (for the file store also the set-aside unreadable copies and the key file).
+    // Removes every key (for the file store also the set-aside unreadable copies, the key file, the temporary
+    // copies an interrupted write left and the keyring's entry of the key); throws when something stayed.
     virtual void deleteAll() = 0;
     // The next read takes the stored values from the disk again (another process may have written them).
     virtual void refresh() {}
 };
 
-// The store's key could not be had: it lives in the keyring, which did not answer (unreachable, locked, slow)
-// or holds no usable key. Nothing on disk was changed; a later read or write asks again.
-class EncryptedStoreKeyUnavailable : public CorvaneError {
+// The stored values cannot be had now; nothing on disk was changed and a later read or write tries again.
+class EncryptedStoreNotReadYet : public CorvaneError {
 public:
     using CorvaneError::CorvaneError;
+};
+
+// The store's key could not be had: it lives in the keyring, which did not give it (locked, waiting for a
+// prompt, absent, failing, or an entry that is no key).
+class EncryptedStoreKeyUnavailable : public EncryptedStoreNotReadYet {
+public:
+    using EncryptedStoreNotReadYet::EncryptedStoreNotReadYet;
+};
+
+// The store's file (or its key file) could not be read: the system reported an I/O error. The file is left where
+// it is, is never taken for one that is not a store, and nothing is written over it.
+class EncryptedStoreReadFailed : public EncryptedStoreNotReadYet {
+public:
+    using EncryptedStoreNotReadYet::EncryptedStoreNotReadYet;
 };
 
 // Where the store's key is kept unless a key file holds it: the system keyring (QtKeychain), or a stand-in.
@@ -36,10 +50,12 @@ class KeyringAccess {
 public:
     struct Answer {
         enum class Kind {
-            key,       // read: the entry is in text; write: the entry was stored
-            notFound,  // read: the keyring answered and holds no entry
-            failed,    // the keyring answered with an error or could not be reached
-            noAnswer,  // no answer within the time allowed (e.g. a prompt the user has not answered)
+            key,        // read: the entry is in text; write: the entry was stored; remove: it was removed
+            notFound,   // the keyring is unlocked and holds no entry (remove: there was nothing to remove)
+            locked,     // the collection that would hold the entry is locked, or its unlock prompt was dismissed
+            noService,  // no keyring on the session bus (or no session bus)
+            failed,     // the keyring answered with an error
+            noAnswer,   // no answer within the time allowed (e.g. a prompt the user has not answered)
         };
         Kind kind = Kind::noAnswer;
         QByteArray text;
@@ -48,15 +64,17 @@ public:
     virtual ~KeyringAccess() = default;
     virtual Answer read(int timeoutMs) = 0;
     virtual Answer write(const QByteArray& text, int timeoutMs) = 0;
+    virtual Answer remove(int timeoutMs) = 0;
 };
 
 // One file in the application-data folder holding all keys as a JSON object, sealed with
 // XChaCha20-Poly1305 and written atomically with mode 0600. Where its key lives follows from the files: a key
 // file (0600) beside the data file holds it; a data file without one was sealed with the keyring's key. A new
 // store keeps its key in the keyring when one answers, else in a key file. While the keyring does not give the
-// key of a store sealed with it, reads and writes throw EncryptedStoreKeyUnavailable and the files stay as they
-// are: no key file is made and nothing is set aside; each later read or write asks the keyring again. A keyring
-// that answers and holds no key for an existing store has lost it for good: the file is moved aside as below. A
+// key of a store sealed with it (locked, waiting for a prompt, absent, failing), reads and writes throw
+// EncryptedStoreKeyUnavailable and the files stay as they are: no key file is made and nothing is set aside; each
+// later read or write asks the keyring again. Only an unlocked keyring that holds no key for an existing store
+// has lost it for good: the file is moved aside as below. A
 // file that cannot be decrypted or parsed with the right key at hand, or that is no store file at all, is moved
 // aside ("<name>.unreadable-<time>", 0600), never deleted, and the store starts empty. Every file is written
 // through AtomicFile: a failed write leaves the previous file as it was and throws.

@@ -1,10 +1,13 @@
 #include "platform/preferences_store.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -12,6 +15,8 @@
 #include "platform/atomic_file.h"
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
+#include "platform/storage_report.h"
+#include "platform/write_leftovers.h"
 
 // ---- typed reads
 // Values are read through their text form, so a value read back from the INI file (where every value is
@@ -57,10 +62,19 @@ bool VariantPreferencesStore::writable(const QString& key) {
 
 // ---- QSettingsPreferencesStore
 
+QString QSettingsPreferencesStore::defaultFilePath() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halvetra"), QStringLiteral("CORVANE Engine"))
+        .fileName();
+}
+
+bool QSettingsPreferencesStore::isScratchName(const QString& name, const QString& target) {
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.render-[0-9a-z]{1,13}(-check)?(\\.lock)?$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() && m.captured(1) == target;
+}
+
 QSettingsPreferencesStore::QSettingsPreferencesStore() {
-    _path = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halvetra"),
-                      QStringLiteral("CORVANE Engine"))
-                .fileName();
+    _path = defaultFilePath();
     open();
 }
 
@@ -155,18 +169,28 @@ void QSettingsPreferencesStore::open() {
     // empty; one that cannot be read at all (no permission) is left alone and nothing is written over it.
     const QString path = _path;
     std::unique_ptr<QSettings> settings;
-    QFile file(path);
     bool setAside = false;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            _diskBlocked = true;
-            logger().warning(
-                QStringLiteral("Preferences file cannot be read (%1); left in place, nothing is written to it: %2")
-                    .arg(file.errorString(), path));
-        } else {
-            setAside = !isSettingsText(file.readAll());
-            file.close();
-        }
+    QByteArray bytes;
+    QString error;
+    switch (AtomicFile::readFile(path, &bytes, &error)) {
+    case AtomicFile::ReadResult::missing:
+        break;
+    case AtomicFile::ReadResult::noPermission:
+        _diskBlocked = true;
+        logger().warning(
+            QStringLiteral("Preferences file cannot be read (%1); left in place, nothing is written to it: %2").arg(error, path));
+        break;
+    case AtomicFile::ReadResult::ioError:
+        // Bytes that could not be read say nothing about the file: it is neither taken for a foreign file nor
+        // written over.
+        _diskBlocked = true;
+        logger().error(QStringLiteral("Preferences file could not be read (%1); left in place, nothing is written to "
+                                      "it: %2").arg(error, path));
+        storageReport().readFailed(StorageReport::File::settings);
+        break;
+    case AtomicFile::ReadResult::ok:
+        setAside = !isSettingsText(bytes);
+        break;
     }
     if (!setAside && !_diskBlocked) {
         settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -224,7 +248,20 @@ void QSettingsPreferencesStore::remove(const QString& key) {
 
 void QSettingsPreferencesStore::clear() {
     _values.clear();
-    if (_diskBlocked) return;
+    if (_diskBlocked) {
+        // Left alone while the run could not read it; a reset removes it (or says it could not).
+        if (QFile::remove(_path) || !QFileInfo::exists(_path)) {
+            _diskBlocked = false;
+            _clearFailed = false;
+        } else {
+            _clearFailed = true;
+            logger().warning(QStringLiteral("Preferences file could not be removed: %1").arg(_path));
+            return;
+        }
+    }
+    // What interrupted writes left beside the file goes too.
+    const QFileInfo info(_path);
+    if (removeWriteLeftovers({{info.absolutePath(), {info.fileName()}}}, QDateTime()) > 0) _clearFailed = true;
     scheduleFlush();
 }
 
@@ -254,6 +291,13 @@ std::optional<QByteArray> QSettingsPreferencesStore::render(QString* error) cons
                             QStringLiteral(".render-") + QString::number(QRandomGenerator::global()->generate64(), 36);
     const QString check = scratch + QStringLiteral("-check");
     {
+        // Made private before QSettings writes into it: its writer keeps the mode of the file it replaces.
+        const int fd = ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            *error = QStringLiteral("settings text not made");
+            return std::nullopt;
+        }
+        ::close(fd);
         QSettings out(scratch, QSettings::IniFormat);
         for (auto it = _values.constBegin(); it != _values.constEnd(); ++it) out.setValue(it.key(), it.value());
         out.sync();
@@ -263,7 +307,10 @@ std::optional<QByteArray> QSettingsPreferencesStore::render(QString* error) cons
             return std::nullopt;
         }
     }
-    if (_values.isEmpty() && !QFile::exists(scratch)) return QByteArray();  // nothing to write: an empty file
+    if (_values.isEmpty() && QFileInfo(scratch).size() == 0) {  // nothing to write: an empty file
+        removeRendered(scratch);
+        return QByteArray();
+    }
     if (!QFile::rename(scratch, check)) {
         *error = QStringLiteral("settings text not made");
         removeRendered(scratch);
@@ -297,12 +344,14 @@ void QSettingsPreferencesStore::sync() {
     QString error;
     QDir().mkpath(QFileInfo(_path).absolutePath());
     const std::optional<QByteArray> bytes = render(&error);
-    if (bytes && AtomicFile::writeFile(_path, *bytes, false, &error)) {
+    if (bytes && AtomicFile::writeFile(_path, *bytes, true, &error)) {
         _dirty = false;
+        storageReport().saveSucceeded(StorageReport::File::settings);
         return;
     }
     logger().warning(QStringLiteral("Preferences could not be written to %1 (%2); the file is left as it was")
                          .arg(_path, error));
+    storageReport().saveFailed(StorageReport::File::settings);
 }
 
 // ---- process-wide instance

@@ -33,6 +33,8 @@ public:
     virtual void clear() = 0;
     // Writes pending changes to disk now.
     virtual void sync() = 0;
+    // True when everything written so far is on disk (false after a write that failed, until one succeeds).
+    virtual bool isSynced() const { return true; }
 };
 
 // Typed reads over a map of variants, shared by both stores.
@@ -65,9 +67,11 @@ private:
 // that is not a settings file (not text, or a line, taken as Qt's INI reader joins lines, that is neither a
 // [section], a key=value, a ';' or '#' comment nor empty) is moved aside ("<name>.unreadable-<time>", 0600; a
 // symbolic link is moved as the link, its target left as it was) before anything is written, and the store
-// starts empty. A file that cannot be read (no permission) is left in place; the store then keeps its values in
-// memory only. Every write goes through AtomicFile: a failed write leaves the file as it was and the store
-// dirty (isSynced() false), and is logged.
+// starts empty. A file that cannot be read (no permission, or an I/O error: nothing can then be said about its
+// content) is left in place; the store then keeps its values in memory only, and an I/O error is reported
+// (platform/storage_report.h). The file is private (0600). Every write goes through AtomicFile: a failed write
+// leaves the file as it was and the store dirty (isSynced() false), and is logged and reported until a write
+// succeeds.
 class QSettingsPreferencesStore : public VariantPreferencesStore {
 public:
     QSettingsPreferencesStore();
@@ -79,8 +83,14 @@ public:
     void sync() override;
 
     QString fileName() const;
-    // True once a write reached the disk without error (false while a write is pending).
-    bool isSynced() const { return !_dirty; }
+    // True once a write reached the disk without error (false while a write is pending, and after clear()
+    // could not remove a file that was left alone).
+    bool isSynced() const override { return !_dirty && !_clearFailed; }
+    // The default settings file's path.
+    static QString defaultFilePath();
+    // Whether name is one of the scratch files a write of the settings file target makes (and a killed run
+    // leaves): ".<target>.render-<random>", its "-check" and their ".lock".
+    static bool isScratchName(const QString& name, const QString& target);
     // True when the file is left alone (it could be neither read nor moved aside).
     bool diskBlocked() const { return _diskBlocked; }
     // Whether bytes are a settings file (UTF-8 text, an optional byte-order mark, of sections, keys, comments
@@ -101,6 +111,7 @@ private:
     const Scheduler* _flushScheduler = nullptr;
     bool _dirty = false;
     bool _diskBlocked = false;
+    bool _clearFailed = false;
 };
 
 // Memory only; for tests and for the case where no settings file can be used.

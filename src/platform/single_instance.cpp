@@ -1,6 +1,13 @@
 #include "platform/single_instance.h"
 
+#include <signal.h>
+
+#include <cerrno>
+#include <limits>
+
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -16,6 +23,22 @@ const QByteArray activateAnswer = QByteArrayLiteral("ok\n");
 // A request longer than this is not ours; the connection is dropped.
 constexpr qint64 maxRequest = 64;
 constexpr int retryMillis = 50;
+// How long a lock file must stay without a live holder before it is taken for stale: a starting copy writes its
+// line right after making the file.
+constexpr qint64 unusableMillis = 200;
+
+// A lock file that names no live process: empty or unreadable as a lock (a power cut right after it was made),
+// or holding the id of a process that is gone. QLockFile takes over only the last kind.
+bool noLiveHolder(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;  // gone meanwhile, or not ours to judge
+    const QByteArray firstLine = file.readLine(64).trimmed();
+    if (firstLine.isEmpty()) return true;
+    bool ok = false;
+    const qint64 pid = firstLine.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return true;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
 }  // namespace
 
 SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds answerTime, QObject* parent)
@@ -59,6 +82,7 @@ std::optional<SingleInstance::Claim> SingleInstance::claimIn(const QString& fold
     // Never stale by age: a copy may run for weeks. A lock whose process is gone is still taken over.
     _lock->setStaleLockTime(0);
     const QDeadlineTimer deadline(_answerTime);
+    QElapsedTimer unusable;
     for (;;) {
         if (_lock->tryLock(0)) {
             listen();
@@ -68,6 +92,17 @@ std::optional<SingleInstance::Claim> SingleInstance::claimIn(const QString& fold
             logger().warning(QStringLiteral("Single instance: no lock file at %1").arg(lockPath()));
             _lock.reset();
             return std::nullopt;
+        }
+        // A lock without a live holder, seen so for a moment, is stale: taken over like a dead copy's.
+        if (!noLiveHolder(lockPath())) {
+            unusable.invalidate();
+        } else if (!unusable.isValid()) {
+            unusable.start();
+        } else if (unusable.elapsed() >= unusableMillis) {
+            logger().warning(QStringLiteral("Single instance: lock file %1 names no live process; taken over").arg(lockPath()));
+            if (!_lock->removeStaleLockFile()) QFile::remove(lockPath());
+            unusable.invalidate();
+            continue;
         }
         // Held by a live copy: it may be between taking the lock and listening, so ask until the time is up.
         if (askRunningCopy(std::chrono::milliseconds(deadline.remainingTime()))) return Claim::handedOver;

@@ -2,7 +2,8 @@
 // One running copy per user. The first start holds a lock file in the user's runtime folder and answers on a
 // local socket beside it; a later start asks that copy to come to the front and ends before it touches any
 // store. A lock left by a copy that died (kill -9, a crash) is taken over: QLockFile sees that its process is
-// gone, and the socket file it left is removed only once the lock is ours. A runtime folder that cannot take the
+// gone, and the socket file it left is removed only once the lock is ours. So is, in every folder of the list, a
+// lock file that stays empty or names no live process for a moment (a power cut right after it was made). A runtime folder that cannot take the
 // lock (missing, read-only) is no reason to run twice: the lock is then taken in the next folder of the list, one
 // the application owns (its configuration folder, then its data folder).
 #include <chrono>

@@ -7,6 +7,9 @@
 #include <QString>
 
 struct MessageBar {
+    // A duration for a bar that stays until it is dismissed or replaced.
+    static constexpr int untilDismissed = -1;
+
     QString text;
     int durationS = 5;
     // Optional button: shown when actionLabel is not empty; onAction runs when it is pressed.

@@ -104,6 +104,11 @@ void UIFeedbackService::showSnackBarDiagnosticFailed(MessageBarHost* place, cons
     showSnackBar(place, textsOf(place).snackBarDiagnosticFailed(), env, diagnosticDurationS);
 }
 
+void UIFeedbackService::showSnackBarDiagnosticStopped(MessageBarHost* place, const FeedbackEnvironment& env) {
+    if (!place) return;
+    showSnackBar(place, textsOf(place).snackBarDiagnosticStopped(), env, diagnosticDurationS);
+}
+
 void UIFeedbackService::hideCurrentSnackBar(MessageBarHost* place) {
     if (place) place->hideCurrentMessageBar();
 }

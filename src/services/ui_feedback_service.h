@@ -40,6 +40,8 @@ public:
     static void showSnackBarDiagnosticSaved(MessageBarHost* place, const FeedbackEnvironment& env);
     // The log download did not store its file; shown as long as the success message.
     static void showSnackBarDiagnosticFailed(MessageBarHost* place, const FeedbackEnvironment& env);
+    // The device stopped answering in the middle of a log download.
+    static void showSnackBarDiagnosticStopped(MessageBarHost* place, const FeedbackEnvironment& env);
     static void hideCurrentSnackBar(MessageBarHost* place);
 
 private:

@@ -20,10 +20,10 @@ bool LogDownloadWatch::progress(int percent) {
     return true;
 }
 
-void LogDownloadWatch::failed() {
+void LogDownloadWatch::failed(Failure why) {
     _stall.cancel();
     _holders.loading.update(false);
-    if (_reportFailure) _reportFailure();
+    if (_reportFailure) _reportFailure(why);
 }
 
 void LogDownloadWatch::_restartStallTimer() {
@@ -31,6 +31,6 @@ void LogDownloadWatch::_restartStallTimer() {
     _stall = scheduler().singleShot(_logStallTime, &_timerContext, [this] {
         logger().warning(QStringLiteral("Diagnostic log download stalled; ended"));
         if (auto d = _device.lock()) d->endDiagnosticDownload();
-        failed();
+        failed(Failure::device);
     });
 }

@@ -36,8 +36,12 @@ QorControlViewModel::QorControlViewModel(Dependencies deps)
       _actions(_selection, _log),
       _events(_selection, _check, _log, _holders, _deps.published) {
     _manager.addListener(&_events);
-    _log.setFailureReporter(
-        [this] { UIFeedbackService::showSnackBarDiagnosticFailed(_check.homeContext(), _check.feedback()); });
+    _log.setFailureReporter([this](LogDownloadWatch::Failure why) {
+        if (why == LogDownloadWatch::Failure::device)
+            UIFeedbackService::showSnackBarDiagnosticStopped(_check.homeContext(), _check.feedback());
+        else
+            UIFeedbackService::showSnackBarDiagnosticFailed(_check.homeContext(), _check.feedback());
+    });
 }
 
 QorControlViewModel::~QorControlViewModel() { _manager.removeListener(&_events); }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -97,6 +98,34 @@ TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlockAStart) {
     QSignalSpy activations(&restarted, &SingleInstance::activationRequested);
     EXPECT_EQ(claimFromAnotherStart(dir.path()), Claim::handedOver);
     EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() == 1; }, 5000));
+}
+
+// A lock file that names no live process, whatever left it: empty (a power cut right after it was made), not a
+// lock at all, or a pid nothing runs under. It is stale in every folder of the list, the fallback folders too.
+TEST(SingleInstance, ALockFileWithNoLiveHolderInAnyFolderLetsTheNextStartRun) {
+    const QByteArray contents[] = {QByteArray(), QByteArray("\n\n"), QByteArray("not a pid\nname\nhost\n"),
+                                   QByteArray::number(deadPid()) + "\ncorvane-engine\nhost\n"};
+    for (int folderIndex = 0; folderIndex < 3; ++folderIndex)
+        for (const QByteArray& content : contents) {
+            SCOPED_TRACE(std::to_string(folderIndex) + ": " + content.toStdString());
+            QTemporaryDir dir;
+            QStringList folders{dir.filePath("runtime"), dir.filePath("config"), dir.filePath("data")};
+            // The folders before the one under test cannot take a lock: they lie under a plain file.
+            QDir().mkpath(folders[folderIndex]);
+            QFile plain(dir.filePath("plain"));
+            ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+            plain.close();
+            for (int i = 0; i < folderIndex; ++i) folders[i] = dir.filePath(QStringLiteral("plain/%1").arg(i));
+            const QString lock = folders[folderIndex] + QStringLiteral("/corvane-engine.lock");
+            {
+                QFile f(lock);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(content);
+            }
+            SingleInstance next(folders, 1500ms);
+            ASSERT_EQ(next.claim(), Claim::first);
+            EXPECT_EQ(next.lockPath(), lock);
+        }
 }
 
 TEST(SingleInstance, ALiveHolderThatDoesNotAnswerKeepsALaterStartOut) {

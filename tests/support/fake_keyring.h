@@ -1,6 +1,7 @@
 #pragma once
-// A keyring for SodiumEncryptedStore that holds at most one entry and can be made unreachable or silent (no
-// answer, as with an unlock prompt nobody answers). Header only, so the platform tests can use it too.
+// A keyring for SodiumEncryptedStore that holds at most one entry and can be made unreachable, silent (no
+// answer, as with an unlock prompt nobody answers), locked or absent from the bus. Header only, so the platform
+// tests can use it too.
 #include <optional>
 
 #include <QByteArray>
@@ -9,24 +10,43 @@
 
 class FakeKeyring : public KeyringAccess {
 public:
-    enum class State { answers, unreachable, silent };
+    enum class State { answers, unreachable, silent, locked, noService };
     State state = State::answers;
     std::optional<QByteArray> entry;
     int reads = 0;
     int writes = 0;
+    int removes = 0;
+
+    // The answer of a keyring that is not in the answering state, if it is not.
+    std::optional<Answer> notAnswering() const {
+        switch (state) {
+        case State::answers: return std::nullopt;
+        case State::unreachable: return Answer{Answer::Kind::failed, {}, QStringLiteral("no session bus")};
+        case State::silent: return Answer{Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
+        case State::locked: return Answer{Answer::Kind::locked, {}, QStringLiteral("collection locked")};
+        case State::noService: return Answer{Answer::Kind::noService, {}, QStringLiteral("no Secret Service")};
+        }
+        return std::nullopt;
+    }
+
+    Answer remove(int) override {
+        ++removes;
+        if (auto a = notAnswering()) return *a;
+        if (!entry) return {Answer::Kind::notFound, {}, {}};
+        entry.reset();
+        return {Answer::Kind::key, {}, {}};
+    }
 
     Answer read(int) override {
         ++reads;
-        if (state == State::unreachable) return {Answer::Kind::failed, {}, QStringLiteral("no session bus")};
-        if (state == State::silent) return {Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
+        if (auto a = notAnswering()) return *a;
         if (!entry) return {Answer::Kind::notFound, {}, {}};
         return {Answer::Kind::key, *entry, {}};
     }
 
     Answer write(const QByteArray& text, int) override {
         ++writes;
-        if (state == State::unreachable) return {Answer::Kind::failed, {}, QStringLiteral("no session bus")};
-        if (state == State::silent) return {Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
+        if (auto a = notAnswering()) return *a;
         entry = text;
         return {Answer::Kind::key, {}, {}};
     }

@@ -5,19 +5,60 @@
 // (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write fails with EFBIG as it would with ENOSPC) held only while
 // the code under test runs (whileFull), and read-only is the folder's mode. Header-only, so every layer's tests
 // can use it.
+//
+// The faults of the user-action tables (every action that stores something x these faults) are named by Fault,
+// and the makers below give each one as the system gives it: a file-size limit whose SIGXFSZ the process itself
+// must ignore (whileFileSizeLimited), an I/O error on every read (failReads), a process killed in the
+// middle of a write (killedMidWrite), a SIGTERM (sigterm).
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <utility>
+
+#include "platform/atomic_file.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+// The faults the user-action tables put every storing action through.
+enum class Fault {
+    none,
+    fullAtFirstWrite,   // the disk is full before the action
+    fullAtLaterWrite,   // a first write lands, the disk is full for the next
+    readOnlyFolder,     // the action's folder is read-only
+    fileSizeLimit,      // ulimit -f: a write past it raises SIGXFSZ, which the application must ignore
+    ioErrorOnRead,      // the file the action starts from cannot be read (EIO)
+    killedMidWrite,     // the process is killed (SIGKILL) in the middle of writing
+    sigtermMidAction,   // SIGTERM arrives while the action's write is still due
+    keyringLocked,      // the keyring's collection is locked
+    keyringNoEntry,     // the keyring is unlocked and holds no entry of the list's key
+    keyringNoService,   // no keyring on the session bus
+};
+
+inline const char* faultName(Fault f) {
+    switch (f) {
+    case Fault::none: return "none";
+    case Fault::fullAtFirstWrite: return "fullAtFirstWrite";
+    case Fault::fullAtLaterWrite: return "fullAtLaterWrite";
+    case Fault::readOnlyFolder: return "readOnlyFolder";
+    case Fault::fileSizeLimit: return "fileSizeLimit";
+    case Fault::ioErrorOnRead: return "ioErrorOnRead";
+    case Fault::killedMidWrite: return "killedMidWrite";
+    case Fault::sigtermMidAction: return "sigtermMidAction";
+    case Fault::keyringLocked: return "keyringLocked";
+    case Fault::keyringNoEntry: return "keyringNoEntry";
+    case Fault::keyringNoService: return "keyringNoService";
+    }
+    return "?";
+}
 
 class SmallFilesystem {
 public:
@@ -102,6 +143,48 @@ public:
             void (*previousHandler)(int) = SIG_DFL;
         } limit(_tmpfs ? -1 : _limit);
         return std::forward<Fn>(fn)();
+    }
+
+    // Runs fn under a file-size limit of bytes with SIGXFSZ left as the process has it: a process that does not
+    // ignore the signal is killed by the first write past the limit, as the application would be.
+    template <class Fn>
+    static auto whileFileSizeLimited(qint64 bytes, Fn&& fn) {
+        struct Limit {
+            explicit Limit(qint64 b) {
+                ::getrlimit(RLIMIT_FSIZE, &saved);
+                rlimit limit = saved;
+                limit.rlim_cur = static_cast<rlim_t>(b);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ~Limit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
+            rlimit saved{};
+        } limit(bytes);
+        return std::forward<Fn>(fn)();
+    }
+
+    // Every file read through the application's reader fails with EIO (a damaged disk) until healReads().
+    static void failReads() { AtomicFile::failReadsForTests(-1); }
+    static void healReads() { AtomicFile::failReadsForTests(0); }
+
+    // Runs write in a child process that is killed with SIGKILL by its first write past limit bytes (a file
+    // being written, cut off in the middle). True when the child died so; the parent's files are as the kill left
+    // them.
+    static bool killedMidWrite(const std::function<void()>& write, qint64 limit = 64) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            struct sigaction kill9 {};
+            kill9.sa_handler = [](int) { ::raise(SIGKILL); };
+            ::sigaction(SIGXFSZ, &kill9, nullptr);
+            rlimit r{};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = static_cast<rlim_t>(limit);
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            write();
+            ::_exit(0);  // the write never went past the limit
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
     // The names in the folder (the test's files and anything a writer left behind).

@@ -6,12 +6,15 @@
 
 #include "view_model/view_model_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/clean_exit.h"
 #include "services/device_objects.h"
 #include "support/small_filesystem.h"
 
 namespace {
 const QString kA = QStringLiteral("UUID-A");
 const QString kFailed = QStringLiteral("The log could not be saved. Check the folder and the free space, then try again.");
+const QString kStopped =
+    QStringLiteral("The log download stopped: the transmitter did not answer. Check the connection, then try again.");
 
 struct Blocks {
     std::vector<std::pair<int, QByteArray>> replies;  // progress and data of the next replies; none: silence
@@ -78,7 +81,7 @@ TEST_F(DiagnosticLogTest, AStallLiftsTheOverlayTenSecondsAfterTheLastBlockAndALa
     advance(100);
     EXPECT_FALSE(holders.loading.value());
     ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].text, kFailed);
+    EXPECT_EQ(host.shown[0].text, kStopped);  // the device, not the disk
 
     const int asked = dev->count(0x5A);
     std::vector<uint8_t> late{0, 80, 'x'};
@@ -132,6 +135,43 @@ TEST_F(DiagnosticLogTest, AFolderThatCannotTakeTheLogOrAFullDiskEndWithTheFailur
         }
         advance(LogDownloadWatch::defaultLogStallTime.count() + 100);  // no later stall message
         EXPECT_EQ(host.shown.size(), 1u);
+    }
+}
+
+// The rest of the faults every storing action is put through: a file-size limit (the process lives on and says
+// so), and a process killed in the middle of the download (the earlier log intact; what the kill left has the
+// mode of the file it was to replace).
+TEST_F(DiagnosticLogTest, AFileSizeLimitOrAKillMidWriteLeaveTheEarlierLogAsItWas) {
+    CleanExit asMainHasIt([] {});
+    for (Fault fault : {Fault::fileSizeLimit, Fault::killedMidWrite}) {
+        SCOPED_TRACE(faultName(fault));
+        QTemporaryDir folder;
+        const QString target = folder.filePath("vrm40_log.txt");
+        ASSERT_TRUE(AtomicFile::writeFile(target, "an earlier log"));
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        host.shown.clear();
+        holders.loading.update(true);
+        blocks = {};
+        for (int i = 0; i < 100; ++i) blocks.replies.push_back({i + 1, QByteArray(50, 'L')});  // 5000 bytes
+        const auto download = [&] {
+            vm->actions().getDiagnosticInfoRequest(target);
+            for (int i = 0; i < 400; ++i) advance(2);
+        };
+        if (fault == Fault::fileSizeLimit) {
+            SmallFilesystem::whileFileSizeLimited(1000, download);
+            EXPECT_FALSE(holders.loading.value());
+            ASSERT_EQ(host.shown.size(), 1u);
+            EXPECT_EQ(host.shown[0].text, kFailed);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vrm40_log.txt"});
+        } else {
+            EXPECT_TRUE(SmallFilesystem::killedMidWrite(download, 1000));
+            const QStringList left = QDir(folder.path()).entryList({".vrm40_log.txt.new-*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_EQ(QFileInfo(folder.filePath(left[0])).permissions(), QFileInfo(target).permissions());
+        }
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("an earlier log"));
     }
 }
 

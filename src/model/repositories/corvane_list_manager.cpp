@@ -11,6 +11,7 @@
 #include "platform/encrypted_store.h"
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
+#include "platform/storage_report.h"
 
 const QString CorvaneListManager::listKey = QStringLiteral("list");
 const QString CorvaneListManager::unreadableKey = QStringLiteral("list.unreadable");
@@ -150,9 +151,9 @@ bool CorvaneListManager::takeInStoredList() {
     QString text;
     try {
         text = storage().read(listKey).value_or(QString());
-    } catch (const EncryptedStoreKeyUnavailable&) {
-        logger().info(QStringLiteral("Registry: not saved yet, the stored list's key is not at hand; the list is "
-                                     "kept in memory"));
+    } catch (const EncryptedStoreNotReadYet& e) {
+        logger().info(QStringLiteral("Registry: not saved yet, the stored list cannot be read now (%1); the list is "
+                                     "kept in memory").arg(QString::fromUtf8(e.what())));
         return false;
     } catch (const std::exception& e) {
         _unread = Unread::unknown;
@@ -169,8 +170,9 @@ bool CorvaneListManager::takeInOtherCopysList() {
     QString text;
     try {
         text = storage().read(listKey).value_or(QString());
-    } catch (const EncryptedStoreKeyUnavailable&) {
-        logger().info(QStringLiteral("Registry: not saved yet, the stored list's key is not at hand"));
+    } catch (const EncryptedStoreNotReadYet& e) {
+        logger().info(QStringLiteral("Registry: not saved yet, the stored list cannot be read now (%1)")
+                          .arg(QString::fromUtf8(e.what())));
         return false;
     } catch (const std::exception& e) {
         // What cannot be read now is kept aside before the write replaces it.
@@ -224,6 +226,7 @@ void CorvaneListManager::writeList(QString text) {
         // Another copy may have saved devices this one does not know: they are kept.
         if (!takeInOtherCopysList()) {
             _savePending = true;
+            storageReport().saveHeldForKeyring(StorageReport::File::deviceList);
             return;
         }
         text = encodeList();
@@ -231,16 +234,27 @@ void CorvaneListManager::writeList(QString text) {
         if (!takeInStoredList()) {
             // Still due: the keyring may answer later, and the clean exit or the next change asks it again.
             _savePending = true;
+            storageReport().saveHeldForKeyring(StorageReport::File::deviceList);
             return;
         }
         text = encodeList();
     }
     if (!keepUnreadableAside()) {
         logger().error(QStringLiteral("Registry: not saved, the stored list would be lost"));
+        _savePending = true;
+        storageReport().saveFailed(StorageReport::File::deviceList);
         return;
     }
     storage().write(listKey, text);
     _storedText = text;
+    storageReport().saveSucceeded(StorageReport::File::deviceList);
+}
+
+void CorvaneListManager::saveFailed(const std::exception& e) {
+    // Still due, so the next change or the clean exit tries again; the user is told until a save succeeds.
+    _savePending = true;
+    logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
+    storageReport().saveFailed(StorageReport::File::deviceList);
 }
 
 void CorvaneListManager::save() {
@@ -250,7 +264,7 @@ void CorvaneListManager::save() {
     try {
         writeList(encodeList());
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
+        saveFailed(e);
     }
 }
 
@@ -289,7 +303,7 @@ void CorvaneListManager::flushPendingSave() {
         if (_storedText && *_storedText == text) return;  // nothing a restart would see differently
         writeList(text);
     } catch (const std::exception& e) {
-        logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
+        saveFailed(e);
     }
 }
 
@@ -303,7 +317,8 @@ void CorvaneListManager::load() {
     QString text;
     try {
         text = storage().read(listKey).value_or(QString());
-    } catch (const EncryptedStoreKeyUnavailable& e) {
+    } catch (const EncryptedStoreNotReadYet& e) {
+        // Its key is not at hand or the disk failed the read: the stored list is read again before each save.
         _unread = Unread::keyMissing;
         logger().warning(QStringLiteral("Registry: stored list not read yet: %1").arg(QString::fromUtf8(e.what())));
         return;
@@ -335,7 +350,7 @@ void CorvaneListManager::load() {
     }
 }
 
-void CorvaneListManager::clear() {
+bool CorvaneListManager::clear() {
     try {
         _savePending = false;
         _saveTimer.cancel();
@@ -343,8 +358,10 @@ void CorvaneListManager::clear() {
         _unread = Unread::none;
         _unreadText.clear();
         _storedText.reset();
+        return true;
     } catch (const std::exception& e) {
         logger().error(QStringLiteral("Registry: clear failed: %1").arg(QString::fromUtf8(e.what())));
+        return false;
     }
 }
 

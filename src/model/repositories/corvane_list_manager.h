@@ -3,6 +3,7 @@
 // they became known, kept in memory as the store of record and stored encrypted under the key "list" as a
 // JSON array of records. Uuids are compared without regard to case; the empty uuid in get() means the
 // selected device.
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -40,8 +41,9 @@ public:
     // name is taken from model. Nothing is saved.
     void registerModel(const CorvaneModelPtr& model, bool replace = false);
 
-    // Writes the list as it stands now; a failure is logged, the records in memory stay. Nothing is written
-    // while the reset latch is engaged.
+    // Writes the list as it stands now; a failure is logged and reported (platform/storage_report.h) until a
+    // save succeeds, the records in memory stay and the save stays due. Nothing is written while the reset latch
+    // is engaged.
     void save();
     // Every change that a restart must see asks for a write; a burst of changes gives one write, saveDelay
     // after the last of them (at most saveDelayMax after the first), and only when the stored text would
@@ -63,8 +65,9 @@ public:
     // neither copy drops the other's devices.
     void setSharedWithOtherCopies(bool shared) { _sharedWithOtherCopies = shared; }
     bool sharedWithOtherCopies() const { return _sharedWithOtherCopies; }
-    // Deletes every key of the encrypted store; the records in memory stay.
-    void clear();
+    // Deletes every key of the encrypted store; the records in memory stay. False (logged) when something of
+    // the stored list stayed.
+    bool clear();
     // Registers devices paired natively over Bluetooth; there is no native side on this platform.
     void registerFromNativePairingInfAndConnect();
 
@@ -81,6 +84,7 @@ private:
     void mergeStoredText(const QString& text, const char* when);
     QString encodeList() const;
     void writeList(QString text);
+    void saveFailed(const std::exception& e);
     void armSaveTimer(Millis delay);
     void pendingSaveDue();
 

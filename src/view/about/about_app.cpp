@@ -13,6 +13,10 @@
 #include "platform/logger.h"
 #include "platform/reset_latch.h"
 #include "state/global_state_manager.h"
+#include "platform/preferences_store.h"
+#include "platform/write_leftovers.h"
+#include "repositories/base_preferences_repository.h"
+#include "services/mic_test/wav_file_manager.h"
 #include "state/preferences_service.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
@@ -299,15 +303,35 @@ void AboutApp::finishReset() {
     // From here on only the clearing below reaches the stores: a registry save still due (a device that
     // authenticates meanwhile) or the window size would otherwise write data back before the end.
     engageResetLatch();
-    Scheduler::runGuarded([] { PreferencesService::clearAll(); }, "clearing the preferences");
-    Scheduler::runGuarded([&registry = _services.registry] { registry.clear(); }, "clearing the device list");
-    logger().info(QStringLiteral("Application reset: preferences and device list cleared"));
+    // Each step is checked: the end notice says "complete" only when every one of them succeeded.
+    bool preferencesCleared = false;
+    Scheduler::runGuarded(
+        [&] {
+            PreferencesService::clearAll();
+            const PreferencesStore* store = BasePreferencesRepository::sharedStore();
+            preferencesCleared = store && store->isSynced();
+        },
+        "clearing the preferences");
+    bool listCleared = false;
+    Scheduler::runGuarded([&, &registry = _services.registry] { listCleared = registry.clear(); }, "clearing the device list");
+    // What interrupted writes left in the application's folders (complete copies of the list among them).
+    const int leftovers = removeWriteLeftovers(
+        applicationWritePlaces(AppInfo::documentsFolder(), WavFileManager::fileName), QDateTime());
+    const bool complete = preferencesCleared && listCleared && leftovers == 0;
+    if (complete)
+        logger().info(QStringLiteral("Application reset: preferences and device list cleared"));
+    else
+        logger().error(QStringLiteral("Application reset not complete: preferences %1, device list %2, %3 leftovers stayed")
+                           .arg(QLatin1String(preferencesCleared ? "cleared" : "not cleared"),
+                                QLatin1String(listCleared ? "cleared" : "not cleared"))
+                           .arg(leftovers));
+    const int code = complete ? 0 : 1;
     auto* nav = Navigator::of(this);
     if (!nav || !isVisible()) {
-        exiter()(0);
+        exiter()(code);
         return;
     }
-    nav->showDialog([] { return new EndAppDialog; }, [](const QVariant&) { exiter()(0); });
+    nav->showDialog([complete] { return new EndAppDialog(complete); }, [code](const QVariant&) { exiter()(code); });
 }
 
 // ---- AboutAppScreen

@@ -49,10 +49,11 @@ InitAppDialog::InitAppDialog(QWidget* parent)
     connect(_cancel, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(false)); });
 }
 
-EndAppDialog::EndAppDialog(QWidget* parent)
+EndAppDialog::EndAppDialog(bool complete, QWidget* parent)
     : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), MyTextStyles::displayPhoneEditLabel(), false),
-               message(AppLocalizations::of().aboutEndAppMessage(), QMargins(30, 20, 30, 20)), makeOkButton(), nullptr,
-               parent) {
+               message(complete ? AppLocalizations::of().aboutEndAppMessage() : AppLocalizations::of().aboutEndAppFailedMessage(),
+                       QMargins(30, 20, 30, 20)),
+               makeOkButton(), nullptr, parent) {
     setObjectName(QStringLiteral("EndAppDialog"));
     _ok = static_cast<ElevatedButton*>(leftElement());
     connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(false)); });

@@ -1,6 +1,6 @@
 #pragma once
 // The two dialogs of "Init App": the confirmation (OK closes with true, Cancel with false) and the notice that
-// the application will now end (OK closes with false).
+// the application will now end (OK closes with false), which says whether the reset was complete.
 #include "view/dialogs/my_dialog.h"
 
 class ElevatedButton;
@@ -20,7 +20,8 @@ private:
 class EndAppDialog : public MyDialog {
     Q_OBJECT
 public:
-    explicit EndAppDialog(QWidget* parent = nullptr);
+    // complete: every step of the reset succeeded; otherwise the notice says it could not be completed.
+    explicit EndAppDialog(bool complete = true, QWidget* parent = nullptr);
     ElevatedButton* okButton() const { return _ok; }
 
 private:

@@ -83,7 +83,8 @@ void MessageBarHostWidget::showMessageBar(const MessageBar& bar) {
 void MessageBarHostWidget::handBarTo(MessageBarHostWidget* to) {
     if (!to || to == this || !_bar) return;
     const MessageBar message = _message;
-    const Millis left = std::max(Millis(0), _endsAt - scheduler().now());
+    const Millis left = message.durationS == MessageBar::untilDismissed ? Millis(-1)
+                                                                         : std::max(Millis(0), _endsAt - scheduler().now());
     hideOwn();
     to->present(message, left);
 }
@@ -142,6 +143,7 @@ void MessageBarHostWidget::present(const MessageBar& bar, Millis duration) {
     place();
     w->show();
     _message = bar;
+    if (duration < Millis(0)) return;  // until dismissed or replaced
     _endsAt = scheduler().now() + duration;
     QPointer<QWidget> shown = w;
     _timer = scheduler().singleShot(duration, this, [this, shown] {

@@ -43,6 +43,8 @@ public:
     // The launch icon of a button that opens something outside the application; null otherwise.
     IconGlyph* actionIcon() const { return _icon; }
     QWidget* barWidget() const { return _bar; }
+    // The bar showing, as it was asked for (empty text when none shows).
+    const MessageBar& currentBar() const { return _message; }
     int shownCount() const { return _shown; }
 
 protected:
@@ -50,7 +52,9 @@ protected:
 
 private:
     void place();
-    void present(const MessageBar& bar) { present(bar, Millis(std::max(0, bar.durationS) * 1000)); }
+    void present(const MessageBar& bar) {
+        present(bar, bar.durationS == MessageBar::untilDismissed ? Millis(-1) : Millis(std::max(0, bar.durationS) * 1000));
+    }
     void present(const MessageBar& bar, Millis duration);
     void hideOwn();
 

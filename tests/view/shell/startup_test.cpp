@@ -98,6 +98,7 @@ int signalDuringTheKeyringWait() {
             return {Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
         }
         Answer write(const QByteArray&, int) override { return {Answer::Kind::noAnswer, {}, {}}; }
+        Answer remove(int) override { return {Answer::Kind::noAnswer, {}, {}}; }
     };
     SodiumEncryptedStore::Options options;
     options.folder = dir.path();
