@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "view/navigation/navigator.h"
+#include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
@@ -130,6 +131,9 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const int minHeight = static_cast<int>(std::ceil(SizeExtension::wMax(32)));
+    // A caption wider than its half of the bar (a narrow window) goes on two lines.
+    for (QWidget* element : {_left, _right})
+        if (auto* b = qobject_cast<ElevatedButton*>(element)) b->setWrapsText(true);
     _leftCell = padded(_left, _paddings.leftCell, _bar, minHeight);
     _rightCell = padded(_right, _paddings.rightCell, _bar, minHeight);
     row->addWidget(_leftCell, 1);
@@ -138,11 +142,11 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
 }
 
 QSize MyDialog::sizeHint() const {
-    // The toolkit's dialog: at least 280 wide, kept 40 from the window's sides.
+    // The toolkit's dialog: kept 40 from the window's sides, and at least 280 wide where the window has room.
     QSize s = QWidget::sizeHint();
     int maxWidth = 560;
-    if (const QWidget* w = window(); w && w != this) maxWidth = std::max(280, w->width() - 80);
-    s.setWidth(std::clamp(s.width(), 280, maxWidth));
+    if (const QWidget* w = window(); w && w != this) maxWidth = std::max(0, w->width() - 2 * sideMargin);
+    s.setWidth(std::clamp(s.width(), std::min(280, maxWidth), maxWidth));
     s.setHeight(std::max(s.height(), heightForWidth(s.width())));
     return s;
 }
@@ -177,6 +181,17 @@ void MyDialog::close(QWidget* inside, const QVariant& result) {
     // Only the dialog's own route, and only while it is the top one.
     if (nav && nav->currentRoute() == route) nav->pop(result);
 }
+
+UpToWidth::UpToWidth(int width, QWidget* parent) : QWidget(parent), _width(width) {
+    setMaximumWidth(width);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+}
+
+QSize UpToWidth::sizeHint() const { return {_width, hasHeightForWidth() ? heightForWidth(_width) : QWidget::sizeHint().height()}; }
+
+QSize UpToWidth::minimumSizeHint() const { return {0, QWidget::minimumSizeHint().height()}; }
 
 QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap) {
     auto* l = new QLabel;
