@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -65,8 +66,25 @@ FirmwareUpdateContainer::FirmwareUpdateContainer(QWidget* content, QWidget* left
 }
 
 QSize FirmwareUpdateContainer::sizeHint() const {
-    const int cardHeight = px(SizeExtension::wMax(_height)) + px(SizeExtension::wMax(80));
-    return {px(SizeExtension::wMax(540) + 2 * kSide), px(kTop) + cardHeight + px(kSide)};
+    const int w = px(SizeExtension::wMax(540) + 2 * kSide);
+    return {w, heightForWidth(width() > 0 ? width() : w)};
+}
+
+int FirmwareUpdateContainer::heightForWidth(int width) const {
+    const int cardHeight = upperHeightFor(cardWidthFor(width)) + px(SizeExtension::wMax(80));
+    return px(kTop) + cardHeight + px(kSide);
+}
+
+double FirmwareUpdateContainer::cardWidthFor(int width) const {
+    const double available = std::max(0.0, width - 2 * kSide);
+    return look().isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
+}
+
+int FirmwareUpdateContainer::upperHeightFor(double cardWidth) const {
+    const int design = px(SizeExtension::wMax(_height));
+    QLayout* l = _upper->layout();
+    if (!l || !l->hasHeightForWidth()) return design;
+    return std::max(design, l->totalHeightForWidth(px(cardWidth)));
 }
 
 QSize FirmwareUpdateContainer::minimumSizeHint() const {
@@ -77,9 +95,8 @@ QSize FirmwareUpdateContainer::minimumSizeHint() const {
 void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
 
 void FirmwareUpdateContainer::place() {
-    const double available = std::max(0.0, width() - 2 * kSide);
-    const double cardWidth = look().isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
-    const int upperHeight = px(SizeExtension::wMax(_height));
+    const double cardWidth = cardWidthFor(width());
+    const int upperHeight = upperHeightFor(cardWidth);
     const int barHeight = px(SizeExtension::wMax(80));
     const int x = px((width() - cardWidth) / 2);
     _card->setGeometry(x, px(kTop), px(cardWidth), upperHeight + barHeight);
