@@ -1,5 +1,7 @@
 #include "view/dialogs/my_dialog.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +138,9 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
         if (auto* b = qobject_cast<ElevatedButton*>(element)) b->setWrapsText(true);
     _leftCell = padded(_left, _paddings.leftCell, _bar, minHeight);
     _rightCell = padded(_right, _paddings.rightCell, _bar, minHeight);
+    // A caption on one line keeps its height beside one on two.
+    for (auto [cell, element] : {std::pair{_leftCell, _left}, std::pair{_rightCell, _right}})
+        if (qobject_cast<ElevatedButton*>(element)) cell->layout()->setAlignment(element, Qt::AlignVCenter);
     row->addWidget(_leftCell, 1);
     row->addWidget(_rightCell, 1);
     column->addWidget(_bar);
@@ -187,11 +192,29 @@ UpToWidth::UpToWidth(int width, QWidget* parent) : QWidget(parent), _width(width
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
+    // The room the window leaves changes with its width.
+    SizeExtension::onRescale(this, [this] { updateGeometry(); });
 }
 
 QSize UpToWidth::sizeHint() const { return {_width, hasHeightForWidth() ? heightForWidth(_width) : QWidget::sizeHint().height()}; }
 
-QSize UpToWidth::minimumSizeHint() const { return {0, QWidget::minimumSizeHint().height()}; }
+QSize UpToWidth::minimumSizeHint() const {
+    // The whole width where the window has the room for it (the dialog as wide as a fixed width made it),
+    // what the window leaves beside the dialog's margins and the insets around this column where not.
+    int room = _width;
+    const QWidget* w = window();
+    if (w && w != this) {
+        int inset = 2 * MyDialog::sideMargin;
+        for (const QWidget* p = parentWidget(); p && p != w; p = p->parentWidget()) {
+            if (const QLayout* l = p->layout()) inset += l->contentsMargins().left() + l->contentsMargins().right();
+            if (auto* scroll = qobject_cast<const QAbstractScrollArea*>(p))
+                inset += scroll->verticalScrollBar()->sizeHint().width();
+            if (qobject_cast<const MyDialog*>(p)) break;
+        }
+        room = std::min(room, w->width() - inset);
+    }
+    return {std::max(0, room), QWidget::minimumSizeHint().height()};
+}
 
 QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap) {
     auto* l = new QLabel;

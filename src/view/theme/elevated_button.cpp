@@ -80,8 +80,12 @@ void ElevatedButton::setWrapsText(bool wraps) {
         setProperty("wrapWatched", true);
         new WrapWatcher(this);
     }
+    // Narrower than its caption's one line and free to take the height of its lines (a push button is
+    // otherwise at least as wide as its text and fixed at the height of its hint).
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wraps);
+    policy.setHorizontalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Minimum);
+    policy.setVerticalPolicy(wraps ? QSizePolicy::Minimum : QSizePolicy::Fixed);
     setSizePolicy(policy);
     updateGeometry();
 }
