@@ -66,11 +66,12 @@ FirmwareUpdateContainer::FirmwareUpdateContainer(QWidget* content, QWidget* left
 }
 
 QSize FirmwareUpdateContainer::sizeHint() const {
+    // As high as the frame is at the width it has (the design height unless the content needs more there).
     const int w = px(SizeExtension::wMax(540) + 2 * kSide);
-    return {w, heightForWidth(width() > 0 ? width() : w)};
+    return {w, heightFor(width() > 0 ? width() : w)};
 }
 
-int FirmwareUpdateContainer::heightForWidth(int width) const {
+int FirmwareUpdateContainer::heightFor(int width) const {
     const int cardHeight = upperHeightFor(cardWidthFor(width)) + px(SizeExtension::wMax(80));
     return px(kTop) + cardHeight + px(kSide);
 }
@@ -103,6 +104,11 @@ void FirmwareUpdateContainer::place() {
     static_cast<FirmwareCard*>(_card)->barHeight = barHeight;
     _upper->setGeometry(0, 0, px(cardWidth), upperHeight);
     _bar->setGeometry(0, upperHeight, px(cardWidth), barHeight);
+    // Taller or shorter than the last time at this width: the page lays the frame out again.
+    if (const int h = heightFor(width()); h != _placedHeight) {
+        _placedHeight = h;
+        updateGeometry();
+    }
     const double inset = SizeExtension::wMax(look().isPhoneScreen() ? 16 : 24);
     const double gap = SizeExtension::wMax(16);
     const double half = std::max(0.0, (cardWidth - 2 * inset - gap) / 2);

@@ -30,8 +30,6 @@ public:
     QSize sizeHint() const override;
     // The card keeps its designed width on the desktop; on a phone it takes the width there is.
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -40,6 +38,7 @@ protected:
 private:
     void place();
     double cardWidthFor(int width) const;
+    int heightFor(int width) const;
     // The content area's height: its designed height, or more where the content wraps on more lines at
     // that card width (a narrow phone window).
     int upperHeightFor(double cardWidth) const;
@@ -51,6 +50,7 @@ private:
     QWidget* _left;
     QWidget* _right;
     double _height;
+    int _placedHeight = 0;  // the height place() last found the frame needs
 };
 
 QWidget* firmwareUpdateContainer(QWidget* content, QWidget* left, QWidget* right, double height = 220);
