@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,18 +60,51 @@ void LabeledSliderCard::setLabels(const std::vector<ValueLabel>& labels, double 
     if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
     const TextStyle style = MyTextStyles::displayMedium();
     for (const auto& label : labels) {
+        // The row shares its width out to empty slots; each label is laid over its slot.
+        auto* slot = new QWidget(this);
+        slot->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        slot->installEventFilter(this);
+        _labelRow->addWidget(slot, label.stretch);
+        _slots.push_back(slot);
         auto* l = plainLabel(label.text, this);
         style.applyTo(l);
         l->setAlignment(label.alignment | Qt::AlignVCenter);
         QSizePolicy sp = l->sizePolicy();
-        sp.setHorizontalPolicy(QSizePolicy::Ignored);
         sp.setRetainSizeWhenHidden(true);
         l->setSizePolicy(sp);
-        _labelRow->addWidget(l, label.stretch);
         _labels.push_back(l);
     }
     if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
+    fitSlots();
     bind();
+}
+
+void LabeledSliderCard::fitSlots() {
+    for (size_t i = 0; i < _slots.size(); ++i) _slots[i]->setFixedHeight(_labels[i]->sizeHint().height());
+}
+
+bool LabeledSliderCard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        for (size_t i = 0; i < _slots.size(); ++i)
+            if (_slots[i] == watched) placeLabel(i);
+    }
+    return StepSliderCard::eventFilter(watched, event);
+}
+
+void LabeledSliderCard::placeLabel(size_t i) {
+    // The slot's place, widened to the text where the text needs more: around the slot's centre, or from its
+    // outer edge for a label aligned to one side.
+    QLabel* l = _labels[i];
+    const QRect slot = _slots[i]->geometry();
+    const int need = l->sizeHint().width();
+    QRect r = slot;
+    if (need > slot.width()) {
+        const Qt::Alignment a = l->alignment();
+        if (a & Qt::AlignLeft) r.setWidth(need);
+        else if (a & Qt::AlignRight) r.setLeft(slot.right() + 1 - need);
+        else r = QRect(slot.left() - (need - slot.width()) / 2, slot.top(), need, slot.height());
+    }
+    l->setGeometry(r);
 }
 
 void LabeledSliderCard::setEndTexts(EndTexts texts) {
@@ -115,6 +149,8 @@ void LabeledSliderCard::restyle() {
     for (QLabel* l : _labels) style.applyTo(l);
     for (QLabel* l : {_leftEnd, _rightEnd})
         if (l) style.applyTo(l);
+    fitSlots();
+    for (size_t i = 0; i < _slots.size(); ++i) placeLabel(i);
     // The end words in the language in use.
     bind();
 }

@@ -2,7 +2,8 @@
 // The control page's other slider cards (Speaker Balance, Bass Level, Chat Volume, Volume balance): a card
 // wMax(120) high with its title (and an information icon where it has one), a row of value labels and a
 // slider with step 1 and divisions. Of the labels only the one for the current rounded value is visible; the
-// others keep their place. setValue (a rebuild with the record's value) never calls the callbacks.
+// others keep their place. Each label stands on its share of the row and is as wide as its text where the
+// share is narrower. setValue (a rebuild with the record's value) never calls the callbacks.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,6 +41,8 @@ public:
 
     void setValue(double value) override;
     const std::vector<QLabel*>& labels() const { return _labels; }
+    // Each label's share of the row.
+    const std::vector<QWidget*>& labelSlots() const { return _slots; }
     // The labels shown now (their texts, in order).
     QStringList visibleLabelTexts() const;
 
@@ -47,13 +50,18 @@ public:
 
 protected:
     void restyle() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void bind();
+    void fitSlots();
+    void placeLabel(size_t i);
 
     QHBoxLayout* _titleRow;
     QHBoxLayout* _labelRow;
     QHBoxLayout* _sliderRow;
     std::vector<QLabel*> _labels;
+    // Where each label stands: the row's share of the width, which the label widens to its text.
+    std::vector<QWidget*> _slots;
     VisibleLabel _visible;
 };

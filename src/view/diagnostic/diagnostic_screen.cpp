@@ -1,7 +1,10 @@
 #include "view/diagnostic/diagnostic_screen.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,7 +88,8 @@ QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(8, 2, 8, 2);
-    auto* a = plainTextLabel(label, rowStyle(), false, row);
+    // Both wrap: on a narrow window a row is never wider than the page.
+    auto* a = plainTextLabel(label, rowStyle(), true, row);
     auto* b = plainTextLabel(value, rowStyle(), true, row);
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -95,8 +99,42 @@ QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
     return row;
 }
 
+// A flat button around a wrapping text: as high as the text's lines at its width in the font it has now.
+class TextButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override {
+        QSize s = QPushButton::sizeHint();
+        if (layout() && width() > 0) s.setHeight(std::max(s.height(), layout()->totalHeightForWidth(width())));
+        return s;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QPushButton::resizeEvent(e);
+        if (layout() && layout()->totalHeightForWidth(width()) != _height) {
+            _height = layout()->totalHeightForWidth(width());
+            updateGeometry();
+        }
+    }
+    bool event(QEvent* e) override {
+        // The text's font changed (a restyle): the lines it takes may have too.
+        if (e->type() == QEvent::LayoutRequest && layout()) {
+            const int h = layout()->totalHeightForWidth(width());
+            if (h != _height) {
+                _height = h;
+                updateGeometry();
+            }
+        }
+        return QPushButton::event(e);
+    }
+
+private:
+    int _height = 0;
+};
+
 QPushButton* textButton(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(parent);
+    auto* b = new TextButton(parent);
     b->setObjectName(name);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);

@@ -9,6 +9,7 @@
 #include "model/custom_eq.h"
 #include "model/sound_mode.h"
 #include "state/theme/look.h"
+#include "view/common/elided_label.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -28,11 +29,12 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(56, 0, 16, 0);
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);  // preset names are shown as they are
+        // Preset names are shown as they are, shortened at the dialog's edge.
+        auto* label = new ElidedLabel(this);
+        label->setObjectName(QStringLiteral("presetName"));
         TextStyle style = MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(14)).withOverflow(TextOverflow::clip);
         style.applyTo(label);
-        label->setText(title);
+        label->setFullText(title);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(label, 1);
     }

@@ -1,5 +1,7 @@
 #include "view/dialogs/my_dialog.h"
 
+#include <utility>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "view/navigation/navigator.h"
+#include "view/theme/elevated_button.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
@@ -130,19 +133,25 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const int minHeight = static_cast<int>(std::ceil(SizeExtension::wMax(32)));
+    // A caption wider than its half of the bar (a narrow window) goes on two lines.
+    for (QWidget* element : {_left, _right})
+        if (auto* b = qobject_cast<ElevatedButton*>(element)) b->setWrapsText(true);
     _leftCell = padded(_left, _paddings.leftCell, _bar, minHeight);
     _rightCell = padded(_right, _paddings.rightCell, _bar, minHeight);
+    // A caption on one line keeps its height beside one on two.
+    for (auto [cell, element] : {std::pair{_leftCell, _left}, std::pair{_rightCell, _right}})
+        if (qobject_cast<ElevatedButton*>(element)) cell->layout()->setAlignment(element, Qt::AlignVCenter);
     row->addWidget(_leftCell, 1);
     row->addWidget(_rightCell, 1);
     column->addWidget(_bar);
 }
 
 QSize MyDialog::sizeHint() const {
-    // The toolkit's dialog: at least 280 wide, kept 40 from the window's sides.
+    // The toolkit's dialog: kept 40 from the window's sides, and at least 280 wide where the window has room.
     QSize s = QWidget::sizeHint();
     int maxWidth = 560;
-    if (const QWidget* w = window(); w && w != this) maxWidth = std::max(280, w->width() - 80);
-    s.setWidth(std::clamp(s.width(), 280, maxWidth));
+    if (const QWidget* w = window(); w && w != this) maxWidth = std::max(0, w->width() - 2 * sideMargin);
+    s.setWidth(std::clamp(s.width(), std::min(280, maxWidth), maxWidth));
     s.setHeight(std::max(s.height(), heightForWidth(s.width())));
     return s;
 }
@@ -176,6 +185,35 @@ void MyDialog::close(QWidget* inside, const QVariant& result) {
     Navigator* nav = route ? Navigator::of(inside) : nullptr;
     // Only the dialog's own route, and only while it is the top one.
     if (nav && nav->currentRoute() == route) nav->pop(result);
+}
+
+UpToWidth::UpToWidth(int width, QWidget* parent) : QWidget(parent), _width(width) {
+    setMaximumWidth(width);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    // The room the window leaves changes with its width.
+    SizeExtension::onRescale(this, [this] { updateGeometry(); });
+}
+
+QSize UpToWidth::sizeHint() const { return {_width, hasHeightForWidth() ? heightForWidth(_width) : QWidget::sizeHint().height()}; }
+
+QSize UpToWidth::minimumSizeHint() const {
+    // The whole width where the window has the room for it (the dialog as wide as a fixed width made it),
+    // what the window leaves beside the dialog's margins and the insets around this column where not.
+    int room = _width;
+    const QWidget* w = window();
+    if (w && w != this) {
+        int inset = 2 * MyDialog::sideMargin;
+        for (const QWidget* p = parentWidget(); p && p != w; p = p->parentWidget()) {
+            if (const QLayout* l = p->layout()) inset += l->contentsMargins().left() + l->contentsMargins().right();
+            if (auto* scroll = qobject_cast<const QAbstractScrollArea*>(p))
+                inset += scroll->verticalScrollBar()->sizeHint().width();
+            if (qobject_cast<const MyDialog*>(p)) break;
+        }
+        room = std::min(room, w->width() - inset);
+    }
+    return {std::max(0, room), QWidget::minimumSizeHint().height()};
 }
 
 QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap) {

@@ -28,6 +28,8 @@ public:
     static constexpr QRgb background = 0xFF262626;
     static constexpr QRgb buttonBarColor = 0xFF202020;
     static constexpr double cornerRadius = 5;
+    // The room kept free at the window's left and right.
+    static constexpr int sideMargin = 40;
 
     const MyDialogPaddings& paddings() const { return _paddings; }
     QWidget* titleElement() const { return _title; }
@@ -63,6 +65,18 @@ private:
     QWidget* _bar = nullptr;
     QScrollArea* _scroll = nullptr;
     MyDialogPaddings _paddings;
+};
+
+// A column that asks for the given width and takes less where the window is narrower (a dialog is never wider
+// than the window less its margins); its children are laid out in a QVBoxLayout without margins.
+class UpToWidth : public QWidget {
+public:
+    explicit UpToWidth(int width, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int _width;
 };
 
 // A label in the given style that always shows its text as plain text (names are never rich text).

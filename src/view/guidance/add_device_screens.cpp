@@ -86,11 +86,12 @@ USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QW
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         face->addWidget(label);
         b->setAccessibleName(name);
-        b->setFixedWidth(int(std::lround(SizeExtension::wMax(382))));
+        // wMax(382) wide, centred; the whole column's width on a window narrower than that.
+        b->setMaximumWidth(int(std::lround(SizeExtension::wMax(382))));
         b->setMinimumHeight(int(std::lround(SizeExtension::wMax(80))) + label->sizeHint().height() + 20);
         connect(b, &QPushButton::clicked, this, [this, model] { choose(model); });
         col->addSpacing(16);
-        col->addWidget(b, 0, Qt::AlignHCenter);
+        col->addWidget(b);
         return b;
     };
     _first = makeButton(Assets::images.a038SettingsVrm40TxRx, QStringLiteral("TK-VRM40"), Model::tkvrm40);

@@ -155,7 +155,7 @@ void PhoneEqCard::buildSliders() {
     section.image = AssetGenImage("images/026_015_equalizer_background_area_front.png");
     section.imageWidth = across(351);
     section.imageHeight = w(102);
-    if (_fit > 1.0) section.imageFit = BoxFit::fill;
+    if (_fit != 1.0) section.imageFit = BoxFit::fill;
     section.topMargin = 8;
     section.leadingGap = across(26);
     section.sliderLength = w(80);
@@ -347,8 +347,9 @@ void PhoneEqCard::finish() {
 }
 
 double PhoneEqCard::fitFor(int cardWidth) const {
+    // Spread over a wider card, drawn narrower on a narrower one, so the twelve sliders always fit it.
     const double natural = SizeExtension::wMax(26 + 12 * 27.5);
-    return std::max(1.0, (cardWidth - 2 * sideGap) / natural);
+    return std::max(0.1, (cardWidth - 2 * sideGap) / natural);
 }
 
 void PhoneEqCard::resizeEvent(QResizeEvent*) {

@@ -175,10 +175,30 @@ void PhoneSmallSliderCard::place() {
     }
     if (_endTexts && _leftEnd) {
         // Volume balance: the slider in the middle, the two texts at the bottom, 10 apart.
-        const int lh = _leftEnd->sizeHint().height();
+        // Each in its half; where a text needs more, both take their own widths, a size smaller at a time (not
+        // below 8) until the two fit side by side.
         const int half = std::max(0, (w - 2 * margin - endGap) / 2);
-        _leftEnd->setGeometry(margin, h - lh - margin / 2, half, lh);
-        _rightEnd->setGeometry(margin + half + endGap, h - lh - margin / 2, half, lh);
+        TextStyle endStyle = MyTextStyles::displayMedium();
+        auto widthAt = [&](QLabel* l, double s) {
+            return int(std::ceil(QFontMetricsF(endStyle.withSize(s).font()).horizontalAdvance(l->text())));
+        };
+        double endSize = endStyle.fontSize;
+        int wl = widthAt(_leftEnd, endSize), wr = widthAt(_rightEnd, endSize);
+        const bool halves = wl <= half && wr <= half;
+        while (!halves && endSize > 8 && wl + endGap + wr > w - 2 * margin) {
+            endSize = std::max(8.0, endSize - 0.5);
+            wl = widthAt(_leftEnd, endSize);
+            wr = widthAt(_rightEnd, endSize);
+        }
+        for (QLabel* l : {_leftEnd, _rightEnd}) endStyle.withSize(endSize).applyTo(l);
+        const int lh = _leftEnd->sizeHint().height();
+        if (halves) {
+            _leftEnd->setGeometry(margin, h - lh - margin / 2, half, lh);
+            _rightEnd->setGeometry(margin + half + endGap, h - lh - margin / 2, half, lh);
+        } else {
+            _leftEnd->setGeometry(margin, h - lh - margin / 2, wl, lh);
+            _rightEnd->setGeometry(w - margin - wr, h - lh - margin / 2, wr, lh);
+        }
         // Below the title row: the title or the info icon, whichever reaches lower.
         const int infoBottom = _info ? _info->geometry().bottom() + 1 : 0;
         const int top = std::max(margin / 2 + t.height(), infoBottom);

@@ -25,11 +25,11 @@ ConfirmPowerOffDialog::ConfirmPowerOffDialog(const ControlContext& services, QWi
     auto* ml = new QVBoxLayout(message);
     ml->setContentsMargins(20, 20, 20, 20);
     auto* text = dialogLabel(t.controlPowerOffMessage(), MyTextStyles::displayMediumClip(), true);
-    // As wide as the text, at most 400 scaled.
+    // As wide as the text, at most 400 scaled, and no wider than the window leaves.
     const int most = int(std::round(SizeExtension::wMax(400)));
-    text->setFixedWidth(std::min(most, text->fontMetrics().horizontalAdvance(text->text()) + 2));
-    text->setMinimumHeight(text->heightForWidth(text->width()));
-    ml->addWidget(text);
+    auto* column = new UpToWidth(std::min(most, text->fontMetrics().horizontalAdvance(text->text()) + 2));
+    column->layout()->addWidget(text);
+    ml->addWidget(column);
     _ok = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _ok->setObjectName(QStringLiteral("okButton"));
     _ok->setText(t.dialogOk());

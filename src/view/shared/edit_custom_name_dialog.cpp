@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
@@ -21,10 +20,8 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     setAttribute(Qt::WA_TranslucentBackground);
     const AppLocalizations& t = AppLocalizations::of();
 
-    auto* content = new QWidget;
-    content->setFixedWidth(400);
-    auto* cl = new QVBoxLayout(content);
-    cl->setContentsMargins(0, 0, 0, 0);
+    auto* content = new UpToWidth(400);
+    auto* cl = static_cast<QVBoxLayout*>(content->layout());
     cl->setSpacing(4);
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("nameField"));
@@ -36,7 +33,8 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     _field->setText(initialName);
     _field->setCursorPosition(int(initialName.size()));
     cl->addWidget(_field);
-    _warning = dialogLabel(t.editCustomNameTooLong(), MyTextStyles::displayMedium(), false);
+    // Wraps on a window too narrow for its line.
+    _warning = dialogLabel(t.editCustomNameTooLong(), MyTextStyles::displayMedium(), true);
     _warning->setObjectName(QStringLiteral("nameTooLong"));
     _warning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Keeps its place while hidden, so the dialog does not jump.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,8 @@ MobileEqCardTitle::MobileEqCardTitle(const ControlContext& services, CorvaneMode
     _label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     MyTextStyles::displayFrontRearPhone().applyTo(_label);
+    // Fitted again whenever its width changes, also when only the title beside it changed.
+    _label->installEventFilter(this);
     row->addWidget(_label, 1);
     // Room between the label's end and the switch, also when the label is shrunk to fit.
     row->addSpacing(labelGap);
@@ -92,6 +95,11 @@ MobileEqCardTitle::MobileEqCardTitle(const ControlContext& services, CorvaneMode
 }
 
 void MobileEqCardTitle::resizeEvent(QResizeEvent*) { fitLabel(); }
+
+bool MobileEqCardTitle::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _label && event->type() == QEvent::Resize) fitLabel();
+    return QWidget::eventFilter(watched, event);
+}
 
 void MobileEqCardTitle::fitLabel() {
     TextStyle style = MyTextStyles::displayFrontRearPhone();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -65,8 +66,26 @@ FirmwareUpdateContainer::FirmwareUpdateContainer(QWidget* content, QWidget* left
 }
 
 QSize FirmwareUpdateContainer::sizeHint() const {
-    const int cardHeight = px(SizeExtension::wMax(_height)) + px(SizeExtension::wMax(80));
-    return {px(SizeExtension::wMax(540) + 2 * kSide), px(kTop) + cardHeight + px(kSide)};
+    // As high as the frame is at the width it has (the design height unless the content needs more there).
+    const int w = px(SizeExtension::wMax(540) + 2 * kSide);
+    return {w, heightFor(width() > 0 ? width() : w)};
+}
+
+int FirmwareUpdateContainer::heightFor(int width) const {
+    const int cardHeight = upperHeightFor(cardWidthFor(width)) + px(SizeExtension::wMax(80));
+    return px(kTop) + cardHeight + px(kSide);
+}
+
+double FirmwareUpdateContainer::cardWidthFor(int width) const {
+    const double available = std::max(0.0, width - 2 * kSide);
+    return look().isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
+}
+
+int FirmwareUpdateContainer::upperHeightFor(double cardWidth) const {
+    const int design = px(SizeExtension::wMax(_height));
+    QLayout* l = _upper->layout();
+    if (!l || !l->hasHeightForWidth()) return design;
+    return std::max(design, l->totalHeightForWidth(px(cardWidth)));
 }
 
 QSize FirmwareUpdateContainer::minimumSizeHint() const {
@@ -77,15 +96,19 @@ QSize FirmwareUpdateContainer::minimumSizeHint() const {
 void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
 
 void FirmwareUpdateContainer::place() {
-    const double available = std::max(0.0, width() - 2 * kSide);
-    const double cardWidth = look().isPhoneScreen() ? available : std::min(available, SizeExtension::wMax(540));
-    const int upperHeight = px(SizeExtension::wMax(_height));
+    const double cardWidth = cardWidthFor(width());
+    const int upperHeight = upperHeightFor(cardWidth);
     const int barHeight = px(SizeExtension::wMax(80));
     const int x = px((width() - cardWidth) / 2);
     _card->setGeometry(x, px(kTop), px(cardWidth), upperHeight + barHeight);
     static_cast<FirmwareCard*>(_card)->barHeight = barHeight;
     _upper->setGeometry(0, 0, px(cardWidth), upperHeight);
     _bar->setGeometry(0, upperHeight, px(cardWidth), barHeight);
+    // Taller or shorter than the last time at this width: the page lays the frame out again.
+    if (const int h = heightFor(width()); h != _placedHeight) {
+        _placedHeight = h;
+        updateGeometry();
+    }
     const double inset = SizeExtension::wMax(look().isPhoneScreen() ? 16 : 24);
     const double gap = SizeExtension::wMax(16);
     const double half = std::max(0.0, (cardWidth - 2 * inset - gap) / 2);

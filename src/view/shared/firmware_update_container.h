@@ -14,7 +14,7 @@ class ElevatedButton;
 
 // The frame of an update page: the card centred 50 below the top with 16 free at either side, scaled 540 wide
 // (the whole width in the phone layout); the content padded 16 in an area scaled `height` high; the lower bar
-// scaled 80 high with left and right scaled 32 high, inset scaled 24 (16 in the phone layout) from the card's
+// scaled 80 high (the area grows where its text needs more lines than it holds) with left and right scaled 32 high, inset scaled 24 (16 in the phone layout) from the card's
 // edges, scaled 16 apart. A null control leaves its half empty.
 class FirmwareUpdateContainer : public QWidget {
     Q_OBJECT
@@ -37,6 +37,11 @@ protected:
 
 private:
     void place();
+    double cardWidthFor(int width) const;
+    int heightFor(int width) const;
+    // The content area's height: its designed height, or more where the content wraps on more lines at
+    // that card width (a narrow phone window).
+    int upperHeightFor(double cardWidth) const;
 
     QWidget* _card;
     QWidget* _upper;
@@ -45,6 +50,7 @@ private:
     QWidget* _left;
     QWidget* _right;
     double _height;
+    int _placedHeight = 0;  // the height place() last found the frame needs
 };
 
 QWidget* firmwareUpdateContainer(QWidget* content, QWidget* left, QWidget* right, double height = 220);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
@@ -78,6 +79,7 @@ void QorSelector::restyle() {
             b->setButtonStyle(MyElevatedButtonStyles::selectorInactive());
             b->setTextStyle(label.withColor(QColor::fromRgba(inactiveLabelColor)));
         }
+        fitLabel(b);
     }
     MyTextStyles::displayMedium().applyTo(_chat);
     const QString chat = AppLocalizations::of().controlChatSelector(chatSourceText(_chatSource));
@@ -89,6 +91,17 @@ void QorSelector::restyle() {
 
 void QorSelector::resizeEvent(QResizeEvent*) { place(); }
 
+void QorSelector::fitLabel(ElevatedButton* b) {
+    // A segment narrower than its label (a narrow phone window) takes the label a size smaller at a time,
+    // never below 8, so that it stays whole.
+    if (!b->textStyle()) return;
+    TextStyle style = *b->textStyle();
+    const double full = SizeExtension::wMax(14);
+    double size = full;
+    while (size - 1 >= 8 && QFontMetricsF(style.withSize(size).font()).horizontalAdvance(b->text()) > b->width()) size -= 1;
+    if (size != style.fontSize) b->setTextStyle(style.withSize(size));
+}
+
 void QorSelector::place() {
     const double w = width() - 2 * inset();
     const double seg = w / 4.0;
@@ -97,6 +110,7 @@ void QorSelector::place() {
         const int x0 = int(std::round(inset() + i * seg)) + (i > 0 ? 1 : 0);
         const int x1 = int(std::round(inset() + (i + 1) * seg));
         _buttons[size_t(i)]->setGeometry(x0, 0, x1 - x0, int(std::round(strip())));
+        fitLabel(_buttons[size_t(i)]);
     }
     const int y = int(std::round(strip() + 5));
     _chat->setGeometry(int(std::round(inset())), y, int(std::round(w)), height() - y - 15);

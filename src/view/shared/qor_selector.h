@@ -36,6 +36,7 @@ protected:
 private:
     void place();
     void restyle();
+    void fitLabel(ElevatedButton* b);
 
     QorControlViewModel& _vm;
     std::array<ElevatedButton*, 4> _buttons{};

@@ -11,6 +11,7 @@
 #include "model/sound_mode.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
+#include "view/common/elided_label.h"
 #include "view/common/my_tooltip.h"
 #include "view/shared/edit_custom_name_dialog.h"
 #include "view/shared/home_logic.h"
@@ -27,30 +28,6 @@ constexpr AssetGenImage handleImage("images/034_017_order_valid.png");
 constexpr Millis kTipWait{1000};
 
 int px(double v) { return int(std::lround(v)); }
-
-// A one-line name that ends in an ellipsis when the row is too narrow for it (always plain text).
-class ElidedLabel : public QLabel {
-public:
-    void setFullText(const QString& text) {
-        if (text == _full && !_full.isEmpty()) return;
-        _full = text;
-        refit();
-    }
-    const QString& fullText() const { return _full; }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        refit();
-    }
-
-private:
-    void refit() {
-        const QString shown = fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, width()));
-        if (shown != text()) QLabel::setText(shown);
-    }
-    QString _full;
-};
 
 // An icon box wMax(24) wide, its image inert so the box takes the pointer.
 QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetImageWidget** out = nullptr) {

@@ -1,5 +1,6 @@
 #include "view/shared/windows_speaker_setting_guidance_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -106,7 +107,10 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(10, 10, 10, 0);
     col->setSpacing(0);
-    const double w = SizeExtension::wMax(420);
+    // wMax(420) wide, narrower where the window leaves less room beside the dialog's margins.
+    const double room = SizeExtension::windowSize().width() - 2 * MyDialog::sideMargin -
+                        MyDialogPaddings::forTablet(BuildContextExtension::isTablet()).content.left() * 2 - 20;
+    const double w = std::max(1.0, std::min(SizeExtension::wMax(420), room));
     const AssetGenImage asset = picture(model, lang);
     const QImage img = asset.load();
     const double h = img.isNull() ? w * 0.6 : w * img.height() / std::max(1, img.width());
@@ -122,7 +126,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     }
     col->addSpacing(int(std::round(SizeExtension::wMax(30))));
     auto* row = new QWidget;
-    row->setFixedWidth(400);
+    row->setFixedWidth(int(std::min(400.0, room)));
     auto* rl = new QHBoxLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
     _box = new QCheckBox(row);

@@ -1,5 +1,8 @@
 #include "view/theme/elevated_button.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -38,7 +41,63 @@ QSize ElevatedButton::sizeHint() const {
     QSize s(fm.horizontalAdvance(text()), fm.height());
     if (!icon().isNull()) s = s.expandedTo(iconSize());
     s += QSize(_style.padding.left() + _style.padding.right(), _style.padding.top() + _style.padding.bottom());
-    return s.expandedTo(_style.minimumSize);
+    s = s.expandedTo(_style.minimumSize);
+    // A wrapping caption asks for the lines it takes at the width it was given (a layout keeps a button of
+    // fixed height at its hint).
+    if (_wraps && width() > 0) s.setHeight(std::max(s.height(), heightForWidth(width())));
+    return s;
+}
+
+
+namespace {
+// Asks the layout again when the button's width changes the lines its caption takes.
+class WrapWatcher : public QObject {
+public:
+    explicit WrapWatcher(ElevatedButton* button) : QObject(button), _button(button) { button->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && _button->wrapsText()) {
+            const int h = _button->heightForWidth(_button->width());
+            if (h != _height) {
+                _height = h;
+                _button->updateGeometry();
+            }
+        }
+        return false;
+    }
+
+private:
+    ElevatedButton* _button;
+    int _height = 0;
+};
+}  // namespace
+
+void ElevatedButton::setWrapsText(bool wraps) {
+    if (wraps == _wraps) return;
+    _wraps = wraps;
+    if (wraps && !property("wrapWatched").toBool()) {
+        setProperty("wrapWatched", true);
+        new WrapWatcher(this);
+    }
+    // Narrower than its caption's one line and free to take the height of its lines (a push button is
+    // otherwise at least as wide as its text and fixed at the height of its hint).
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps);
+    policy.setHorizontalPolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Minimum);
+    policy.setVerticalPolicy(wraps ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int ElevatedButton::heightForWidth(int width) const {
+    const QFontMetrics fm(font());
+    const int one = std::max(fm.height() + _style.padding.top() + _style.padding.bottom(), _style.minimumSize.height());
+    if (!_wraps || text().isEmpty()) return one;
+    const int room = std::max(1, width - _style.padding.left() - _style.padding.right());
+    if (fm.horizontalAdvance(text()) <= room) return one;
+    const int lines = fm.boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, text()).height();
+    return std::max(one, lines + _style.padding.top() + _style.padding.bottom());
 }
 
 void ElevatedButton::paintEvent(QPaintEvent*) {
@@ -82,7 +141,11 @@ void ElevatedButton::paintEvent(QPaintEvent*) {
     if (!text().isEmpty()) {
         p.setPen(fg);
         p.setFont(font());
-        const QString t = _textStyle ? _textStyle->elided(text(), content.width()) : text();
-        p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, t);
+        if (_wraps && QFontMetrics(font()).horizontalAdvance(text()) > content.width()) {
+            p.drawText(content, Qt::AlignCenter | Qt::TextWordWrap, text());
+        } else {
+            const QString t = _textStyle ? _textStyle->elided(text(), content.width()) : text();
+            p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, t);
+        }
     }
 }

@@ -22,8 +22,15 @@ public:
     void setFaceImage(const QPixmap& image, bool cover = false);
     const QPixmap& faceImage() const { return _face; }
 
+    // A text wider than the button goes on as many lines as it needs (the button asks for their height)
+    // instead of being shortened; for the buttons of a dialog.
+    void setWrapsText(bool wraps);
+    bool wrapsText() const { return _wraps; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return _style.minimumSize; }
+    bool hasHeightForWidth() const override { return _wraps || QPushButton::hasHeightForWidth(); }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -33,4 +40,5 @@ private:
     std::optional<TextStyle> _textStyle;
     QPixmap _face;
     bool _faceCover = false;
+    bool _wraps = false;
 };

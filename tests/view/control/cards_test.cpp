@@ -154,4 +154,50 @@ TEST(LabeledSliderCard, HiddenLabelsKeepTheirPlace) {
     EXPECT_TRUE(card.labels()[0]->sizePolicy().retainSizeWhenHidden());
 }
 
+// A card narrower than its labels (the speaker balance at 1024 wide: seven labels share a slider of about
+// 150 px): each value's label shows its whole text, centred on its share of the row, or from the outer edge
+// of its share for an end label; a label that fits keeps exactly its share.
+TEST(LabeledSliderCard, ALabelNarrowerThanItsTextTakesTheWidthItNeeds) {
+    ScopedFakeScheduler clock;
+    SizeExtension::setWindowSize({1024, 768});
+    const std::vector<ValueLabel> plus{{"+3"}, {"+2"}, {"+1"}, {"0"}, {"+1"}, {"+2"}, {"+3"}};
+    const std::vector<ValueLabel> chat{{"-3", 1, Qt::AlignLeft}, {"-2", 2}, {"-1", 2}, {"0", 2},
+                                       {"+1", 2},               {"+2", 2}, {"+3", 1, Qt::AlignRight}};
+    struct Case {
+        const char* name;
+        const std::vector<ValueLabel>& labels;
+        double edgeGap;
+        int width;
+        int widened;  // labels wider than their share
+    };
+    for (const Case& c : {Case{"balance, narrow", plus, 48, 190, 6}, Case{"balance, wide", plus, 48, 700, 0},
+                          Case{"chat, narrow", chat, 0, 100, 6}}) {
+        int widened = 0;
+        for (int value = 0; value < 7; ++value) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(value));
+            LabeledSliderCard card("Card", value, 0, 6, true, nullptr, nullptr);
+            card.setLabels(c.labels, c.edgeGap, [](double v) { return std::optional<int>(int(std::round(v))); });
+            card.resize(c.width, 120);
+            card.show();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(card.visibleLabelTexts(), QStringList{c.labels[size_t(value)].text});
+            QLabel* l = card.labels()[size_t(value)];
+            const QRect at = l->geometry();
+            const QRect slot = card.labelSlots()[size_t(value)]->geometry();
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_GE(l->contentsRect().width(), need);
+            EXPECT_TRUE(card.rect().contains(at));
+            EXPECT_EQ(at.top(), slot.top());
+            EXPECT_EQ(at.height(), slot.height());
+            if (need <= slot.width()) EXPECT_EQ(at, slot);
+            else ++widened;
+            const Qt::Alignment a = c.labels[size_t(value)].alignment;
+            if (a & Qt::AlignLeft) EXPECT_EQ(at.left(), slot.left());
+            else if (a & Qt::AlignRight) EXPECT_EQ(at.right(), slot.right());
+            else EXPECT_LE(std::abs(at.center().x() - slot.center().x()), 1);
+        }
+        EXPECT_EQ(widened, c.widened) << c.name;
+    }
+}
+
 }  // namespace

@@ -178,13 +178,14 @@ TEST_F(PhoneEqCardTest, SlidersInTheirScrollViewAndOnlyInACustomMode) {
 
 // The sliders' row spreads over the card's width at every window size (at 900 x 800 it filled only the left
 // half): the card at the height of the new scale, the last slider and the background ending at the card's right,
-// within the sides' gaps, in both arrangements and again after a resize; a narrow card scrolls the design widths.
+// within the sides' gaps, in both arrangements and again after a resize; a card narrower than the design widths
+// draws them narrower (the twelfth slider was cut off below 414 wide).
 TEST_F(PhoneEqCardTest, TheSlidersSpreadOverTheCardsWidth) {
     putRecord("eq-wide", [](CorvaneModel& m) { m.soundMode = m.getSoundMode(6); });
     openPage(QSize(900, 800));
     auto check = [&] {
-        // Within the card's side gaps; a card narrower than the design widths scrolls them.
-        const int right = std::max(card()->width() - 10, 10 + wmax(26 + 12 * 27.5));
+        // Within the card's side gaps, whatever its width.
+        const int right = card()->width() - 10;
         const auto& sliders = card()->sliders();
         ASSERT_EQ(sliders.size(), card()->showsCombined() ? 12u : 24u);
         for (EqualizerSlider* s : sliders) EXPECT_EQ(s->height(), wmax(80));
@@ -203,7 +204,7 @@ TEST_F(PhoneEqCardTest, TheSlidersSpreadOverTheCardsWidth) {
                 EXPECT_NEAR(image->mapTo(card(), QPoint(image->width(), 0)).x(), imageRight, 2);
             }
     };
-    for (QSize size : {QSize(900, 800), QSize(1200, 900), QSize(420, 850)}) {
+    for (QSize size : {QSize(900, 800), QSize(1200, 900), QSize(420, 850), QSize(336, 489)}) {
         SCOPED_TRACE(size.width());
         app->resize(size);
         settle();

@@ -1,0 +1,17 @@
+// Every page pushed over the home page (licence texts, guidance, add-device, settings pages) shows its texts
+// whole at the phone window sizes, in both languages.
+#include "view/home/text_whole_fixture.h"
+
+namespace {
+using namespace textcheck;
+
+class PhoneRoutesTextWhole : public TextWholeTest {};
+TEST_P(PhoneRoutesTextWhole, EveryPushedPageShowsItsTextsWhole) {
+    open();
+    for (const char* route : pushedRoutes())
+        visitRoute(QString::fromLatin1(route));
+    expectNoFault();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PhoneRoutesTextWhole, ::testing::ValuesIn(phoneSizes()), nameOf);
+}  // namespace
