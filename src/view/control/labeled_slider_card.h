@@ -55,5 +55,6 @@ private:
     QHBoxLayout* _labelRow;
     QHBoxLayout* _sliderRow;
     std::vector<QLabel*> _labels;
+    double _edgeGap = 0;  // design length of the room left of the first label and right of the last
     VisibleLabel _visible;
 };

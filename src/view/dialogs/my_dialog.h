@@ -54,6 +54,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Paddings and the cells' least height for the window as it is now.
+    void restyle();
+
     QWidget* _title;
     QWidget* _content;
     QWidget* _left;
@@ -62,8 +65,13 @@ private:
     QWidget* _rightCell = nullptr;
     QWidget* _bar = nullptr;
     QScrollArea* _scroll = nullptr;
+    QWidget* _titleBox = nullptr;
+    QWidget* _contentBox = nullptr;
     MyDialogPaddings _paddings;
 };
 
 // A label in the given style that always shows its text as plain text (names are never rich text).
 QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap);
+// The same, styled again on every rescale, theme or language change.
+QLabel* dialogLabel(const QString& text, TextStyle (*style)(), bool wrap);
+

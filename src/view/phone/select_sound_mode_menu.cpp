@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "platform/scheduler.h"
 #include "model/sound_mode.h"
 #include "state/providers.h"
 #include "view/theme/my_text_styles.h"
@@ -41,6 +42,11 @@ SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, Corvane
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
+        // An open menu takes the new scale and its new place under the button, once the page is laid out.
+        if (_menu && _menu->isVisible())
+            scheduler().nextTurn(this, [this] {
+                if (_menu && _menu->isVisible()) openMenu();
+            });
     });
 }
 

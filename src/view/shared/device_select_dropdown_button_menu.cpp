@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "platform/scheduler.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/known_devices.h"
 #include "view/shared/painted_icon.h"
@@ -52,6 +53,11 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewMod
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
+        // An open menu takes the new scale and its new place under the button, once the page is laid out.
+        if (_menu && _menu->isVisible())
+            scheduler().nextTurn(this, [this] {
+                if (_menu && _menu->isVisible()) openMenu();
+            });
     });
 }
 

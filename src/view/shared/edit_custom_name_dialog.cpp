@@ -12,6 +12,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/shared/sound_mode_confirm_dialog.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 
@@ -29,14 +30,14 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("nameField"));
     const TextStyle style = MyTextStyles::displayMedium();
-    style.applyTo(_field);
+    keepStyled(_field, &MyTextStyles::displayMedium);
     _field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #000000; border-radius: 4px; "
                                          "background: rgba(255,255,255,26); color: %1; padding: 8px 10px; }")
                               .arg(style.color.name()));
     _field->setText(initialName);
     _field->setCursorPosition(int(initialName.size()));
     cl->addWidget(_field);
-    _warning = dialogLabel(t.editCustomNameTooLong(), MyTextStyles::displayMedium(), false);
+    _warning = dialogLabel(t.editCustomNameTooLong(), &MyTextStyles::displayMedium, false);
     _warning->setObjectName(QStringLiteral("nameTooLong"));
     _warning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Keeps its place while hidden, so the dialog does not jump.
@@ -57,14 +58,16 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     _register->setObjectName(QStringLiteral("registerButton"));
     _register->setText(t.editCustomNameRegister());
     _register->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(_register, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     _cancel = new ElevatedButton(MyElevatedButtonStyles::negative());
     _cancel->setObjectName(QStringLiteral("cancelButton"));
     _cancel->setText(t.editCustomNameCancel());
     _cancel->setTextStyle(MyTextStyles::displayPhoneEditLabel());
+    keepStyled(_cancel, {}, &MyTextStyles::displayPhoneEditLabel);
     connect(_register, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(_lastName)); });
     connect(_cancel, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant()); });
 
-    _frame = new MyDialog(dialogLabel(t.editCustomNameTitle(), MyTextStyles::displayMedium(), false), content,
+    _frame = new MyDialog(dialogLabel(t.editCustomNameTitle(), &MyTextStyles::displayMedium, false), content,
                           _register, _cancel, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
