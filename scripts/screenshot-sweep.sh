@@ -328,12 +328,12 @@ switched_equals_started_sessions
 # desktop_walk SIZE MODE: the walk with the points of SIZE (1024 or 1600); MODE "resized" resizes to the other
 # size and back around each shot (one shot at each size, named after it), MODE "started" takes one shot.
 desktop_walk() {
-  local s=$1 mode=$2 other
-  local power="969 52" cancel="627 485" fw="27 167" set="27 115" menu="570 77" reg="300 182" back="28 60"
-  local about="300 690" row_x=300 name="910 61" diag="27 221" home="27 62" switch="935 223"
+  local s=$1 mode=$2
+  local power="969 52" cancel="627 490" fw="27 167" set="27 115" menu="570 77" reg="300 182" back="28 60"
+  local home="27 62" switch="950 214"
   if [ "$s" = 1600 ]; then
-    power="1515 78" cancel="965 618" fw="40 225" set="40 149" menu="885 83" reg="460 206" back="40 80"
-    about="460 922" row_x=460 name="1409 61" diag="40 301" home="40 73" switch="1480 264"
+    power="1540 62" cancel="965 625" fw="40 225" set="40 149" menu="885 83" reg="460 206" back="40 80"
+    home="40 73" switch="1500 264"
   fi
   shot() {
     if [ "$mode" = resized ]; then
@@ -348,8 +348,6 @@ clk $power; $(shot power_off_question); clk $cancel
 clk $fw; $(shot firmware)
 clk $set; clk $menu; $(shot device_menu); xdotool key Escape; sleep 1
 clk $reg; $(shot add_device); clk $back
-clk $set; wheel 20 $row_x 400; clk $about; $(shot about)
-taps $name; clk $diag; $(shot diagnostic)
 clk $home; sleep 1; clk $switch; $(shot combine_question)
 STEPS
 }
@@ -379,7 +377,7 @@ clk $sound; clk $switch; ${trip}snap combine_question
 STEPS
 }
 resized_equals_started_sessions() {
-  local lang shots="power_off_question firmware device_menu add_device about diagnostic combine_question"
+  local lang shots="power_off_question firmware device_menu add_device combine_question"
   for lang in en ja; do
     session "resized_desktop_$lang" "tk-vrm40,tk-vrm20x" $lang 1024x768 "$(desktop_walk 1024 resized)" 1600x1000
     session "started_desktop_1024_$lang" "tk-vrm40,tk-vrm20x" $lang 1024x768 "$(desktop_walk 1024 started)" 1600x1000

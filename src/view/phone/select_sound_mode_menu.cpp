@@ -44,7 +44,7 @@ SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, Corvane
         update();
         // An open menu takes the new scale and its new place under the button, once the page is laid out.
         if (_menu && _menu->isVisible())
-            scheduler().nextTurn(this, [this] {
+            scheduler().singleShot(Millis(100), this, [this] {
                 if (_menu && _menu->isVisible()) openMenu();
             });
     });

@@ -29,8 +29,10 @@ ConfirmPowerOffDialog::ConfirmPowerOffDialog(const ControlContext& services, QWi
     // As wide as the text, at most 400 scaled, at every scale (after the label took its new font).
     SizeExtension::onRescale(text, [text] {
         const int most = int(std::round(SizeExtension::wMax(400)));
-        text->setFixedWidth(std::min(most, text->fontMetrics().horizontalAdvance(text->text()) + 2));
-        text->setMinimumHeight(text->heightForWidth(text->width()));
+        const int width = std::min(most, text->fontMetrics().horizontalAdvance(text->text()) + 2);
+        text->setFixedWidth(width);
+        text->setMinimumHeight(0);  // the height of the last scale is not a floor for this one
+        text->setMinimumHeight(text->heightForWidth(width));
     });
     ml->addWidget(text);
     _ok = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));

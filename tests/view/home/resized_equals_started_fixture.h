@@ -76,16 +76,15 @@ protected:
         }
         vm().selectCorvane(kVrm40);
         settle();
-        // The process's first window is built before the theme's first font reaches the application: one
-        // window made and gone first, so every start below is a start of a run in this state.
-        static bool warm = false;
-        if (!warm) {
-            warm = true;
-            openHome(QSize(1024, 768));
-            settle();
-            app.reset();
-            settle();
-        }
+        // A window built right after an edition's first font reached the application differs from one built
+        // later in a run (the process's first window, and the first after a change of edition): one window of
+        // the entry's device made and gone first, so every start below is a start of a run in this state.
+        vm().selectCorvane(GetParam().device);
+        settle();
+        openHome(QSize(1024, 768));
+        settle();
+        app.reset();
+        settle();
     }
     void TearDown() override {
         // Back to the first device's edition while the window lives, so the next test starts as this one did.
@@ -113,9 +112,6 @@ protected:
     void startAt(bool phone, QSize size, const QString& device = {}) {
         if (app) closeEverything(*app);
         app.reset();
-        settle();
-        // Every start comes from the same state: the first device's edition, then the one the entry shows.
-        vm().selectCorvane(kVrm40);
         settle();
         vm().selectCorvane(device.isEmpty() ? GetParam().device : device);
         settle();
