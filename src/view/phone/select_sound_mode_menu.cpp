@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,6 +28,28 @@ constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
 }  // namespace
 
+namespace {
+// Keeps an open menu under its button when the button moves or takes another size (the page laid out again
+// after a rescale).
+class MenuFollower : public QObject {
+public:
+    MenuFollower(QWidget* button, std::function<QMenu*()> menu) : QObject(button), _button(button), _menu(std::move(menu)) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            if (QMenu* m = _menu(); m && m->isVisible()) m->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        return false;
+    }
+
+private:
+    QWidget* _button;
+    std::function<QMenu*()> _menu;
+};
+}  // namespace
+
 SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)
     : QWidget(parent), _model(std::move(model)), _services(services) {
     setObjectName(QStringLiteral("SelectSoundModeMenu"));
@@ -39,10 +63,12 @@ SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, Corvane
     });
     refreshTexts();
     // Its height and text are the scaled font's.
+    new MenuFollower(this, [this] { return _menu.data(); });
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
-        // An open menu takes the new scale and its new place under the button, once the page is laid out.
+        // An open menu takes the new scale and its new place under the button, once the page is laid out;
+        // MenuFollower keeps it there while the page settles.
         if (_menu && _menu->isVisible())
             scheduler().singleShot(Millis(100), this, [this] {
                 if (_menu && _menu->isVisible()) openMenu();

@@ -1,7 +1,9 @@
 #include "view/shared/device_select_dropdown_button_menu.h"
 
 #include <cmath>
+#include <functional>
 
+#include <QEvent>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QPainter>
@@ -39,6 +41,28 @@ QStyle* menuIconStyle() {
 }
 }  // namespace
 
+namespace {
+// Keeps an open menu under its button when the button moves or takes another size (the page laid out again
+// after a rescale).
+class MenuFollower : public QObject {
+public:
+    MenuFollower(QWidget* button, std::function<QMenu*()> menu) : QObject(button), _button(button), _menu(std::move(menu)) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            if (QMenu* m = _menu(); m && m->isVisible()) m->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        return false;
+    }
+
+private:
+    QWidget* _button;
+    std::function<QMenu*()> _menu;
+};
+}  // namespace
+
 DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent)
     : DeviceSelectDropdownButtonMenu(services.vm, services.registry, parent) {}
 
@@ -50,10 +74,12 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewMod
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
     // Its width is its name in the scaled font: the layout asks again after every rescale, wherever it sits.
+    new MenuFollower(this, [this] { return _menu.data(); });
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
-        // An open menu takes the new scale and its new place under the button, once the page is laid out.
+        // An open menu takes the new scale and its new place under the button, once the page is laid out;
+        // MenuFollower keeps it there while the page settles.
         if (_menu && _menu->isVisible())
             scheduler().singleShot(Millis(100), this, [this] {
                 if (_menu && _menu->isVisible()) openMenu();
