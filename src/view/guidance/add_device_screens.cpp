@@ -55,7 +55,7 @@ USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QW
     SizeExtension::onRescaleRebuild(this, [this, layout] {
         QWidget* old = _body;
         _body = buildBody();
-        layout->replaceWidget(old, _body);
+        delete layout->replaceWidget(old, _body);
         delete old;
     });
 }
