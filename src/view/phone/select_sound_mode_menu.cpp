@@ -39,14 +39,27 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-            if (QMenu* m = _menu(); m && m->isVisible()) m->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) follow();
         return false;
     }
 
 private:
+    // Once the turn's layouts are done (an ancestor may still move after the button did).
+    void follow() {
+        if (_pending) return;
+        QMenu* m = _menu();
+        if (!m || !m->isVisible()) return;
+        _pending = true;
+        scheduler().nextTurn(this, [this] {
+            _pending = false;
+            if (QMenu* shown = _menu(); shown && shown->isVisible())
+                shown->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        });
+    }
+
     QWidget* _button;
     std::function<QMenu*()> _menu;
+    bool _pending = false;
 };
 }  // namespace
 

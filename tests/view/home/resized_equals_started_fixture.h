@@ -19,7 +19,8 @@ inline QStringList windowShot(MyApp& app) {
     QStringList out = switchcheck::shot(&app);
     const QPoint origin = app.mapToGlobal(QPoint());
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == &app || !top->isVisible()) continue;
+        // Widgets shown inside a graphics view (the turned equaliser) are not windows of their own.
+        if (top == &app || !top->isVisible() || top->graphicsProxyWidget()) continue;
         const QPoint at = top->mapToGlobal(QPoint()) - origin;
         const QString head = QStringLiteral("popup %1 %2,%3 %4x%5 font=%6")
                                  .arg(QString::fromLatin1(top->metaObject()->className()))
