@@ -28,12 +28,13 @@ BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.tx
 #   resize W H         the window resized, then 2 s
 #   hwheel N [X Y]     N sideways wheel steps to the right (negative: left) over X Y, then 1 s
 #   dev COMMAND        a hidsim control command (docs/hidsim.md)
+# SWEEP_NOTICE=true keeps the playback-device notice on; SWEEP_PREFS adds stored settings ("key=value\n" lines).
 session() {
   local name=$1 devices=$2 lang=$3 size=$4 steps=$5 screen=${6:-$4}
   [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
   local w=${size%x*} h=${size#*x}
   local prefs="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=$lang\n"
-  prefs="${prefs}speakerSettingNotice=${SWEEP_NOTICE:-false}\nwindowWidth=$w\nwindowHeight=$h\n"
+  prefs="${prefs}speakerSettingNotice=${SWEEP_NOTICE:-false}\nwindowWidth=$w\nwindowHeight=$h\n${SWEEP_PREFS:-}"
   local script
   script=$(mktemp)
   cat > "$script" <<INNER
@@ -317,4 +318,90 @@ $edition_pages"
   same_shots started_phone_vrm40 switched_phone_duskmire_to_vrm40 sound sound_end update
 }
 switched_equals_started_sessions
+
+# ---- Resized equals started: something open while the window is resized across the layout's sizes and back
+# equals a start at that size with the same thing open, pixel for pixel. The desktop is resized between
+# 1024 x 768 and 1600 x 1000 and each size compared with a start there; the phone layout, whose home keeps the
+# design size it was built with, from 414 x 896 to 600 x 900 and back, and from 600 x 900 to 414 x 896 and back,
+# each compared with a start at the size it came back to. The mascot shows its still image (animation off),
+# so nothing moves between the shots.
+# desktop_walk SIZE MODE: the walk with the points of SIZE (1024 or 1600); MODE "resized" resizes to the other
+# size and back around each shot (one shot at each size, named after it), MODE "started" takes one shot.
+desktop_walk() {
+  local s=$1 mode=$2
+  local power="969 52" cancel="627 490" fw="27 167" set="27 115" menu="570 77" reg="300 182" back="28 60"
+  local home="27 62" switch="950 214"
+  if [ "$s" = 1600 ]; then
+    power="1540 62" cancel="965 625" fw="40 225" set="40 149" menu="885 83" reg="460 206" back="40 80"
+    home="40 73" switch="1500 264"
+  fi
+  shot() {
+    if [ "$mode" = resized ]; then
+      echo "resize 1600 1000; snap $1_1600; resize 1024 768; snap $1_1024"
+    else
+      echo "snap $1_$s"
+    fi
+  }
+  cat <<STEPS
+sleep 8
+clk $power; $(shot power_off_question); clk $cancel
+clk $fw; $(shot firmware)
+clk $set; clk $menu; $(shot device_menu); xdotool key Escape; sleep 1
+clk $reg; $(shot add_device); clk $back
+clk $home; sleep 1; clk $switch; $(shot combine_question)
+STEPS
+}
+edition_walk() {
+  local s=$1 mode=$2
+  if [ "$mode" = resized ]; then
+    echo "sleep 8; resize 1600 1000; snap control_1600; resize 1024 768; snap control_1024"
+  else
+    echo "sleep 8; snap control_$s"
+  fi
+}
+# phone_walk SIZE OTHER: at each page, to the other size and back, then a shot.
+phone_walk() {
+  local s=$1 o=$2 edit="67 545" back="20 60" set="207 855" fw="345 855" sound="69 855" switch="352 242"
+  if [ "$s" = 600 ]; then edit="67 545" back="20 60" set="300 860" fw="500 860" sound="100 860" switch="538 242"; fi
+  local W1=${s}x$([ "$s" = 600 ] && echo 900 || echo 896) W2
+  W2=$([ "$o" = 600 ] && echo "600 900" || echo "414 896")
+  local trip=""
+  [ -n "$o" ] && trip="resize $W2; resize ${W1/x/ }; "
+  cat <<STEPS
+sleep 8
+${trip}snap sound
+clk $edit; ${trip}snap sound_mode_editor; clk $back
+clk $fw; ${trip}snap update
+clk $set; ${trip}snap setting
+clk $sound; clk $switch; ${trip}snap combine_question
+STEPS
+}
+resized_equals_started_sessions() {
+  local lang shots="power_off_question firmware device_menu add_device combine_question"
+  for lang in en ja; do
+    session "resized_desktop_$lang" "tk-vrm40,tk-vrm20x" $lang 1024x768 "$(desktop_walk 1024 resized)" 1600x1000
+    session "started_desktop_1024_$lang" "tk-vrm40,tk-vrm20x" $lang 1024x768 "$(desktop_walk 1024 started)" 1600x1000
+    session "started_desktop_1600_$lang" "tk-vrm40,tk-vrm20x" $lang 1600x1000 "$(desktop_walk 1600 started)" 1600x1000
+    for size in 1024 1600; do
+      same_shots "started_desktop_${size}_$lang" "resized_desktop_$lang" $(for n in $shots; do echo "${n}_$size"; done)
+    done
+    for edition in duskmire lumenfall; do
+      SWEEP_PREFS='pombitAnimation=false\n' session "resized_${edition}_$lang" "tk-vrm20x-$edition" $lang 1024x768 \
+        "$(edition_walk 1024 resized)" 1600x1000
+      for size in 1024 1600; do
+        SWEEP_PREFS='pombitAnimation=false\n' session "started_${edition}_${size}_$lang" "tk-vrm20x-$edition" $lang \
+          "$([ $size = 1024 ] && echo 1024x768 || echo 1600x1000)" "$(edition_walk $size started)" 1600x1000
+        same_shots "started_${edition}_${size}_$lang" "resized_${edition}_$lang" "control_$size"
+      done
+    done
+    for pair in "414 600" "600 414"; do
+      set -- $pair
+      local size=$([ "$1" = 600 ] && echo 600x900 || echo 414x896)
+      session "resized_phone_${1}_$lang" "tk-vrm40" $lang $size "$(phone_walk $1 $2)" 1600x1000
+      session "started_phone_${1}_$lang" "tk-vrm40" $lang $size "$(phone_walk $1 '')" 1600x1000
+      same_shots "started_phone_${1}_$lang" "resized_phone_${1}_$lang" sound sound_mode_editor update setting combine_question
+    done
+  done
+}
+resized_equals_started_sessions
 exit $SWEEP_DIFFERS

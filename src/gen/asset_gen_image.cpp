@@ -60,6 +60,17 @@ AssetImageWidget::AssetImageWidget(const AssetGenImage& asset, std::optional<dou
     if (_height) setFixedHeight(hint.height());
 }
 
+void AssetImageWidget::setBox(std::optional<double> width, std::optional<double> height) {
+    if (width == _width && height == _height) return;
+    _width = width;
+    _height = height;
+    const QSize hint = sizeHint();
+    if (_width) setFixedWidth(hint.width());
+    if (_height) setFixedHeight(hint.height());
+    updateGeometry();
+    update();
+}
+
 QSize AssetImageWidget::sizeHint() const {
     const QSizeF own = _source.isNull() ? QSizeF(0, 0) : QSizeF(_source.size());
     double w = _width.value_or(-1), h = _height.value_or(-1);

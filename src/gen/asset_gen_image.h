@@ -56,6 +56,8 @@ public:
     Qt::Alignment alignment() const { return _alignment; }
     bool isNull() const { return _source.isNull(); }
     QSize sizeHint() const override;
+    // A new box (a new scale): the widget takes its fixed size again.
+    void setBox(std::optional<double> width, std::optional<double> height);
 
     // The rectangle the picture takes inside a box of the given size (pure, for painting and tests).
     static QRectF targetRect(const QSizeF& imageSize, const QSizeF& box, BoxFit fit, Qt::Alignment alignment);

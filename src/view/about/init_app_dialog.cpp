@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -15,7 +16,7 @@ QWidget* message(const QString& text, QMargins margins) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(margins);
-    l->addWidget(dialogLabel(text, MyTextStyles::displayMediumClip(), true));
+    l->addWidget(dialogLabel(text, &MyTextStyles::displayMediumClip, true));
     return box;
 }
 
@@ -24,7 +25,8 @@ ElevatedButton* makeOkButton() {
     b->setObjectName(QStringLiteral("okButton"));
     b->setText(AppLocalizations::of().dialogOk());
     b->setTextStyle(MyTextStyles::displayDialogOk());
-    b->setMinimumHeight(int(std::lround(SizeExtension::wMax(38))));
+    keepStyled(b, &positiveInPrimary, &MyTextStyles::displayDialogOk);
+    SizeExtension::onRescale(b, [b] { b->setMinimumHeight(int(std::lround(SizeExtension::wMax(38)))); });
     return b;
 }
 
@@ -33,13 +35,14 @@ ElevatedButton* makeCancelButton() {
     b->setObjectName(QStringLiteral("cancelButton"));
     b->setText(AppLocalizations::of().aboutCancel());
     b->setTextStyle(MyTextStyles::displayMedium());
-    b->setMinimumHeight(int(std::lround(SizeExtension::wMax(38))));
+    keepStyled(b, {}, &MyTextStyles::displayMedium);
+    SizeExtension::onRescale(b, [b] { b->setMinimumHeight(int(std::lround(SizeExtension::wMax(38)))); });
     return b;
 }
 }  // namespace
 
 InitAppDialog::InitAppDialog(QWidget* parent)
-    : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), MyTextStyles::displayPhoneEditLabel(), false),
+    : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), &MyTextStyles::displayPhoneEditLabel, false),
                message(AppLocalizations::of().aboutInitAppMessage(), QMargins(16, 16, 16, 16)), makeOkButton(),
                makeCancelButton(), parent) {
     setObjectName(QStringLiteral("InitAppDialog"));
@@ -50,7 +53,7 @@ InitAppDialog::InitAppDialog(QWidget* parent)
 }
 
 EndAppDialog::EndAppDialog(bool complete, QWidget* parent)
-    : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), MyTextStyles::displayPhoneEditLabel(), false),
+    : MyDialog(dialogLabel(AppLocalizations::of().aboutInitApp(), &MyTextStyles::displayPhoneEditLabel, false),
                message(complete ? AppLocalizations::of().aboutEndAppMessage() : AppLocalizations::of().aboutEndAppFailedMessage(),
                        QMargins(30, 20, 30, 20)),
                makeOkButton(), nullptr, parent) {

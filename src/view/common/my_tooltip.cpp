@@ -103,16 +103,24 @@ void MyTooltip::leaveEvent(QEvent* e) {
     hideTip();
 }
 
+namespace {
+// A glyph of `design` size at the current scale, sized again on every rescale.
+IconGlyph* scaledGlyph(char16_t codepoint, double design, QColor colour) {
+    auto* g = new IconGlyph(codepoint, SizeExtension::wMax(design), colour);
+    SizeExtension::onRescale(g, [g, design] { g->setIconSize(SizeExtension::wMax(design)); });
+    return g;
+}
+}  // namespace
+
 MyTooltipInfoIcon::MyTooltipInfoIcon(QString message, QWidget* parent)
-    : MyTooltip(std::move(message),
-                new IconGlyph(MaterialIcons::infoOutline, SizeExtension::wMax(20), QColor::fromRgba(0xFF9E9E9E)),
+    : MyTooltip(std::move(message), scaledGlyph(MaterialIcons::infoOutline, 20, QColor::fromRgba(0xFF9E9E9E)),
                 Millis(0), parent) {}
 
 static QWidget* ledBlinkIcon() {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(new IconGlyph(MaterialIcons::lightMode, SizeExtension::wMax(16), QColor(Qt::black)));
+    l->addWidget(scaledGlyph(MaterialIcons::lightMode, 16, QColor(Qt::black)));
     return box;
 }
 

@@ -57,6 +57,7 @@ LabeledSliderCard::LabeledSliderCard(QString title, double value, double min, do
 
 void LabeledSliderCard::setLabels(const std::vector<ValueLabel>& labels, double edgeGap, VisibleLabel visible) {
     _visible = std::move(visible);
+    _edgeGap = edgeGap;
     if (edgeGap > 0) _labelRow->addSpacing(int(std::round(SizeExtension::wMax(edgeGap))));
     const TextStyle style = MyTextStyles::displayMedium();
     for (const auto& label : labels) {
@@ -149,6 +150,13 @@ void LabeledSliderCard::restyle() {
     for (QLabel* l : _labels) style.applyTo(l);
     for (QLabel* l : {_leftEnd, _rightEnd})
         if (l) style.applyTo(l);
+    // The room at both ends of the labels, in the new scale.
+    if (_edgeGap > 0 && _labelRow->count() > 1) {
+        const int gap = int(std::round(SizeExtension::wMax(_edgeGap)));
+        for (int at : {0, _labelRow->count() - 1})
+            if (QSpacerItem* s = _labelRow->itemAt(at)->spacerItem()) s->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        _labelRow->invalidate();
+    }
     fitSlots();
     for (size_t i = 0; i < _slots.size(); ++i) placeLabel(i);
     // The end words in the language in use.

@@ -63,5 +63,6 @@ private:
     std::vector<QLabel*> _labels;
     // Where each label stands: the row's share of the width, which the label widens to its text.
     std::vector<QWidget*> _slots;
+    double _edgeGap = 0;  // design length of the room left of the first label and right of the last
     VisibleLabel _visible;
 };

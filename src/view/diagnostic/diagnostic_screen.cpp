@@ -28,6 +28,7 @@
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/bind_on_show.h"
 #include "view/util/size_extension.h"
@@ -44,6 +45,14 @@ constexpr char16_t expandLess = 0xE5CE;
 
 int px(double v) { return int(std::lround(v)); }
 TextStyle rowStyle() { return MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(14)); }
+TextStyle downloadStyle() { return MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black); }
+
+// A plain-text label in `style`, styled again on every rescale.
+QLabel* scaledLabel(const QString& text, TextStyle (*style)(), bool wrap, QWidget* parent) {
+    QLabel* l = plainTextLabel(text, style(), wrap, parent);
+    keepStyled(l, style);
+    return l;
+}
 
 // Removes a rebuilt part at once from the page and deletes it later (it may hold the widget being tapped).
 void retire(QWidget* w) {
@@ -60,7 +69,7 @@ public:
         setMinimumHeight(48);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(0, 0, 8, 0);
-        auto* t = plainTextLabel(title, rowStyle(), true, this);
+        auto* t = scaledLabel(title, &rowStyle, true, this);
         l->addWidget(t, 1);
         _arrow = new IconGlyph(open ? expandLess : expandMore, 24, QColor(0xE6FFFFFF), this);
         l->addWidget(_arrow);
@@ -89,13 +98,13 @@ QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(8, 2, 8, 2);
     // Both wrap: on a narrow window a row is never wider than the page.
-    auto* a = plainTextLabel(label, rowStyle(), true, row);
-    auto* b = plainTextLabel(value, rowStyle(), true, row);
+    auto* a = scaledLabel(label, &rowStyle, true, row);
+    auto* b = scaledLabel(value, &rowStyle, true, row);
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setTextInteractionFlags(Qt::TextSelectableByMouse);
     l->addWidget(a);
     l->addWidget(b, 1);
-    row->setMinimumHeight(px(SizeExtension::wMax(14)) + 12);
+    SizeExtension::onRescale(row, [row] { row->setMinimumHeight(px(SizeExtension::wMax(14)) + 12); });
     return row;
 }
 
@@ -141,16 +150,16 @@ QPushButton* textButton(const QString& name, const QString& text, QWidget* paren
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 8px; }"));
     auto* l = new QHBoxLayout(b);
     l->setContentsMargins(8, 6, 8, 6);
-    auto* t = plainTextLabel(text, MyTextStyles::displayCopyToClipboard(), true, b);
+    auto* t = scaledLabel(text, &MyTextStyles::displayCopyToClipboard, true, b);
     t->setAlignment(Qt::AlignCenter);
     t->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->addWidget(t);
-    b->setMinimumHeight(t->sizeHint().height() + 12);
+    SizeExtension::onRescale(b, [b, t] { b->setMinimumHeight(t->sizeHint().height() + 12); });
     return b;
 }
 
 MySwitchListTile* serviceSwitch(const QString& text, bool value, std::function<void(bool)> onChanged, QWidget* parent) {
-    auto* t = plainTextLabel(text, rowStyle(), true, nullptr);
+    auto* t = scaledLabel(text, &rowStyle, true, nullptr);
     auto* tile = new MySwitchListTile(t, value, std::move(onChanged), parent);
     tile->setObjectName(text.trimmed());
     return tile;
@@ -285,8 +294,8 @@ DiagnosticScreen::DiagnosticScreen(const PageServices& services, bool isPhoneLay
         auto* title = new QWidget;
         auto* l = new QHBoxLayout(title);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(plainTextLabel(text, rowStyle(), false, title));
-        hex = plainTextLabel(QString(), rowStyle(), false, title);
+        l->addWidget(scaledLabel(text, &rowStyle, false, title));
+        hex = scaledLabel(QString(), &rowStyle, false, title);
         hex->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->addWidget(hex, 1);
         auto* tile = new MySwitchListTile(title, true, std::move(onChanged), _lampBody);
@@ -368,8 +377,7 @@ void DiagnosticScreen::bindInfo() {
     retext(_copyDebugText, t.diagCopyDebugInfo(), MyTextStyles::displayCopyToClipboard());
     if (auto* b = static_cast<ElevatedButton*>(_download.data())) {
         b->setButtonStyle(MyElevatedButtonStyles::positive(look().myColorPrimary()));
-        retext(_downloadText, t.diagDownloadDeviceLog(),
-               MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black));
+        retext(_downloadText, t.diagDownloadDeviceLog(), downloadStyle());
         b->setFixedHeight(px(SizeExtension::wMax(32)));
         b->setEnabled(r->transmitterConnectionState == QorConnectionState::ready);
     }
@@ -414,12 +422,17 @@ void DiagnosticScreen::buildInfo(const CorvaneModel& r) {
         auto* face = new QHBoxLayout(b);
         face->setContentsMargins(12, 0, 12, 0);
         face->addStretch(1);
-        _downloadText = plainTextLabel(t.diagDownloadDeviceLog(), MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black), false, b);
+        _downloadText = scaledLabel(t.diagDownloadDeviceLog(), &downloadStyle, false, b);
         _downloadText->setAttribute(Qt::WA_TransparentForMouseEvents);
         _downloadText->setStyleSheet(QStringLiteral("background: transparent;"));
         face->addWidget(_downloadText);
         auto* icon = new IconGlyph(downloadIcon, SizeExtension::wMax(20), Qt::black, b);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        SizeExtension::onRescale(b, [b, icon] {
+            icon->setIconSize(SizeExtension::wMax(20));
+            b->setFixedHeight(px(SizeExtension::wMax(32)));
+            b->setButtonStyle(MyElevatedButtonStyles::positive(look().myColorPrimary()));
+        });
         face->addWidget(icon);
         face->addStretch(1);
         connect(b, &QPushButton::clicked, this, [this] { downloadLog(); });
@@ -532,7 +545,7 @@ void DiagnosticScreen::rebuildFirmware() {
     l->setContentsMargins(0, 0, 0, 8);
     l->setSpacing(0);
     l->addWidget(infoRow(QStringLiteral("ダウンロードサーバー"), QString(), body));
-    auto* address = plainTextLabel(networkSettings().versionServerUrl(serverFolder).toString(), rowStyle(), true, body);
+    auto* address = scaledLabel(networkSettings().versionServerUrl(serverFolder).toString(), &rowStyle, true, body);
     address->setObjectName(QStringLiteral("serverAddress"));
     address->setAlignment(Qt::AlignRight);
     l->addWidget(address);
@@ -581,8 +594,8 @@ void DiagnosticScreen::rebuildFirmware() {
                                }, body));
 
     // Transmitter chips: the device's own record only.
-    l->addWidget(plainTextLabel(QStringLiteral("送信機 強制ファームウェア更新(個別)\n    モデル毎に設定(") + enumToString(r->model) + QStringLiteral(")"),
-                                rowStyle(), true, body));
+    l->addWidget(scaledLabel(QStringLiteral("送信機 強制ファームウェア更新(個別)\n    モデル毎に設定(") + enumToString(r->model) + QStringLiteral(")"),
+                             &rowStyle, true, body));
     const Model model = r->model;
     const Region region = r->region;
     const auto own = diagnosticFirmware::record(_services.versionFiles, model, region);
@@ -604,7 +617,7 @@ void DiagnosticScreen::rebuildFirmware() {
                                    }, body));
     }
     // Neck-speaker chips: the same flag in every record that is present.
-    l->addWidget(plainTextLabel(QStringLiteral("ネックスピーカー 強制ファームウェア更新(モデル共通)"), rowStyle(), true, body));
+    l->addWidget(scaledLabel(QStringLiteral("ネックスピーカー 強制ファームウェア更新(モデル共通)"), &rowStyle, true, body));
     const std::vector<Chip> rxChips{{"MCU", &FirmwareDownloadInfo::rxmcu}, {"Intelligo", &FirmwareDownloadInfo::rxintelligo}, {"SkyWorks", &FirmwareDownloadInfo::rxskyworks}};
     for (const Chip& chip : rxChips) {
         auto member = chip.target;

@@ -13,6 +13,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -32,8 +33,10 @@ public:
         // Preset names are shown as they are, shortened at the dialog's edge.
         auto* label = new ElidedLabel(this);
         label->setObjectName(QStringLiteral("presetName"));
-        TextStyle style = MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(14)).withOverflow(TextOverflow::clip);
-        style.applyTo(label);
+        keepStyled(label, [] {
+            return MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(14)).withOverflow(TextOverflow::clip);
+        });
+        SizeExtension::onRescale(this, [this] { update(); });  // the mark in the edition's colour
         label->setFullText(title);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(label, 1);
@@ -129,7 +132,7 @@ void CustomDialog::rebuild() {
     auto* text = new QWidget;
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(20, 0, 20, 0);
-    auto* messageLabel = dialogLabel(message(), MyTextStyles::displayMediumClip(), true);
+    auto* messageLabel = dialogLabel(message(), &MyTextStyles::displayMediumClip, true);
     messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textLayout->addWidget(messageLabel);
     column->addWidget(text);
@@ -156,9 +159,11 @@ void CustomDialog::rebuild() {
     auto* reg = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     reg->setText(t.customRegistrationRegister());
     reg->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(reg, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     auto* cancel = new ElevatedButton(MyElevatedButtonStyles::negative());
     cancel->setText(t.customRegistrationCancel());
     cancel->setTextStyle(MyTextStyles::displayPhoneEditLabel());
+    keepStyled(cancel, {}, &MyTextStyles::displayPhoneEditLabel);
     connect(reg, &QPushButton::clicked, this, [this] {
         const QVariant result(_selectedSlot);
         Q_EMIT resultReady(result);
@@ -169,7 +174,7 @@ void CustomDialog::rebuild() {
         MyDialog::close(this, QVariant());
     });
 
-    auto* frame = new MyDialog(dialogLabel(t.customRegistrationTitle(), MyTextStyles::displayMedium(), false), content,
+    auto* frame = new MyDialog(dialogLabel(t.customRegistrationTitle(), &MyTextStyles::displayMedium, false), content,
                                reg, cancel, this);
     if (_frame) {
         layout()->removeWidget(_frame);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "view/common/overlay_scroll_bar.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 
@@ -56,12 +59,7 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
         // The theme's thin bar, not the platform's grey one, on the few windows too low for the content.
-        setStyleSheet(QStringLiteral(
-            "QScrollArea { background: transparent; }"
-            "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-            "QScrollBar::handle:vertical { background: rgba(255,255,255,90); border-radius: 4px; min-height: 24px; }"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + OverlayScrollBar::styleSheet());
         setWidget(content);
         content->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog paints its own
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -81,7 +79,11 @@ protected:
         QScrollArea::resizeEvent(e);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == widget() && e->type() == QEvent::LayoutRequest) updateBarPolicy();
+        if (o == widget() && e->type() == QEvent::LayoutRequest) {
+            updateBarPolicy();
+            // The content's new size is the area's (a rescale): the dialog's layout asks again.
+            updateGeometry();
+        }
         return QScrollArea::eventFilter(o, e);
     }
 
@@ -100,13 +102,12 @@ public:
     }
 };
 
-QWidget* padded(QWidget* child, const QMargins& m, QWidget* parent, int minHeight = 0) {
+QWidget* padded(QWidget* child, const QMargins& m, QWidget* parent) {
     auto* box = new QWidget(parent);
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(m);
     l->setSpacing(0);
     if (child) {
-        if (minHeight > 0) child->setMinimumHeight(minHeight);
         l->addWidget(child);
     } else {
         l->addStretch(1);
@@ -123,27 +124,45 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (_title) column->addWidget(padded(_title, _paddings.title, this));
+    if (_title) column->addWidget(_titleBox = padded(_title, _paddings.title, this));
     if (_content) {
-        _scroll = new ContentScroll(padded(_content, _paddings.content, nullptr), this);
+        _scroll = new ContentScroll(_contentBox = padded(_content, _paddings.content, nullptr), this);
         column->addWidget(_scroll, 1);
     }
     _bar = new ButtonBar(this);
     auto* row = new QHBoxLayout(_bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const int minHeight = static_cast<int>(std::ceil(SizeExtension::wMax(32)));
     // A caption wider than its half of the bar (a narrow window) goes on two lines.
     for (QWidget* element : {_left, _right})
         if (auto* b = qobject_cast<ElevatedButton*>(element)) b->setWrapsText(true);
-    _leftCell = padded(_left, _paddings.leftCell, _bar, minHeight);
-    _rightCell = padded(_right, _paddings.rightCell, _bar, minHeight);
+    _leftCell = padded(_left, _paddings.leftCell, _bar);
+    _rightCell = padded(_right, _paddings.rightCell, _bar);
     // A caption on one line keeps its height beside one on two.
     for (auto [cell, element] : {std::pair{_leftCell, _left}, std::pair{_rightCell, _right}})
         if (qobject_cast<ElevatedButton*>(element)) cell->layout()->setAlignment(element, Qt::AlignVCenter);
     row->addWidget(_leftCell, 1);
     row->addWidget(_rightCell, 1);
     column->addWidget(_bar);
+    SizeExtension::onRescale(this, [this] { restyle(); });
+}
+
+void MyDialog::restyle() {
+    _paddings = MyDialogPaddings::forTablet(BuildContextExtension::isTablet());
+    const auto pad = [](QWidget* box, const QMargins& m) {
+        if (box && box->layout() && box->layout()->contentsMargins() != m) box->layout()->setContentsMargins(m);
+    };
+    pad(_titleBox, _paddings.title);
+    pad(_contentBox, _paddings.content);
+    pad(_leftCell, _paddings.leftCell);
+    pad(_rightCell, _paddings.rightCell);
+    const int minHeight = static_cast<int>(std::ceil(SizeExtension::wMax(32)));
+    for (QWidget* e : {_left, _right})
+        if (e && e->minimumHeight() != minHeight) e->setMinimumHeight(minHeight);
+    // The dialog's size depends on the window's width too: whoever holds it (up to the window) lays it out
+    // and places it again.
+    for (QWidget* w = this; w && !w->isWindow(); w = w->parentWidget())
+        QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
 }
 
 QSize MyDialog::sizeHint() const {
@@ -196,6 +215,13 @@ UpToWidth::UpToWidth(int width, QWidget* parent) : QWidget(parent), _width(width
     SizeExtension::onRescale(this, [this] { updateGeometry(); });
 }
 
+void UpToWidth::setWidth(int width) {
+    if (width == _width) return;
+    _width = width;
+    setMaximumWidth(width);
+    updateGeometry();
+}
+
 QSize UpToWidth::sizeHint() const { return {_width, hasHeightForWidth() ? heightForWidth(_width) : QWidget::sizeHint().height()}; }
 
 QSize UpToWidth::minimumSizeHint() const {
@@ -222,5 +248,11 @@ QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap) {
     l->setWordWrap(wrap);
     style.applyTo(l);
     l->setText(text);
+    return l;
+}
+
+QLabel* dialogLabel(const QString& text, TextStyle (*style)(), bool wrap) {
+    QLabel* l = dialogLabel(text, style(), wrap);
+    keepStyled(l, style);
     return l;
 }

@@ -56,6 +56,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Paddings and the cells' least height for the window as it is now.
+    void restyle();
+
     QWidget* _title;
     QWidget* _content;
     QWidget* _left;
@@ -64,6 +67,8 @@ private:
     QWidget* _rightCell = nullptr;
     QWidget* _bar = nullptr;
     QScrollArea* _scroll = nullptr;
+    QWidget* _titleBox = nullptr;
+    QWidget* _contentBox = nullptr;
     MyDialogPaddings _paddings;
 };
 
@@ -72,6 +77,8 @@ private:
 class UpToWidth : public QWidget {
 public:
     explicit UpToWidth(int width, QWidget* parent = nullptr);
+    // A new width asked for (the scale changed).
+    void setWidth(int width);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -81,3 +88,6 @@ private:
 
 // A label in the given style that always shows its text as plain text (names are never rich text).
 QLabel* dialogLabel(const QString& text, const TextStyle& style, bool wrap);
+// The same, styled again on every rescale, theme or language change.
+QLabel* dialogLabel(const QString& text, TextStyle (*style)(), bool wrap);
+

@@ -75,6 +75,13 @@ QWidget* gap(double h) {
     return w;
 }
 
+// A gap of wMax(design), sized again on every rescale.
+QWidget* scaledGap(double design) {
+    auto* w = new QWidget;
+    SizeExtension::onRescale(w, [w, design] { w->setFixedHeight(px(SizeExtension::wMax(design))); });
+    return w;
+}
+
 QVBoxLayout* column(QWidget* w) {
     auto* c = new QVBoxLayout(w);
     c->setContentsMargins(0, 0, 0, 0);
@@ -111,8 +118,8 @@ void FirmwareUpdatePage::setFrame(QWidget* content, QWidget* left, QWidget* righ
 
 FlipCard::FlipCard(bool front, QWidget* parent) : QWidget(parent), _front(front) {
     setObjectName(QStringLiteral("FlipCard"));
-    setFixedSize(px(SizeExtension::wMax(44)), px(SizeExtension::wMax(44)));
     setAttribute(Qt::WA_TranslucentBackground);
+    SizeExtension::onRescale(this, [this] { setFixedSize(px(SizeExtension::wMax(44)), px(SizeExtension::wMax(44))); });
     _notDetected = Assets::images.a035102NotDetected.load();
     // The detected mark is a mask: its shape in the primary colour of the theme in use.
     SizeExtension::onRescale(this, [this] {
@@ -184,17 +191,19 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(const PageServices& servi
     r->setSpacing(8);
     _path = new QLineEdit;
     _path->setObjectName(QStringLiteral("pathField"));
-    _path->setFixedHeight(px(SizeExtension::wMax(32)));
-    MyTextStyles::displayMediumClip().applyTo(_path);
+    SizeExtension::onRescale(_path, [f = _path] {
+        f->setFixedHeight(px(SizeExtension::wMax(32)));
+        MyTextStyles::displayMediumClip().applyTo(f);
+    });
     _path->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;border-bottom:1px solid "
                                         "rgba(255,255,255,128);color:white;}"));
     r->addWidget(_path, 1);
     _select = new QPushButton;
     _select->setObjectName(QStringLiteral("selectFilesButton"));
-    _select->setFixedHeight(px(SizeExtension::wMax(32)));
     _select->setCursor(Qt::PointingHandCursor);
-    // Its words and its border in the primary colour of the theme in use.
+    // Its height, its words and its border in the primary colour of the theme in use.
     SizeExtension::onRescale(_select, [b = _select] {
+        b->setFixedHeight(px(SizeExtension::wMax(32)));
         b->setText(L().firmwareSelectFiles());
         MyTextStyles::displayMediumClip().withColor(look().myColorPrimary()).applyTo(b);
         b->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:1px solid %1;border-radius:5px;"
@@ -435,13 +444,14 @@ void FirmwareConnectPage::buildConnect(const FirmwareUpdateState& state, const Q
         _vrm40 = vrm40;
         auto* r = static_cast<QHBoxLayout*>(_pictureRow->layout());
         if (_picture) _picture->deleteLater();
-        if (_type == QorDeviceType::neckspeaker)
-            _picture = Assets::images.a028100NeckspeakerAndUsbCable.image(SizeExtension::wMax(138), SizeExtension::wMax(110));
-        else if (vrm40)
-            _picture = Assets::images.a032104TransmitterAndUsbCableVrm40.image(SizeExtension::wMax(160),
-                                                                               SizeExtension::wMax(110));
-        else
-            _picture = Assets::images.a031103TransmitterAndUsbCable.image(SizeExtension::wMax(138), SizeExtension::wMax(110));
+        const AssetGenImage& asset = _type == QorDeviceType::neckspeaker ? Assets::images.a028100NeckspeakerAndUsbCable
+                                     : vrm40 ? Assets::images.a032104TransmitterAndUsbCableVrm40
+                                             : Assets::images.a031103TransmitterAndUsbCable;
+        const double designWidth = vrm40 && _type != QorDeviceType::neckspeaker ? 160 : 138;
+        _picture = asset.image(SizeExtension::wMax(designWidth), SizeExtension::wMax(110));
+        SizeExtension::onRescale(_picture, [p = static_cast<AssetImageWidget*>(_picture), designWidth] {
+            p->setBox(SizeExtension::wMax(designWidth), SizeExtension::wMax(110));
+        });
         _picture->setObjectName(QStringLiteral("devicePicture"));
         r->insertWidget(1, _picture);
         if (r->indexOf(_card) < 0) r->insertWidget(2, _card);
@@ -501,7 +511,7 @@ FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(const PageServices& s
     _heading = new ShrinkToFitLabel(QString(), MyTextStyles::displayMedium(), 1);
     _heading->setObjectName(QStringLiteral("heading"));
     _heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    _heading->setFixedHeight(px(MyTextStyles::displayMedium().fontSize * 1.6));
+    SizeExtension::onRescale(_heading, [l = _heading] { l->setFixedHeight(px(MyTextStyles::displayMedium().fontSize * 1.6)); });
     c->addWidget(_heading);
     c->addWidget(gap(10));
     _message = new ShrinkToFitLabel(QString(), MyTextStyles::displayMediumClip(), 3);
@@ -520,13 +530,13 @@ FirmwareUpdateScreenUpdating::FirmwareUpdateScreenUpdating(const PageServices& s
     _percent = label(QString(), &MyTextStyles::displayMediumClip, false);
     _percent->setObjectName(QStringLiteral("percent"));
     _percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _percent->setFixedWidth(px(SizeExtension::wMax(40)));
+    SizeExtension::onRescale(_percent, [l = _percent] { l->setFixedWidth(px(SizeExtension::wMax(40))); });
     r->addStretch(1);
     r->addWidget(_step);
     r->addWidget(_percent);
     r->addStretch(1);
     c->addWidget(row);
-    c->addWidget(gap(SizeExtension::wMax(40)));
+    c->addWidget(scaledGap(40));
     _forward = shrinkingButton(firmwareForwardButton(L().firmwareNext()), MyTextStyles::firmwareUpdatePositive(),
                                &_forwardLabel);
     connect(_forward, &QPushButton::clicked, this, [this] {

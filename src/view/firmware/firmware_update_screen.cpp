@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "state/theme/app_theme.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/firmware/firmware_update_pages.h"
 #include "view/shared/firmware_update_container.h"
 #include "view/shared/on_window_close_dialog.h"
@@ -28,6 +29,7 @@ FirmwareUpdateScreen::FirmwareUpdateScreen(const PageServices& services, QWidget
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(_scroll);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     _scroll->viewport()->setAutoFillBackground(false);
     l->addWidget(_scroll);

@@ -11,6 +11,7 @@
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/navigation/navigator.h"
@@ -44,14 +45,25 @@ AddDeviceTopScreen::AddDeviceTopScreen(StateHolders& state, QWidget* parent) : Q
 
 USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("USBSelectTargetProductScreen"));
-    const auto& t = AppLocalizations::of();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new MyAppBar(new TwoLineTitle(&AppLocalizations::addDeviceTitle), {}, true, this));
+    _body = buildBody();
+    layout->addWidget(_body, 1);
+    // Built in the scaled lengths: built again for every new scale, colour or language.
+    SizeExtension::onRescaleRebuild(this, [this, layout] {
+        QWidget* old = _body;
+        _body = buildBody();
+        delete layout->replaceWidget(old, _body);
+        delete old;
+    });
+}
 
+QWidget* USBSelectTargetProductScreen::buildBody() {
+    const auto& t = AppLocalizations::of();
     // The bar at the top; the scrolling column lies over it and starts with 100 of space the bar shows through.
-    auto* area = new QWidget(this);
+    auto* area = new QWidget;
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     auto* bar = new UsbProgress(0, area);
@@ -61,6 +73,7 @@ USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QW
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(scroll);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -104,7 +117,7 @@ USBSelectTargetProductScreen::USBSelectTargetProductScreen(QWidget* parent) : QW
     row->addStretch(1);
     scroll->setWidget(content);
     stack->addWidget(scroll, 0, 0);
-    layout->addWidget(area, 1);
+    return area;
 }
 
 void USBSelectTargetProductScreen::choose(Model model) {

@@ -37,8 +37,12 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The progress bar and the product column under the title bar, in the scale of the window.
+    QWidget* buildBody();
+
     ElevatedButton* _first = nullptr;
     ElevatedButton* _second = nullptr;
+    QWidget* _body = nullptr;
 };
 
 class USBConnectGuidanceScreen : public GuidancePage {

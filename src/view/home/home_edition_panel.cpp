@@ -52,6 +52,7 @@ ThemeSelectIconButton::ThemeSelectIconButton(QorControlViewModel& vm, AppTheme t
     : QAbstractButton(parent), _vm(vm), _theme(theme), _color(color) {
     setObjectName(QStringLiteral("themeButton_") + toString(theme));
     setCursor(Qt::PointingHandCursor);
+    // Its size follows the scale: the panel sets it on every rescale.
     setFixedSize(sizeHint());
     // Taken also when already selected: the index is sent again.
     connect(this, &QAbstractButton::clicked, this,
@@ -111,7 +112,6 @@ HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* pare
     _mascot = new PombitAnimationWidget(_services.state, this);
     col->addWidget(_mascot, 0, Qt::AlignHCenter);
     _gap = new QWidget(this);
-    _gap->setFixedHeight(px(48));
     _gap->setAttribute(Qt::WA_TransparentForMouseEvents);
     col->addWidget(_gap);
 
@@ -127,15 +127,12 @@ HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* pare
 
     _ledToggle = new LedToggle(this);
     _ledToggle->setObjectName(QStringLiteral("duskmireLedToggle"));
-    _ledToggle->setFixedSize(px(44), px(44));
     const double w = SizeExtension::wMax(44);
     _neck0 = Assets::images.a903001DkNeckspeaker.image(w, w, std::nullopt, BoxFit::contain, Qt::AlignCenter, _ledToggle);
     _neck1 = Assets::images.a903002DkNeckspeaker.image(w, w, std::nullopt, BoxFit::contain, Qt::AlignCenter, _ledToggle);
     _neck0->setAttribute(Qt::WA_TransparentForMouseEvents);
     _neck1->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Both pictures lie on the toggle; only the one of the LED index is visible.
-    _neck0->setGeometry(0, 0, px(44), px(44));
-    _neck1->setGeometry(0, 0, px(44), px(44));
     connect(_ledToggle, &QAbstractButton::clicked, this, [this] {
         auto& vm = _services.vm;
         const CorvaneModelPtr r = vm.state();
@@ -148,12 +145,24 @@ HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* pare
     _duskmireTip = new MyTooltip(t.homeDuskmireLedColorHint(), duskmire, Millis(1000), this);
     _duskmireTip->setObjectName(QStringLiteral("duskmireColorButtons"));
     col->addWidget(_duskmireTip, 0, Qt::AlignHCenter);
+    SizeExtension::onRescale(this, [this] { restyle(); });
+}
+
+void HomeEditionPanel::restyle() {
     // The hints in the language in use.
-    SizeExtension::onRescale(this, [this] {
-        const auto& texts = AppLocalizations::of();
-        _lumenfallTip->setMessage(texts.homeLumenfallThemeHint());
-        _duskmireTip->setMessage(texts.homeDuskmireLedColorHint());
-    });
+    const auto& texts = AppLocalizations::of();
+    _lumenfallTip->setMessage(texts.homeLumenfallThemeHint());
+    _duskmireTip->setMessage(texts.homeDuskmireLedColorHint());
+    _gap->setFixedHeight(px(48));
+    _ledToggle->setFixedSize(px(44), px(44));
+    const double w = SizeExtension::wMax(44);
+    for (QWidget* neck : {_neck0, _neck1}) {
+        static_cast<AssetImageWidget*>(neck)->setBox(w, w);
+        neck->setGeometry(0, 0, px(44), px(44));
+    }
+    for (const auto& [layout, gap] : _plateSpacings) layout->setSpacing(px(gap));
+    for (auto* buttons : {&_lumenfall, &_duskmire})
+        for (ThemeSelectIconButton* b : *buttons) b->setFixedSize(b->sizeHint());
 }
 
 QWidget* HomeEditionPanel::plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,
@@ -161,7 +170,7 @@ QWidget* HomeEditionPanel::plate(const std::vector<std::pair<AppTheme, QColor>>&
     auto* p = new ButtonPlate;
     auto* l = new QVBoxLayout(p);
     l->setContentsMargins(4, 4, 4, 4);
-    l->setSpacing(px(gap));
+    _plateSpacings.emplace_back(l, gap);
     for (const auto& [theme, colour] : pairs) {
         auto* b = new ThemeSelectIconButton(_services.vm, theme, colour, p);
         l->addWidget(b, 0, Qt::AlignHCenter);

@@ -59,6 +59,8 @@ public:
 private:
     ControlContext _services;
     QString _boundKey;  // what the last bind showed
+    // Every scaled size of the panel, for the window as it is now.
+    void restyle();
     QWidget* plate(const std::vector<std::pair<AppTheme, QColor>>& pairs, double gap,
                    std::vector<ThemeSelectIconButton*>& out);
 
@@ -71,4 +73,5 @@ private:
     QWidget* _neck0 = nullptr;
     QWidget* _neck1 = nullptr;
     QWidget* _gap = nullptr;
+    std::vector<std::pair<QLayout*, double>> _plateSpacings;  // each plate's layout and its design gap
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -216,6 +217,19 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     followHolders([this] { build(); });
     _services.state.navigation.watch(this, [this](const NavigationSection&) { build(); });
     build();
+    // Placed again once the rail, the panel and the mascot took the new scale: the panel's place comes from
+    // their sizes, which the resize that came first did not know yet; and whenever the rail takes its height
+    // or the panel asks for another size.
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { place(); });
+    _rail->installEventFilter(this);
+    _panel->installEventFilter(this);
+}
+
+bool HomeTablet::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == _rail && event->type() == QEvent::Resize) ||
+        (watched == _panel && event->type() == QEvent::LayoutRequest))
+        place();
+    return HomePage::eventFilter(watched, event);
 }
 
 QWidget* HomeTablet::sectionPage(NavigationSection s) const {

@@ -72,6 +72,10 @@ public:
     // Null while the panel is not shown.
     HomeEditionPanel* editionPanel() const;
 
+protected:
+    // The panel's place follows the rail's height and the panel's own size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void place() override;
 

@@ -307,6 +307,8 @@ LicensePage::LicensePage(QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     build(layoutModeFor(width()));
+    // The sheet's top is a scaled length: placed again once the new scale is known (the resize comes first).
+    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { placeLateralDetails(); });
 }
 
 void LicensePage::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor::fromRgba(pageBackground)); }

@@ -158,7 +158,8 @@ void PrivacyPolicyScreen::restyle() {
     }
     // A push button does not size itself by its layout: take the text's and the symbol's size.
     _browser->setMinimumSize(_browser->layout()->sizeHint());
-    MyTextStyles::displayMediumClip().applyTo(_box);
+    // The font only: the box's text colour is the style sheet's, as a fresh page shows it.
+    _box->setFont(MyTextStyles::displayMediumClip().font());
     _box->setFixedWidth(px(SizeExtension::wMax(300)));
     MyTextStyles::displayMediumClip().applyTo(_noteNetwork);
     MyTextStyles::displayMediumClip().applyTo(_noteLater);

@@ -14,12 +14,14 @@
 #include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/custom_registration.h"
 #include "view/shared/sound_mode_button_row.h"
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/sound_mode_reorderable_list.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
@@ -53,6 +55,7 @@ EditSoundMode::EditSoundMode(const ControlContext& services, StateHolder<QColor>
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(_scroll);
     _scroll->setStyleSheet(QStringLiteral(
         "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(_scroll);
@@ -72,17 +75,20 @@ EditSoundMode::EditSoundMode(const ControlContext& services, StateHolder<QColor>
     _back->setAutoRaise(true);
     _back->setCursor(Qt::PointingHandCursor);
     _back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 8px; }"));
-    const int arrow = int(std::lround(SizeExtension::wMax(24)));
-    _back->setFixedSize(arrow + 24, arrow + 16);
-    auto* glyph = new IconGlyph(MaterialIcons::arrowBack, arrow, QColor(0xFFFFFFFF), _back);
+    auto* glyph = new IconGlyph(MaterialIcons::arrowBack, SizeExtension::wMax(24), QColor(0xFFFFFFFF), _back);
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     glyph->move(12, 8);
+    SizeExtension::onRescale(_back, [b = _back, glyph] {
+        const int arrow = int(std::lround(SizeExtension::wMax(24)));
+        glyph->setIconSize(arrow);
+        b->setFixedSize(arrow + 24, arrow + 16);
+    });
     connect(_back, &QToolButton::clicked, this, [this] { goBack(); });
     header->addWidget(_back);
     _title = new QLabel;
     _title->setObjectName(QStringLiteral("editSoundModeTitle"));
     _title->setTextFormat(Qt::PlainText);
-    MyTextStyles::displayScreenTitle().applyTo(_title);
+    keepStyled(_title, &MyTextStyles::displayScreenTitle);
     header->addWidget(_title);
     header->addStretch(1);
     column->addLayout(header);

@@ -128,6 +128,19 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     sl->addSpacing(10);
     row->addWidget(strip, 1, Qt::AlignVCenter);
 
+    // The name's box and the return image in the scale of the window; the sections are built again in it.
+    SizeExtension::onRescale(this, [this, nl, ret, img] {
+        nl->setContentsMargins(px(w(200)), 0, 0, 0);
+        _name->setFixedWidth(px(w(380)));
+        MyTextStyles::displayMedium().applyTo(_name);
+        const double side = SizeExtension::wMax(44);
+        ret->setFixedSize(px(side), px(side));
+        static_cast<AssetImageWidget*>(img)->setBox(side, side);
+    });
+    SizeExtension::onRescaleRebuild(this, [this] {
+        if (_built) rebuildSections(_combined);
+    });
+
     _view = new QuarterTurnView(_layer);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "platform/scheduler.h"
 #include "model/sound_mode.h"
 #include "state/providers.h"
 #include "view/theme/my_text_styles.h"
@@ -25,6 +28,41 @@ constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
 }  // namespace
 
+namespace {
+// Keeps an open menu under its button when the button moves or takes another size (the page laid out again
+// after a rescale).
+class MenuFollower : public QObject {
+public:
+    MenuFollower(QWidget* button, std::function<QMenu*()> menu) : QObject(button), _button(button), _menu(std::move(menu)) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) follow();
+        return false;
+    }
+
+private:
+    // Once the turn's layouts are done (an ancestor may still move after the button did).
+    void follow() {
+        if (_pending) return;
+        QMenu* m = _menu();
+        if (!m || !m->isVisible()) return;
+        _pending = true;
+        scheduler().nextTurn(this, [this] {
+            _pending = false;
+            if (QMenu* shown = _menu(); shown && shown->isVisible())
+                shown->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        });
+    }
+
+    QWidget* _button;
+    std::function<QMenu*()> _menu;
+    bool _pending = false;
+};
+}  // namespace
+
 SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)
     : QWidget(parent), _model(std::move(model)), _services(services) {
     setObjectName(QStringLiteral("SelectSoundModeMenu"));
@@ -38,9 +76,16 @@ SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, Corvane
     });
     refreshTexts();
     // Its height and text are the scaled font's.
+    new MenuFollower(this, [this] { return _menu.data(); });
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
+        // An open menu takes the new scale and its new place under the button, once the page is laid out;
+        // MenuFollower keeps it there while the page settles.
+        if (_menu && _menu->isVisible())
+            scheduler().singleShot(Millis(100), this, [this] {
+                if (_menu && _menu->isVisible()) openMenu();
+            });
     });
 }
 

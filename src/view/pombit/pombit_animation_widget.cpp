@@ -150,7 +150,10 @@ void PombitAnimationWidget::setUp() {
     outer->addStretch(1);
     _box = new QWidget(this);
     _box->setAttribute(Qt::WA_TranslucentBackground);
-    _box->setFixedWidth(int(std::lround(SizeExtension::wMax(55))));
+    SizeExtension::onRescale(_box, [this] {
+        _box->setFixedWidth(int(std::lround(SizeExtension::wMax(55))));
+        updateGeometry();
+    });
     _box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* boxLayout = new QVBoxLayout(_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);

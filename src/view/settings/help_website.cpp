@@ -79,7 +79,10 @@ HelpWebsite::HelpWebsite(const ControlContext& services, CorvaneListManager& reg
     outer->setContentsMargins(0, 0, 0, 0);
     _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
     _services.state.locale.watch(this, [this](const QString&) { build(); });
-    SizeExtension::onRescale(this, [this] { build(); });
+    // Built now, and again on the next turn after a rescale (never inside the teardown of the window, where a
+    // layout pin let go tells of a change too).
+    build();
+    SizeExtension::onRescaleRebuild(this, [this] { build(); });
 }
 
 void HelpWebsite::open(int i) const {

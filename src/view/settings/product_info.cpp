@@ -15,6 +15,7 @@
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/theme/elevated_button.h"
@@ -80,7 +81,10 @@ ProductInfo::ProductInfo(const PageServices& services, QWidget* parent) : QWidge
     _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
     _services.primaryColor.watch(this, [this](const QColor&) { build(); });
     _services.state.locale.watch(this, [this](const QString&) { build(); });
-    SizeExtension::onRescale(this, [this] { build(); });
+    // Built now, and again on the next turn after a rescale (never inside the teardown of the window, where a
+    // layout pin let go tells of a change too).
+    build();
+    SizeExtension::onRescaleRebuild(this, [this] { build(); });
 }
 
 QString ProductInfo::modelNumber(Model model, Region region) {
@@ -313,6 +317,7 @@ ProductInfoScreen::ProductInfoScreen(const PageServices& services, QWidget* pare
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(scroll);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     _pane = new ProductInfo(services);
     scroll->setWidget(_pane);

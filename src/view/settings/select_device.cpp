@@ -13,6 +13,7 @@
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/theme/elevated_button.h"
@@ -28,7 +29,10 @@ SelectDeviceList::SelectDeviceList(const ControlContext& services, StateHolder<Q
     _services.vm.holder().watch(this, [bind = bindOnShow(this, [this] { build(); })](const CorvaneModelPtr&) { bind(); });
     _primaryColor.watch(this, [this](const QColor&) { build(); });
     _services.state.locale.watch(this, [this](const QString&) { build(); });
-    SizeExtension::onRescale(this, [this] { build(); });
+    // Built now, and again on the next turn after a rescale (never inside the teardown of the window, where a
+    // layout pin let go tells of a change too).
+    build();
+    SizeExtension::onRescaleRebuild(this, [this] { build(); });
 }
 
 bool SelectDeviceList::showsLink(QorConnectionState state, Form form) {
@@ -156,10 +160,11 @@ SelectDevice::SelectDevice(const ControlContext& services, StateHolder<QColor>& 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(scroll);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     _list = new SelectDeviceList(services, primaryColor, registry, SelectDeviceList::Form::pane);
     scroll->setList(_list);
-    scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500))));
+    SizeExtension::onRescale(scroll, [scroll] { scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500)))); });
     scroll->setMaximumHeight(PaneScrollArea::maxHeight);
     l->addWidget(scroll);
     _scroll = scroll;
@@ -180,6 +185,7 @@ SelectDeviceScreen::SelectDeviceScreen(const ControlContext& services, StateHold
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(scroll);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setFixedHeight(500);
     _list = new SelectDeviceList(services, primaryColor, registry, SelectDeviceList::Form::page);

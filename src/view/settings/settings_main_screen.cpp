@@ -11,6 +11,7 @@
 
 #include "l10n/app_localizations.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/settings/help_website.h"
 #include "view/settings/product_info.h"
 #include "view/settings/select_device.h"
@@ -60,6 +61,7 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(_scroll);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(_scroll);
 

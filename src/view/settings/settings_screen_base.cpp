@@ -10,6 +10,7 @@
 
 #include "model/repositories/corvane_list_manager.h"
 #include "state/theme/look.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/common/qor_widget.h"
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
@@ -76,6 +77,7 @@ QWidget* SettingsScreenBase::buildSettingsLayout(QWidget* column, QWidget* paren
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(scroll);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(column);
     l->addWidget(scroll);

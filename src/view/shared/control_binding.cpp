@@ -13,6 +13,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/common/qor_widget.h"
 #include "view/shared/confirm_power_off_dialog.h"
 #include "view/shared/control_values.h"
@@ -137,6 +138,7 @@ QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(area);
     outer->addWidget(area);
     auto* content = new MainBackground;
     area->setWidget(content);

@@ -1,12 +1,15 @@
 #include "view/shared/device_select_dropdown_button_menu.h"
 
 #include <cmath>
+#include <functional>
 
+#include <QEvent>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "platform/scheduler.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/known_devices.h"
 #include "view/shared/painted_icon.h"
@@ -38,6 +41,41 @@ QStyle* menuIconStyle() {
 }
 }  // namespace
 
+namespace {
+// Keeps an open menu under its button when the button moves or takes another size (the page laid out again
+// after a rescale).
+class MenuFollower : public QObject {
+public:
+    MenuFollower(QWidget* button, std::function<QMenu*()> menu) : QObject(button), _button(button), _menu(std::move(menu)) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) follow();
+        return false;
+    }
+
+private:
+    // Once the turn's layouts are done (an ancestor may still move after the button did).
+    void follow() {
+        if (_pending) return;
+        QMenu* m = _menu();
+        if (!m || !m->isVisible()) return;
+        _pending = true;
+        scheduler().nextTurn(this, [this] {
+            _pending = false;
+            if (QMenu* shown = _menu(); shown && shown->isVisible())
+                shown->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        });
+    }
+
+    QWidget* _button;
+    std::function<QMenu*()> _menu;
+    bool _pending = false;
+};
+}  // namespace
+
 DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent)
     : DeviceSelectDropdownButtonMenu(services.vm, services.registry, parent) {}
 
@@ -49,9 +87,16 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewMod
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
     // Its width is its name in the scaled font: the layout asks again after every rescale, wherever it sits.
+    new MenuFollower(this, [this] { return _menu.data(); });
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
+        // An open menu takes the new scale and its new place under the button, once the page is laid out;
+        // MenuFollower keeps it there while the page settles.
+        if (_menu && _menu->isVisible())
+            scheduler().singleShot(Millis(100), this, [this] {
+                if (_menu && _menu->isVisible()) openMenu();
+            });
     });
 }
 

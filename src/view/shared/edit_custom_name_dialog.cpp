@@ -11,6 +11,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/shared/sound_mode_confirm_dialog.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 
@@ -26,7 +27,7 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("nameField"));
     const TextStyle style = MyTextStyles::displayMedium();
-    style.applyTo(_field);
+    keepStyled(_field, &MyTextStyles::displayMedium);
     _field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #000000; border-radius: 4px; "
                                          "background: rgba(255,255,255,26); color: %1; padding: 8px 10px; }")
                               .arg(style.color.name()));
@@ -34,7 +35,7 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     _field->setCursorPosition(int(initialName.size()));
     cl->addWidget(_field);
     // Wraps on a window too narrow for its line.
-    _warning = dialogLabel(t.editCustomNameTooLong(), MyTextStyles::displayMedium(), true);
+    _warning = dialogLabel(t.editCustomNameTooLong(), &MyTextStyles::displayMedium, true);
     _warning->setObjectName(QStringLiteral("nameTooLong"));
     _warning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Keeps its place while hidden, so the dialog does not jump.
@@ -55,14 +56,16 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     _register->setObjectName(QStringLiteral("registerButton"));
     _register->setText(t.editCustomNameRegister());
     _register->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(_register, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     _cancel = new ElevatedButton(MyElevatedButtonStyles::negative());
     _cancel->setObjectName(QStringLiteral("cancelButton"));
     _cancel->setText(t.editCustomNameCancel());
     _cancel->setTextStyle(MyTextStyles::displayPhoneEditLabel());
+    keepStyled(_cancel, {}, &MyTextStyles::displayPhoneEditLabel);
     connect(_register, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(_lastName)); });
     connect(_cancel, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant()); });
 
-    _frame = new MyDialog(dialogLabel(t.editCustomNameTitle(), MyTextStyles::displayMedium(), false), content,
+    _frame = new MyDialog(dialogLabel(t.editCustomNameTitle(), &MyTextStyles::displayMedium, false), content,
                           _register, _cancel, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "l10n/app_localizations.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/util/size_extension.h"
 
 namespace {
@@ -75,6 +76,7 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent) {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OverlayScrollBar::attach(area);
     area->viewport()->setAutoFillBackground(false);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     content->setAutoFillBackground(false);

@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 
@@ -27,7 +28,7 @@ QWidget* notConnectedContent(const QString& message) {
     auto* box = new QWidget;
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 24);
-    l->addWidget(dialogLabel(notConnectedText(message), MyTextStyles::displayMediumClip(), true));
+    l->addWidget(dialogLabel(notConnectedText(message), &MyTextStyles::displayMediumClip, true));
     return box;
 }
 // Named apart from the dialog's okButton() accessor, which the constructor would otherwise call on itself.
@@ -36,12 +37,13 @@ ElevatedButton* newOkButton() {
     b->setObjectName(QStringLiteral("positiveButton"));
     b->setText(AppLocalizations::of().dialogOk());
     b->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(b, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     return b;
 }
 }  // namespace
 
 BluetoothClassicNotConnectedDialog::BluetoothClassicNotConnectedDialog(const QString& message, QWidget* parent)
-    : MyDialog(dialogLabel(AppLocalizations::of().micTestBluetoothNotConnectedTitle(), MyTextStyles::displayMedium(),
+    : MyDialog(dialogLabel(AppLocalizations::of().micTestBluetoothNotConnectedTitle(), &MyTextStyles::displayMedium,
                            false),
                notConnectedContent(message), newOkButton(), nullptr, parent),
       _message(message) {

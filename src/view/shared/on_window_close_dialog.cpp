@@ -9,6 +9,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/window_service.h"
@@ -25,17 +26,19 @@ OnWindowCloseDialog::OnWindowCloseDialog(QWidget* parent) : QWidget(parent) {
     auto* message = new QWidget;
     auto* ml = new QVBoxLayout(message);
     ml->setContentsMargins(20, 0, 20, 0);
-    ml->addWidget(dialogLabel(t.windowCloseMessage(), MyTextStyles::displayMediumClip(), true));
+    ml->addWidget(dialogLabel(t.windowCloseMessage(), &MyTextStyles::displayMediumClip, true));
     ml->addSpacing(50);
     _return = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _return->setObjectName(QStringLiteral("returnButton"));
     _return->setText(t.windowCloseReturn());
     _return->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(_return, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     _exit = new ElevatedButton(MyElevatedButtonStyles::negative());
     _exit->setObjectName(QStringLiteral("exitButton"));
     _exit->setText(t.windowCloseExit());
     _exit->setTextStyle(MyTextStyles::displayPhoneEditLabel());
-    _frame = new MyDialog(dialogLabel(t.windowCloseTitle(), MyTextStyles::displayMediumClip(), true), message, _return,
+    keepStyled(_exit, {}, &MyTextStyles::displayPhoneEditLabel);
+    _frame = new MyDialog(dialogLabel(t.windowCloseTitle(), &MyTextStyles::displayMediumClip, true), message, _return,
                           _exit, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,14 @@ public:
     int rowCount() const { return static_cast<int>(_rows.size()); }
     QWidget* row(int index) const;
     int rowHeight() const { return _rowHeight; }
+    // Every row this high from now on (a new scale); the rows are placed again.
+    void setRowHeight(int rowHeight) {
+        if (rowHeight == _rowHeight) return;
+        _rowHeight = rowHeight;
+        updateGeometry();
+        setFixedHeight(sizeHint().height());
+        layoutRows();
+    }
     bool dragging() const { return _dragIndex >= 0; }
     // The gap the dragged row would drop into now (valid while dragging).
     int currentGap() const { return _gap; }

@@ -135,7 +135,9 @@ void SliderCard::restyle() {
     (_isTablet ? MyTextStyles::displayPhoneEditLabel() : MyTextStyles::displayMedium()).applyTo(_title);
     const int side = int(std::round(SizeExtension::wMax(32)));
     _number->setFixedSize(side, _isTablet ? side : QFontMetrics(MyTextStyles::displayMedium().font()).height() + 2);
-    _iconValue = -1;  // the icon is sized from the window: made again
+    // The icon is sized from the window: made again, also where its picture stays the same.
+    _iconValue = -1;
+    _iconKeyShown.clear();
     placeIcon();
 }
 

@@ -16,7 +16,9 @@ SoundModeButtonRow::SoundModeButtonRow(QorControlViewModel& vm, QMargins margins
     setObjectName(QStringLiteral("soundModeButtonRow"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    connect(&sizeScaling(), &SizeScaling::changed, this, [this] { rebuild(); });
+    // On the next turn after a rescale: never inside the teardown of the window (a layout pin let go there
+    // tells of a change too).
+    SizeExtension::onRescaleRebuild(this, [this] { rebuild(); });
 }
 
 QString SoundModeButtonRow::keyFor(const CorvaneModelPtr& record) {

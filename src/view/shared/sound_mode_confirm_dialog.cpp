@@ -7,6 +7,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view_model/qor_control_view_model.h"
@@ -19,20 +20,22 @@ SoundModeConfirmDialog::SoundModeConfirmDialog(const ControlContext& services, c
     auto* content = new QWidget;
     auto* cl = new QVBoxLayout(content);
     cl->setContentsMargins(0, 0, 0, 24);
-    cl->addWidget(dialogLabel(message, MyTextStyles::displayMediumClip(), true));
+    cl->addWidget(dialogLabel(message, &MyTextStyles::displayMediumClip, true));
 
     _positive = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     _positive->setObjectName(QStringLiteral("positiveButton"));
     _positive->setText(positive);
     _positive->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(_positive, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     _negative = new ElevatedButton(MyElevatedButtonStyles::negative());
     _negative->setObjectName(QStringLiteral("negativeButton"));
     _negative->setText(negative);
     _negative->setTextStyle(MyTextStyles::displayPhoneEditLabel());
+    keepStyled(_negative, {}, &MyTextStyles::displayPhoneEditLabel);
     connect(_positive, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
     connect(_negative, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(false)); });
 
-    _frame = new MyDialog(dialogLabel(title, MyTextStyles::displayMedium(), false), content, _positive, _negative, this);
+    _frame = new MyDialog(dialogLabel(title, &MyTextStyles::displayMedium, false), content, _positive, _negative, this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_frame);

@@ -92,6 +92,16 @@ SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>
     if (list) list->installHandle(_handle, index);
     row->addWidget(_handle);
 
+    // Row height, name and icons in the scale of the window, on every rescale.
+    SizeExtension::onRescale(this, [this] {
+        setFixedHeight(rowHeight());
+        MyTextStyles::displayMedium().applyTo(_label);
+        const double side = SizeExtension::wMax(24);
+        for (QWidget* box : {_rename, _mark, _handle}) {
+            box->setFixedWidth(px(side));
+            for (auto* img : box->findChildren<AssetImageWidget*>()) img->setBox(side, side);
+        }
+    });
     primaryColor.watch(this, [this](const QColor&) {
         setMark(_enabled);
         update();

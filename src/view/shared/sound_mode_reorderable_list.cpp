@@ -6,6 +6,7 @@
 #include "view/shared/sound_mode_item.h"
 #include "view/shared/sound_mode_list_handler.h"
 #include "view/util/bind_on_show.h"
+#include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
 SoundModeReorderableList::SoundModeReorderableList(QorControlViewModel& viewModel, StateHolder<QColor>& primaryColor,
@@ -19,6 +20,8 @@ SoundModeReorderableList::SoundModeReorderableList(QorControlViewModel& viewMode
     _list->setPadding(paddingTop, paddingBottom);
     _list->setOnReorder([this](int from, int gap) { onReorder(from, gap); });
     l->addWidget(_list);
+    // The rows' pitch in the scale of the window (each row takes its own height on a rescale).
+    SizeExtension::onRescale(_list, [list = _list] { list->setRowHeight(SoundModeItem::rowHeight()); });
     new RecordFollower(this, vm().holder(), [this](const CorvaneModel&, const RecordChanges& c) {
         if (!c.onlyLevels()) sync(vm().state());
     });

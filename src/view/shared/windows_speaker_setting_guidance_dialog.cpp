@@ -17,6 +17,7 @@
 #include "state/theme/look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -77,7 +78,9 @@ WindowsSpeakerSettingGuidanceDialog::WindowsSpeakerSettingGuidanceDialog(const C
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
+    // Built again for a new scale or edition colour as for a new record, on the next turn.
     rebuild();
+    SizeExtension::onRescaleRebuild(this, [this] { rebuild(); });
     _services.vm.holder().watch(this, [this](const CorvaneModelPtr&) { rebuild(); });
     _services.state.locale.watch(this, [this](const QString&) { rebuild(); });
     _services.state.speakerSettingNotice.watch(this, [this](const bool&) {
@@ -99,7 +102,11 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     const Model model = record ? record->model : Model::tkvrm20;
     const QString lang = _services.state.locale.value().left(2);
     // A record that changes none of what the dialog shows (a volume step) keeps it as it is.
-    const QString key = QStringLiteral("%1 %2 %3").arg(int(model)).arg(lang, look().myColorPrimary().name(QColor::HexArgb));
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(int(model))
+                            .arg(lang, look().myColorPrimary().name(QColor::HexArgb))
+                            .arg(SizeExtension::wMax(100))
+                            .arg(BuildContextExtension::isTablet());
     if (_frame && key == _builtKey) return;
     _builtKey = key;
 
@@ -120,7 +127,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     col->addSpacing(10);
     _note = nullptr;
     if (usesVrm20xPictures(model)) {
-        _note = dialogLabel(t.speakerSettingExampleNote(), MyTextStyles::displayHint(), true);
+        _note = dialogLabel(t.speakerSettingExampleNote(), &MyTextStyles::displayHint, true);
         _note->setObjectName(QStringLiteral("exampleNote"));
         col->addWidget(_note);
     }
@@ -134,10 +141,10 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     _box->setChecked(!_services.state.speakerSettingNotice.value());
     rl->addWidget(_box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    _doNotDisplay = dialogLabel(t.speakerSettingDoNotDisplay(), MyTextStyles::displayMediumClip(), true);
+    _doNotDisplay = dialogLabel(t.speakerSettingDoNotDisplay(), &MyTextStyles::displayMediumClip, true);
     _doNotDisplay->setObjectName(QStringLiteral("doNotDisplayLabel"));
     texts->addWidget(_doNotDisplay);
-    QLabel* later = dialogLabel(t.speakerSettingChangeLater(), MyTextStyles::displayMediumClip(), true);
+    QLabel* later = dialogLabel(t.speakerSettingChangeLater(), &MyTextStyles::displayMediumClip, true);
     later->setObjectName(QStringLiteral("changeLaterLabel"));
     _changeLater = later;
     texts->addWidget(later);
@@ -158,9 +165,10 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     _ok->setObjectName(QStringLiteral("okButton"));
     _ok->setText(t.dialogOk());
     _ok->setTextStyle(MyTextStyles::displayDialogOk());
+    keepStyled(_ok, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
 
-    _title = dialogLabel(t.speakerSettingTitle(modelName(model)), MyTextStyles::displayMediumClip(), true);
+    _title = dialogLabel(t.speakerSettingTitle(modelName(model)), &MyTextStyles::displayMediumClip, true);
     delete _frame;
     _frame = new MyDialog(_title, content, nullptr, _ok, this);
     layout()->addWidget(_frame);

@@ -35,7 +35,15 @@ void TextStyle::applyTo(QWidget* widget) const {
     if (!widget) return;
     // Set only what differs: an equal font or palette set again still costs a style and layout pass.
     const QFont f = font();
-    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font() != f) widget->setFont(f);
+    if (!widget->testAttribute(Qt::WA_SetFont) || widget->font() != f) {
+        widget->setFont(f);
+        // A label that was never given a text other than the empty one does not take a new font into its
+        // size (Qt keeps its old size hint): it is made a text label first.
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->text().isEmpty()) {
+            label->setText(QStringLiteral(" "));
+            label->setText(QString());
+        }
+    }
     const QPalette& current = widget->palette();
     if (widget->testAttribute(Qt::WA_SetPalette) && current.color(QPalette::WindowText) == color &&
         current.color(QPalette::Text) == color && current.color(QPalette::ButtonText) == color)
