@@ -289,64 +289,31 @@ void CorvaneDevice::handleReceiverConnectionChange(int bits) {
 
 // ---- requests
 
-// The authentication request goes with key 0 and is supervised only when written; the others are supervised
-// at once, whatever the write's result.
-bool CorvaneDevice::authenticationRequest() {
-    const bool written = sendRequest(EnmCommand::authenticationRequest);
-    if (written) setCheckResponseTimeout(EnmCommand::authenticationResponse);
-    return written;
-}
-void CorvaneDevice::getTransmitterVersionRequest() {
-    _sendRequestWithResponse(EnmCommand::getTransmitterVersionRequest, {}, EnmCommand::getTransmitterVersionResponse);
-}
-void CorvaneDevice::getReceiverVersionRequest() {
-    _sendRequestWithResponse(EnmCommand::getReceiverVersionRequest, {}, EnmCommand::getReceiverVersionResponse);
-}
-void CorvaneDevice::getTransmitterVersionVRM40Request() {
-    _sendRequestWithResponse(EnmCommand::getTransmitterVersionVRM40Request, {},
-                             EnmCommand::getTransmitterVersionVRM40Response);
-}
-void CorvaneDevice::getInitialInformationRequest() {
-    _sendRequestWithResponse(EnmCommand::getInitialInformationRequest, {}, EnmCommand::getInitialInformationResponse);
-}
-void CorvaneDevice::setVolumeRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setVolumeRequest, {value}, EnmCommand::setVolumeResponse);
-}
-void CorvaneDevice::setSoundModeRequest(int modeId) {
-    _sendRequestWithResponse(EnmCommand::setSoundModeRequest, {modeId}, EnmCommand::setSoundModeResponse);
-}
-void CorvaneDevice::setRearSpeakerVolumeRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setRearSpeakerVolumeRequest, {value}, EnmCommand::setRearSpeakerVolumeResponse);
-}
-void CorvaneDevice::setChatVolumeRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setChatVolumeRequest, {value}, EnmCommand::setChatVolumeResponse);
-}
-void CorvaneDevice::setBassLevelRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setBassLevelRequest, {value}, EnmCommand::setBassLevelResponse);
-}
-void CorvaneDevice::setAutoPowerOffRequest(bool on) {
-    _sendRequestWithResponse(EnmCommand::setAutoPowerOffRequest, {on ? 1 : 0}, EnmCommand::setAutoPowerOffResponse);
-}
-// The duration goes with the same request code as the switch: 0 is off, any other value the minutes.
+// The direct requests are built by the request manager; the others below are awaited (_sendRequestWithResponse).
+bool CorvaneDevice::authenticationRequest() { return _requestManager.sendAuthenticationRequest(); }
+void CorvaneDevice::getTransmitterVersionRequest() { _requestManager.sendGetTransmitterVersionRequest(); }
+void CorvaneDevice::getReceiverVersionRequest() { _requestManager.sendGetReceiverVersionRequest(); }
+void CorvaneDevice::getTransmitterVersionVRM40Request() { _requestManager.sendGetTransmitterVersionVRM40Request(); }
+void CorvaneDevice::getInitialInformationRequest() { _requestManager.sendGetInitialInformationRequest(); }
+void CorvaneDevice::setVolumeRequest(int value) { _requestManager.sendSetVolumeRequest(value); }
+void CorvaneDevice::setSoundModeRequest(int modeId) { _requestManager.sendSetSoundModeRequest(modeId); }
+void CorvaneDevice::setRearSpeakerVolumeRequest(int value) { _requestManager.sendSetRearSpeakerVolumeRequest(value); }
+void CorvaneDevice::setChatVolumeRequest(int value) { _requestManager.sendSetChatVolumeRequest(value); }
+void CorvaneDevice::setBassLevelRequest(int value) { _requestManager.sendSetBassLevelRequest(value); }
+void CorvaneDevice::setAutoPowerOffRequest(bool on) { _requestManager.sendSetAutoPowerOffRequest(on); }
 void CorvaneDevice::setAutoPowerOffDurationRequest(int minutes) {
-    _sendRequestWithResponse(EnmCommand::setAutoPowerOffRequest, {minutes}, EnmCommand::setAutoPowerOffResponse);
+    _requestManager.sendSetAutoPowerOffDurationRequest(minutes);
 }
+void CorvaneDevice::setLightingRequest(bool on) { _requestManager.sendSetLightingRequest(on); }
+void CorvaneDevice::getPresetNameRequest(int preset, int part) { _requestManager.sendGetPresetNameRequest(preset, part); }
+void CorvaneDevice::getPresetParameterRequest(int preset) { _requestManager.sendGetPresetParameterRequest(preset); }
+void CorvaneDevice::setSelectorRequest(Selector selector) { _requestManager.sendSetSelectorRequest(selector); }
+void CorvaneDevice::setVolumeBalanceRequest(int value) { _requestManager.sendSetVolumeBalanceRequest(value); }
+
+// An on/off setting of the table; lighting's own request is a direct one.
 void CorvaneDevice::setSwitchRequest(const DeviceSwitch& setting, bool on) {
+    if (&setting == &device_settings::lighting) return setLightingRequest(on);
     _sendRequestWithResponse(setting.request, {setting.encode(on)}, setting.response);
-}
-void CorvaneDevice::setLightingRequest(bool on) { setSwitchRequest(device_settings::lighting, on); }
-void CorvaneDevice::getPresetNameRequest(int preset, int part) {
-    _sendRequestWithResponse(EnmCommand::getPresetNameRequest, {preset + 1, part}, EnmCommand::getPresetNameResponse);
-}
-void CorvaneDevice::getPresetParameterRequest(int preset) {
-    _sendRequestWithResponse(EnmCommand::getPresetParameterRequest, {preset + 1},
-                             EnmCommand::getPresetParameterResponse);
-}
-void CorvaneDevice::setSelectorRequest(Selector selector) {
-    _sendRequestWithResponse(EnmCommand::setSelectorRequest, {selectorToByte(selector)}, EnmCommand::setSelectorResponse);
-}
-void CorvaneDevice::setVolumeBalanceRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setVolumeBalanceRequest, {value}, EnmCommand::setVolumeBalanceResponse);
 }
 
 bool CorvaneDevice::setSoundModeAdvancedRequest(const std::vector<bool>& enable, const std::vector<int>& order) {
