@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "model/custom_eq.h"
+#include "model/device_codecs.h"
 #include "model/device_settings.h"
 #include "model/drivers/hid_poller.h"
 #include "model/drivers/qor_hid_driver.h"
@@ -325,18 +326,8 @@ bool CorvaneDevice::setSoundModeAdvancedRequest(const std::vector<bool>& enable,
                            .arg(order.size()));
         return false;
     }
-    int a = 0;
-    int b = 0;
-    for (int i = 0; i < 6; ++i)
-        if (enable[i]) a |= 1 << i;
-    for (int j = 0; j < 3; ++j)
-        if (enable[6 + j]) b |= 1 << j;
-    if (n == 12) {
-        if (enable[9]) a |= 1 << 6;
-        if (enable[10]) a |= 1 << 7;
-        if (enable[11]) b |= 1 << 3;
-    }
-    Payload payload{a, b};
+    const auto flags = device_codecs::SoundModeFlags::encode(enable);
+    Payload payload{flags[0], flags[1]};
     payload.insert(payload.end(), order.begin(), order.end());
     _sendRequestWithResponse(EnmCommand::setSoundModeAdvancedRequest, payload, EnmCommand::setSoundModeAdvancedResponse);
     return true;
@@ -349,9 +340,7 @@ bool CorvaneDevice::setPresetParameterRequest(int preset, const CustomEq& eq) {
                            .arg(eq.baseSoundMode ? QStringLiteral("set") : QStringLiteral("missing")));
         return false;
     }
-    Payload payload{preset + 1};
-    for (double v : eq.values) payload.push_back(static_cast<int>(std::lround(v)));
-    payload.push_back(eq.baseSoundMode->value);
+    const Payload payload = device_codecs::PresetLayout::encode(preset + 1, eq.values, eq.baseSoundMode->value);
     _sendRequestWithResponse(EnmCommand::setPresetParameterRequest, payload, EnmCommand::setPresetParameterResponse);
     return true;
 }

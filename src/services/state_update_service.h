@@ -14,8 +14,6 @@ struct DeviceSwitch;
 class StateUpdateService {
 public:
     static constexpr int maxAutoOffMinutes = 20;
-    static constexpr size_t soundModeDetailSize = 14;
-    static constexpr size_t customPresetSize = 26;
 
     // Switches: sent whenever asked with a device attached, also for the current value. updateSwitch serves
     // every on/off setting of device_settings.h; the named ones below are its entry points.
@@ -47,8 +45,8 @@ public:
     static CorvaneModelPtr updateSoundModeOrder(const CorvaneModelPtr& record, std::vector<int64_t> order);
 
     // Sound-mode detail payload: twelve flags and twelve ids. A nine-mode device (TK-VRM20, TK-VRM20X) keeps
-    // flags 0..8 and the ids below 9 in their order; when that is not nine distinct ids its stored lists stay.
-    // CorvaneRangeError for a payload shorter than 14 bytes.
+    // flags 0..8 and its nine ids (device_codecs::SoundModeDetail::fittedToNineModes); ids that do not fit
+    // leave its stored lists and are logged. CorvaneRangeError for a payload shorter than 14 bytes.
     static CorvaneModelPtr updateSoundModeOrderEnable(const CorvaneModelPtr& record, std::span<const uint8_t> payload);
     // Custom preset payload. None (no change) for a preset number 0 or above 3. CorvaneRangeError for a payload
     // shorter than 26 bytes or a number above the record's preset count.
