@@ -26,11 +26,15 @@ int boolByte(bool v) { return v ? 1 : 0; }
 // setting.
 QString commandText(EnmCommand command) {
     if (commandFromValue(commandValue(command))) return toString(command);
+    auto named = [command](const char* key, bool request) {
+        return QStringLiteral("%1 %2 (0x%3)")
+            .arg(QLatin1String(key), QLatin1String(request ? "request" : "response"))
+            .arg(commandValue(command), 2, 16, QLatin1Char('0'));
+    };
     for (const DeviceSwitch* s : device_settings::switches)
-        if (s->request == command || s->response == command)
-            return QStringLiteral("%1 %2 (0x%3)")
-                .arg(QLatin1String(s->key), QLatin1String(s->request == command ? "request" : "response"))
-                .arg(commandValue(command), 2, 16, QLatin1Char('0'));
+        if (s->request == command || s->response == command) return named(s->key, s->request == command);
+    for (const DeviceValue* v : device_settings::values)
+        if (v->request == command || v->response == command) return named(v->key, v->request == command);
     return toString(command);
 }
 }  // namespace
@@ -390,9 +394,12 @@ void CorvaneDevice::setAudioDelayRequest(int usb, int hdmi, int tv) {
 
 void CorvaneDevice::setHdmiControlRequest(bool on) { setSwitchRequest(device_settings::cecOnOff, on); }
 
+void CorvaneDevice::setValueRequest(const DeviceValue& setting, int value) {
+    _sendRequestWithResponse(setting.request, {setting.toRequest(value)}, setting.response);
+}
+
 void CorvaneDevice::setChatSelector(ChatSelector selector) {
-    _sendRequestWithResponse(EnmCommand::setChatSelectorRequest, {chatSelectorToByte(selector)},
-                             EnmCommand::setChatSelectorResponse);
+    setValueRequest(device_settings::chatSelectorSetting, static_cast<int>(selector));
 }
 
 void CorvaneDevice::setPowerOnSpeakSelName(bool on) { setSwitchRequest(device_settings::powerOnSound, on); }

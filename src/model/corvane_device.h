@@ -29,6 +29,7 @@ class NotificationHandler;
 class FirmwareUpdateHandler;
 struct CustomEq;
 struct DeviceSwitch;
+struct DeviceValue;
 struct QorHidDevice;
 
 class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice>, private RequestChannel {
@@ -125,6 +126,8 @@ public:
     void setAutoPowerOffDurationRequest(int minutes);
     // The set request of one on/off setting (its entry names the code and the awaited reply).
     void setSwitchRequest(const DeviceSwitch& setting, bool on);
+    // The set request of one value setting (its entry names the code, the byte and the awaited reply).
+    void setValueRequest(const DeviceValue& setting, int value);
     void setLightingRequest(bool on);
     // Enable flags by mode id (9 entries for TK-VRM20/20X, 12 for TK-VRM40) and the mode ids in display order
     // (as many as flags). Any other sizes are not sent (logged): false.

@@ -50,10 +50,15 @@ CorvaneModelPtr StateUpdateService::updateCecOnOff(const CorvaneModelPtr& record
     return updateSwitch(record, device_settings::cecOnOff, on, sendRequest);
 }
 
+CorvaneModelPtr StateUpdateService::updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, int value,
+                                                bool sendRequest) {
+    if (sendRequest) withDevice(*record, setting.key, [&](CorvaneDevice& d) { d.setValueRequest(setting, value); });
+    return copyWith(record, [&](CorvaneModel& m) { setting.set(m, value); });
+}
+
 CorvaneModelPtr StateUpdateService::updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
                                                             bool sendRequest) {
-    if (sendRequest) withDevice(*record, "setChatSelector", [&](CorvaneDevice& d) { d.setChatSelector(selector); });
-    return copyWith(record, [&](CorvaneModel& m) { m.chatSelectorSetting = selector; });
+    return updateValue(record, device_settings::chatSelectorSetting, static_cast<int>(selector), sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateBtAutoConnect(const CorvaneModelPtr& record, bool on, bool sendRequest) {

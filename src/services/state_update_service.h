@@ -10,6 +10,7 @@
 #include "model/corvane_model.h"
 
 struct DeviceSwitch;
+struct DeviceValue;
 
 class StateUpdateService {
 public:
@@ -19,6 +20,10 @@ public:
     // every on/off setting of device_settings.h; the named ones below are its entry points.
     static CorvaneModelPtr updateSwitch(const CorvaneModelPtr& record, const DeviceSwitch& setting, bool on,
                                         bool sendRequest);
+    // Value settings: sent whenever asked with a device attached, also for the current value. updateValue
+    // serves every value setting of device_settings.h; updateChatInputSelector is its entry point.
+    static CorvaneModelPtr updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, int value,
+                                       bool sendRequest);
     static CorvaneModelPtr updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest);
     static CorvaneModelPtr updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest);
     static CorvaneModelPtr updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,

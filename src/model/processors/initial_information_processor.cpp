@@ -140,7 +140,6 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     m->hdmiAudioDelay = at(f, 31);
     m->tvAudioDelay = at(f, 32);
     const int chat = at(f, 34);
-    m->chatSelectorSetting = (chat & 0x01) ? ChatSelector::bluetooth : ChatSelector::usbChat;
     m->currentChatSelector = (chat & 0x02) ? ChatSelector::bluetooth : ChatSelector::usbChat;
     m->volumeBalance = at(f, 39);
     const int b40 = at(f, 40);
@@ -152,6 +151,8 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
 
     for (const DeviceSwitch* s : device_settings::switches)
         m.get()->*s->field = s->fromInitialInformation(at(f, static_cast<size_t>(s->initialByte)));
+    for (const DeviceValue* v : device_settings::values)
+        v->set(*m, v->fromInitialByte(at(f, static_cast<size_t>(v->initialByte))));
 
     m->transmitterConnectionState = in.transmitterConnected ? QorConnectionState::ready : QorConnectionState::connected;
     m->corvaneDevice = in.device;
