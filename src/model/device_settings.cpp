@@ -13,11 +13,12 @@ bool DeviceSwitch::offered(const CorvaneModel& record) const { return device_set
 
 bool DeviceValue::offered(const CorvaneModel& record) const { return device_settings::offeredBy(gates, record); }
 
-namespace device_settings {
-int chatSelectorFromInitialBit(int bit) { return static_cast<int>(chatSelectorFromBit(bit != 0)); }
-int chatSelectorFromStatusByte(int byte) { return static_cast<int>(chatSelectorFromStatus(byte)); }
-int chatSelectorRequestByte(int value) { return chatSelectorToByte(static_cast<ChatSelector>(value)); }
-}  // namespace device_settings
+namespace {
+// The entry's byte rules agree with the enum's own conversions.
+static_assert(device_settings::chatSelectorFromStatusByte(0) == static_cast<int>(ChatSelector::usbChat) &&
+              device_settings::chatSelectorFromStatusByte(1) == static_cast<int>(ChatSelector::bluetooth) &&
+              device_settings::chatSelectorFromStatusByte(2) == static_cast<int>(ChatSelector::none));
+}  // namespace
 
 namespace {
 // No two entries share a request code; no two on/off entries a record field.

@@ -201,9 +201,14 @@ constexpr int sameByte(int byte) { return byte; }
 
 // The preferred voice chat: bit 0 of byte 34 (bit 1 is the source in use, read by the initial information
 // and the chat-selector reply alone). A status byte above 1 reads as none.
-int chatSelectorFromInitialBit(int bit);
-int chatSelectorFromStatusByte(int byte);
-int chatSelectorRequestByte(int value);
+// (Defined here, so the simulator, which links no model library, reads the entry too.)
+constexpr int chatSelectorFromInitialBit(int bit) {
+    return static_cast<int>(bit ? ChatSelector::bluetooth : ChatSelector::usbChat);
+}
+constexpr int chatSelectorFromStatusByte(int byte) {
+    return static_cast<int>(byte == 0 ? ChatSelector::usbChat : byte == 1 ? ChatSelector::bluetooth : ChatSelector::none);
+}
+constexpr int chatSelectorRequestByte(int value) { return value == static_cast<int>(ChatSelector::usbChat) ? 0 : 1; }
 inline constexpr DeviceChoice chatSelectorChoices[] = {
     {static_cast<int>(ChatSelector::usbChat), "usbChat", "USB(Chat)"},
     {static_cast<int>(ChatSelector::bluetooth), "bluetooth", "Bluetooth"},
