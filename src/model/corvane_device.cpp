@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "model/custom_eq.h"
+#include "model/device_codecs.h"
 #include "model/device_settings.h"
 #include "model/drivers/hid_poller.h"
 #include "model/drivers/qor_hid_driver.h"
@@ -25,11 +26,15 @@ int boolByte(bool v) { return v ? 1 : 0; }
 // setting.
 QString commandText(EnmCommand command) {
     if (commandFromValue(commandValue(command))) return toString(command);
+    auto named = [command](const char* key, bool request) {
+        return QStringLiteral("%1 %2 (0x%3)")
+            .arg(QLatin1String(key), QLatin1String(request ? "request" : "response"))
+            .arg(commandValue(command), 2, 16, QLatin1Char('0'));
+    };
     for (const DeviceSwitch* s : device_settings::switches)
-        if (s->request == command || s->response == command)
-            return QStringLiteral("%1 %2 (0x%3)")
-                .arg(QLatin1String(s->key), QLatin1String(s->request == command ? "request" : "response"))
-                .arg(commandValue(command), 2, 16, QLatin1Char('0'));
+        if (s->request == command || s->response == command) return named(s->key, s->request == command);
+    for (const DeviceValue* v : device_settings::values)
+        if (v->request == command || v->response == command) return named(v->key, v->request == command);
     return toString(command);
 }
 }  // namespace
@@ -291,64 +296,31 @@ void CorvaneDevice::handleReceiverConnectionChange(int bits) {
 
 // ---- requests
 
-// The authentication request goes with key 0 and is supervised only when written; the others are supervised
-// at once, whatever the write's result.
-bool CorvaneDevice::authenticationRequest() {
-    const bool written = sendRequest(EnmCommand::authenticationRequest);
-    if (written) setCheckResponseTimeout(EnmCommand::authenticationResponse);
-    return written;
-}
-void CorvaneDevice::getTransmitterVersionRequest() {
-    _sendRequestWithResponse(EnmCommand::getTransmitterVersionRequest, {}, EnmCommand::getTransmitterVersionResponse);
-}
-void CorvaneDevice::getReceiverVersionRequest() {
-    _sendRequestWithResponse(EnmCommand::getReceiverVersionRequest, {}, EnmCommand::getReceiverVersionResponse);
-}
-void CorvaneDevice::getTransmitterVersionVRM40Request() {
-    _sendRequestWithResponse(EnmCommand::getTransmitterVersionVRM40Request, {},
-                             EnmCommand::getTransmitterVersionVRM40Response);
-}
-void CorvaneDevice::getInitialInformationRequest() {
-    _sendRequestWithResponse(EnmCommand::getInitialInformationRequest, {}, EnmCommand::getInitialInformationResponse);
-}
-void CorvaneDevice::setVolumeRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setVolumeRequest, {value}, EnmCommand::setVolumeResponse);
-}
-void CorvaneDevice::setSoundModeRequest(int modeId) {
-    _sendRequestWithResponse(EnmCommand::setSoundModeRequest, {modeId}, EnmCommand::setSoundModeResponse);
-}
-void CorvaneDevice::setRearSpeakerVolumeRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setRearSpeakerVolumeRequest, {value}, EnmCommand::setRearSpeakerVolumeResponse);
-}
-void CorvaneDevice::setChatVolumeRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setChatVolumeRequest, {value}, EnmCommand::setChatVolumeResponse);
-}
-void CorvaneDevice::setBassLevelRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setBassLevelRequest, {value}, EnmCommand::setBassLevelResponse);
-}
-void CorvaneDevice::setAutoPowerOffRequest(bool on) {
-    _sendRequestWithResponse(EnmCommand::setAutoPowerOffRequest, {on ? 1 : 0}, EnmCommand::setAutoPowerOffResponse);
-}
-// The duration goes with the same request code as the switch: 0 is off, any other value the minutes.
+// The direct requests are built by the request manager; the others below are awaited (_sendRequestWithResponse).
+bool CorvaneDevice::authenticationRequest() { return _requestManager.sendAuthenticationRequest(); }
+void CorvaneDevice::getTransmitterVersionRequest() { _requestManager.sendGetTransmitterVersionRequest(); }
+void CorvaneDevice::getReceiverVersionRequest() { _requestManager.sendGetReceiverVersionRequest(); }
+void CorvaneDevice::getTransmitterVersionVRM40Request() { _requestManager.sendGetTransmitterVersionVRM40Request(); }
+void CorvaneDevice::getInitialInformationRequest() { _requestManager.sendGetInitialInformationRequest(); }
+void CorvaneDevice::setVolumeRequest(int value) { _requestManager.sendSetVolumeRequest(value); }
+void CorvaneDevice::setSoundModeRequest(int modeId) { _requestManager.sendSetSoundModeRequest(modeId); }
+void CorvaneDevice::setRearSpeakerVolumeRequest(int value) { _requestManager.sendSetRearSpeakerVolumeRequest(value); }
+void CorvaneDevice::setChatVolumeRequest(int value) { _requestManager.sendSetChatVolumeRequest(value); }
+void CorvaneDevice::setBassLevelRequest(int value) { _requestManager.sendSetBassLevelRequest(value); }
+void CorvaneDevice::setAutoPowerOffRequest(bool on) { _requestManager.sendSetAutoPowerOffRequest(on); }
 void CorvaneDevice::setAutoPowerOffDurationRequest(int minutes) {
-    _sendRequestWithResponse(EnmCommand::setAutoPowerOffRequest, {minutes}, EnmCommand::setAutoPowerOffResponse);
+    _requestManager.sendSetAutoPowerOffDurationRequest(minutes);
 }
+void CorvaneDevice::setLightingRequest(bool on) { _requestManager.sendSetLightingRequest(on); }
+void CorvaneDevice::getPresetNameRequest(int preset, int part) { _requestManager.sendGetPresetNameRequest(preset, part); }
+void CorvaneDevice::getPresetParameterRequest(int preset) { _requestManager.sendGetPresetParameterRequest(preset); }
+void CorvaneDevice::setSelectorRequest(Selector selector) { _requestManager.sendSetSelectorRequest(selector); }
+void CorvaneDevice::setVolumeBalanceRequest(int value) { _requestManager.sendSetVolumeBalanceRequest(value); }
+
+// An on/off setting of the table; lighting's own request is a direct one.
 void CorvaneDevice::setSwitchRequest(const DeviceSwitch& setting, bool on) {
+    if (&setting == &device_settings::lighting) return setLightingRequest(on);
     _sendRequestWithResponse(setting.request, {setting.encode(on)}, setting.response);
-}
-void CorvaneDevice::setLightingRequest(bool on) { setSwitchRequest(device_settings::lighting, on); }
-void CorvaneDevice::getPresetNameRequest(int preset, int part) {
-    _sendRequestWithResponse(EnmCommand::getPresetNameRequest, {preset + 1, part}, EnmCommand::getPresetNameResponse);
-}
-void CorvaneDevice::getPresetParameterRequest(int preset) {
-    _sendRequestWithResponse(EnmCommand::getPresetParameterRequest, {preset + 1},
-                             EnmCommand::getPresetParameterResponse);
-}
-void CorvaneDevice::setSelectorRequest(Selector selector) {
-    _sendRequestWithResponse(EnmCommand::setSelectorRequest, {selectorToByte(selector)}, EnmCommand::setSelectorResponse);
-}
-void CorvaneDevice::setVolumeBalanceRequest(int value) {
-    _sendRequestWithResponse(EnmCommand::setVolumeBalanceRequest, {value}, EnmCommand::setVolumeBalanceResponse);
 }
 
 bool CorvaneDevice::setSoundModeAdvancedRequest(const std::vector<bool>& enable, const std::vector<int>& order) {
@@ -360,18 +332,8 @@ bool CorvaneDevice::setSoundModeAdvancedRequest(const std::vector<bool>& enable,
                            .arg(order.size()));
         return false;
     }
-    int a = 0;
-    int b = 0;
-    for (int i = 0; i < 6; ++i)
-        if (enable[i]) a |= 1 << i;
-    for (int j = 0; j < 3; ++j)
-        if (enable[6 + j]) b |= 1 << j;
-    if (n == 12) {
-        if (enable[9]) a |= 1 << 6;
-        if (enable[10]) a |= 1 << 7;
-        if (enable[11]) b |= 1 << 3;
-    }
-    Payload payload{a, b};
+    const auto flags = device_codecs::SoundModeFlags::encode(enable);
+    Payload payload{flags[0], flags[1]};
     payload.insert(payload.end(), order.begin(), order.end());
     _sendRequestWithResponse(EnmCommand::setSoundModeAdvancedRequest, payload, EnmCommand::setSoundModeAdvancedResponse);
     return true;
@@ -384,9 +346,7 @@ bool CorvaneDevice::setPresetParameterRequest(int preset, const CustomEq& eq) {
                            .arg(eq.baseSoundMode ? QStringLiteral("set") : QStringLiteral("missing")));
         return false;
     }
-    Payload payload{preset + 1};
-    for (double v : eq.values) payload.push_back(static_cast<int>(std::lround(v)));
-    payload.push_back(eq.baseSoundMode->value);
+    const Payload payload = device_codecs::PresetLayout::encode(preset + 1, eq.values, eq.baseSoundMode->value);
     _sendRequestWithResponse(EnmCommand::setPresetParameterRequest, payload, EnmCommand::setPresetParameterResponse);
     return true;
 }
@@ -436,9 +396,12 @@ void CorvaneDevice::setAudioDelayRequest(int usb, int hdmi, int tv) {
 
 void CorvaneDevice::setHdmiControlRequest(bool on) { setSwitchRequest(device_settings::cecOnOff, on); }
 
+void CorvaneDevice::setValueRequest(const DeviceValue& setting, int value) {
+    _sendRequestWithResponse(setting.request, {setting.toRequest(value)}, setting.response);
+}
+
 void CorvaneDevice::setChatSelector(ChatSelector selector) {
-    _sendRequestWithResponse(EnmCommand::setChatSelectorRequest, {chatSelectorToByte(selector)},
-                             EnmCommand::setChatSelectorResponse);
+    setValueRequest(device_settings::chatSelectorSetting, static_cast<int>(selector));
 }
 
 void CorvaneDevice::setPowerOnSpeakSelName(bool on) { setSwitchRequest(device_settings::powerOnSound, on); }

@@ -17,6 +17,7 @@
 
 #include "model/device_state_manager.h"
 #include "model/managers/battery_manager.h"
+#include "model/managers/request_manager.h"
 #include "model/managers/session_targets.h"
 #include "model/model_enums.h"
 #include "model/protocol/enm_command.h"
@@ -28,9 +29,10 @@ class NotificationHandler;
 class FirmwareUpdateHandler;
 struct CustomEq;
 struct DeviceSwitch;
+struct DeviceValue;
 struct QorHidDevice;
 
-class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice> {
+class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice>, private RequestChannel {
 public:
     // Time until an awaited reply counts as missing.
     static constexpr Millis responseTimeout{3000};
@@ -91,9 +93,9 @@ public:
     // ---- frame level
     // Builds the keyed frame and writes it; false when it was not written (closed, write failed, payload over
     // 255 bytes). The key counter advances for every keyed request, written or not.
-    bool sendRequest(EnmCommand command, const Payload& payload = {});
+    bool sendRequest(EnmCommand command, const Payload& payload = {}) override;
     // Supervises one awaited reply: queued once at the end, new generation, 3-s check.
-    void setCheckResponseTimeout(EnmCommand response);
+    void setCheckResponseTimeout(EnmCommand response) override;
     // Starts the 3-s check of (sequence, code).
     void waitResponse(int sequence, int code);
     // Seeds requestCounter from an authentication reply's bytes 4..7; false when the frame is too short.
@@ -126,6 +128,8 @@ public:
     void setAutoPowerOffDurationRequest(int minutes);
     // The set request of one on/off setting (its entry names the code and the awaited reply).
     void setSwitchRequest(const DeviceSwitch& setting, bool on);
+    // The set request of one value setting (its entry names the code, the byte and the awaited reply).
+    void setValueRequest(const DeviceValue& setting, int value);
     void setLightingRequest(bool on);
     // Enable flags by mode id (9 entries for TK-VRM20/20X, 12 for TK-VRM40) and the mode ids in display order
     // (as many as flags). Any other sizes are not sent (logged): false.
@@ -184,6 +188,8 @@ public:
     // The part-th 48-byte portion of name bytes (empty past the end).
     static std::vector<uint8_t> _getTruncatedNamePortion(const std::vector<uint8_t>& nameBytes, int part);
 
+    // The builder of the direct requests, over this session's frame level.
+    RequestManager& requestManager() { return _requestManager; }
     // Handlers (owned by the session; exposed for tests and fuzzing).
     ResponseCommandHandler& responseHandler() { return *_responseHandler; }
     NotificationHandler& notificationHandler() { return *_notificationHandler; }
@@ -204,6 +210,7 @@ private:
     QString _uuid;
     bool _closed = false;
     std::optional<Millis> _lastWriteAt;
+    RequestManager _requestManager{*this};
     std::unique_ptr<ResponseCommandHandler> _responseHandler;
     std::unique_ptr<NotificationHandler> _notificationHandler;
     std::unique_ptr<FirmwareUpdateHandler> _firmwareUpdateHandler;

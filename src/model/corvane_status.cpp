@@ -1,5 +1,7 @@
 #include "model/corvane_status.h"
 
+#include <array>
+
 #include "model/device_settings.h"
 
 namespace {
@@ -20,46 +22,92 @@ QString bytesText(const std::vector<uint8_t>& list) {
     return s + QLatin1Char(']');
 }
 
-template <class T>
-CorvaneStatusPtr valueStatus(int id, std::span<const uint8_t> bytes) {
-    return std::make_shared<const T>(firstByte(id, bytes));
+using Bytes = std::span<const uint8_t>;
+using Build = CorvaneStatusPtr (*)(Bytes);
+
+template <class T, int Id>
+CorvaneStatusPtr valueStatus(Bytes bytes) {
+    return std::make_shared<const T>(firstByte(Id, bytes));
 }
+template <int No>
+CorvaneStatusPtr soundCustom(Bytes b) {
+    return std::make_shared<const CorvaneStatusSoundCustom>(No, std::vector<uint8_t>(b.begin(), b.end()));
+}
+template <int No>
+CorvaneStatusPtr soundCustomName(Bytes) {
+    return std::make_shared<const CorvaneStatusSoundCustomName>(No);
+}
+CorvaneStatusPtr audioChannel(Bytes b) { return CorvaneStatusAudioChannel::fromValue(firstByte(0x10, b)); }
+CorvaneStatusPtr soundModeDetail(Bytes b) {
+    return std::make_shared<const CorvaneStatusSoundModeDetail>(std::vector<uint8_t>(b.begin(), b.end()));
+}
+CorvaneStatusPtr bluetoothMode(Bytes b) { return CorvaneStatusBluetoothMode::fromValue(firstByte(0x87, b)); }
+CorvaneStatusPtr opSoundLevel(Bytes b) {
+    const int v = firstByte(0x8B, b);
+    return std::make_shared<const CorvaneStatusOPSoundLevel>(v == 0 || v > 4 ? 4 : v);
+}
+
+// The kinds outside the device-setting table; the on/off settings bring their own ids.
+struct FixedKind {
+    int id;
+    Build build;
+};
+constexpr FixedKind kFixedKinds[] = {
+    {0x10, audioChannel},
+    {0x50, soundCustom<1>},
+    {0x51, soundCustom<2>},
+    {0x52, soundCustom<3>},
+    {0x53, soundModeDetail},
+    {0x54, soundCustomName<1>},
+    {0x55, soundCustomName<2>},
+    {0x56, soundCustomName<3>},
+    {0x57, valueStatus<UpdateFlashedProgress, 0x57>},
+    {0x81, valueStatus<CorvaneStatusAutoOff, 0x81>},
+    {0x84, valueStatus<CorvaneStatusAudioDelayUsb, 0x84>},
+    {0x85, valueStatus<CorvaneStatusAudioDelayHdmi, 0x85>},
+    {0x86, valueStatus<CorvaneStatusAudioDelayTv, 0x86>},
+    {0x87, bluetoothMode},
+    {0x8B, opSoundLevel},
+    {0x8C, valueStatus<CorvaneStatusPrimaryColorIndex, 0x8C>},
+};
+
+// Every status id once, over the fixed kinds and the table's entries.
+constexpr auto allStatusIds() {
+    std::array<int, std::size(kFixedKinds) + device_settings::switches.size() + device_settings::values.size()> ids{};
+    size_t n = 0;
+    for (const FixedKind& k : kFixedKinds) ids[n++] = k.id;
+    for (const DeviceSwitch* s : device_settings::switches) ids[n++] = s->statusId;
+    for (const DeviceValue* v : device_settings::values) ids[n++] = v->statusId;
+    return ids;
+}
+static_assert(device_settings::distinctBytes(allStatusIds()), "a status id is taken twice (or is no byte)");
 
 }  // namespace
 
 const std::map<int, CorvaneStatus::Constructor>& CorvaneStatus::_constructors() {
-    using Bytes = std::span<const uint8_t>;
     static const std::map<int, Constructor> table = [] {
         std::map<int, Constructor> t;
-        t[0x10] = [](Bytes b) -> CorvaneStatusPtr { return CorvaneStatusAudioChannel::fromValue(firstByte(0x10, b)); };
-        for (int n = 1; n <= 3; ++n) {
-            t[0x4F + n] = [n](Bytes b) -> CorvaneStatusPtr {
-                return std::make_shared<const CorvaneStatusSoundCustom>(n, std::vector<uint8_t>(b.begin(), b.end()));
-            };
-            t[0x53 + n] = [n](Bytes) -> CorvaneStatusPtr { return std::make_shared<const CorvaneStatusSoundCustomName>(n); };
-        }
-        t[0x53] = [](Bytes b) -> CorvaneStatusPtr {
-            return std::make_shared<const CorvaneStatusSoundModeDetail>(std::vector<uint8_t>(b.begin(), b.end()));
-        };
-        t[0x57] = [](Bytes b) { return valueStatus<UpdateFlashedProgress>(0x57, b); };
+        for (const FixedKind& k : kFixedKinds) t[k.id] = k.build;
         for (const DeviceSwitch* s : device_settings::switches)
             t[s->statusId] = [s](Bytes b) -> CorvaneStatusPtr {
                 return std::make_shared<const CorvaneStatusSwitch>(*s, s->fromStatus(firstByte(s->statusId, b)));
             };
-        t[0x81] = [](Bytes b) { return valueStatus<CorvaneStatusAutoOff>(0x81, b); };
-        t[0x84] = [](Bytes b) { return valueStatus<CorvaneStatusAudioDelayUsb>(0x84, b); };
-        t[0x85] = [](Bytes b) { return valueStatus<CorvaneStatusAudioDelayHdmi>(0x85, b); };
-        t[0x86] = [](Bytes b) { return valueStatus<CorvaneStatusAudioDelayTv>(0x86, b); };
-        t[0x87] = [](Bytes b) -> CorvaneStatusPtr { return CorvaneStatusBluetoothMode::fromValue(firstByte(0x87, b)); };
-        t[0x88] = [](Bytes b) -> CorvaneStatusPtr { return CorvaneStatusChatSelector::fromValue(firstByte(0x88, b)); };
-        t[0x8B] = [](Bytes b) -> CorvaneStatusPtr {
-            const int v = firstByte(0x8B, b);
-            return std::make_shared<const CorvaneStatusOPSoundLevel>(v == 0 || v > 4 ? 4 : v);
-        };
-        t[0x8C] = [](Bytes b) { return valueStatus<CorvaneStatusPrimaryColorIndex>(0x8C, b); };
+        for (const DeviceValue* v : device_settings::values)
+            t[v->statusId] = [v](Bytes b) -> CorvaneStatusPtr {
+                return std::make_shared<const CorvaneStatusSetting>(*v, v->fromStatus(firstByte(v->statusId, b)));
+            };
         return t;
     }();
     return table;
+}
+
+const std::vector<int>& CorvaneStatus::ids() {
+    static const std::vector<int> all = [] {
+        std::vector<int> v;
+        for (const auto& entry : _constructors()) v.push_back(entry.first);
+        return v;
+    }();
+    return all;
 }
 
 CorvaneStatusPtr CorvaneStatus::build(int id, std::span<const uint8_t> valueBytes) {
@@ -77,9 +125,6 @@ std::shared_ptr<const CorvaneStatusBluetoothMode> CorvaneStatusBluetoothMode::fr
     return std::make_shared<const CorvaneStatusBluetoothMode>(bluetoothModeFromByte(v));
 }
 
-std::shared_ptr<const CorvaneStatusChatSelector> CorvaneStatusChatSelector::fromValue(int v) {
-    return std::make_shared<const CorvaneStatusChatSelector>(chatSelectorFromStatus(v));
-}
 
 QString CorvaneStatusAudioChannel::toString() const {
     return QStringLiteral("CorvaneStatusAudioChannel(%1)").arg(enumToString(channel));
@@ -100,8 +145,8 @@ QString CorvaneStatusSwitch::toString() const {
 QString CorvaneStatusBluetoothMode::toString() const {
     return QStringLiteral("CorvaneStatusBluetoothMode(%1)").arg(enumToString(mode));
 }
-QString CorvaneStatusChatSelector::toString() const {
-    return QStringLiteral("CorvaneStatusChatSelector(%1)").arg(enumToString(selector));
+QString CorvaneStatusSetting::toString() const {
+    return QStringLiteral("CorvaneStatusSetting(%1: %2)").arg(QLatin1String(setting.key)).arg(value);
 }
 
 #define CORVANE_VALUE_STATUS_TEXT(Name) \
@@ -114,3 +159,21 @@ CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayTv)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusOPSoundLevel)
 CORVANE_VALUE_STATUS_TEXT(CorvaneStatusPrimaryColorIndex)
 #undef CORVANE_VALUE_STATUS_TEXT
+
+#define CORVANE_STATUS_ACCEPT(Name) \
+    void Name::accept(CorvaneStatusVisitor& visitor) const { visitor.visit(*this); }
+CORVANE_STATUS_ACCEPT(CorvaneStatusAudioChannel)
+CORVANE_STATUS_ACCEPT(CorvaneStatusSoundCustom)
+CORVANE_STATUS_ACCEPT(CorvaneStatusSoundModeDetail)
+CORVANE_STATUS_ACCEPT(CorvaneStatusSoundCustomName)
+CORVANE_STATUS_ACCEPT(CorvaneStatusBluetoothMode)
+CORVANE_STATUS_ACCEPT(CorvaneStatusSetting)
+CORVANE_STATUS_ACCEPT(CorvaneStatusSwitch)
+CORVANE_STATUS_ACCEPT(UpdateFlashedProgress)
+CORVANE_STATUS_ACCEPT(CorvaneStatusAutoOff)
+CORVANE_STATUS_ACCEPT(CorvaneStatusAudioDelayUsb)
+CORVANE_STATUS_ACCEPT(CorvaneStatusAudioDelayHdmi)
+CORVANE_STATUS_ACCEPT(CorvaneStatusAudioDelayTv)
+CORVANE_STATUS_ACCEPT(CorvaneStatusOPSoundLevel)
+CORVANE_STATUS_ACCEPT(CorvaneStatusPrimaryColorIndex)
+#undef CORVANE_STATUS_ACCEPT

@@ -1,6 +1,7 @@
 #pragma once
 // Typed status values carried by a status notification, one class per kind of status id. Callers tell the
-// kinds apart by class (dynamic_cast / std::dynamic_pointer_cast).
+// kinds apart with a `CorvaneStatusVisitor`, which has one function per class: a visitor that leaves a kind
+// out does not compile, so no kind goes unhandled without a word.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,10 +14,15 @@
 #include "model/model_enums.h"
 
 struct DeviceSwitch;
+struct DeviceValue;
+class CorvaneStatusVisitor;
 
 class CorvaneStatus {
 public:
     virtual ~CorvaneStatus() = default;
+
+    // The status ids a status notification may carry, each once (the on/off settings' among them).
+    static const std::vector<int>& ids();
 
     // The value of status `id` from its value bytes (frame bytes 5..63). An unknown id throws
     // CorvaneArgumentError "Invalid ID: <id>"; a kind that needs a value byte throws CorvaneRangeError when
@@ -24,6 +30,7 @@ public:
     static std::shared_ptr<const CorvaneStatus> build(int id, std::span<const uint8_t> valueBytes);
 
     virtual QString toString() const = 0;
+    virtual void accept(CorvaneStatusVisitor& visitor) const = 0;
 
 private:
     using Constructor = std::function<std::shared_ptr<const CorvaneStatus>(std::span<const uint8_t>)>;
@@ -38,6 +45,7 @@ public:
     // 1 two, 2 multi, anything else unknown.
     static std::shared_ptr<const CorvaneStatusAudioChannel> fromValue(int v);
     QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
     const AudioChannel channel;
 };
 
@@ -46,6 +54,7 @@ class CorvaneStatusSoundCustom : public CorvaneStatus {
 public:
     CorvaneStatusSoundCustom(int n, std::vector<uint8_t> bytes) : no(n), list(std::move(bytes)) {}
     QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
     const int no;
     const std::vector<uint8_t> list;
 };
@@ -55,6 +64,7 @@ class CorvaneStatusSoundModeDetail : public CorvaneStatus {
 public:
     explicit CorvaneStatusSoundModeDetail(std::vector<uint8_t> bytes) : list(std::move(bytes)) {}
     QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
     const std::vector<uint8_t> list;
 };
 
@@ -63,6 +73,7 @@ class CorvaneStatusSoundCustomName : public CorvaneStatus {
 public:
     explicit CorvaneStatusSoundCustomName(int n) : no(n) {}
     QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
     const int no;
 };
 
@@ -72,25 +83,30 @@ public:
     // 0 communicationQuality, anything else audioQuality.
     static std::shared_ptr<const CorvaneStatusBluetoothMode> fromValue(int v);
     QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
     const BluetoothMode mode;
 };
 
-class CorvaneStatusChatSelector : public CorvaneStatus {
-public:
-    explicit CorvaneStatusChatSelector(ChatSelector s) : selector(s) {}
-    // 0 usbChat, 1 bluetooth, anything else none.
-    static std::shared_ptr<const CorvaneStatusChatSelector> fromValue(int v);
-    QString toString() const override;
-    const ChatSelector selector;
-};
 
 // An on/off setting changed on the device: the setting's entry (device_settings.h) and its new value.
 class CorvaneStatusSwitch : public CorvaneStatus {
 public:
     CorvaneStatusSwitch(const DeviceSwitch& s, bool v) : setting(s), on(v) {}
     QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
     const DeviceSwitch& setting;
     const bool on;
+};
+
+// A value setting changed on the device: the setting's entry (device_settings.h) and its new value (the
+// entry's fromStatus of the first value byte; the preferred chat: 0 usbChat, 1 bluetooth, other none).
+class CorvaneStatusSetting : public CorvaneStatus {
+public:
+    CorvaneStatusSetting(const DeviceValue& s, int v) : setting(s), value(v) {}
+    QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
+    const DeviceValue& setting;
+    const int value;
 };
 
 // Kinds that carry the first value byte as `value`.
@@ -99,6 +115,7 @@ public:
     public:                                               \
         explicit Name(int v) : value(v) {}                \
         QString toString() const override;                \
+        void accept(CorvaneStatusVisitor& visitor) const override; \
         const int value;                                  \
     };
 
@@ -111,3 +128,25 @@ CORVANE_VALUE_STATUS(CorvaneStatusOPSoundLevel)        // 1..4; built from v wit
 CORVANE_VALUE_STATUS(CorvaneStatusPrimaryColorIndex)   // LED colour theme index
 
 #undef CORVANE_VALUE_STATUS
+
+// One function per status class.
+class CorvaneStatusVisitor {
+public:
+    virtual void visit(const CorvaneStatusAudioChannel& status) = 0;
+    virtual void visit(const CorvaneStatusSoundCustom& status) = 0;
+    virtual void visit(const CorvaneStatusSoundModeDetail& status) = 0;
+    virtual void visit(const CorvaneStatusSoundCustomName& status) = 0;
+    virtual void visit(const CorvaneStatusBluetoothMode& status) = 0;
+    virtual void visit(const CorvaneStatusSetting& status) = 0;
+    virtual void visit(const CorvaneStatusSwitch& status) = 0;
+    virtual void visit(const UpdateFlashedProgress& status) = 0;
+    virtual void visit(const CorvaneStatusAutoOff& status) = 0;
+    virtual void visit(const CorvaneStatusAudioDelayUsb& status) = 0;
+    virtual void visit(const CorvaneStatusAudioDelayHdmi& status) = 0;
+    virtual void visit(const CorvaneStatusAudioDelayTv& status) = 0;
+    virtual void visit(const CorvaneStatusOPSoundLevel& status) = 0;
+    virtual void visit(const CorvaneStatusPrimaryColorIndex& status) = 0;
+
+protected:
+    ~CorvaneStatusVisitor() = default;
+};

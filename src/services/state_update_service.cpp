@@ -1,13 +1,14 @@
 #include "services/state_update_service.h"
 
 #include <algorithm>
-#include <set>
 
 #include "model/corvane_device.h"
 #include "model/custom_eq.h"
+#include "model/device_codecs.h"
 #include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "platform/corvane_error.h"
+#include "platform/logger.h"
 #include "services/audio_control_service.h"
 
 namespace {
@@ -49,10 +50,15 @@ CorvaneModelPtr StateUpdateService::updateCecOnOff(const CorvaneModelPtr& record
     return updateSwitch(record, device_settings::cecOnOff, on, sendRequest);
 }
 
+CorvaneModelPtr StateUpdateService::updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, int value,
+                                                bool sendRequest) {
+    if (sendRequest) withDevice(*record, setting.key, [&](CorvaneDevice& d) { d.setValueRequest(setting, value); });
+    return copyWith(record, [&](CorvaneModel& m) { setting.set(m, value); });
+}
+
 CorvaneModelPtr StateUpdateService::updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
                                                             bool sendRequest) {
-    if (sendRequest) withDevice(*record, "setChatSelector", [&](CorvaneDevice& d) { d.setChatSelector(selector); });
-    return copyWith(record, [&](CorvaneModel& m) { m.chatSelectorSetting = selector; });
+    return updateValue(record, device_settings::chatSelectorSetting, static_cast<int>(selector), sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateBtAutoConnect(const CorvaneModelPtr& record, bool on, bool sendRequest) {
@@ -163,41 +169,28 @@ CorvaneModelPtr StateUpdateService::updateSoundModeOrder(const CorvaneModelPtr& 
 
 CorvaneModelPtr StateUpdateService::updateSoundModeOrderEnable(const CorvaneModelPtr& record,
                                                                std::span<const uint8_t> payload) {
-    if (payload.size() < soundModeDetailSize)
-        throw CorvaneRangeError(QStringLiteral("sound mode detail of %1 bytes").arg(payload.size()));
-    const uint8_t a = payload[0];
-    const uint8_t b = payload[1];
-    std::vector<bool> flags;
-    for (int bit = 0; bit <= 5; ++bit) flags.push_back(a & (1u << bit));
-    for (int bit = 0; bit <= 2; ++bit) flags.push_back(b & (1u << bit));
-    flags.push_back(a & 0x40);
-    flags.push_back(a & 0x80);
-    flags.push_back(b & 0x08);
-    std::vector<int64_t> order;
-    for (size_t i = 2; i < soundModeDetailSize; ++i) order.push_back(payload[i]);
-
+    auto detail = device_codecs::SoundModeDetail::decode(payload);
+    if (!detail) throw CorvaneRangeError(QStringLiteral("sound mode detail of %1 bytes").arg(payload.size()));
     if (isNineModeModel(record->model)) {
-        std::vector<int64_t> nine;
-        std::set<int64_t> seen;
-        for (int64_t id : order)
-            if (id < 9 && seen.insert(id).second) nine.push_back(id);
-        const bool distinct = nine.size() == 9 &&
-                              std::count_if(order.begin(), order.end(), [](int64_t id) { return id < 9; }) == 9;
-        if (!distinct) return record;
-        flags.resize(9);
-        order = std::move(nine);
+        detail = detail->fittedToNineModes();
+        if (!detail) {
+            logger().warning(QStringLiteral("sound mode detail of %1 not applied: its mode ids are not the nine "
+                                            "modes 0 to 8 once each")
+                                 .arg(record->uuid));
+            return record;
+        }
     }
     return copyWith(record, [&](CorvaneModel& m) {
-        m.soundModeEnable = std::move(flags);
-        m.soundModeOrder = std::move(order);
+        m.soundModeEnable = std::move(detail->enable);
+        m.soundModeOrder = std::move(detail->order);
     });
 }
 
 CorvaneModelPtr StateUpdateService::updateCustomEqValueFrontRearAll(const CorvaneModelPtr& record,
                                                                     std::span<const uint8_t> payload) {
-    if (payload.size() < customPresetSize)
-        throw CorvaneRangeError(QStringLiteral("custom preset of %1 bytes").arg(payload.size()));
-    const int number = payload[0];
+    const auto layout = device_codecs::PresetLayout::decode(payload);
+    if (!layout) throw CorvaneRangeError(QStringLiteral("custom preset of %1 bytes").arg(payload.size()));
+    const int number = layout->number;
     if (number == 0 || number > 3) return nullptr;
     const auto position = static_cast<size_t>(number - 1);
     if (position >= record->customEq.size() || !record->customEq[position])
@@ -213,8 +206,8 @@ CorvaneModelPtr StateUpdateService::updateCustomEqValueFrontRearAll(const Corvan
         }
         auto fresh = std::make_shared<CustomEq>(*p);
         if (i == position) {
-            fresh->values.assign(payload.begin() + 1, payload.begin() + 25);
-            fresh->baseSoundMode = record->getSoundMode(payload[25]);
+            fresh->values.assign(layout->gains.begin(), layout->gains.end());
+            fresh->baseSoundMode = record->getSoundMode(layout->baseModeId);
         }
         presets.push_back(std::move(fresh));
     }

@@ -10,17 +10,20 @@
 #include "model/corvane_model.h"
 
 struct DeviceSwitch;
+struct DeviceValue;
 
 class StateUpdateService {
 public:
     static constexpr int maxAutoOffMinutes = 20;
-    static constexpr size_t soundModeDetailSize = 14;
-    static constexpr size_t customPresetSize = 26;
 
     // Switches: sent whenever asked with a device attached, also for the current value. updateSwitch serves
     // every on/off setting of device_settings.h; the named ones below are its entry points.
     static CorvaneModelPtr updateSwitch(const CorvaneModelPtr& record, const DeviceSwitch& setting, bool on,
                                         bool sendRequest);
+    // Value settings: sent whenever asked with a device attached, also for the current value. updateValue
+    // serves every value setting of device_settings.h; updateChatInputSelector is its entry point.
+    static CorvaneModelPtr updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, int value,
+                                       bool sendRequest);
     static CorvaneModelPtr updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest);
     static CorvaneModelPtr updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest);
     static CorvaneModelPtr updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
@@ -47,8 +50,8 @@ public:
     static CorvaneModelPtr updateSoundModeOrder(const CorvaneModelPtr& record, std::vector<int64_t> order);
 
     // Sound-mode detail payload: twelve flags and twelve ids. A nine-mode device (TK-VRM20, TK-VRM20X) keeps
-    // flags 0..8 and the ids below 9 in their order; when that is not nine distinct ids its stored lists stay.
-    // CorvaneRangeError for a payload shorter than 14 bytes.
+    // flags 0..8 and its nine ids (device_codecs::SoundModeDetail::fittedToNineModes); ids that do not fit
+    // leave its stored lists and are logged. CorvaneRangeError for a payload shorter than 14 bytes.
     static CorvaneModelPtr updateSoundModeOrderEnable(const CorvaneModelPtr& record, std::span<const uint8_t> payload);
     // Custom preset payload. None (no change) for a preset number 0 or above 3. CorvaneRangeError for a payload
     // shorter than 26 bytes or a number above the record's preset count.

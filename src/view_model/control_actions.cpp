@@ -77,10 +77,14 @@ void ControlActions::setSelector(Selector value) {
 
 void ControlActions::setCecOnOff(bool value) { setSwitch(device_settings::cecOnOff, value); }
 
-void ControlActions::setChatInputSelector(ChatSelector value) {
-    _selection.update("setChatInputSelector", kSelected, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updateChatInputSelector(r, value, kSend);
+void ControlActions::setValue(const DeviceValue& setting, int value) {
+    _selection.update(setting.key, kSelected, [&](const CorvaneModelPtr& r) {
+        return StateUpdateService::updateValue(r, setting, value, kSend);
     });
+}
+
+void ControlActions::setChatInputSelector(ChatSelector value) {
+    setValue(device_settings::chatSelectorSetting, static_cast<int>(value));
 }
 
 void ControlActions::setBtAutoConnect(bool value) { setSwitch(device_settings::btAutoConnect, value); }

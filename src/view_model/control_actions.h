@@ -13,6 +13,7 @@
 
 class DeviceSelection;
 struct DeviceSwitch;
+struct DeviceValue;
 class LogDownloadWatch;
 class PublishedFirmwareSource;
 
@@ -34,6 +35,8 @@ public:
     // --- inputs and settings ---
     // Any on/off setting of device_settings.h; the named switches below are its entry points.
     void setSwitch(const DeviceSwitch& setting, bool value);
+    // Any value setting of device_settings.h (one of its choices).
+    void setValue(const DeviceValue& setting, int value);
     void setSelector(Selector value);
     void setCecOnOff(bool value);
     void setChatInputSelector(ChatSelector value);

@@ -194,40 +194,51 @@ void DeviceEventApplier::onLogDownloadFailed() {
 // ---------------------------------------------------------------- notifications
 
 void DeviceEventApplier::onNotifyStatus(const QString& uuid, const CorvaneStatus& status) {
-    using S = StateUpdateService;
-    auto report = [&](const char* what, const DeviceSelection::Change& change) {
-        _selection.update(what, uuid, change);
-    };
-    const CorvaneStatus* s = &status;
-    if (auto* v = dynamic_cast<const CorvaneStatusAudioChannel*>(s))
-        return _store("updateCurrentAudioChannel", uuid, &CorvaneModel::currentAudioChannel, v->channel);
-    if (auto* v = dynamic_cast<const CorvaneStatusSwitch*>(s))
-        return report(v->setting.key,
-                      [&](auto& r) { return S::updateSwitch(r, v->setting, v->on, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusAutoOff*>(s))
-        return report("updateAutoOffDuration",
-                      [&](auto& r) { return S::updateAutoOffDuration(r, v->value, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayUsb*>(s))
-        return report("updateUsbAudioDelay", [&](auto& r) { return S::updateUsbAudioDelay(r, v->value, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayHdmi*>(s))
-        return report("updateHdmiAudioDelay", [&](auto& r) { return S::updateHdmiAudioDelay(r, v->value, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusAudioDelayTv*>(s))
-        return report("updateTvAudioDelay", [&](auto& r) { return S::updateTvAudioDelay(r, v->value, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusBluetoothMode*>(s))
-        return _store("updateBluetoothMode", uuid, &CorvaneModel::bluetoothMode, v->mode);
-    if (auto* v = dynamic_cast<const CorvaneStatusChatSelector*>(s))
-        return report("updateChatInputSelector",
-                      [&](auto& r) { return S::updateChatInputSelector(r, v->selector, kReported); });
-    if (auto* v = dynamic_cast<const CorvaneStatusSoundCustom*>(s))
-        return updateCustomEqValueFrontRearAll(v->list, uuid);
-    if (auto* v = dynamic_cast<const CorvaneStatusSoundModeDetail*>(s))
-        return updateSoundModeOrderEnable(v->list, uuid);
-    if (auto* v = dynamic_cast<const CorvaneStatusSoundCustomName*>(s)) return requestToGetCustomEqName(v->no, uuid);
-    if (auto* v = dynamic_cast<const CorvaneStatusPrimaryColorIndex*>(s)) {
-        report("updateLedIndex", [&](auto& r) { return S::updateLedIndex(r, v->value, kReported); });
-        return _selection.updateTheme();
-    }
-    // UpdateFlashedProgress, the operation-sound level and any other kind: not this view-model's concern.
+    // One branch per status kind; a kind without one does not compile.
+    struct Apply final : CorvaneStatusVisitor {
+        using S = StateUpdateService;
+        DeviceEventApplier& a;
+        const QString& uuid;
+        Apply(DeviceEventApplier& applier, const QString& id) : a(applier), uuid(id) {}
+        void report(const char* what, const DeviceSelection::Change& change) { a._selection.update(what, uuid, change); }
+
+        void visit(const CorvaneStatusAudioChannel& v) override {
+            a._store("updateCurrentAudioChannel", uuid, &CorvaneModel::currentAudioChannel, v.channel);
+        }
+        void visit(const CorvaneStatusSwitch& v) override {
+            report(v.setting.key, [&](auto& r) { return S::updateSwitch(r, v.setting, v.on, kReported); });
+        }
+        void visit(const CorvaneStatusAutoOff& v) override {
+            report("updateAutoOffDuration", [&](auto& r) { return S::updateAutoOffDuration(r, v.value, kReported); });
+        }
+        void visit(const CorvaneStatusAudioDelayUsb& v) override {
+            report("updateUsbAudioDelay", [&](auto& r) { return S::updateUsbAudioDelay(r, v.value, kReported); });
+        }
+        void visit(const CorvaneStatusAudioDelayHdmi& v) override {
+            report("updateHdmiAudioDelay", [&](auto& r) { return S::updateHdmiAudioDelay(r, v.value, kReported); });
+        }
+        void visit(const CorvaneStatusAudioDelayTv& v) override {
+            report("updateTvAudioDelay", [&](auto& r) { return S::updateTvAudioDelay(r, v.value, kReported); });
+        }
+        void visit(const CorvaneStatusBluetoothMode& v) override {
+            a._store("updateBluetoothMode", uuid, &CorvaneModel::bluetoothMode, v.mode);
+        }
+        void visit(const CorvaneStatusSetting& v) override {
+            report(v.setting.key, [&](auto& r) { return S::updateValue(r, v.setting, v.value, kReported); });
+        }
+        void visit(const CorvaneStatusSoundCustom& v) override { a.updateCustomEqValueFrontRearAll(v.list, uuid); }
+        void visit(const CorvaneStatusSoundModeDetail& v) override { a.updateSoundModeOrderEnable(v.list, uuid); }
+        void visit(const CorvaneStatusSoundCustomName& v) override { a.requestToGetCustomEqName(v.no, uuid); }
+        void visit(const CorvaneStatusPrimaryColorIndex& v) override {
+            report("updateLedIndex", [&](auto& r) { return S::updateLedIndex(r, v.value, kReported); });
+            a._selection.updateTheme();
+        }
+        // The firmware update's concern.
+        void visit(const UpdateFlashedProgress&) override {}
+        // A reported operation-sound level is not taken: the record keeps the level set from here.
+        void visit(const CorvaneStatusOPSoundLevel&) override {}
+    } apply(*this, uuid);
+    status.accept(apply);
 }
 
 void DeviceEventApplier::onNotifyVolumeReceived(const QString& uuid, int value) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/corvane_status.h"
 #include "model/device_settings.h"
 
@@ -70,7 +72,12 @@ TEST(CorvaneStatusTest, EnumKinds) {
         EXPECT_EQ(as<CorvaneStatusBluetoothMode>(0x87, v)->mode, m) << int(v);
     for (auto [v, s] : std::vector<std::pair<uint8_t, ChatSelector>>{
              {0, ChatSelector::usbChat}, {1, ChatSelector::bluetooth}, {2, ChatSelector::none}, {255, ChatSelector::none}})
-        EXPECT_EQ(as<CorvaneStatusChatSelector>(0x88, v)->selector, s) << int(v);
+    {
+        const auto status = as<CorvaneStatusSetting>(0x88, v);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(&status->setting, &device_settings::chatSelectorSetting);
+        EXPECT_EQ(status->value, static_cast<int>(s)) << int(v);
+    }
 }
 
 TEST(CorvaneStatusTest, PresetKinds) {
@@ -95,9 +102,25 @@ TEST(CorvaneStatusTest, PresetKinds) {
               shortList);
 }
 
+// Each id the table names builds a status from a full value area; the on/off settings' ids are among them.
+TEST(CorvaneStatusTest, EveryKnownIdBuildsAndOnlyOnce) {
+    const std::vector<int>& known = CorvaneStatus::ids();
+    EXPECT_TRUE(std::is_sorted(known.begin(), known.end()));
+    EXPECT_EQ(std::adjacent_find(known.begin(), known.end()), known.end());
+    for (int id : known) EXPECT_NO_THROW(CorvaneStatus::build(id, valueBytes(1))) << id;
+    for (const DeviceSwitch* s : device_settings::switches)
+        EXPECT_NE(std::find(known.begin(), known.end(), s->statusId), known.end()) << s->key;
+}
+
 TEST(CorvaneStatusTest, UnknownIdsAndMissingBytes) {
     const auto bytes = valueBytes(1);
-    for (int id : {0x20, 0x00, 0x4F, 0x58, 0x7F, 0x8D, 0xFF, 256, -1}) {
+    // Every id the table does not name, and what is no byte at all.
+    const std::vector<int>& known = CorvaneStatus::ids();
+    std::vector<int> unknown{256, -1};
+    for (int id = 0; id <= 0xFF; ++id)
+        if (std::find(known.begin(), known.end(), id) == known.end()) unknown.push_back(id);
+    ASSERT_GT(unknown.size(), 200u);
+    for (int id : unknown) {
         try {
             CorvaneStatus::build(id, bytes);
             ADD_FAILURE() << "no error for " << id;

@@ -5,6 +5,7 @@
 #include "model/neck_speaker_led_colors.h"
 #include "platform/corvane_error.h"
 #include "services/session_fixture.h"
+#include "platform/logger.h"
 #include "services/state_update_service.h"
 
 namespace {
@@ -280,11 +281,26 @@ TEST(StateUpdateService, NineModeDevicesKeepNineFlagsAndTheirOwnIds) {
         EXPECT_EQ(r->soundModeEnable, (std::vector<bool>{0, 1, 1, 1, 1, 1, 1, 0, 1}));
         EXPECT_EQ(r->soundModeOrder, (std::vector<int64_t>{2, 0, 1, 3, 4, 5, 6, 8, 7}));
 
-        // A duplicate id (so not nine distinct ids): the stored lists stay.
-        const auto kept = S::updateSoundModeOrderEnable(
-            record, soundModeDetail(0x00, 0x00, {0, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}));
-        EXPECT_EQ(kept->soundModeEnable, nineOn);
-        EXPECT_EQ(kept->soundModeOrder, nineOrder);
+        // The nine ids followed by zeros, the layout of the nine-mode request itself: applied.
+        const auto padded = S::updateSoundModeOrderEnable(
+            record, soundModeDetail(0x3F, 0x05, {8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(padded->soundModeEnable, (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 0, 1}));
+        EXPECT_EQ(padded->soundModeOrder, (std::vector<int64_t>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+
+        // Ids that are not the nine modes once each: the stored lists stay, and the log says so.
+        for (const std::vector<uint8_t>& ids : std::vector<std::vector<uint8_t>>{
+                 {0, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11},  // a duplicate
+                 {0, 1, 2, 3, 4, 5, 6, 7, 9, 0, 0, 0},    // mode 8 missing before the zeros
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 5}}) {  // padding that is not zeros
+            const Logger::Level saved = logger().threshold();
+            logger().setThreshold(Logger::Level::warning);
+            testing::internal::CaptureStderr();
+            const auto kept = S::updateSoundModeOrderEnable(record, soundModeDetail(0x00, 0x00, ids));
+            const std::string log = testing::internal::GetCapturedStderr();
+            logger().setThreshold(saved);
+            EXPECT_EQ(kept, record);
+            EXPECT_NE(log.find("sound mode detail"), std::string::npos) << log;
+        }
     }
 }
 

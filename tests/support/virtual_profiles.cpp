@@ -1,6 +1,8 @@
 #include "support/virtual_profiles.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "model/device_settings.h"
 #include "model/protocol/protocol_constants.h"
@@ -108,6 +110,17 @@ VirtualTransmitter::VirtualTransmitter(Profile profile, Identity identity)
     }
 }
 
+static_assert(std::tuple_size_v<decltype(VirtualTransmitter::state)> ==
+                  device_settings::initialInformationLastByte - device_settings::initialInformationFirstByte + 1,
+              "the device state holds every initial-information byte the settings table may name");
+
+uint8_t& VirtualTransmitter::stateAt(int frameByte) {
+    const int i = frameByte - device_settings::initialInformationFirstByte;
+    if (i < 0 || static_cast<size_t>(i) >= state.size())
+        throw std::out_of_range("initial-information byte " + std::to_string(frameByte) + " is not kept");
+    return state[static_cast<size_t>(i)];
+}
+
 std::vector<uint8_t> VirtualTransmitter::initialInformation() const {
     std::vector<uint8_t> p(state.begin(), state.end());
     p.resize(static_cast<size_t>(std::clamp(initialInformationLength, 0, kFrameSize - 5)), 0);
@@ -154,9 +167,17 @@ void VirtualTransmitter::handleRequest(const Request& r) {
     };
     // The on/off settings keep their value where the initial information carries it.
     if (const DeviceSwitch* s = device_settings::switchForRequest(r.code)) {
-        uint8_t& byte = state[static_cast<size_t>(s->initialByte - 4)];
+        uint8_t& byte = stateAt(s->initialByte);
         byte = s->storedIn(byte, payloadByte(r, 0) != 0);
         reply(r);
+        return;
+    }
+    // So do the value settings; the reply carries their byte (the chat selector's: the setting in bit 0 and
+    // the source in use in bit 1).
+    if (const DeviceValue* v = device_settings::valueForRequest(r.code)) {
+        uint8_t& byte = stateAt(v->initialByte);
+        byte = v->storedIn(byte, payloadByte(r, 0));
+        reply(r, {byte});
         return;
     }
     switch (r.code) {
@@ -181,10 +202,6 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         case 0x4F:
             for (size_t i = 0; i < 3; ++i) state[26 + i] = payloadByte(r, i);
             reply(r);
-            return;
-        case 0x53:
-            state[30] = static_cast<uint8_t>((state[30] & ~0x01) | (payloadByte(r, 0) ? 0x01 : 0));
-            reply(r, {state[30]});  // the reply carries the setting (bit 0) and the source in use (bit 1)
             return;
         case 0x32:
             state[10] = payloadByte(r, 0);

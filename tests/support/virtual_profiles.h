@@ -27,6 +27,8 @@ public:
 
     // ---- state the device reports (initial-information payload: incoming frame byte i is state[i - 4])
     std::array<uint8_t, 38> state{};
+    // The state byte of incoming frame byte frameByte; std::out_of_range outside 4..41.
+    uint8_t& stateAt(int frameByte);
     // The N of the initial-information reply (older firmware sends less); the default 38 carries everything.
     int initialInformationLength = 38;
     std::array<QString, 3> presetNames;

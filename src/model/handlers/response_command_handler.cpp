@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/corvane_device.h"
+#include "model/device_codecs.h"
 #include "model/handlers/data_parser.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
@@ -217,11 +218,12 @@ void ResponseCommandHandler::handleSetPresetNameResponse(std::span<const uint8_t
 }
 
 void ResponseCommandHandler::handleGetPresetParameterResponse(std::span<const uint8_t> frame) {
-    if (!hasLength(frame, 30, "Preset parameter reply")) return;
-    const int p = frame[4];
+    if (!hasLength(frame, 4 + device_codecs::PresetLayout::size, "Preset parameter reply")) return;
+    const auto preset = device_codecs::PresetLayout::decode(frame.subspan(4));
+    const int p = preset->number;
     if (!validPreset(p, "Preset parameter reply")) return;
-    const std::vector<int> gains(frame.begin() + 5, frame.begin() + 29);
-    const int baseModeId = frame[29];
+    const std::vector<int>& gains = preset->gains;
+    const int baseModeId = preset->baseModeId;
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetPresetParameterResponseReceived(uuid, p - 1, gains, baseModeId); });
     if (_device.isClosed() || _device.initialized()) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/device_codecs.h"
 #include "model/device_settings.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/repositories/corvane_list_manager.h"
@@ -124,17 +125,9 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     m->numConnectedNeckSpeakers = int(bool(link & 0x01)) + int(bool(link & 0x02));
     m->batteryLevel = in.batteryLevel;
 
-    const int a = at(f, 14);
-    const int b = at(f, 15);
-    std::vector<bool> enable;
-    for (int i = 0; i < 6; ++i) enable.push_back(a & (1 << i));
-    for (int j = 0; j < 3; ++j) enable.push_back(b & (1 << j));
-    if (twelve) {
-        enable.push_back(a & 0x40);
-        enable.push_back(a & 0x80);
-        enable.push_back(b & 0x08);
-    }
-    m->soundModeEnable = std::move(enable);
+    using device_codecs::SoundModeFlags;
+    m->soundModeEnable = SoundModeFlags::decode(static_cast<uint8_t>(at(f, 14)), static_cast<uint8_t>(at(f, 15)),
+                                                twelve ? SoundModeFlags::twelveModes : SoundModeFlags::nineModes);
     std::vector<int64_t> order;
     for (int i = 16; i <= 24; ++i) order.push_back(at(f, i));
     if (twelve)
@@ -147,7 +140,6 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     m->hdmiAudioDelay = at(f, 31);
     m->tvAudioDelay = at(f, 32);
     const int chat = at(f, 34);
-    m->chatSelectorSetting = (chat & 0x01) ? ChatSelector::bluetooth : ChatSelector::usbChat;
     m->currentChatSelector = (chat & 0x02) ? ChatSelector::bluetooth : ChatSelector::usbChat;
     m->volumeBalance = at(f, 39);
     const int b40 = at(f, 40);
@@ -159,6 +151,8 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
 
     for (const DeviceSwitch* s : device_settings::switches)
         m.get()->*s->field = s->fromInitialInformation(at(f, static_cast<size_t>(s->initialByte)));
+    for (const DeviceValue* v : device_settings::values)
+        v->set(*m, v->fromInitialByte(at(f, static_cast<size_t>(v->initialByte))));
 
     m->transmitterConnectionState = in.transmitterConnected ? QorConnectionState::ready : QorConnectionState::connected;
     m->corvaneDevice = in.device;

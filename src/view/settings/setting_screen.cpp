@@ -9,6 +9,7 @@
 #include "gen/assets.gen.h"
 #include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
+#include "model/device_settings.h"
 #include "services/message_bar_host.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
@@ -137,7 +138,7 @@ QString SettingScreen::audioDelaySummary(double usb, double hdmi, double tv) {
 }
 
 QString SettingScreen::chatSelectorText(ChatSelector s) {
-    return s == ChatSelector::usbChat ? QStringLiteral("USB(Chat)") : QStringLiteral("Bluetooth");
+    return choiceText(device_settings::chatSelectorSetting, static_cast<int>(s));
 }
 
 void SettingScreen::_onRecord(const CorvaneModelPtr& next) {
@@ -169,9 +170,7 @@ QString SettingScreen::_shapeKey(const CorvaneModel& r) const {
     key += QStringLiteral("|%1%2%3%4").arg(_audioDelayOpen).arg(_autoOffDurationOpen).arg(_notificationVolumeOpen).arg(_lampOpen);
     if (!isConnected(r)) return key + QStringLiteral("|off");
     key += QStringLiteral("|%1").arg(int(r.model));
-    for (K kind : {K::autoOff, K::autoOffAdvanced, K::selectorNameNotification, K::powerOnSound,
-                   K::operationSoundLevel, K::operationLampColor})
-        key += DeviceFeatureConfig::isFeatureSupported(r, kind) ? QLatin1Char('1') : QLatin1Char('0');
+    for (const DeviceRow& row : _deviceRows()) key += row.offered(r) ? QLatin1Char('1') : QLatin1Char('0');
     return key;
 }
 
@@ -221,8 +220,7 @@ void SettingScreen::_build() {
     _addRow(settingsDivider(), QStringLiteral("divider"));
     if (isConnected(record)) {
         _addRow(settingsSectionTitle(t.settingsSystem()), QStringLiteral("section.system"));
-        _addSystemRows(record, t);
-        if (record.model == Model::tkvrm40) _addVrm40Rows(t);
+        _addDeviceRows(record, t);
         _addRow(settingsDivider(), QStringLiteral("divider"));
     }
     _addRow(settingsSectionTitle(t.settingsHelp()), QStringLiteral("section.help"));
@@ -299,240 +297,292 @@ QWidget* SettingScreen::_panel(const QString& label, const QString& description,
     return panel;
 }
 
-void SettingScreen::_addSystemRows(const CorvaneModel& record, const AppLocalizations& t) {
+// The selected speaker's rows, top to bottom. Each row is offered where any of its features is and, for the row
+// of a table entry, where the entry is; the list and its shape key read the same gates.
+std::vector<SettingScreen::DeviceRow> SettingScreen::_deviceRows() {
+    using R = DeviceRow;
+    using T = const AppLocalizations&;
+    using device_settings::gateOf;
+    return {
+        {.kind = R::Kind::custom, .name = "switch.autoOff", .gates = gateOf(K::autoOff), .add = &SettingScreen::_addAutoOffSwitch},
+        {.kind = R::Kind::custom, .name = "panel.autoOffDuration", .gates = gateOf(K::autoOffAdvanced),
+         .add = &SettingScreen::_addAutoOffDurationPanel},
+        {.kind = R::Kind::onOff, .name = "switch.lighting", .onOff = &device_settings::lighting,
+         .label = [](T t) { return t.settingsLightingSettings(); }, .description = [](T t) { return t.settingsLightingDescription(); }},
+        {.kind = R::Kind::onOff, .name = "switch.selectorIndication", .gates = gateOf(K::selectorNameNotification),
+         .onOff = &device_settings::powerOnSound, .label = [](T t) { return t.settingsSelectorIndication(); },
+         .description = [](T t) { return t.settingsSelectorIndicationDescription(); }},
+        {.kind = R::Kind::onOff, .name = "switch.startupSound", .gates = gateOf(K::powerOnSound),
+         .onOff = &device_settings::powerOnSound, .label = [](T t) { return t.settingsStartupSound(); },
+         .description = [](T t) { return t.settingsStartupSoundDescription(); }},
+        {.kind = R::Kind::custom, .name = "panel.notificationVolume", .gates = gateOf(K::operationSoundLevel),
+         .add = &SettingScreen::_addNotificationVolumePanel},
+        {.kind = R::Kind::custom, .name = "panel.indicatorLamp", .gates = gateOf(K::operationLampColor),
+         .add = &SettingScreen::_addLampPanel},
+        {.kind = R::Kind::custom, .name = "panel.audioDelay", .gates = gateOf(K::selector), .add = &SettingScreen::_addAudioDelayPanel},
+        {.kind = R::Kind::divider, .name = "divider", .gates = gateOf(K::bluetooth)},
+        {.kind = R::Kind::section, .name = "section.connect", .gates = gateOf(K::bluetooth),
+         .label = [](T t) { return t.settingsConnect(); }},
+        {.kind = R::Kind::onOff, .name = "switch.btAutoConnect", .onOff = &device_settings::btAutoConnect,
+         .label = [](T t) { return t.settingsBtAutoConnect(); }, .description = [](T t) { return t.settingsBtAutoConnectDescription(); }},
+        {.kind = R::Kind::choices, .name = "panel.preferredChat", .value = &device_settings::chatSelectorSetting,
+         .label = [](T t) { return t.settingsPreferredChat(); },
+         .description = [](T t) { return t.settingsPreferredChatDescription(); }, .choicePrefix = "chat"},
+        {.kind = R::Kind::divider, .name = "divider", .gates = gateOf(K::hdmi)},
+        {.kind = R::Kind::section, .name = "section.hdmi", .gates = gateOf(K::hdmi), .label = [](T) { return QStringLiteral("HDMI"); }},
+        {.kind = R::Kind::onOff, .name = "switch.hdmiControl", .onOff = &device_settings::cecOnOff,
+         .label = [](T) { return QStringLiteral("HDMI Control"); },
+         .description = [](T t) { return t.settingsHdmiControlDescription(); }},
+    };
+}
+
+bool SettingScreen::DeviceRow::offered(const CorvaneModel& record) const {
+    if (gates && !device_settings::offeredBy(gates, record)) return false;
+    if (onOff && !onOff->offered(record)) return false;
+    if (value && !value->offered(record)) return false;
+    return true;
+}
+
+void SettingScreen::_addDeviceRows(const CorvaneModel& record, const AppLocalizations& t) {
     auto& vm = _services.vm;
-    const bool phone = look().isPhoneScreen();
-    const double valueBox = SizeExtension::wMax(phone ? 100 : 80);
-
-    if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOff))
-        _addRow(_switchRow(t.settingsAutoOff(), t.settingsAutoOffDescription(),
-                           [](const CorvaneModel& m) { return m.autoOff; }, [&vm](bool v) { vm.actions().updateAutoOff(v); }),
-                QStringLiteral("switch.autoOff"));
-
-    if (DeviceFeatureConfig::isFeatureSupported(record, K::autoOffAdvanced)) {
-        auto* header = valueLabel();
-        // "ON(20 min)" is wider than the 80 box at the design size: it shrinks to fit instead of being cut.
-        auto* text = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignCenter);
-        text->setObjectName(QStringLiteral("sliderValue"));
-        auto* slider = new MySlider(
-            shownAutoOffDuration(record.autoOffDuration), [&vm](double v) { vm.actions().setAutoOffDuration(v); },
-            [&vm](double v) { vm.actions().setAutoOffDuration(double(roundHalfAway(v / 5) * 5)); }, 0, 20, 5, true);
-        slider->setObjectName(QStringLiteral("slider"));
-        _bind([header, text, slider](const CorvaneModel& m) {
-            const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
-            header->setText(s);
-            text->setText(s);
-            slider->setValue(shownAutoOffDuration(m.autoOffDuration));
-        });
-        _addRow(_panel(t.settingsAutoOff(), t.settingsAutoOffDurationDescription(), header,
-                       indented(sliderWithValue(slider, text, valueBox), 30, 16), &_autoOffDurationOpen),
-                QStringLiteral("panel.autoOffDuration"));
-    }
-
-    _addRow(_switchRow(t.settingsLightingSettings(), t.settingsLightingDescription(),
-                       [](const CorvaneModel& m) { return m.lighting; },
-                       [&vm](bool v) { vm.actions().setLighting(v); }),
-            QStringLiteral("switch.lighting"));
-
-    if (DeviceFeatureConfig::isFeatureSupported(record, K::selectorNameNotification))
-        _addRow(_switchRow(t.settingsSelectorIndication(), t.settingsSelectorIndicationDescription(),
-                           [](const CorvaneModel& m) { return m.powerOnSound; },
-                           [&vm](bool v) { vm.actions().setPowerOnSound(v); }),
-                QStringLiteral("switch.selectorIndication"));
-
-    if (DeviceFeatureConfig::isFeatureSupported(record, K::powerOnSound))
-        _addRow(_switchRow(t.settingsStartupSound(), t.settingsStartupSoundDescription(),
-                           [](const CorvaneModel& m) { return m.powerOnSound; },
-                           [&vm](bool v) { vm.actions().setPowerOnSound(v); }),
-                QStringLiteral("switch.startupSound"));
-
-    if (DeviceFeatureConfig::isFeatureSupported(record, K::operationSoundLevel)) {
-        auto* header = valueLabel();
-        auto* text = valueLabel(Qt::AlignCenter);
-        auto* slider = new MySlider(
-            shownNotificationVolume(record.opSoundLevel), [&vm](double v) { vm.actions().updateOPSoundLevel(v); },
-            [&vm](double v) { vm.actions().updateOPSoundLevel(v); }, 1, 4, 1, true);
-        slider->setObjectName(QStringLiteral("slider"));
-        _bind([header, text, slider](const CorvaneModel& m) {
-            const QString s = notificationVolumeText(m.opSoundLevel);
-            header->setText(s);
-            text->setText(s);
-            slider->setValue(shownNotificationVolume(m.opSoundLevel));
-        });
-        _addRow(_panel(t.settingsNotificationVolume(), t.settingsNotificationVolumeDescription(), header,
-                       indented(sliderWithValue(slider, text, valueBox), 30, 16), &_notificationVolumeOpen),
-                QStringLiteral("panel.notificationVolume"));
-    }
-
-    if (DeviceFeatureConfig::isFeatureSupported(record, K::operationLampColor)) {
-        // Seen from the front: the slider left of the picture sets the right lamp, and the other the left.
-        auto lampSlider = [this, &vm](Side side) {
-            auto ledIndex = [this] { return _built ? _built->ledIndex : 0; };
-            auto* s = new MySlider(
-                2, [&vm, side, ledIndex](double v) { vm.actions().setPrimaryColorSetting(ledIndex(), side, v); },
-                [&vm, side, ledIndex](double v) {
-                    vm.actions().setPrimaryColorSetting(ledIndex(), side, double(roundHalfAway(v)));
-                },
-                0, 4, 1, true);
-            s->setCentreTrack(true);
-            s->setObjectName(side == Side::right ? QStringLiteral("lampRight") : QStringLiteral("lampLeft"));
-            return s;
-        };
-        auto* right = lampSlider(Side::right);
-        auto* left = lampSlider(Side::left);
-        _bind([right, left](const CorvaneModel& m) {
-            const auto* levels = lampLevels(m);
-            right->setValue(levels ? (*levels)[1] : 2);
-            left->setValue(levels ? (*levels)[0] : 2);
-        });
-        auto* row = new QWidget;
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        right->setParent(row);
-        l->addWidget(right, 1);
-        l->addSpacing(int(std::lround(SizeExtension::wMax(16))));
-        const double pictureWidth = SizeExtension::wMax(100);
-        QWidget* picture = Assets::images.a803Neckspeaker.image(pictureWidth, pictureWidth * 0.75);
-        picture->setParent(row);
-        picture->setObjectName(QStringLiteral("neckspeakerPicture"));
-        l->addWidget(picture, 0, Qt::AlignVCenter);
-        l->addSpacing(int(std::lround(SizeExtension::wMax(16))));
-        left->setParent(row);
-        l->addWidget(left, 1);
-        _addRow(_panel(t.settingsIndicatorLamp(), t.settingsIndicatorLampDescription(), nullptr, indented(row, 30, 20),
-                       &_lampOpen, [&vm] { vm.actions().getPrimaryColor(); }),
-                QStringLiteral("panel.indicatorLamp"));
+    for (const DeviceRow& row : _deviceRows()) {
+        if (!row.offered(record)) continue;
+        const QString name = QString::fromLatin1(row.name);
+        switch (row.kind) {
+            case DeviceRow::Kind::divider: _addRow(settingsDivider(), name); break;
+            case DeviceRow::Kind::section: _addRow(settingsSectionTitle(row.label(t)), name); break;
+            case DeviceRow::Kind::onOff: {
+                const DeviceSwitch& entry = *row.onOff;
+                _addRow(_switchRow(row.label(t), row.description(t),
+                                   [&entry](const CorvaneModel& m) { return m.*entry.field; },
+                                   [&vm, &entry](bool v) { vm.actions().setSwitch(entry, v); }),
+                        name);
+                break;
+            }
+            case DeviceRow::Kind::choices: _addChoicesPanel(row, t); break;
+            case DeviceRow::Kind::custom: (this->*row.add)(record, t); break;
+        }
     }
 }
 
-void SettingScreen::_addVrm40Rows(const AppLocalizations& t) {
+void SettingScreen::_addAutoOffSwitch(const CorvaneModel&, const AppLocalizations& t) {
     auto& vm = _services.vm;
-    const CorvaneModel& record = *_record;
+    _addRow(_switchRow(t.settingsAutoOff(), t.settingsAutoOffDescription(),
+                       [](const CorvaneModel& m) { return m.autoOff; }, [&vm](bool v) { vm.actions().updateAutoOff(v); }),
+            QStringLiteral("switch.autoOff"));
+}
 
-    // Audio delay: one slider per input.
-    {
-        auto* summary = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignRight | Qt::AlignVCenter);
-        summary->setObjectName(QStringLiteral("value"));
-        auto* body = new QWidget;
-        auto* rows = new QVBoxLayout(body);
-        rows->setContentsMargins(0, 0, 0, 0);
-        std::vector<std::function<void(const CorvaneModel&)>> updates;
-        struct Input {
-            const char* label;
-            double CorvaneModel::*field;
-            void (ControlActions::*update)(double);
-        };
-        for (const Input& in : {Input{"USB", &CorvaneModel::usbAudioDelay, &ControlActions::setUsbAudioDelay},
-                                Input{"HDMI", &CorvaneModel::hdmiAudioDelay, &ControlActions::setHdmiAudioDelay},
-                                Input{"TV", &CorvaneModel::tvAudioDelay, &ControlActions::setTvAudioDelay}}) {
-            auto* line = new QWidget(body);
-            auto* l = new QHBoxLayout(line);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->setSpacing(0);
-            auto* name = plainLabel(QString::fromLatin1(in.label), MyTextStyles::displayPhoneEditLabel(), line);
-            name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            l->addWidget(name, 1);
-            l->addSpacing(24);
-            const auto update = in.update;
-            auto* slider = new MySlider(
-                shownAudioDelay(record.*in.field), [&vm, update](double v) { (vm.actions().*update)(v); },
-                [&vm, update](double v) { (vm.actions().*update)(double(roundHalfAway(v / 10) * 10)); }, 0, 150,
-                10, true, line);
-            slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
-            l->addWidget(slider, 5);
-            l->addSpacing(24);
-            auto* value = valueLabel(Qt::AlignRight | Qt::AlignVCenter);
-            value->setParent(line);
-            value->setFixedWidth(int(std::lround(SizeExtension::wMax(55))));
-            l->addWidget(value);
-            rows->addWidget(line);
-            const auto field = in.field;
-            _bind([slider, value, field](const CorvaneModel& m) {
-                slider->setValue(shownAudioDelay(m.*field));
-                value->setText(audioDelayText(m.*field));
-            });
-        }
-        _bind([summary](const CorvaneModel& m) {
-            summary->setText(audioDelaySummary(m.usbAudioDelay, m.hdmiAudioDelay, m.tvAudioDelay));
+double SettingScreen::_valueBox() { return SizeExtension::wMax(look().isPhoneScreen() ? 100 : 80); }
+
+void SettingScreen::_addAutoOffDurationPanel(const CorvaneModel& record, const AppLocalizations& t) {
+    auto& vm = _services.vm;
+    const double valueBox = _valueBox();
+
+    auto* header = valueLabel();
+    // "ON(20 min)" is wider than the 80 box at the design size: it shrinks to fit instead of being cut.
+    auto* text = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignCenter);
+    text->setObjectName(QStringLiteral("sliderValue"));
+    auto* slider = new MySlider(
+        shownAutoOffDuration(record.autoOffDuration), [&vm](double v) { vm.actions().setAutoOffDuration(v); },
+        [&vm](double v) { vm.actions().setAutoOffDuration(double(roundHalfAway(v / 5) * 5)); }, 0, 20, 5, true);
+    slider->setObjectName(QStringLiteral("slider"));
+    _bind([header, text, slider](const CorvaneModel& m) {
+        const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
+        header->setText(s);
+        text->setText(s);
+        slider->setValue(shownAutoOffDuration(m.autoOffDuration));
+    });
+    _addRow(_panel(t.settingsAutoOff(), t.settingsAutoOffDurationDescription(), header,
+                   indented(sliderWithValue(slider, text, valueBox), 30, 16), &_autoOffDurationOpen),
+            QStringLiteral("panel.autoOffDuration"));
+}
+
+void SettingScreen::_addNotificationVolumePanel(const CorvaneModel& record, const AppLocalizations& t) {
+    auto& vm = _services.vm;
+    const double valueBox = _valueBox();
+
+    auto* header = valueLabel();
+    auto* text = valueLabel(Qt::AlignCenter);
+    auto* slider = new MySlider(
+        shownNotificationVolume(record.opSoundLevel), [&vm](double v) { vm.actions().updateOPSoundLevel(v); },
+        [&vm](double v) { vm.actions().updateOPSoundLevel(v); }, 1, 4, 1, true);
+    slider->setObjectName(QStringLiteral("slider"));
+    _bind([header, text, slider](const CorvaneModel& m) {
+        const QString s = notificationVolumeText(m.opSoundLevel);
+        header->setText(s);
+        text->setText(s);
+        slider->setValue(shownNotificationVolume(m.opSoundLevel));
+    });
+    _addRow(_panel(t.settingsNotificationVolume(), t.settingsNotificationVolumeDescription(), header,
+                   indented(sliderWithValue(slider, text, valueBox), 30, 16), &_notificationVolumeOpen),
+            QStringLiteral("panel.notificationVolume"));
+}
+
+void SettingScreen::_addLampPanel(const CorvaneModel&, const AppLocalizations& t) {
+    auto& vm = _services.vm;
+
+    // Seen from the front: the slider left of the picture sets the right lamp, and the other the left.
+    auto lampSlider = [this, &vm](Side side) {
+        auto ledIndex = [this] { return _built ? _built->ledIndex : 0; };
+        auto* s = new MySlider(
+            2, [&vm, side, ledIndex](double v) { vm.actions().setPrimaryColorSetting(ledIndex(), side, v); },
+            [&vm, side, ledIndex](double v) {
+                vm.actions().setPrimaryColorSetting(ledIndex(), side, double(roundHalfAway(v)));
+            },
+            0, 4, 1, true);
+        s->setCentreTrack(true);
+        s->setObjectName(side == Side::right ? QStringLiteral("lampRight") : QStringLiteral("lampLeft"));
+        return s;
+    };
+    auto* right = lampSlider(Side::right);
+    auto* left = lampSlider(Side::left);
+    _bind([right, left](const CorvaneModel& m) {
+        const auto* levels = lampLevels(m);
+        right->setValue(levels ? (*levels)[1] : 2);
+        left->setValue(levels ? (*levels)[0] : 2);
+    });
+    auto* row = new QWidget;
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    right->setParent(row);
+    l->addWidget(right, 1);
+    l->addSpacing(int(std::lround(SizeExtension::wMax(16))));
+    const double pictureWidth = SizeExtension::wMax(100);
+    QWidget* picture = Assets::images.a803Neckspeaker.image(pictureWidth, pictureWidth * 0.75);
+    picture->setParent(row);
+    picture->setObjectName(QStringLiteral("neckspeakerPicture"));
+    l->addWidget(picture, 0, Qt::AlignVCenter);
+    l->addSpacing(int(std::lround(SizeExtension::wMax(16))));
+    left->setParent(row);
+    l->addWidget(left, 1);
+    _addRow(_panel(t.settingsIndicatorLamp(), t.settingsIndicatorLampDescription(), nullptr, indented(row, 30, 20),
+                   &_lampOpen, [&vm] { vm.actions().getPrimaryColor(); }),
+            QStringLiteral("panel.indicatorLamp"));
+}
+
+void SettingScreen::_addAudioDelayPanel(const CorvaneModel& record, const AppLocalizations& t) {
+    auto& vm = _services.vm;
+
+    auto* summary = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignRight | Qt::AlignVCenter);
+    summary->setObjectName(QStringLiteral("value"));
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    std::vector<std::function<void(const CorvaneModel&)>> updates;
+    struct Input {
+        const char* label;
+        double CorvaneModel::*field;
+        void (ControlActions::*update)(double);
+    };
+    for (const Input& in : {Input{"USB", &CorvaneModel::usbAudioDelay, &ControlActions::setUsbAudioDelay},
+                            Input{"HDMI", &CorvaneModel::hdmiAudioDelay, &ControlActions::setHdmiAudioDelay},
+                            Input{"TV", &CorvaneModel::tvAudioDelay, &ControlActions::setTvAudioDelay}}) {
+        auto* line = new QWidget(body);
+        auto* l = new QHBoxLayout(line);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        auto* name = plainLabel(QString::fromLatin1(in.label), MyTextStyles::displayPhoneEditLabel(), line);
+        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->addWidget(name, 1);
+        l->addSpacing(24);
+        const auto update = in.update;
+        auto* slider = new MySlider(
+            shownAudioDelay(record.*in.field), [&vm, update](double v) { (vm.actions().*update)(v); },
+            [&vm, update](double v) { (vm.actions().*update)(double(roundHalfAway(v / 10) * 10)); }, 0, 150,
+            10, true, line);
+        slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
+        l->addWidget(slider, 5);
+        l->addSpacing(24);
+        auto* value = valueLabel(Qt::AlignRight | Qt::AlignVCenter);
+        value->setParent(line);
+        value->setFixedWidth(int(std::lround(SizeExtension::wMax(55))));
+        l->addWidget(value);
+        rows->addWidget(line);
+        const auto field = in.field;
+        _bind([slider, value, field](const CorvaneModel& m) {
+            slider->setValue(shownAudioDelay(m.*field));
+            value->setText(audioDelayText(m.*field));
         });
-        _addRow(_panel(t.settingsAudioDelay(), t.settingsAudioDelayDescription(), summary, indented(body, 30, 16),
-                       &_audioDelayOpen),
-                QStringLiteral("panel.audioDelay"));
     }
+    _bind([summary](const CorvaneModel& m) {
+        summary->setText(audioDelaySummary(m.usbAudioDelay, m.hdmiAudioDelay, m.tvAudioDelay));
+    });
+    _addRow(_panel(t.settingsAudioDelay(), t.settingsAudioDelayDescription(), summary, indented(body, 30, 16),
+                   &_audioDelayOpen),
+            QStringLiteral("panel.audioDelay"));
+}
 
-    _addRow(settingsDivider(), QStringLiteral("divider"));
-    _addRow(settingsSectionTitle(t.settingsConnect()), QStringLiteral("section.connect"));
-    _addRow(_switchRow(t.settingsBtAutoConnect(), t.settingsBtAutoConnectDescription(),
-                       [](const CorvaneModel& m) { return m.btAutoConnect; },
-                       [&vm](bool v) { vm.actions().setBtAutoConnect(v); }),
-            QStringLiteral("switch.btAutoConnect"));
-
-    // Preferred voice chat: always built closed; a choice neither closes it nor changes the pane.
-    {
-        const bool phone = look().isPhoneScreen();
-        auto* current = valueLabel();
-        QWidget* title = labelWithInfo(t.settingsPreferredChat(), t.settingsPreferredChatDescription());
-        QWidget* headerValue = current;
-        if (phone) {
-            // The choice stands on its own line below the label.
-            auto* stack = new QWidget;
-            auto* v = new QVBoxLayout(stack);
-            v->setContentsMargins(0, 0, 0, 0);
-            title->setParent(stack);
-            v->addWidget(title);
-            current->setParent(stack);
-            v->addWidget(current);
-            title = stack;
-            headerValue = nullptr;
-        }
-        auto* body = new QWidget;
-        auto* rows = new QVBoxLayout(body);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        for (ChatSelector choice : {ChatSelector::usbChat, ChatSelector::bluetooth}) {
-            auto* line = new TapArea([&vm, choice] { vm.actions().setChatInputSelector(choice); }, body);
-            line->setObjectName(choice == ChatSelector::usbChat ? QStringLiteral("chat.usbChat")
-                                                                 : QStringLiteral("chat.bluetooth"));
-            line->setMinimumHeight(48);
-            auto* l = new QHBoxLayout(line);
-            l->setContentsMargins(0, 0, 16, 0);
-            auto* name = plainLabel(chatSelectorText(choice), MyTextStyles::displayPhoneEditLabel(), line);
-            name->setAttribute(Qt::WA_TransparentForMouseEvents);
-            l->addWidget(name, 1);
-            const double w = SizeExtension::wMax(24);
-            auto* marks = new QWidget(line);
-            marks->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* ml = new QHBoxLayout(marks);
-            ml->setContentsMargins(0, 0, 0, 0);
-            QWidget* on = Assets::images.a082001RadioButtonSelect.image(w, w, look().myColorPrimary());
-            on->setObjectName(QStringLiteral("selectedMark"));
-            QWidget* off = Assets::images.a083001RadioButtonUnselect.image(w, w);
-            off->setObjectName(QStringLiteral("unselectedMark"));
-            for (QWidget* m : {on, off}) {
-                m->setParent(marks);
-                ml->addWidget(m);
-            }
-            l->addWidget(marks);
-            rows->addWidget(line);
-            _bind([on, off, choice](const CorvaneModel& m) {
-                on->setVisible(m.chatSelectorSetting == choice);
-                off->setVisible(m.chatSelectorSetting != choice);
-            });
-        }
-        _bind([current](const CorvaneModel& m) { current->setText(chatSelectorText(m.chatSelectorSetting)); });
-        auto* panel = new SettingsExpansionPanel(title, headerValue, indented(body, 30, 0), false,
-                                                 [this](bool) { _setPaneInit(); });
-        panel->setValueAlwaysShown(true);
-        _addRow(panel, QStringLiteral("panel.preferredChat"));
+// A value setting's choices: always built closed; a choice neither closes it nor changes the pane. The
+// header shows the choice the device is sent for the value (a value outside the choices shows as the choice
+// with its request byte).
+void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalizations& t) {
+    auto& vm = _services.vm;
+    const DeviceValue& entry = *row.value;
+    const QString prefix = QString::fromLatin1(row.choicePrefix) + QLatin1Char('.');
+    const bool phone = look().isPhoneScreen();
+    auto* current = valueLabel();
+    QWidget* title = labelWithInfo(row.label(t), row.description(t));
+    QWidget* headerValue = current;
+    if (phone) {
+        // The choice stands on its own line below the label.
+        auto* stack = new QWidget;
+        auto* v = new QVBoxLayout(stack);
+        v->setContentsMargins(0, 0, 0, 0);
+        title->setParent(stack);
+        v->addWidget(title);
+        current->setParent(stack);
+        v->addWidget(current);
+        title = stack;
+        headerValue = nullptr;
     }
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const DeviceChoice& choice : entry.choices) {
+        const int value = choice.value;
+        auto* line = new TapArea([&vm, &entry, value] { vm.actions().setValue(entry, value); }, body);
+        line->setObjectName(prefix + QLatin1String(choice.key));
+        line->setMinimumHeight(48);
+        auto* l = new QHBoxLayout(line);
+        l->setContentsMargins(0, 0, 16, 0);
+        auto* name = plainLabel(QString::fromUtf8(choice.text), MyTextStyles::displayPhoneEditLabel(), line);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->addWidget(name, 1);
+        const double w = SizeExtension::wMax(24);
+        auto* marks = new QWidget(line);
+        marks->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* ml = new QHBoxLayout(marks);
+        ml->setContentsMargins(0, 0, 0, 0);
+        QWidget* on = Assets::images.a082001RadioButtonSelect.image(w, w, look().myColorPrimary());
+        on->setObjectName(QStringLiteral("selectedMark"));
+        QWidget* off = Assets::images.a083001RadioButtonUnselect.image(w, w);
+        off->setObjectName(QStringLiteral("unselectedMark"));
+        for (QWidget* m : {on, off}) {
+            m->setParent(marks);
+            ml->addWidget(m);
+        }
+        l->addWidget(marks);
+        rows->addWidget(line);
+        _bind([on, off, &entry, value](const CorvaneModel& m) {
+            on->setVisible(entry.get(m) == value);
+            off->setVisible(entry.get(m) != value);
+        });
+    }
+    _bind([current, &entry](const CorvaneModel& m) { current->setText(choiceText(entry, entry.get(m))); });
+    auto* panel = new SettingsExpansionPanel(title, headerValue, indented(body, 30, 0), false,
+                                             [this](bool) { _setPaneInit(); });
+    panel->setValueAlwaysShown(true);
+    _addRow(panel, QString::fromLatin1(row.name));
+}
 
-    _addRow(settingsDivider(), QStringLiteral("divider"));
-    _addRow(settingsSectionTitle(QStringLiteral("HDMI")), QStringLiteral("section.hdmi"));
-    _addRow(_switchRow(QStringLiteral("HDMI Control"), t.settingsHdmiControlDescription(),
-                       [](const CorvaneModel& m) { return m.cecOnOff; },
-                       [&vm](bool v) { vm.actions().setCecOnOff(v); }),
-            QStringLiteral("switch.hdmiControl"));
+QString SettingScreen::choiceText(const DeviceValue& entry, int value) {
+    for (const DeviceChoice& c : entry.choices)
+        if (c.value == value) return QString::fromUtf8(c.text);
+    for (const DeviceChoice& c : entry.choices)
+        if (entry.toRequest(c.value) == entry.toRequest(value)) return QString::fromUtf8(c.text);
+    return QString();
 }
 
 void SettingScreen::_addHelpRows(const CorvaneModel& record, const AppLocalizations& t) {

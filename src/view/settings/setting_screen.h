@@ -21,6 +21,8 @@
 #include "view/util/control_context.h"
 
 class AppLocalizations;
+struct DeviceSwitch;
+struct DeviceValue;
 class FirmwareUpdateService;
 
 class SettingScreen : public QWidget {
@@ -57,6 +59,8 @@ public:
     static QString audioDelaySummary(double usb, double hdmi, double tv);
     static QString audioDelayText(double ms);
     static QString chatSelectorText(ChatSelector selector);
+    // The text of a value setting's value: its choice's, or that of the choice with its request byte.
+    static QString choiceText(const DeviceValue& entry, int value);
     // Connected in this list's sense: neck speaker linked and transmitter ready.
     static bool isConnected(const CorvaneModel& record);
 
@@ -76,8 +80,30 @@ private:
 
     // Rows.
     void _addNavigationRows(const AppLocalizations& t);
-    void _addSystemRows(const CorvaneModel& record, const AppLocalizations& t);
-    void _addVrm40Rows(const AppLocalizations& t);
+    // One row of the selected speaker's settings: a divider, a section title, the row of an on/off or a
+    // value setting of the table, or a row of its own.
+    struct DeviceRow {
+        enum class Kind { divider, section, onOff, choices, custom };
+        Kind kind;
+        const char* name;                                     // the row's object name
+        uint32_t gates = 0;                                   // the features that offer it (any); 0: no gate
+        const DeviceSwitch* onOff = nullptr;                  // its on/off setting
+        const DeviceValue* value = nullptr;                   // its value setting
+        QString (*label)(const AppLocalizations&) = nullptr;  // the title
+        QString (*description)(const AppLocalizations&) = nullptr;
+        void (SettingScreen::*add)(const CorvaneModel&, const AppLocalizations&) = nullptr;  // a row of its own
+        const char* choicePrefix = nullptr;                   // object names of the choices: "<prefix>.<key>"
+        bool offered(const CorvaneModel& record) const;
+    };
+    static std::vector<DeviceRow> _deviceRows();
+    void _addDeviceRows(const CorvaneModel& record, const AppLocalizations& t);
+    void _addAutoOffSwitch(const CorvaneModel& record, const AppLocalizations& t);
+    void _addAutoOffDurationPanel(const CorvaneModel& record, const AppLocalizations& t);
+    void _addNotificationVolumePanel(const CorvaneModel& record, const AppLocalizations& t);
+    void _addLampPanel(const CorvaneModel& record, const AppLocalizations& t);
+    void _addAudioDelayPanel(const CorvaneModel& record, const AppLocalizations& t);
+    void _addChoicesPanel(const DeviceRow& row, const AppLocalizations& t);
+    static double _valueBox();
     void _addHelpRows(const CorvaneModel& record, const AppLocalizations& t);
     QWidget* _switchRow(const QString& label, const QString& description, std::function<bool(const CorvaneModel&)> field,
                         std::function<void(bool)> change);

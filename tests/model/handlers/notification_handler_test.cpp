@@ -71,7 +71,7 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
             if (auto* p = dynamic_cast<const CorvaneStatusSoundModeDetail*>(&s)) listSize = p->list.size();
             if (auto* p = dynamic_cast<const CorvaneStatusAudioChannel*>(&s)) enumValue = static_cast<int>(p->channel);
             if (auto* p = dynamic_cast<const CorvaneStatusBluetoothMode*>(&s)) enumValue = static_cast<int>(p->mode);
-            if (auto* p = dynamic_cast<const CorvaneStatusChatSelector*>(&s)) enumValue = static_cast<int>(p->selector);
+            if (auto* p = dynamic_cast<const CorvaneStatusSetting*>(&s)) enumValue = p->value, key = p->setting.key;
         }
     } seen;
     ScopedListener reg(manager, &seen);
@@ -103,8 +103,8 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         {0x86, 30, typeid(CorvaneStatusAudioDelayTv), 30, x, x, 0},
         {0x87, 5, typeid(CorvaneStatusBluetoothMode), x, x, int(BluetoothMode::audioQuality), 0},
         {0x87, 0, typeid(CorvaneStatusBluetoothMode), x, x, int(BluetoothMode::communicationQuality), 0},
-        {0x88, 2, typeid(CorvaneStatusChatSelector), x, x, int(ChatSelector::none), 0},
-        {0x88, 1, typeid(CorvaneStatusChatSelector), x, x, int(ChatSelector::bluetooth), 0},
+        {0x88, 2, typeid(CorvaneStatusSetting), x, x, int(ChatSelector::none), 0},
+        {0x88, 1, typeid(CorvaneStatusSetting), x, x, int(ChatSelector::bluetooth), 0},
         {0x89, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
         {0x8A, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0},
         {0x8B, 0, typeid(CorvaneStatusOPSoundLevel), 4, x, x, 0},

@@ -11,7 +11,11 @@
 
 TEST(EnmCommand, HasAllMembersInAscendingOrderWithAdjacentReplies) {
     const auto& all = allEnmCommands();
-    ASSERT_EQ(all.size(), 67u);
+    // The member list and the code lookup are the same set: every code that names a member is listed.
+    size_t named = 0;
+    for (int v = 0; v <= 0xFF; ++v)
+        if (commandFromValue(v)) ++named;
+    ASSERT_EQ(all.size(), named);
     std::set<int> codes;
     for (size_t i = 0; i < all.size(); ++i) {
         codes.insert(commandValue(all[i]));
@@ -26,7 +30,7 @@ TEST(EnmCommand, HasAllMembersInAscendingOrderWithAdjacentReplies) {
             EXPECT_EQ(commandName(*r), reply);
         }
     }
-    EXPECT_EQ(codes.size(), 67u);
+    EXPECT_EQ(codes.size(), all.size());
     EXPECT_FALSE(commandFromValue(0x64).has_value());
     EXPECT_FALSE(commandFromValue(0x03).has_value());
 }

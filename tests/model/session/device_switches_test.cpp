@@ -35,6 +35,45 @@ const Wire kWire[] = {
     {&device_settings::btAutoConnect, 0x5C, 0x8A, 40, 0x04},
 };
 
+// Fixtures for the table's compile-time checks: each break below is refused by the check the table runs.
+constexpr DeviceSwitch entryAt(int statusId, int byte, uint8_t mask) {
+    return {.key = "probe",
+            .field = &CorvaneModel::lighting,
+            .request = EnmCommand{0x7E},
+            .response = EnmCommand{0x7F},
+            .statusId = statusId,
+            .initialByte = byte,
+            .initialMask = mask,
+            .gates = 0};
+}
+constexpr DeviceSwitch onFreeByte = entryAt(0x8D, 26, 0x01);
+constexpr DeviceSwitch onSameByteOtherBit = entryAt(0x8E, 26, 0x02);
+constexpr DeviceSwitch onLedIndexBits = entryAt(0x8D, 40, 0x08);
+constexpr DeviceSwitch onWholeVolumeByte = entryAt(0x8D, 4, 0x01);
+constexpr DeviceSwitch pastTheLastByte = entryAt(0x8D, 42, 0x01);
+constexpr DeviceSwitch beforeThePayload = entryAt(0x8D, 3, 0x01);
+constexpr DeviceSwitch withoutBits = entryAt(0x8D, 26, 0x00);
+constexpr DeviceSwitch onLighting = entryAt(0x8D, 11, 0x80);
+template <size_t N>
+constexpr bool fits(std::array<const DeviceSwitch*, N> entries) {
+    return device_settings::initialBitsFree(entries);
+}
+static_assert(fits(device_settings::switches));
+static_assert(fits(std::array{&onFreeByte, &onSameByteOtherBit}));
+static_assert(!fits(std::array{&onLedIndexBits}));
+static_assert(!fits(std::array{&onWholeVolumeByte}));
+static_assert(!fits(std::array{&pastTheLastByte}));
+static_assert(!fits(std::array{&beforeThePayload}));
+static_assert(!fits(std::array{&withoutBits}));
+static_assert(!fits(std::array{&device_settings::lighting, &onLighting}));
+static_assert(!fits(std::array{&onFreeByte, &onFreeByte}));
+constexpr int distinctIds[] = {0x10, 0x80, 0x8D};
+constexpr int twice[] = {0x10, 0x88, 0x88};
+constexpr int noByte[] = {0x10, 256};
+static_assert(device_settings::distinctBytes(distinctIds));
+static_assert(!device_settings::distinctBytes(twice));
+static_assert(!device_settings::distinctBytes(noByte));
+
 }  // namespace
 
 TEST(DeviceSwitchTable, KnownSettingsKeepTheirBytesAndEveryEntryIsFoundByItsCodes) {
@@ -115,4 +154,66 @@ TEST(DeviceSwitchGate, OfferedWhereAnyOfItsFeaturesIs) {
         EXPECT_EQ(device_settings::powerOnSound.offered(*m),
                   DeviceFeatureConfig::isFeatureSupported(*m, DeviceFeatureKind::powerOnSound) ||
                       DeviceFeatureConfig::isFeatureSupported(*m, DeviceFeatureKind::selectorNameNotification));
+}
+
+TEST_F(DeviceSwitches, TheVirtualDeviceKeepsOnlyInitialInformationBytes) {
+    dev->stateAt(4) = 7;
+    dev->stateAt(41) = 9;
+    EXPECT_EQ(dev->state.front(), 7);
+    EXPECT_EQ(dev->state.back(), 9);
+    for (int outside : {3, 42, 0, -1, 64}) EXPECT_THROW(dev->stateAt(outside), std::out_of_range) << outside;
+}
+
+// Each value setting of the table end to end by its own entry: every choice goes out as its request byte, the
+// device keeps it where the initial information carries it and the session reads it back; a status of the
+// setting's id names the entry and the value of its byte.
+TEST_F(DeviceSwitches, EveryValueSettingOfTheTableGoesEndToEnd) {
+    for (const DeviceValue* entry : device_settings::values) {
+        const DeviceValue& v = *entry;
+        SCOPED_TRACE(v.key);
+        const int request = static_cast<int>(v.request);
+        for (const DeviceChoice& choice : v.choices) {
+            SCOPED_TRACE(choice.key);
+            dev->clearRecord();
+            session->setValueRequest(v, choice.value);
+            ASSERT_EQ(dev->requestsWithCode(request).size(), 1u);
+            EXPECT_EQ(dev->requestsWithCode(request)[0].payload,
+                      (std::vector<uint8_t>{static_cast<uint8_t>(v.toRequest(choice.value))}));
+            run(Millis(20));
+            EXPECT_TRUE(session->responseWaitingQueue.empty()) << "the acknowledgement ends the wait";
+            const CorvaneModelPtr read = readInitialInformation();
+            ASSERT_TRUE(read);
+            EXPECT_EQ(v.get(*read), choice.value);
+        }
+        struct Seen : CorvaneProtocolListener {
+            std::vector<std::pair<const DeviceValue*, int>> values;
+            void onNotifyStatus(const QString&, const CorvaneStatus& status) override {
+                if (auto* s = dynamic_cast<const CorvaneStatusSetting*>(&status)) values.emplace_back(&s->setting, s->value);
+            }
+        } seen;
+        ScopedListener reg(manager, &seen);
+        std::vector<std::pair<const DeviceValue*, int>> expected;
+        for (const DeviceChoice& choice : v.choices) {
+            const int byte = v.toRequest(choice.value);
+            receive(frame(0x06, {static_cast<uint8_t>(v.statusId), static_cast<uint8_t>(byte)}));
+            expected.emplace_back(&v, v.fromStatus(byte));
+        }
+        EXPECT_EQ(seen.values, expected);
+    }
+}
+
+// The preferred chat keeps its bytes: request 0x53 (0 USB chat, 1 otherwise), status 0x88, bit 0 of byte 34.
+TEST(DeviceValueTable, ThePreferredChatKeepsItsBytes) {
+    const DeviceValue& v = device_settings::chatSelectorSetting;
+    EXPECT_EQ(static_cast<int>(v.request), 0x53);
+    EXPECT_EQ(v.statusId, 0x88);
+    EXPECT_EQ(v.initialByte, 34);
+    EXPECT_EQ(v.initialMask, 0x01);
+    EXPECT_EQ(v.toRequest(static_cast<int>(ChatSelector::usbChat)), 0);
+    EXPECT_EQ(v.toRequest(static_cast<int>(ChatSelector::bluetooth)), 1);
+    EXPECT_EQ(v.toRequest(static_cast<int>(ChatSelector::none)), 1);
+    EXPECT_EQ(v.fromInitialByte(0x03), static_cast<int>(ChatSelector::bluetooth));
+    EXPECT_EQ(v.fromInitialByte(0x02), static_cast<int>(ChatSelector::usbChat)) << "bit 1 is the source in use";
+    EXPECT_EQ(v.storedIn(0x02, 1), 0x03);
+    EXPECT_EQ(device_settings::valueForRequest(0x53), &v);
 }
