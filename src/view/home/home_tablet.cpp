@@ -225,6 +225,13 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _panel->installEventFilter(this);
 }
 
+HomeTablet::~HomeTablet() {
+    // The page's layout pin goes with its children and tells of a change: no placing of a page half gone.
+    disconnect(&sizeScaling(), nullptr, this, nullptr);
+    _rail->removeEventFilter(this);
+    _panel->removeEventFilter(this);
+}
+
 bool HomeTablet::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == _rail && event->type() == QEvent::Resize) ||
         (watched == _panel && event->type() == QEvent::LayoutRequest))

@@ -59,6 +59,7 @@ class HomeTablet : public HomePage {
     Q_OBJECT
 public:
     explicit HomeTablet(const PageServices& services, QWidget* parent = nullptr);
+    ~HomeTablet() override;
 
     // Re-reads every holder the page follows and lays the page out again.
     void build();
