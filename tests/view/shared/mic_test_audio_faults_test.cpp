@@ -34,7 +34,7 @@ bool chatInputListed() {
 }
 
 enum class Action { record, play };
-enum class Fault {
+enum class TakeFault {
     none,
     documentsFullFromTheStart,  // not a byte left: an empty file can still be made there
     bothFullFromTheStart,
@@ -51,7 +51,7 @@ enum class Place { none, documents, data };
 struct Row {
     const char* what;
     Action action;
-    Fault fault;
+    TakeFault fault;
     Place place;            // where the action's file lay while it ran
     ProcessingState stage;  // after the action
     bool playOffered;       // the play button enabled afterwards
@@ -126,17 +126,17 @@ protected:
         ASSERT_EQ(stage(), ProcessingState::stop);
         ASSERT_TRUE(run->files().recordedBytes());
     }
-    void breakFolders(Fault f) {
+    void breakFolders(TakeFault f) {
         switch (f) {
-        case Fault::documentsFullFromTheStart:
-        case Fault::documentsFullLater: documents->fillLeavingPages(0); break;
-        case Fault::bothFullFromTheStart:
-        case Fault::bothFullLater:
+        case TakeFault::documentsFullFromTheStart:
+        case TakeFault::documentsFullLater: documents->fillLeavingPages(0); break;
+        case TakeFault::bothFullFromTheStart:
+        case TakeFault::bothFullLater:
             documents->fillLeavingPages(0);
             data->fillLeavingPages(0);
             break;
-        case Fault::documentsReadOnly: documents->makeReadOnly(); break;
-        case Fault::bothReadOnly:
+        case TakeFault::documentsReadOnly: documents->makeReadOnly(); break;
+        case TakeFault::bothReadOnly:
             documents->makeReadOnly();
             data->makeReadOnly();
             break;
@@ -149,7 +149,7 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
     if (::geteuid() != 0) GTEST_SKIP() << "the folders are tmpfs mounts, which only root can make";
     if (!chatInputListed()) GTEST_SKIP() << "no labelled chat input: run under scripts/test-env.sh with PulseAudio";
     using A = Action;
-    using F = Fault;
+    using F = TakeFault;
     using P = Place;
     using S = ProcessingState;
     const Row rows[] = {
@@ -226,12 +226,12 @@ TEST_F(MicTestAudioFaults, TheRunEndsMidAction) {
     struct End {
         const char* what;
         Action action;
-        Fault how;
+        TakeFault how;
     } ends[] = {
-        {"window closed while recording", Action::record, Fault::windowClosed},
-        {"window closed while playing", Action::play, Fault::windowClosed},
-        {"SIGTERM while recording", Action::record, Fault::sigterm},
-        {"SIGTERM while playing", Action::play, Fault::sigterm},
+        {"window closed while recording", Action::record, TakeFault::windowClosed},
+        {"window closed while playing", Action::play, TakeFault::windowClosed},
+        {"SIGTERM while recording", Action::record, TakeFault::sigterm},
+        {"SIGTERM while playing", Action::play, TakeFault::sigterm},
     };
     for (const End& e : ends) {
         SCOPED_TRACE(e.what);
@@ -259,7 +259,7 @@ TEST_F(MicTestAudioFaults, TheRunEndsMidAction) {
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
         watchdog.start(10000);
         std::unique_ptr<CleanExit> cleanExit;
-        if (e.how == Fault::sigterm) {
+        if (e.how == TakeFault::sigterm) {
             cleanExit = std::make_unique<CleanExit>([] {});
             ASSERT_TRUE(cleanExit->signalsCaught());
             ::raise(SIGTERM);
