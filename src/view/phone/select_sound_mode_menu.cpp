@@ -14,6 +14,7 @@
 #include "platform/scheduler.h"
 #include "model/sound_mode.h"
 #include "state/providers.h"
+#include "view/common/menu_follower.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
@@ -26,41 +27,6 @@ QString menuText(const QString& s) {
 }
 constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
-}  // namespace
-
-namespace {
-// Keeps an open menu under its button when the button moves or takes another size (the page laid out again
-// after a rescale).
-class MenuFollower : public QObject {
-public:
-    MenuFollower(QWidget* button, std::function<QMenu*()> menu) : QObject(button), _button(button), _menu(std::move(menu)) {
-        button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) follow();
-        return false;
-    }
-
-private:
-    // Once the turn's layouts are done (an ancestor may still move after the button did).
-    void follow() {
-        if (_pending) return;
-        QMenu* m = _menu();
-        if (!m || !m->isVisible()) return;
-        _pending = true;
-        scheduler().nextTurn(this, [this] {
-            _pending = false;
-            if (QMenu* shown = _menu(); shown && shown->isVisible())
-                shown->move(_button->mapToGlobal(QPoint(0, _button->height())));
-        });
-    }
-
-    QWidget* _button;
-    std::function<QMenu*()> _menu;
-    bool _pending = false;
-};
 }  // namespace
 
 SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)

@@ -10,6 +10,7 @@
 
 #include "l10n/app_localizations.h"
 #include "platform/scheduler.h"
+#include "view/common/menu_follower.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/known_devices.h"
 #include "view/shared/painted_icon.h"
@@ -39,41 +40,6 @@ QStyle* menuIconStyle() {
     static auto* style = new MenuIconStyle;
     return style;
 }
-}  // namespace
-
-namespace {
-// Keeps an open menu under its button when the button moves or takes another size (the page laid out again
-// after a rescale).
-class MenuFollower : public QObject {
-public:
-    MenuFollower(QWidget* button, std::function<QMenu*()> menu) : QObject(button), _button(button), _menu(std::move(menu)) {
-        button->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _button && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) follow();
-        return false;
-    }
-
-private:
-    // Once the turn's layouts are done (an ancestor may still move after the button did).
-    void follow() {
-        if (_pending) return;
-        QMenu* m = _menu();
-        if (!m || !m->isVisible()) return;
-        _pending = true;
-        scheduler().nextTurn(this, [this] {
-            _pending = false;
-            if (QMenu* shown = _menu(); shown && shown->isVisible())
-                shown->move(_button->mapToGlobal(QPoint(0, _button->height())));
-        });
-    }
-
-    QWidget* _button;
-    std::function<QMenu*()> _menu;
-    bool _pending = false;
-};
 }  // namespace
 
 DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(const PageServices& services, QWidget* parent)
