@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,6 +55,9 @@ FirmwareUpdateContainer::FirmwareUpdateContainer(QWidget* content, QWidget* left
     upperLayout->setSpacing(0);
     _content = content ? content : new QWidget;
     upperLayout->addWidget(_content);
+    // The content area is placed by hand: when what it holds needs another height at its width (a text
+    // styled again after a rescale, a language change), the frame is placed again.
+    _upper->installEventFilter(this);
     _bar = new QWidget(_card);
     _bar->setObjectName(QStringLiteral("FirmwareUpdateBottomBar"));
     _left = left ? left : new QWidget;
@@ -94,6 +98,11 @@ QSize FirmwareUpdateContainer::minimumSizeHint() const {
 }
 
 void FirmwareUpdateContainer::resizeEvent(QResizeEvent*) { place(); }
+
+bool FirmwareUpdateContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _upper && event->type() == QEvent::LayoutRequest) place();
+    return QWidget::eventFilter(watched, event);
+}
 
 void FirmwareUpdateContainer::place() {
     const double cardWidth = cardWidthFor(width());
