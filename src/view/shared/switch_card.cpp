@@ -30,6 +30,9 @@ SwitchCard::SwitchCard(QString title, bool value, std::function<void(bool)> onCh
     // A new application style sheet (a theme change) gives the title back the font it was polished with;
     // the title is fitted again then.
     _title->installEventFilter(this);
+    // The room left for the title depends on the information icon, which takes its new size after a rescale
+    // (later than the card may be fitted) and shows only with a tooltip text.
+    _info->installEventFilter(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(innerMargin, innerMargin, innerMargin, innerMargin);
@@ -71,6 +74,9 @@ void SwitchCard::resizeEvent(QResizeEvent* e) {
 
 bool SwitchCard::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _title && event->type() == QEvent::FontChange && !_fitting) fitTitle();
+    if (watched == _info &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        fitTitle();
     return ControlCard::eventFilter(watched, event);
 }
 
