@@ -23,7 +23,14 @@ void MenuFollower::follow() {
     _pending = true;
     scheduler().nextTurn(this, [this] {
         _pending = false;
-        if (QMenu* shown = _menu(); shown && shown->isVisible())
-            shown->move(_button->mapToGlobal(QPoint(0, _button->height())));
+        if (QMenu* shown = _menu(); shown && shown->isVisible()) showUnder(shown, _button);
     });
+}
+
+void MenuFollower::showUnder(QMenu* menu, QWidget* button) {
+    // A button that is not shown (its page scrolled away) has no place on the screen to stand under.
+    if (!button->isVisible()) return;
+    // popup() on an open menu only places it again: one rule (kept inside the screen) for the first place and
+    // every later one.
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }

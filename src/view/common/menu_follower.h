@@ -1,6 +1,6 @@
 #pragma once
 // Keeps an open menu under its button when the button moves or takes another size (the page laid out again
-// after a rescale).
+// after a rescale), placed by the same rule as when it opened (kept inside the screen).
 #include <functional>
 
 #include <QObject>
@@ -12,6 +12,9 @@ class MenuFollower : public QObject {
 public:
     // Owned by the button; menu() gives the menu open at the time, or null.
     MenuFollower(QWidget* button, std::function<QMenu*()> menu);
+
+    // Shows menu below button's left edge, or places it there again when it is open.
+    static void showUnder(QMenu* menu, QWidget* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -50,7 +50,7 @@ SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, Corvane
         // MenuFollower keeps it there while the page settles.
         if (_menu && _menu->isVisible())
             scheduler().singleShot(Millis(100), this, [this] {
-                if (_menu && _menu->isVisible()) openMenu();
+                if (_menu && _menu->isVisible() && isVisible()) openMenu();
             });
     });
 }
@@ -130,7 +130,7 @@ QMenu* SelectSoundModeMenu::buildMenu() {
 
 void SelectSoundModeMenu::openMenu() {
     QMenu* m = buildMenu();
-    m->popup(mapToGlobal(QPoint(0, height())));
+    MenuFollower::showUnder(m, this);
 }
 
 void SelectSoundModeMenu::choose(int index) {

@@ -61,7 +61,7 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewMod
         // MenuFollower keeps it there while the page settles.
         if (_menu && _menu->isVisible())
             scheduler().singleShot(Millis(100), this, [this] {
-                if (_menu && _menu->isVisible()) openMenu();
+                if (_menu && _menu->isVisible() && isVisible()) openMenu();
             });
     });
 }
@@ -118,7 +118,7 @@ QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
 
 void DeviceSelectDropdownButtonMenu::openMenu() {
     QMenu* m = buildMenu();
-    m->popup(mapToGlobal(QPoint(0, height())));
+    MenuFollower::showUnder(m, this);
 }
 
 void DeviceSelectDropdownButtonMenu::activated(const QString& value) {
