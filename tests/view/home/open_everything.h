@@ -50,6 +50,8 @@ struct Opened {
     QString device;                        // the selected device while it is open
     std::function<void(MyApp&)> open;      // opens it; the fixture settles after
     bool dialog = false;                   // a dialog or a menu over the page
+    // Run, and settled (a phone page scrolled in), before open.
+    std::function<void(MyApp&)> prepare = {};
 };
 inline void PrintTo(const Opened& o, std::ostream* os) { *os << o.name; }
 
@@ -89,9 +91,8 @@ inline std::function<void(MyApp&)> pushed(const char* route) {
 }
 // Clicks the first visible T on the home page (or the page pushed over it) that opens a menu.
 template <class T>
-std::function<void(MyApp&)> menuOf(std::function<void()> before = {}) {
-    return [before](MyApp& app) {
-        if (before) before();
+std::function<void(MyApp&)> menuOf() {
+    return [](MyApp& app) {
         QApplication::processEvents();
         for (T* w : app.findChildren<T*>()) {
             if (!w->isVisible()) continue;
@@ -175,16 +176,10 @@ inline std::vector<Opened> everything() {
         {"phone_sound_mode_editor", D::phone, kVrm40, dialog([](const PageServices& s) { return new EditSoundMode(control(s), s.primaryColor); }), true},
         {"phone_equaliser_dialog", D::phone, kVrm40, dialog([](const PageServices& s) { return new EqDialog(control(s), s.primaryColor); }), true},
         // Menus.
-        {"device_menu_settings", D::both, kVrm40, menuOf<DeviceSelectDropdownButtonMenu>([] {
-             navigationProvider().set(NavigationSection::settings);
-         }), true},
-        {"device_menu_diagnostic", D::desktop, kVrm40, menuOf<DeviceSelectDropdownButtonMenu>([] {
-             diagnosticProvider().set(true);
-             navigationProvider().set(NavigationSection::diagnostic);
-         }), true},
-        {"phone_sound_mode_menu", D::phone, kVrm40, menuOf<SelectSoundModeMenu>([] {
-             navigationProvider().set(NavigationSection::control);
-         }), true},
+        {"device_menu_settings", D::both, kVrm40, menuOf<DeviceSelectDropdownButtonMenu>(), true, section(N::settings)},
+        {"device_menu_diagnostic", D::desktop, kVrm40, menuOf<DeviceSelectDropdownButtonMenu>(), true,
+         section(N::diagnostic, [] { diagnosticProvider().set(true); })},
+        {"phone_sound_mode_menu", D::phone, kVrm40, menuOf<SelectSoundModeMenu>(), true, section(N::control)},
     };
     return out;
 }

@@ -126,30 +126,18 @@ protected:
         ASSERT_EQ(SizeExtension::windowSize(), QSizeF(size));
     }
     QStringList openAndShoot() {
+        if (GetParam().prepare) {
+            GetParam().prepare(*app);
+            settle();
+        }
         GetParam().open(*app);
         settle();
         return windowShot(*app);
     }
 
-    // Differences known and still open, skipped by name so that they show in every run instead of failing it
-    // (the settings header's device menu reopens left of its button; the firmware pages and the Duskmire phone
-    // control page differ from a start after the round trip since the card texts grow with their lines).
-    void skipKnownOpen(bool phone, bool themeChange) {
-        const std::string name = GetParam().name;
-        if (name == "device_menu_settings") GTEST_SKIP() << "known open: the reopened menu stands left of its button";
-        if (phone && !themeChange &&
-            (name == "firmware_top" || name == "firmware_transmitter" || name == "firmware_neck_speaker" ||
-             name == "control_phone_duskmire"))
-            GTEST_SKIP() << "known open: differs from a start after the phone round trip";
-        if (!phone && !themeChange && (name == "firmware_transmitter" || name == "firmware_neck_speaker"))
-            GTEST_SKIP() << "known open: differs from a start after the resize";
-    }
-
     // Opened at a, resized to b and back: equal to the same thing opened in a window of b, and at a again to
     // the first shot.
     void resizedEqualsStarted(bool phone) {
-        skipKnownOpen(phone, false);
-        if (IsSkipped()) return;
         const QSize a = phone ? QSize(414, 896) : QSize(1024, 768);
         const QSize b = phone ? QSize(600, 900) : QSize(1600, 1000);
         startAt(phone, a);
@@ -191,17 +179,20 @@ protected:
     }
 
     // Opened over the Lumenfall's page, then the edition colour changed: equal to the same thing opened in
-    // that colour.
+    // that colour. The mascot is held still: playing, it takes room or none by the moment of its run.
     void themeChangedEqualsStarted(bool phone) {
-        skipKnownOpen(phone, true);
-        if (IsSkipped()) return;
         const QSize size = phone ? QSize(414, 896) : QSize(1024, 768);
+        auto startStill = [&] {
+            startAt(phone, size, kLumenfall);
+            pombitAnimationNotifier().set(false);
+            settle();
+        };
         setLumenfallLed(0);
-        startAt(phone, size, kLumenfall);
+        startStill();
         openAndShoot();
         setLumenfallLed(2);
         const QStringList changed = windowShot(*app);
-        startAt(phone, size, kLumenfall);
+        startStill();
         const QStringList fresh = openAndShoot();
         const std::string diff = difference(changed, fresh, "changed");
         EXPECT_TRUE(diff.empty()) << diff;
