@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QScrollArea>
 
+#include "platform/scheduler.h"
+
 QString OverlayScrollBar::styleSheet() {
     return QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
@@ -23,7 +25,12 @@ OverlayScrollBar::OverlayScrollBar(QScrollArea* area) : QScrollBar(Qt::Vertical,
     setCursor(Qt::ArrowCursor);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScrollBar* own = area->verticalScrollBar();
-    connect(own, &QScrollBar::rangeChanged, this, [this] { follow(); });
+    // The area sets its bar's range and then its page step: the range is taken at once (the value must not be
+    // held to the old one), the page step, which the handle's length is drawn from, once the area is done.
+    connect(own, &QScrollBar::rangeChanged, this, [this] {
+        follow();
+        followLater();
+    });
     connect(own, &QScrollBar::valueChanged, this, [this](int v) {
         if (value() != v) setValue(v);
     });
@@ -35,7 +42,10 @@ OverlayScrollBar::OverlayScrollBar(QScrollArea* area) : QScrollBar(Qt::Vertical,
 }
 
 bool OverlayScrollBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) place();
+    if (watched == _area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        place();
+        followLater();
+    }
     return QScrollBar::eventFilter(watched, event);
 }
 
@@ -47,6 +57,15 @@ void OverlayScrollBar::follow() {
     setValue(own->value());
     setVisible(own->maximum() > own->minimum());
     place();
+}
+
+void OverlayScrollBar::followLater() {
+    if (_followPending) return;
+    _followPending = true;
+    scheduler().nextTurn(this, [this] {
+        _followPending = false;
+        follow();
+    });
 }
 
 void OverlayScrollBar::place() {

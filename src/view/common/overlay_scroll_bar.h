@@ -23,6 +23,9 @@ private:
     explicit OverlayScrollBar(QScrollArea* area);
     void place();
     void follow();
+    // follow() once the area has set its bar for this turn.
+    void followLater();
 
     QScrollArea* _area;
+    bool _followPending = false;
 };
