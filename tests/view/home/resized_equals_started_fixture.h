@@ -6,6 +6,8 @@
 // the resize, and both ends of a round trip with a start there.
 #pragma once
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextEdit>
 
 #include "view/home/open_everything.h"
 #include "view/home/switched_equals_started_fixture.h"
@@ -13,10 +15,32 @@
 namespace resizecheck {
 using namespace openall;
 
+// The widgets of root, with what a scroll bar's handle is drawn from (its range, page step and value).
+inline QStringList widgetsShot(QWidget* root) {
+    QStringList out = switchcheck::shot(root);
+    for (QScrollBar* bar : root->findChildren<QScrollBar*>()) {
+        if (!bar->isVisible()) continue;
+        // A text view lays a long document out in steps behind the event loop: its range tells the moment.
+        bool inTextView = false;
+        for (QObject* o = bar->parent(); o && !inTextView; o = o->parent()) inTextView = qobject_cast<QTextEdit*>(o);
+        if (inTextView) continue;
+        const QPoint at = bar->mapTo(root, QPoint());
+        out << QStringLiteral("scroll bar '%1' %2,%3 range=%4..%5 page=%6 value=%7")
+                   .arg(bar->objectName())
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(bar->minimum())
+                   .arg(bar->maximum())
+                   .arg(bar->pageStep())
+                   .arg(bar->value());
+    }
+    return out;
+}
+
 // The window's widgets, then each visible popup of the application: where it lies against the window, its
 // entries (text, font, place) and its own widgets.
 inline QStringList windowShot(MyApp& app) {
-    QStringList out = switchcheck::shot(&app);
+    QStringList out = widgetsShot(&app);
     const QPoint origin = app.mapToGlobal(QPoint());
     for (QWidget* top : QApplication::topLevelWidgets()) {
         // Widgets shown inside a graphics view (the turned equaliser) are not windows of their own.
@@ -42,7 +66,7 @@ inline QStringList windowShot(MyApp& app) {
                            .arg(a->font().toString());
             }
         }
-        for (const QString& line : switchcheck::shot(top)) out << QStringLiteral("  ") + line;
+        for (const QString& line : widgetsShot(top)) out << QStringLiteral("  ") + line;
     }
     return out;
 }
