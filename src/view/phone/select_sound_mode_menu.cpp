@@ -148,15 +148,19 @@ QSize SelectSoundModeMenu::sizeHint() const {
 
 QSize SelectSoundModeMenu::minimumSizeHint() const { return QSize(int(arrowRoom) + 8, sizeHint().height()); }
 
+QList<PaintedTextRun> SelectSoundModeMenu::paintedTexts() const {
+    const QFont font = MyTextStyles::displayMedium().font();
+    const QRectF textBox(4, 0, std::max(0.0, width() - arrowRoom - 8), height() - 1);
+    return {{QFontMetrics(font).elidedText(shownText(), Qt::ElideRight, int(textBox.width())), font, textBox,
+             Qt::AlignLeft | Qt::AlignVCenter, true}};
+}
+
 void SelectSoundModeMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const TextStyle style = MyTextStyles::displayMedium();
-    p.setFont(style.font());
     p.setPen(style.color);
-    const QRectF textBox(4, 0, std::max(0.0, width() - arrowRoom - 8), height() - 1);
-    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(style.font()).elidedText(shownText(), Qt::ElideRight, int(textBox.width())));
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
     // The drop-down arrow and the underline.
     p.setPen(Qt::NoPen);
     p.setBrush(style.color);
