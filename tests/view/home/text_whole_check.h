@@ -174,10 +174,22 @@ inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance
         return;
     }
     const double slackY = heightSlack(t, placed.font.value_or(w->font()));
+    if (!QRectF(w->rect()).adjusted(-kWidthSlack, -slackY, kWidthSlack, slackY).contains(t)) {
+        // A painted text's box may reach past its widget.
+        out << QStringLiteral("outside its widget (text %1,%2 %3x%4 in %5x%6): ")
+                   .arg(t.left())
+                   .arg(t.top())
+                   .arg(t.width())
+                   .arg(t.height())
+                   .arg(w->width())
+                   .arg(w->height()) +
+                   describe(w, placed.shown);
+        return;
+    }
     if (t.width() > box.width() + kWidthSlack || t.height() > box.height() + slackY) {
         out << QStringLiteral("cut (needs %1x%2, has %3x%4): ")
-                   .arg(std::ceil(t.width()))
-                   .arg(std::ceil(t.height()))
+                   .arg(t.width())
+                   .arg(t.height())
                    .arg(box.width())
                    .arg(box.height()) +
                    describe(w, placed.shown);
