@@ -27,6 +27,8 @@ QString menuText(const QString& s) {
 }
 constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
+// The least room the menu leaves at either side of the window.
+constexpr int menuMargin = 8;
 }  // namespace
 
 SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)
@@ -124,6 +126,22 @@ QMenu* SelectSoundModeMenu::buildMenu() {
         a->setCheckable(true);
         a->setChecked(_selected == i);
     }
+    // No wider than the window less its margins (a window the size of its screen would cut it): the names
+    // that would make it wider are shortened.
+    const int room = window()->width() - 2 * menuMargin;
+    const int excess = _menu->sizeHint().width() - std::max(room, width());
+    if (excess > 0) {
+        const QFontMetricsF fm(_menu->font());
+        double widest = 0;
+        for (int i = 0; i < entryCount(); ++i) widest = std::max(widest, fm.horizontalAdvance(entryText(i)));
+        const double allowed = std::max(0.0, widest - excess);
+        const QList<QAction*> actions = _menu->actions();
+        for (int i = 0; i < entryCount() && i < actions.size(); ++i)
+            if (fm.horizontalAdvance(entryText(i)) > allowed)
+                actions[i]->setText(menuText(fm.elidedText(entryText(i), Qt::ElideRight, allowed)));
+    }
+    // Its names are shortened on purpose where the window has not the room.
+    _menu->setProperty("clipsText", true);
     connect(_menu, &QMenu::triggered, this, [this](QAction* a) { choose(a->data().toInt()); });
     return _menu;
 }

@@ -1,6 +1,6 @@
 // Every visible text of a window shown whole: each label, button, field and self-painted text (ShrinkToFitLabel,
 // PaintedText) holds its text at its font (wrapped where the widget wraps) inside its contents rectangle, each
-// open menu is as large as its entries ask and on its screen, and each text lies
+// open menu is as large as its entries ask, no wider than the window and on its screen, and each text lies
 // inside every widget around it up to the window, so inside its dialog's frame too. A scrolling page may
 // hold a text below or above its viewport (scrolled away), never beside it. An ellipsis is a fault unless the
 // widget is one whose text is shortened on purpose (see allowedToElide).
@@ -233,8 +233,9 @@ inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance
     }
 }
 
-// An open menu: at least as wide as its entries ask (a narrower one cuts them at its edge), an entry shortened
-// only where its widget may shorten names, and the menu on its screen (a popup may stand beside the window).
+// An open menu: at least as wide as its entries ask (a narrower one cuts them at its edge), no wider than the
+// window it opens over, an entry shortened only where its widget may shorten names, and the menu on its screen
+// (a popup may stand beside the window).
 inline void menuFaults(const QMenu* m, const Allowance& allowedToElide, QStringList& out) {
     const QString name = QStringLiteral("%1 '%2'").arg(QString::fromLatin1(m->metaObject()->className()), m->objectName());
     if (m->width() < m->sizeHint().width() || m->height() < m->sizeHint().height())
@@ -250,6 +251,9 @@ inline void menuFaults(const QMenu* m, const Allowance& allowedToElide, QStringL
         text.replace(QStringLiteral("&&"), QStringLiteral("&"));
         if (text.contains(QChar(0x2026)) && !allowedToElide(m)) out << QStringLiteral("elided: '%1' in ").arg(text) + name;
     }
+    // On a screen the size of the window a wider menu is cut at the screen's edge.
+    if (const QWidget* over = m->parentWidget() ? m->parentWidget()->window() : nullptr; over && m->width() > over->width())
+        out << QStringLiteral("wider than the window (%1 in %2): ").arg(m->width()).arg(over->width()) + name;
     const QRect screen = m->screen()->availableGeometry();
     if (!screen.contains(m->geometry()))
         out << QStringLiteral("off the screen (menu %1,%2 %3x%4, screen %5x%6): ")
