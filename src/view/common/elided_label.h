@@ -18,5 +18,6 @@ protected:
 
 private:
     void refit();
+    int horizontalInset() const;
     QString _full;
 };

@@ -10,6 +10,7 @@
 #include "model/sound_mode.h"
 #include "state/theme/look.h"
 #include "view/common/elided_label.h"
+#include "view/common/wrapping_label.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -132,7 +133,10 @@ void CustomDialog::rebuild() {
     auto* text = new QWidget;
     auto* textLayout = new QVBoxLayout(text);
     textLayout->setContentsMargins(20, 0, 20, 0);
-    auto* messageLabel = dialogLabel(message(), &MyTextStyles::displayMediumClip, true);
+    // A name with no break opportunity breaks at the dialog's edge rather than widening it.
+    auto* messageLabel = new WrappingLabel;
+    keepStyled(messageLabel, &MyTextStyles::displayMediumClip);
+    messageLabel->setFullText(message());
     messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textLayout->addWidget(messageLabel);
     column->addWidget(text);

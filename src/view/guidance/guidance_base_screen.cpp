@@ -90,12 +90,14 @@ double TwoLineTitle::fittedSize() const {
     return kMinTitleSize;
 }
 
+QList<PaintedTextRun> TwoLineTitle::paintedTexts() const {
+    const TextStyle style = MyTextStyles::displayScreenTitle().withSize(fittedSize());
+    return {{_text, style.font(), rect(), Qt::AlignCenter | Qt::TextWordWrap, false, style.color}};
+}
+
 void TwoLineTitle::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TextStyle style = MyTextStyles::displayScreenTitle().withSize(fittedSize());
-    p.setFont(style.font());
-    p.setPen(style.color);
-    p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, _text);
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
 }
 
 // ---- GuidanceButton

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/common/painted_text.h"
 #include "view/theme/elevated_button.h"
 
 class QScrollArea;
@@ -46,7 +47,7 @@ private:
 };
 
 // Title text of the guidance pages: at most two lines, the font shrinking down to 8 where needed.
-class TwoLineTitle : public QWidget {
+class TwoLineTitle : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     TwoLineTitle(QString text, QWidget* parent = nullptr);
@@ -54,6 +55,7 @@ public:
     explicit TwoLineTitle(LocalizedText text, QWidget* parent = nullptr);
     QString text() const { return _text; }
     double fittedSize() const;
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

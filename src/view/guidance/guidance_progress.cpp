@@ -53,8 +53,9 @@ QRectF GuidanceProgress::labelRectFor(int label, double width) const {
     double natural = 0;
     std::vector<double> widths;
     for (int k = 0; k < n; ++k) {
+        // As wide as the text is drawn (a glyph's ink may reach past its advance), so it is not clipped.
         const QFontMetricsF fm(labelStyle(isLabelActive(k)).font());
-        widths.push_back(fm.horizontalAdvance(_labels[k]));
+        widths.push_back(fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, _labels[k]).width());
         natural += widths.back();
     }
     const double spacer = n > 1 ? std::max(0.0, (inner - natural) / (n - 1)) : 0;
@@ -87,6 +88,12 @@ QRectF GuidanceProgress::stationRect(int station) const {
 
 QRectF GuidanceProgress::labelRect(int label) const { return labelRectFor(label, width()); }
 
+void GuidanceProgress::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // A layout that reads only the size hint learns the height the labels wrap to at this width.
+    if (heightForWidth(width()) != height()) updateGeometry();
+}
+
 void GuidanceProgress::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -105,18 +112,23 @@ void GuidanceProgress::paintEvent(QPaintEvent*) {
         p.setPen(QPen(active ? primary : inactive, 2));
         p.setBrush(active ? QBrush(primary) : Qt::NoBrush);
         p.drawEllipse(r);
-        const TextStyle number = active ? MyTextStyles::progressActive() : MyTextStyles::progressInactive();
-        p.setPen(number.color);
-        p.setFont(number.font());
-        p.drawText(stationRect(s), Qt::AlignCenter, QString::number(s + 1));
     }
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
+}
+
+QList<PaintedTextRun> GuidanceProgress::paintedTexts() const {
+    QList<PaintedTextRun> out;
+    const int n = stationCount();
+    for (int s = 0; s < n; ++s) {
+        const TextStyle number = isStationActive(s) ? MyTextStyles::progressActive() : MyTextStyles::progressInactive();
+        out.push_back({QString::number(s + 1), number.font(), stationRect(s), Qt::AlignCenter, false, number.color});
+    }
+    const int flags = padsLabelRow() ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
     for (int k = 0; k < n; ++k) {
         const TextStyle style = labelStyle(isLabelActive(k));
-        p.setPen(style.color);
-        p.setFont(style.font());
-        const int flags = padsLabelRow() ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-        p.drawText(labelRect(k), flags, _labels[k]);
+        out.push_back({_labels[k], style.font(), labelRect(k), flags, false, style.color});
     }
+    return out;
 }
 
 UsbProgress::UsbProgress(int step, QWidget* parent)

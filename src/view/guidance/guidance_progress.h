@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
-class GuidanceProgress : public QWidget {
+#include "view/common/painted_text.h"
+
+class GuidanceProgress : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     int step() const { return _step; }
@@ -29,10 +31,13 @@ public:
     // Where station s and label k are drawn at the current size.
     QRectF stationRect(int station) const;
     QRectF labelRect(int label) const;
+    // The station numbers and the labels.
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     GuidanceProgress(int step, QStringList labels, QWidget* parent);
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QRectF barRect(double width) const;

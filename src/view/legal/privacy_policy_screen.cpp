@@ -26,6 +26,7 @@ namespace {
 constexpr QRgb background = 0xFF191919;
 constexpr char16_t openInNew = 0xE89E;
 constexpr int gap = 30;
+constexpr double kBoxSide = 18;
 
 int px(double v) { return int(std::lround(v)); }
 }  // namespace
@@ -40,7 +41,7 @@ QSize PolicyCheckBox::sizeHint() const {
 void PolicyCheckBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double side = 18;
+    const double side = kBoxSide;
     const QRectF box(3, (height() - side) / 2.0, side, side);
     if (isChecked()) {
         p.setPen(Qt::NoPen);
@@ -61,9 +62,13 @@ void PolicyCheckBox::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
     }
     p.setPen(palette().color(QPalette::WindowText));
-    p.setFont(font());
-    const QRectF textBox(box.right() + 14, 0, width() - box.right() - 14, height());
-    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
+}
+
+QList<PaintedTextRun> PolicyCheckBox::paintedTexts() const {
+    const double textLeft = 3 + kBoxSide + 14;
+    return {{text(), font(), QRectF(textLeft, 0, width() - textLeft, height()),
+             Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap}};
 }
 
 // ---- PrivacyPolicyScreen

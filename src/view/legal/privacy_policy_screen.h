@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QWidget>
 
+#include "view/common/painted_text.h"
+
 class AppSettingsRepository;
 class ElevatedButton;
 class MyAppBar;
@@ -15,11 +17,13 @@ class QPushButton;
 class StateHolders;
 
 // The checkbox of the settings mode: box on the left, filled with the primary colour and a black tick when on.
-class PolicyCheckBox : public QCheckBox {
+class PolicyCheckBox : public QCheckBox, public PaintedText {
     Q_OBJECT
 public:
     using QCheckBox::QCheckBox;
     QSize sizeHint() const override;
+    // The caption right of the box.
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -126,11 +126,15 @@ void PhoneNavigationItem::paintEvent(QPaintEvent*) {
         const QSizeF s = pm.deviceIndependentSize();
         p.drawPixmap(QPointF(b.center().x() - s.width() / 2, b.center().y() - s.height() / 2), pm);
     }
+    p.setPen(MyTextStyles::bottomNavigationBarLabelStyle().color);
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
+}
+
+QList<PaintedTextRun> PhoneNavigationItem::paintedTexts() const {
     const TextStyle style = MyTextStyles::bottomNavigationBarLabelStyle();
-    p.setFont(style.font());
-    p.setPen(style.color);
-    const QRect labelRect(0, int(b.bottom()) + 1 + labelGap, width(), height() - int(b.bottom()) - 1 - labelGap);
-    p.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, style.elided(_label, width()));
+    const int top = int(QRectF(box()).bottom()) + 1 + labelGap;
+    const QRect labelRect(0, top, width(), height() - top);
+    return {{style.elided(_label, width()), style.font(), labelRect, Qt::AlignHCenter | Qt::AlignTop}};
 }
 
 void PhoneNavigationItem::mousePressEvent(QMouseEvent* e) {

@@ -10,8 +10,9 @@
 
 #include "model/corvane_model.h"
 #include "state/providers.h"
+#include "view/common/painted_text.h"
 
-class PhoneNavigationItem : public QWidget {
+class PhoneNavigationItem : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     PhoneNavigationItem(NavigationSection section, QWidget* parent);
@@ -26,6 +27,8 @@ public:
     QRect box() const;
 
     QSize sizeHint() const override;
+    // The label under the box.
+    QList<PaintedTextRun> paintedTexts() const override;
 
 Q_SIGNALS:
     void tapped(NavigationSection section);

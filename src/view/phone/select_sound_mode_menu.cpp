@@ -27,6 +27,8 @@ QString menuText(const QString& s) {
 }
 constexpr QRgb underlineColor = 0x61FFFFFF;
 constexpr double arrowRoom = 24;
+// The least room the menu leaves at either side of the window.
+constexpr int menuMargin = 8;
 }  // namespace
 
 SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)
@@ -124,6 +126,22 @@ QMenu* SelectSoundModeMenu::buildMenu() {
         a->setCheckable(true);
         a->setChecked(_selected == i);
     }
+    // No wider than the window less its margins (a window the size of its screen would cut it): the names
+    // that would make it wider are shortened.
+    const int room = window()->width() - 2 * menuMargin;
+    const int excess = _menu->sizeHint().width() - std::max(room, width());
+    if (excess > 0) {
+        const QFontMetricsF fm(_menu->font());
+        double widest = 0;
+        for (int i = 0; i < entryCount(); ++i) widest = std::max(widest, fm.horizontalAdvance(entryText(i)));
+        const double allowed = std::max(0.0, widest - excess);
+        const QList<QAction*> actions = _menu->actions();
+        for (int i = 0; i < entryCount() && i < actions.size(); ++i)
+            if (fm.horizontalAdvance(entryText(i)) > allowed)
+                actions[i]->setText(menuText(fm.elidedText(entryText(i), Qt::ElideRight, allowed)));
+    }
+    // Its names are shortened on purpose where the window has not the room.
+    _menu->setProperty("clipsText", true);
     connect(_menu, &QMenu::triggered, this, [this](QAction* a) { choose(a->data().toInt()); });
     return _menu;
 }
@@ -148,15 +166,19 @@ QSize SelectSoundModeMenu::sizeHint() const {
 
 QSize SelectSoundModeMenu::minimumSizeHint() const { return QSize(int(arrowRoom) + 8, sizeHint().height()); }
 
+QList<PaintedTextRun> SelectSoundModeMenu::paintedTexts() const {
+    const QFont font = MyTextStyles::displayMedium().font();
+    const QRectF textBox(4, 0, std::max(0.0, width() - arrowRoom - 8), height() - 1);
+    return {{QFontMetrics(font).elidedText(shownText(), Qt::ElideRight, int(textBox.width())), font, textBox,
+             Qt::AlignLeft | Qt::AlignVCenter, true}};
+}
+
 void SelectSoundModeMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const TextStyle style = MyTextStyles::displayMedium();
-    p.setFont(style.font());
     p.setPen(style.color);
-    const QRectF textBox(4, 0, std::max(0.0, width() - arrowRoom - 8), height() - 1);
-    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(style.font()).elidedText(shownText(), Qt::ElideRight, int(textBox.width())));
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
     // The drop-down arrow and the underline.
     p.setPen(Qt::NoPen);
     p.setBrush(style.color);

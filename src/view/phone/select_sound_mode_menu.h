@@ -10,12 +10,13 @@
 #include <QWidget>
 
 #include "model/corvane_model.h"
+#include "view/common/painted_text.h"
 #include "view/util/control_context.h"
 
 class QMenu;
 class QorControlViewModel;
 
-class SelectSoundModeMenu : public QWidget {
+class SelectSoundModeMenu : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     static constexpr QRgb menuBackground = 0xFF191919;
@@ -44,6 +45,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The chosen entry's name left of the arrow.
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -198,9 +198,11 @@ QSize FittedTextLabel::sizeHint() const {
     return QFontMetricsF(_style.font()).size(Qt::TextSingleLine, _text).toSize() + QSize(2, 0);
 }
 
+QList<PaintedTextRun> FittedTextLabel::paintedTexts() const {
+    return {{_text, _style.withSize(fittedSize()).font(), rect(), int(_alignment) | Qt::TextSingleLine, false, _style.color}};
+}
+
 void FittedTextLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setFont(_style.withSize(fittedSize()).font());
-    p.setPen(_style.color);
-    p.drawText(rect(), int(_alignment) | Qt::TextSingleLine, _text);
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "view/common/icon_glyph.h"
+#include "view/common/painted_text.h"
 #include "view/theme/my_text_styles.h"
 
 // Material Icons glyphs of the settings pages.
@@ -97,7 +98,7 @@ private:
 };
 
 // One line of plain text in a style, shrunk in steps of 1 down to minSize to fit its width.
-class FittedTextLabel : public QWidget {
+class FittedTextLabel : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     FittedTextLabel(TextStyle style, Qt::Alignment alignment, double minSize = 8, QWidget* parent = nullptr);
@@ -106,6 +107,7 @@ public:
     double fittedSize() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

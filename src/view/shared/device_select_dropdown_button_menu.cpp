@@ -135,6 +135,15 @@ QSize DeviceSelectDropdownButtonMenu::sizeHint() const {
     return QSize(std::max(w, int(SizeExtension::wMax(160))), int(std::ceil(std::max(menuIconSize(), double(fm.height())) + 12)));
 }
 
+QList<PaintedTextRun> DeviceSelectDropdownButtonMenu::paintedTexts() const {
+    if (_shownUuid.isEmpty()) return {};
+    const QFont font = MyTextStyles::titleMedium().font();
+    const double x = 6 + menuIconSize() + SizeExtension::wMax(5);
+    const QRectF textBox(x, 0, width() - x - 24, height());
+    return {{QFontMetrics(font).elidedText(_shownName, Qt::ElideRight, int(textBox.width())), font, textBox,
+             Qt::AlignLeft | Qt::AlignVCenter, true}};
+}
+
 void DeviceSelectDropdownButtonMenu::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -147,12 +156,8 @@ void DeviceSelectDropdownButtonMenu::paintEvent(QPaintEvent*) {
         p.translate(x, cy - menuIconSize() / 2);
         PaintedIcon::paint(p, _shownDisconnected ? PaintedIconKind::linkOff : PaintedIconKind::link, menuIconSize(), ic);
         p.restore();
-        x += menuIconSize() + SizeExtension::wMax(5);
-        p.setFont(style.font());
         p.setPen(style.color);
-        const QRectF textBox(x, 0, width() - x - 24, height());
-        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(style.font()).elidedText(_shownName, Qt::ElideRight, int(textBox.width())));
+        for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
     }
     // The drop-down arrow.
     p.setPen(Qt::NoPen);

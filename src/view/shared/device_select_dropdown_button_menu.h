@@ -9,12 +9,13 @@
 #include <QPushButton>
 
 #include "model/corvane_model.h"
+#include "view/common/painted_text.h"
 class CorvaneListManager;
 class QAction;
 class QorControlViewModel;
 struct PageServices;
 
-class DeviceSelectDropdownButtonMenu : public QPushButton {
+class DeviceSelectDropdownButtonMenu : public QPushButton, public PaintedText {
     Q_OBJECT
 public:
     static constexpr QRgb menuBackground = 0xFF272727;
@@ -39,6 +40,8 @@ public:
     void bind(const CorvaneModel& selected);
 
     QSize sizeHint() const override;
+    // The shown device's name beside its link symbol.
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

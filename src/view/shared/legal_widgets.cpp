@@ -50,12 +50,14 @@ double ScreenTitle::fittedSize() const {
     return std::max(size, minimumSize);
 }
 
+QList<PaintedTextRun> ScreenTitle::paintedTexts() const {
+    const TextStyle style = MyTextStyles::displayScreenTitle();
+    return {{_text, style.withSize(fittedSize()).font(), rect(), textFlags(), false, style.color}};
+}
+
 void ScreenTitle::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TextStyle style = MyTextStyles::displayScreenTitle();
-    p.setFont(style.withSize(fittedSize()).font());
-    p.setPen(style.color);
-    p.drawText(rect(), textFlags(), _text);
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
 }
 
 CentredColumn::CentredColumn(QWidget* child, std::function<double()> maxWidth, QWidget* parent)

@@ -7,11 +7,12 @@
 #include <QWidget>
 
 #include "view/common/my_app_bar.h"
+#include "view/common/painted_text.h"
 #include "view/theme/my_text_styles.h"
 
 // A title of at most two lines in displayScreenTitle, centred; the font shrinks in steps of 1 down to 8
 // until the text fits the box.
-class ScreenTitle : public QWidget {
+class ScreenTitle : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     explicit ScreenTitle(QString text, QWidget* parent = nullptr);
@@ -22,6 +23,7 @@ public:
     // The font size used for the current box.
     double fittedSize() const;
     static constexpr double minimumSize = 8;
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -134,8 +134,11 @@ void MicTestProgressIndicator::paintEvent(QPaintEvent*) {
     const QRectF bar = barRect();
     p.fillRect(QRectF(0, bar.center().y() - 1, width(), 2), QColor(255, 255, 255, 128));
     p.fillRect(QRectF(0, 0, bar.width() * fraction(), 4), look().myColorPrimary());
-    p.setFont(_style.font());
-    p.setPen(_style.color);
-    const QFontMetricsF fm(_style.font());
-    p.drawText(QRectF(0, 4 + 5, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, label());
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
+}
+
+QList<PaintedTextRun> MicTestProgressIndicator::paintedTexts() const {
+    const QFont font = _style.font();
+    return {{label(), font, QRectF(0, 4 + 5, width(), QFontMetricsF(font).height()), Qt::AlignHCenter | Qt::AlignTop,
+             false, _style.color}};
 }

@@ -9,6 +9,7 @@
 #include "gen/asset_gen_image.h"
 #include "model/corvane_model.h"
 #include "services/mic_test/mic_test_state.h"
+#include "view/common/painted_text.h"
 #include "view/theme/my_text_styles.h"
 
 class ElevatedButton;
@@ -53,7 +54,7 @@ public:
 };
 
 // The progress bar widget that progressIndicator makes.
-class MicTestProgressIndicator : public QWidget {
+class MicTestProgressIndicator : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     MicTestProgressIndicator(int ms, const TextStyle& style, QWidget* parent = nullptr);
@@ -64,6 +65,8 @@ public:
         update();
     }
     QString label() const { return MicTestWidgets::progressLabel(_ms); }
+    // The time under the bar.
+    QList<PaintedTextRun> paintedTexts() const override;
     // The label's style (the height follows it).
     void setTextStyle(const TextStyle& style);
     QSize sizeHint() const override;

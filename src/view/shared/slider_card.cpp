@@ -63,20 +63,20 @@ void RollingNumber::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), ControlCard::plateColor());
-    const TextStyle style = MyTextStyles::displayMedium();
-    p.setFont(style.font());
-    p.setPen(style.color);
+    p.setPen(MyTextStyles::displayMedium().color);
     p.setClipRect(rect());
+    for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
+}
+
+QList<PaintedTextRun> RollingNumber::paintedTexts() const {
+    const QFont font = MyTextStyles::displayMedium().font();
     const double t = rollProgress();
-    if (t >= 1.0 || _from == _to) {
-        p.drawText(rect(), Qt::AlignCenter, QString::number(_to));
-        return;
-    }
+    if (t >= 1.0 || _from == _to) return {{QString::number(_to), font, rect(), Qt::AlignCenter}};
     // Up for a larger number, down for a smaller one.
     const double dir = _to > _from ? -1.0 : 1.0;
     const double h = height();
-    p.drawText(QRectF(rect()).translated(0, dir * h * t), Qt::AlignCenter, QString::number(_from));
-    p.drawText(QRectF(rect()).translated(0, -dir * h * (1.0 - t)), Qt::AlignCenter, QString::number(_to));
+    return {{QString::number(_from), font, QRectF(rect()).translated(0, dir * h * t), Qt::AlignCenter},
+            {QString::number(_to), font, QRectF(rect()).translated(0, -dir * h * (1.0 - t)), Qt::AlignCenter}};
 }
 
 double SliderCard::tabletHeight() { return SizeExtension::wMax(120); }

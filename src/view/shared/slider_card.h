@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/scheduler.h"
+#include "view/common/painted_text.h"
 #include "view/shared/control_card.h"
 #include "view/util/frame_ticker.h"
 
@@ -18,7 +19,7 @@ class QHBoxLayout;
 // The number of a slider card: round(value), rolling from the old number to the new one. On an opaque plate
 // (the card's colour without transparency) it fills its own area with that colour, so a frame of the roll
 // repaints the number alone, not the card and the page under it; on a see-through plate it is see-through.
-class RollingNumber : public QWidget {
+class RollingNumber : public QWidget, public PaintedText {
     Q_OBJECT
 public:
     static constexpr Millis rollTime{300};
@@ -27,6 +28,8 @@ public:
     int number() const { return _to; }
     // 0 at the start of a roll, 1 when it has ended.
     double rollProgress() const;
+    // The number, or while it rolls the old and the new one passing each other.
+    QList<PaintedTextRun> paintedTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

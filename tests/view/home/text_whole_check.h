@@ -1,5 +1,6 @@
-// Every visible text of a window shown whole: each label, button, field and self-painted text widget holds
-// its text at its font (wrapped where the widget wraps) inside its contents rectangle, and that text lies
+// Every visible text of a window shown whole: each label, button, field and self-painted text (ShrinkToFitLabel,
+// PaintedText) holds its text at its font (wrapped where the widget wraps) inside its contents rectangle, each
+// open menu is as large as its entries ask, no wider than the window and on its screen, and each text lies
 // inside every widget around it up to the window, so inside its dialog's frame too. A scrolling page may
 // hold a text below or above its viewport (scrolled away), never beside it. An ellipsis is a fault unless the
 // widget is one whose text is shortened on purpose (see allowedToElide).
@@ -14,10 +15,13 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include "view/common/my_app_bar.h"
+#include "view/common/painted_text.h"
 #include "view/theme/elevated_button.h"
 
 namespace textcheck {
@@ -54,6 +58,7 @@ struct Placed {
     QString shown;
     bool wraps = false;
     std::optional<QFont> font;  // when it paints in another font than its own
+    bool shortensOnPurpose = false;
 };
 
 inline QRectF aligned(const QSizeF& need, const QRectF& box, Qt::Alignment a) {
@@ -126,79 +131,150 @@ inline std::optional<Placed> placeShrinking(const ShrinkToFitLabel* s) {
     return Placed{aligned(need, box, Qt::AlignCenter), box, s->text(), s->maxLines() > 1, style.font()};
 }
 
-inline std::optional<Placed> place(const QWidget* w) {
-    if (auto* s = qobject_cast<const ShrinkToFitLabel*>(w)) return placeShrinking(s);
-    if (auto* l = qobject_cast<const QLabel*>(w)) return placeLabel(l);
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return placeButton(b);
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return placeField(e);
-    return std::nullopt;
+constexpr int kAlignMask = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask;
+
+// A self-painted text: what it says it draws, measured in the font and flags it draws with.
+inline Placed placeRun(const PaintedTextRun& run) {
+    const QFontMetricsF fm(run.font);
+    const bool wraps = run.flags & Qt::TextWordWrap;
+    const QSizeF need =
+        fm.boundingRect(QRectF(0, 0, wraps ? std::max(1.0, run.box.width()) : 1e6, 1e6), run.flags & ~kAlignMask,
+                        run.text)
+            .size();
+    return Placed{aligned(need, run.box, Qt::Alignment(run.flags & kAlignMask)), run.box, run.text, wraps,
+                  run.font, run.shortensOnPurpose};
+}
+
+inline std::vector<Placed> place(const QWidget* w) {
+    auto one = [](std::optional<Placed> p) { return p ? std::vector<Placed>{*p} : std::vector<Placed>{}; };
+    if (auto* painted = dynamic_cast<const PaintedText*>(w)) {
+        std::vector<Placed> out;
+        for (const PaintedTextRun& run : painted->paintedTexts())
+            if (!run.text.isEmpty()) out.push_back(placeRun(run));
+        return out;
+    }
+    if (auto* s = qobject_cast<const ShrinkToFitLabel*>(w)) return one(placeShrinking(s));
+    if (auto* l = qobject_cast<const QLabel*>(w)) return one(placeLabel(l));
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return one(placeButton(b));
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return one(placeField(e));
+    return {};
 }
 
 // Texts that the screens shorten on purpose (widgets marked by their class or object name).
 using Allowance = std::function<bool(const QWidget*)>;
 inline bool noAllowance(const QWidget*) { return false; }
 
+// The faults of one placed text of w: cut inside its box, shortened where it may not be, or drawn outside a
+// widget around it up to the window.
+inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance& allowedToElide, QStringList& out) {
+    const QRectF& t = placed.text;
+    const QRectF& box = placed.box;
+    if (placed.shown.contains(QChar(0x2026)) && !placed.shortensOnPurpose && !allowedToElide(w)) {
+        out << QStringLiteral("elided: ") + describe(w, placed.shown);
+        return;
+    }
+    const double slackY = heightSlack(t, placed.font.value_or(w->font()));
+    if (!QRectF(w->rect()).adjusted(-kWidthSlack, -slackY, kWidthSlack, slackY).contains(t)) {
+        // A painted text's box may reach past its widget.
+        out << QStringLiteral("outside its widget (text %1,%2 %3x%4 in %5x%6): ")
+                   .arg(t.left())
+                   .arg(t.top())
+                   .arg(t.width())
+                   .arg(t.height())
+                   .arg(w->width())
+                   .arg(w->height()) +
+                   describe(w, placed.shown);
+        return;
+    }
+    if (t.width() > box.width() + kWidthSlack || t.height() > box.height() + slackY) {
+        out << QStringLiteral("cut (needs %1x%2, has %3x%4): ")
+                   .arg(t.width())
+                   .arg(t.height())
+                   .arg(box.width())
+                   .arg(box.height()) +
+                   describe(w, placed.shown);
+        return;
+    }
+    // The drawn text, through every widget around it to the window.
+    QRectF r = t;
+    const QWidget* inner = w;
+    for (const QWidget* p = w->parentWidget(); p; inner = p, p = p->parentWidget()) {
+        r.translate(inner->pos());
+        const QRectF in(p->rect());
+        const bool scrolls = p->parentWidget() && qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
+                             static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p;
+        const bool outsideX = r.left() < in.left() - kWidthSlack || r.right() > in.right() + kWidthSlack;
+        const bool outsideY = r.top() < in.top() - slackY || r.bottom() > in.bottom() + slackY;
+        if (outsideX || (outsideY && !scrolls)) {
+            // The widgets between, with their widths: the one wider than its parent is the cause.
+            QStringList chain;
+            for (const QWidget* c = w; c != p; c = c->parentWidget())
+                chain.prepend(QStringLiteral("%1'%2' %3")
+                                  .arg(QString::fromLatin1(c->metaObject()->className()), c->objectName())
+                                  .arg(c->width()));
+            out << QStringLiteral("outside %1 '%2' (text %3,%4 %5x%6 in %7x%8; %9): ")
+                       .arg(QString::fromLatin1(p->metaObject()->className()), p->objectName())
+                       .arg(r.left())
+                       .arg(r.top())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(in.width())
+                       .arg(in.height())
+                       .arg(chain.join(QStringLiteral(" > "))) +
+                       describe(w, placed.shown);
+            return;
+        }
+        if (scrolls) {
+            // Scrolled content: what the viewport shows of it goes on to the window.
+            r = r.intersected(in);
+            if (r.isEmpty()) return;
+        }
+        if (p->isWindow()) return;
+    }
+}
+
+// An open menu: at least as wide as its entries ask (a narrower one cuts them at its edge), no wider than the
+// window it opens over, an entry shortened only where its widget may shorten names, and the menu on its screen
+// (a popup may stand beside the window).
+inline void menuFaults(const QMenu* m, const Allowance& allowedToElide, QStringList& out) {
+    const QString name = QStringLiteral("%1 '%2'").arg(QString::fromLatin1(m->metaObject()->className()), m->objectName());
+    if (m->width() < m->sizeHint().width() || m->height() < m->sizeHint().height())
+        out << QStringLiteral("cut (needs %1x%2, has %3x%4): ")
+                       .arg(m->sizeHint().width())
+                       .arg(m->sizeHint().height())
+                       .arg(m->width())
+                       .arg(m->height()) +
+                   name;
+    for (const QAction* a : m->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        QString text = a->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        if (text.contains(QChar(0x2026)) && !allowedToElide(m)) out << QStringLiteral("elided: '%1' in ").arg(text) + name;
+    }
+    // On a screen the size of the window a wider menu is cut at the screen's edge.
+    if (const QWidget* over = m->parentWidget() ? m->parentWidget()->window() : nullptr; over && m->width() > over->width())
+        out << QStringLiteral("wider than the window (%1 in %2): ").arg(m->width()).arg(over->width()) + name;
+    const QRect screen = m->screen()->availableGeometry();
+    if (!screen.contains(m->geometry()))
+        out << QStringLiteral("off the screen (menu %1,%2 %3x%4, screen %5x%6): ")
+                   .arg(m->x())
+                   .arg(m->y())
+                   .arg(m->width())
+                   .arg(m->height())
+                   .arg(screen.width())
+                   .arg(screen.height()) +
+                   name;
+}
+
 // One line per fault of root's widgets: the text is cut inside its widget, or drawn outside a widget around it
-// up to the window.
+// up to the window; an open menu among them cut or outside the window.
 inline QStringList textFaults(QWidget* root, const Allowance& allowedToElide = noAllowance) {
     QStringList out;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
         if (w->visibleRegion().isEmpty()) continue;  // wholly outside what its parents show (a page off to the side)
-        const auto placed = place(w);
-        if (!placed) continue;
-        const QRectF& t = placed->text;
-        const QRectF& box = placed->box;
-        if (placed->shown.contains(QChar(0x2026)) && !allowedToElide(w)) {
-            out << QStringLiteral("elided: ") + describe(w, placed->shown);
-            continue;
-        }
-        const double slackY = heightSlack(t, placed->font.value_or(w->font()));
-        if (t.width() > box.width() + kWidthSlack || t.height() > box.height() + slackY) {
-            out << QStringLiteral("cut (needs %1x%2, has %3x%4): ")
-                       .arg(std::ceil(t.width()))
-                       .arg(std::ceil(t.height()))
-                       .arg(box.width())
-                       .arg(box.height()) +
-                       describe(w, placed->shown);
-            continue;
-        }
-        // The drawn text, through every widget around it to the window.
-        QRectF r = t;
-        const QWidget* inner = w;
-        for (QWidget* p = w->parentWidget(); p; inner = p, p = p->parentWidget()) {
-            r.translate(inner->pos());
-            const QRectF in(p->rect());
-            const bool scrolls = p->parentWidget() && qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
-                                 static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p;
-            const bool outsideX = r.left() < in.left() - kWidthSlack || r.right() > in.right() + kWidthSlack;
-            const bool outsideY = r.top() < in.top() - slackY || r.bottom() > in.bottom() + slackY;
-            if (outsideX || (outsideY && !scrolls)) {
-                // The widgets between, with their widths: the one wider than its parent is the cause.
-                QStringList chain;
-                for (const QWidget* c = w; c != p; c = c->parentWidget())
-                    chain.prepend(QStringLiteral("%1'%2' %3").arg(QString::fromLatin1(c->metaObject()->className()),
-                                                                   c->objectName())
-                                      .arg(c->width()));
-                out << QStringLiteral("outside %1 '%2' (text %3,%4 %5x%6 in %7x%8; %9): ")
-                           .arg(QString::fromLatin1(p->metaObject()->className()), p->objectName())
-                           .arg(r.left())
-                           .arg(r.top())
-                           .arg(r.width())
-                           .arg(r.height())
-                           .arg(in.width())
-                           .arg(in.height())
-                           .arg(chain.join(QStringLiteral(" > "))) +
-                           describe(w, placed->shown);
-                break;
-            }
-            if (scrolls) {
-                // Scrolled content: what the viewport shows of it goes on to the window.
-                r = r.intersected(in);
-                if (r.isEmpty()) break;
-            }
-            if (p->isWindow()) break;
-        }
+        if (auto* m = qobject_cast<QMenu*>(w)) menuFaults(m, allowedToElide, out);
+        for (const Placed& placed : place(w)) placedFaults(w, placed, allowedToElide, out);
     }
     out.sort();
     return out;

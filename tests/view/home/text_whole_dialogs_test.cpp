@@ -1,15 +1,20 @@
 // Every dialog shows its texts whole inside its frame, and its frame inside the window, at every window size
-// in both languages: with the longest preset names a device holds, and with the rename dialog's warning up.
+// in both languages: with the longest preset names a device holds (one with no break opportunity), and with
+// the rename dialog's warning up; the control page's open drop-down menus with those names.
+#include <QMenu>
 #include <QTest>
 
 #include "l10n/app_localizations.h"
 #include "model/custom_eq.h"
+#include "model/sound_mode.h"
 #include "view/about/init_app_dialog.h"
 #include "view/dialogs/custom_dialog.h"
 #include "view/dialogs/my_simple_dialog.h"
 #include "view/home/text_whole_fixture.h"
 #include "view/phone/edit_sound_mode.h"
 #include "view/phone/eq_dialog.h"
+#include "view/phone/select_sound_mode_menu.h"
+#include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/sound_mode_button_widget.h"
 #include "view/shared/confirm_power_off_dialog.h"
 #include "view/shared/edit_custom_name_dialog.h"
@@ -25,25 +30,50 @@ using namespace textcheck;
 // Names of 128 UTF-8 bytes at most, as the device holds them.
 const QString kLongEnglish = QStringLiteral("Evening films in the living room with the rear speakers turned up");
 const QString kLongJapanese = QStringLiteral("リビングで夜に映画を観るときのリアを強めた設定");
+// A name with no break opportunity: the message holding it cannot wrap inside it.
+const QString kUnbroken = QString(32, QLatin1Char('W'));
 const QString kLongNames = QStringLiteral("TK-VRM20 Long preset names");
 
 class DialogsTextWhole : public TextWholeTest {
 protected:
     void SetUp() override {
         TextWholeTest::SetUp();
-        // A ready record whose presets carry long names, the current mode the first custom one.
-        putRecord(kLongNames, [](CorvaneModel& m) {
+        putLongNames(6);
+    }
+    // A ready record whose presets carry long names, the current mode the given one.
+    void putLongNames(int currentMode) {
+        putRecord(kLongNames, [currentMode](CorvaneModel& m) {
             m.model = Model::tkvrm20;
             m.customEq = CustomEq::defaults(m);
-            const QString names[] = {kLongEnglish, kLongJapanese, kLongEnglish + QStringLiteral(" again")};
+            const QString names[] = {kLongEnglish, kLongJapanese, kUnbroken};
             for (size_t i = 0; i < m.customEq.size(); ++i) {
                 auto p = std::make_shared<CustomEq>(*m.customEq[i]);
                 p->name = names[i];
                 m.customEq[i] = p;
             }
-            m.soundMode = m.getSoundMode(6);
+            m.soundMode = m.getSoundMode(currentMode);
+            m.soundModeOrder.clear();
+            for (const auto& mode : SoundModeFactory::createForModel(enumName(m.model), false))
+                m.soundModeOrder.push_back(mode->value);
         });
         settle();
+    }
+    // Each drop-down of the control page opened by a click, its menu checked with the window, and closed.
+    template <class DropDown>
+    void visitMenus(const QString& what) {
+        int opened = 0;
+        for (DropDown* d : app->findChildren<DropDown*>()) {
+            if (!d->isVisible() || d->visibleRegion().isEmpty()) continue;
+            click(d);
+            settle();
+            QMenu* m = d->menu();
+            ASSERT_TRUE(m && m->isVisible()) << what.toStdString();
+            expectWhole(what);
+            ++opened;
+            m->hide();
+            settle();
+        }
+        EXPECT_GT(opened, 0) << what.toStdString();
     }
 };
 
@@ -62,6 +92,9 @@ TEST_P(DialogsTextWhole, EveryDialogShowsItsTextsWhole) {
     visitDialog(QStringLiteral("bluetooth"), [&] { return new BluetoothClassicNotConnectedDialog(t.micTestBluetoothToRecord()); });
     visitDialog(QStringLiteral("playback device"), [&] { return new WindowsSpeakerSettingGuidanceDialog(c); });
     visitDialog(QStringLiteral("custom registration"), [&] { return new CustomDialog(c); });
+    putLongNames(8);
+    visitDialog(QStringLiteral("custom registration, unbroken name"), [&] { return new CustomDialog(c); });
+    putLongNames(6);
     visitDialog(QStringLiteral("rename"), [] { return new EditCustomNameDialog(kLongEnglish); });
     // The warning, after a character that would make the name too long.
     EditCustomNameDialog* rename = nullptr;
@@ -74,7 +107,9 @@ TEST_P(DialogsTextWhole, EveryDialogShowsItsTextsWhole) {
     expectWhole(QStringLiteral("rename, name too long"), rename);
     app->navigator()->pop();
     settle();
+    visitMenus<DeviceSelectDropdownButtonMenu>(QStringLiteral("device menu"));
     if (phone()) {
+        visitMenus<SelectSoundModeMenu>(QStringLiteral("sound mode menu"));
         visitDialog(QStringLiteral("sound mode editor"), [&] { return new EditSoundMode(c, s.primaryColor); });
         visitDialog(QStringLiteral("equaliser"), [&] { return new EqDialog(c, s.primaryColor); });
     }

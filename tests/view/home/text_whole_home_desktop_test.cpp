@@ -7,8 +7,6 @@ using namespace textcheck;
 
 class DesktopTextWhole : public TextWholeTest {};
 TEST_P(DesktopTextWhole, EveryHomePageShowsItsTextsWhole) {
-    if (GetParam().size == QSize(1280, 720))
-        GTEST_SKIP() << "known open: the sound-mode list's elided long name stands 2 px past its label at 1280x720";
     diagnosticProvider().set(true);
     open();
     for (const QString& device : {switchcheck::kVrm40, switchcheck::kLumenfall, switchcheck::kDuskmire}) {
