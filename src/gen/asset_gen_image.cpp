@@ -18,13 +18,24 @@ void ensureAssetResources() {
     (void)done;
 }
 
+namespace {
+// One decoded copy of a file while anything holds it: a picture shown many times over (the icons of every
+// sound-mode row, the background of both equaliser sections) shares its pixels.
+QHash<QString, QImage>& decodedImages() {
+    static QHash<QString, QImage> decoded;
+    return decoded;
+}
+}  // namespace
+
+void AssetGenImage::releaseUnused() {
+    QHash<QString, QImage>& decoded = decodedImages();
+    for (auto it = decoded.begin(); it != decoded.end();) it = it->isDetached() ? decoded.erase(it) : std::next(it);
+}
+
 QImage AssetGenImage::load() const {
     ensureAssetResources();
-    // One decoded copy of a file while anything holds it: a picture shown many times over (the icons of every
-    // sound-mode row, the background of both equaliser sections) shares its pixels. An entry that only this
-    // table still holds is dropped at the next load.
-    static QHash<QString, QImage> decoded;
-    for (auto it = decoded.begin(); it != decoded.end();) it = it->isDetached() ? decoded.erase(it) : std::next(it);
+    releaseUnused();
+    QHash<QString, QImage>& decoded = decodedImages();
     const QString key = resourcePath();
     if (const auto it = decoded.constFind(key); it != decoded.cend()) return *it;
     QImage image(key);
@@ -58,6 +69,13 @@ AssetImageWidget::AssetImageWidget(const AssetGenImage& asset, std::optional<dou
     const QSize hint = sizeHint();
     if (_width) setFixedWidth(hint.width());
     if (_height) setFixedHeight(hint.height());
+}
+
+AssetImageWidget::~AssetImageWidget() {
+    // The last widget of a picture lets its pixels go now, not at some later load: a page built again (the
+    // equaliser's other arrangement, say) would otherwise keep the picture it no longer shows.
+    _source = QImage();
+    AssetGenImage::releaseUnused();
 }
 
 void AssetImageWidget::setBox(std::optional<double> width, std::optional<double> height) {

@@ -25,6 +25,8 @@ public:
     QString resourcePath() const { return QStringLiteral(":/assets/") + path(); }
     // The decoded picture (null when the file cannot be read).
     QImage load() const;
+    // Lets go of the decoded pictures that nothing outside the shared table holds any longer.
+    static void releaseUnused();
     QPixmap pixmap() const;
 
     // An image element: the file drawn into a box of the given size (the picture's own size where absent),
@@ -49,6 +51,7 @@ class AssetImageWidget : public QWidget {
 public:
     AssetImageWidget(const AssetGenImage& asset, std::optional<double> width, std::optional<double> height,
                      std::optional<QColor> color, BoxFit fit, Qt::Alignment alignment, QWidget* parent = nullptr);
+    ~AssetImageWidget() override;
 
     QString assetPath() const { return _path; }
     std::optional<QColor> color() const { return _color; }

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -62,8 +63,37 @@ void RollingNumber::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter p(this);
-    if (testAttribute(Qt::WA_OpaquePaintEvent)) p.fillRect(rect(), ControlCard::plateColor());
-    p.setPen(MyTextStyles::displayMedium().color);
+    const TextStyle style = MyTextStyles::displayMedium();
+    const double t = rollProgress();
+    const bool rolling = t < 1.0 && _from != _to;
+    // Up for a larger number, down for a smaller one.
+    const double dir = _to > _from ? -1.0 : 1.0;
+    const double h = height();
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // On the opaque plate each number is drawn once, plate and all, and a frame of the roll copies the two
+        // faces one above the other: no text is laid out again while it rolls.
+        const QColor plate = ControlCard::plateColor();
+        const QFont font = style.font().resolve(this->font());
+        const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        if (QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+            target && target->devType() == QInternal::Image)
+            format = static_cast<QImage*>(target)->format();
+        const FaceLook look{size(), dpr, format, plate.rgba(), style.color.rgba(), font};
+        if (!(look == _faceLook)) {
+            _faceLook = look;
+            for (Face& f : _faces) f = {};
+        }
+        if (!rolling) {
+            p.drawImage(QPoint(0, 0), face(_to));
+            return;
+        }
+        const int fromAt = int(std::lround(dir * h * t));
+        p.drawImage(QPoint(0, fromAt), face(_from));
+        p.drawImage(QPoint(0, fromAt - int(dir) * height()), face(_to));
+        return;
+    }
+    p.setPen(style.color);
     p.setClipRect(rect());
     for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
 }
@@ -77,6 +107,30 @@ QList<PaintedTextRun> RollingNumber::paintedTexts() const {
     const double h = height();
     return {{QString::number(_from), font, QRectF(rect()).translated(0, dir * h * t), Qt::AlignCenter},
             {QString::number(_to), font, QRectF(rect()).translated(0, -dir * h * (1.0 - t)), Qt::AlignCenter}};
+}
+
+bool RollingNumber::FaceLook::operator==(const FaceLook& o) const {
+    return size == o.size && dpr == o.dpr && format == o.format && plate == o.plate && color == o.color &&
+           font == o.font;
+}
+
+const QImage& RollingNumber::face(int number) {
+    // Two faces: the numbers a roll goes from and to; a third number takes the place of the one not wanted.
+    for (const Face& f : _faces)
+        if (f.number == number && !f.image.isNull()) return f.image;
+    const int other = number == _to ? _from : _to;
+    Face& slot = (_faces[0].number == other && !_faces[0].image.isNull()) ? _faces[1] : _faces[0];
+    const FaceLook& look = _faceLook;
+    slot.number = number;
+    slot.image = QImage(look.size * look.dpr, look.format);
+    slot.image.setDevicePixelRatio(look.dpr);
+    QPainter p(&slot.image);
+    const QRect area(QPoint(0, 0), look.size);
+    p.fillRect(area, QColor::fromRgba(look.plate));
+    p.setFont(look.font);
+    p.setPen(QColor::fromRgba(look.color));
+    p.drawText(area, Qt::AlignCenter, QString::number(number));
+    return slot.image;
 }
 
 double SliderCard::tabletHeight() { return SizeExtension::wMax(120); }
@@ -136,6 +190,7 @@ void SliderCard::restyle() {
     const int side = int(std::round(SizeExtension::wMax(32)));
     _number->setFixedSize(side, _isTablet ? side : QFontMetrics(MyTextStyles::displayMedium().font()).height() + 2);
     // The icon is sized from the window: made again, also where its picture stays the same.
+    dropKeptIcons();
     _iconValue = -1;
     _iconKeyShown.clear();
     placeIcon();
@@ -153,12 +208,38 @@ void SliderCard::placeIcon() {
         return;
     }
     _iconKeyShown = key;
-    const int at = _icon ? _row->indexOf(_icon) : 1;
-    delete _icon;
-    _icon = _makeIcon ? _makeIcon(value, this) : new QWidget(this);
-    _icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A picture shown before comes back as it was made (a volume going to and fro crosses the same levels):
+    // the icons of a key wait hidden in the row beside the one shown, so nothing is read or made again.
+    QPointer<QWidget>* kept = _iconKey ? &_keptIcons[key] : nullptr;
+    QWidget* next = kept && *kept ? kept->data() : nullptr;
+    if (!next) {
+        next = _makeIcon ? _makeIcon(value, this) : new QWidget(this);
+        next->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (kept) *kept = next;
+        _row->insertWidget(iconSlot, next, 0, Qt::AlignVCenter);
+    } else {
+        next->show();
+    }
+    if (_icon && _icon != next) {
+        if (_iconKey) _icon->hide();
+        else delete _icon;
+    }
+    _icon = next;
     _iconValue = shown;
-    _row->insertWidget(at, _icon, 0, Qt::AlignVCenter);
+}
+
+void SliderCard::setIconKey(std::function<QString(double value)> key) {
+    _iconKey = std::move(key);
+    // The icon made before there was a key is the one of its key from now on.
+    _keptIcons.clear();
+    _iconKeyShown = _iconKey ? _iconKey(_slider->shownValue()) : QString();
+    if (_iconKey && _icon) _keptIcons.insert(_iconKeyShown, _icon);
+}
+
+void SliderCard::dropKeptIcons() {
+    for (const QPointer<QWidget>& w : std::as_const(_keptIcons)) delete w.data();
+    _keptIcons.clear();
+    delete _icon.data();
 }
 
 void SliderCard::setValue(double value) {

@@ -2,8 +2,12 @@
 // A card with a title, an icon, a horizontal slider (0..16, step 1, no divisions) and the rounded value as a
 // number whose digits roll to a new value in 300 ms. It holds no state of its own: a drag goes to the
 // callbacks unchanged, and setValue (a rebuild with the record's value) never calls them.
+#include <array>
 #include <functional>
 
+#include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,7 +42,24 @@ protected:
 private:
     // Opaque exactly while the plate is; returns whether it is.
     bool syncPlate();
+    // The look a face was drawn for; a face is drawn again when any of it changes.
+    struct FaceLook {
+        QSize size;
+        qreal dpr = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QRgb plate = 0, color = 0;
+        QFont font;
+        bool operator==(const FaceLook& o) const;
+    };
+    struct Face {
+        int number = 0;
+        QImage image;
+    };
+    const QImage& face(int number);
+
     int _from, _to;
+    FaceLook _faceLook;
+    std::array<Face, 2> _faces;
     Millis _start{0};
     FrameTicker* _ticker = nullptr;
 };
@@ -56,7 +77,7 @@ public:
     void setValue(double value);
     void setTitle(const QString& title);
     // Names the icon's picture for a value: a new value with the same picture keeps the icon in place.
-    void setIconKey(std::function<QString(double value)> key) { _iconKey = std::move(key); }
+    void setIconKey(std::function<QString(double value)> key);
     double value() const { return _value; }
     bool isTablet() const { return _isTablet; }
     MySlider* slider() const { return _slider; }
@@ -72,6 +93,9 @@ protected:
 
 private:
     void placeIcon();
+    void dropKeptIcons();
+    // Where the icons stand in the row: after its leading space.
+    static constexpr int iconSlot = 1;
 
     double _value;
     bool _isTablet;
@@ -83,5 +107,6 @@ private:
     RollingNumber* _number;
     QHBoxLayout* _row;
     QPointer<QWidget> _icon;
+    QHash<QString, QPointer<QWidget>> _keptIcons;
     int _iconValue = -1;
 };

@@ -3,6 +3,7 @@
 // text, and value labels that keep their place while hidden.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "view/control/labeled_slider_card.h"
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
+#include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
 #include "support/scoped_look.h"
 
@@ -115,6 +117,76 @@ TEST(SliderCard, RollFramesAndSliderMovesRepaintThemselvesAloneOnAnOpaquePlate) 
         EXPECT_GE(slider.paints, 1);
         EXPECT_EQ(under.paints == 0, c.alpha() == 255) << under.paints;
     }
+}
+
+// The number as drawn straight onto its plate: the plate's colour, then the text centred in the theme's style.
+QImage drawnNumber(const RollingNumber& n, int value, const QColor& plate) {
+    QImage expected(n.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&expected);
+    p.fillRect(expected.rect(), plate);
+    const TextStyle style = MyTextStyles::displayMedium();
+    p.setFont(style.font().resolve(n.font()));
+    p.setPen(style.color);
+    p.drawText(expected.rect(), Qt::AlignCenter, QString::number(value));
+    return expected;
+}
+
+TEST(SliderCard, TheNumberAtRestIsTheTextDrawnOnThePlateForEveryNumberAndPlate) {
+    // A roll copies faces drawn once: the face shown at rest must be the number of now, on the plate of now.
+    ScopedFakeScheduler clock;
+    SliderCard card("Volume", 7, 0, 16, nullptr, nullptr, nullptr, false);
+    card.resize(380, card.height());
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    const struct {
+        int value;
+        quint32 plate;
+    } steps[] = {{12, 0xFF303030}, {7, 0xFF303030}, {12, 0xFF303030}, {3, 0xFF303030}, {3, 0xFF5A2040}, {16, 0xFF5A2040}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value);
+        ThemeColorSet colors = look().colors();
+        colors.cardBackground = QColor::fromRgba(step.plate);
+        ScopedLook plate(look().withColors(colors));
+        card.setValue(step.value);
+        clock->advance(Millis(150));
+        QCoreApplication::processEvents();
+        clock->advance(Millis(200));
+        QCoreApplication::processEvents();
+        card.number()->update();
+        QCoreApplication::processEvents();
+        const QImage shown = card.number()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(shown, drawnNumber(*card.number(), step.value, QColor::fromRgba(step.plate)));
+    }
+}
+
+TEST(SliderCard, AnIconShownBeforeComesBackWithoutBeingMadeAgainAndARescaleMakesThemAnew) {
+    SizeExtension::setWindowSize({1024, 768});
+    int made = 0;
+    SliderCard card("Volume", 8, 0, 16, nullptr, nullptr, [&](double, QWidget* p) {
+        ++made;
+        return new QWidget(p);
+    }, false);
+    card.setIconKey([](double v) { return v > 10 ? QStringLiteral("loud") : QStringLiteral("soft"); });
+    card.resize(380, card.height());
+    card.show();
+    QCoreApplication::processEvents();
+    QWidget* soft = card.icon();
+    card.setValue(12);
+    QWidget* loud = card.icon();
+    for (double v : {8.0, 12.0, 9.0, 15.0, 8.0}) card.setValue(v);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(card.icon(), soft);
+    QCoreApplication::processEvents();
+    // One icon shows, in the place the first one had.
+    EXPECT_TRUE(soft->isVisible());
+    EXPECT_FALSE(loud->isVisible());
+    EXPECT_EQ(soft->geometry().x(), card.slider()->geometry().x() - 8 - soft->width());
+    // Sized from the window: a rescale makes the icon shown again, and the others when they come back.
+    SizeExtension::restyleAll();
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(card.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 4);  // title, slider, number, icon
+    card.setValue(12);
+    EXPECT_EQ(made, 4);
 }
 
 TEST(SwitchCard, InfoIconOnlyWithATextInBothLayouts) {
