@@ -1,5 +1,7 @@
 #include "l10n/app_localizations.h"
 
+#include <utility>
+
 #include <QStringList>
 
 #include "platform/corvane_error.h"
@@ -29,3 +31,14 @@ const AppLocalizations& appLocalizationsFor(const QString& locale) {
 }
 
 const AppLocalizations& AppLocalizations::of() { return appLocalizationsFor(localeProvider().value()); }
+
+QString AppLocalizations::text(std::string_view name) const {
+    using Text = QString (AppLocalizations::*)() const;
+    const std::pair<std::string_view, Text> byName[] = {
+        {"controlChatSourceUsbChat", &AppLocalizations::controlChatSourceUsbChat},
+        {"controlChatSourceBluetooth", &AppLocalizations::controlChatSourceBluetooth},
+    };
+    for (const auto& [key, accessor] : byName)
+        if (key == name) return (this->*accessor)();
+    return {};
+}

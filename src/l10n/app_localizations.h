@@ -8,6 +8,7 @@
 // A text with a value inside takes the value as a parameter and joins it in the language's own order.
 // A missing definition in either language is a link error, so both languages always exist.
 #include <memory>
+#include <string_view>
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ public:
 
     // The text set of the current language (the value of localeProvider). Always present.
     static const AppLocalizations& of();
+
+    // The text of the accessor named `name`, for texts that data names (a device setting's choices); empty
+    // for a name the table does not hold.
+    QString text(std::string_view name) const;
 
 #define CORVANE_TEXT(signature) virtual QString signature const = 0;
 #include "l10n/texts_common.h"

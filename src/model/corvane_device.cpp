@@ -34,7 +34,8 @@ QString commandText(EnmCommand command) {
     for (const DeviceSwitch* s : device_settings::switches)
         if (s->request == command || s->response == command) return named(s->key, s->request == command);
     for (const DeviceValue* v : device_settings::values)
-        if (v->request == command || v->response == command) return named(v->key, v->request == command);
+        if (v->send != DeviceSend::never && (v->request == command || v->response == command))
+            return named(v->key, v->request == command);
     return toString(command);
 }
 }  // namespace
@@ -396,12 +397,22 @@ void CorvaneDevice::setAudioDelayRequest(int usb, int hdmi, int tv) {
 
 void CorvaneDevice::setHdmiControlRequest(bool on) { setSwitchRequest(device_settings::cecOnOff, on); }
 
-void CorvaneDevice::setValueRequest(const DeviceValue& setting, int value) {
-    _sendRequestWithResponse(setting.request, {setting.toRequest(value)}, setting.response);
+// A value setting of the table; the auto-off time's and the selector's own requests are direct ones.
+void CorvaneDevice::setValueRequest(const DeviceValue& setting, const Payload& payload) {
+    if (setting.send == DeviceSend::never) {
+        logger().error(QStringLiteral("%1 has no set request").arg(QLatin1String(setting.key)));
+        return;
+    }
+    if (payload.size() == 1 && &setting == &device_settings::autoOffDuration)
+        return setAutoPowerOffDurationRequest(payload[0]);
+    if (payload.size() == 1 && &setting == &device_settings::selector)
+        return setSelectorRequest(static_cast<Selector>(device_settings::selectorOfByte(payload[0])));
+    _sendRequestWithResponse(setting.request, payload, setting.response);
 }
 
 void CorvaneDevice::setChatSelector(ChatSelector selector) {
-    setValueRequest(device_settings::chatSelectorSetting, static_cast<int>(selector));
+    const DeviceValue& chat = device_settings::chatSelectorSetting;
+    setValueRequest(chat, {chat.toRequest(static_cast<int>(selector))});
 }
 
 void CorvaneDevice::setPowerOnSpeakSelName(bool on) { setSwitchRequest(device_settings::powerOnSound, on); }
@@ -477,12 +488,18 @@ bool CorvaneDevice::setCommandSendFirmwareData(int target, std::span<const uint8
     return sendRequest(EnmCommand::sendFirmwareData, payload);
 }
 
-void CorvaneDevice::setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,
+Payload CorvaneDevice::primaryColorPayload(double leftRed, double leftGreen, double leftBlue, double rightRed,
                                            double rightGreen, double rightBlue, int ledIndex, bool indexOnly) {
     auto pct = [](double v) { return static_cast<int>(std::lround(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 100.0))); };
+    return {pct(leftRed),  pct(leftGreen),  pct(leftBlue), pct(rightRed),
+            pct(rightGreen), pct(rightBlue), ledIndex,     boolByte(indexOnly)};
+}
+
+void CorvaneDevice::setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,
+                                           double rightGreen, double rightBlue, int ledIndex, bool indexOnly) {
     _sendRequestWithResponse(EnmCommand::setPrimaryColorRequest,
-                             {pct(leftRed), pct(leftGreen), pct(leftBlue), pct(rightRed), pct(rightGreen),
-                              pct(rightBlue), ledIndex, boolByte(indexOnly)},
+                             primaryColorPayload(leftRed, leftGreen, leftBlue, rightRed, rightGreen, rightBlue,
+                                                 ledIndex, indexOnly),
                              EnmCommand::setPrimaryColorResponse);
 }
 

@@ -128,8 +128,8 @@ public:
     void setAutoPowerOffDurationRequest(int minutes);
     // The set request of one on/off setting (its entry names the code and the awaited reply).
     void setSwitchRequest(const DeviceSwitch& setting, bool on);
-    // The set request of one value setting (its entry names the code, the byte and the awaited reply).
-    void setValueRequest(const DeviceValue& setting, int value);
+    // The set request of one value setting (its entry names the code and the awaited reply) with its payload.
+    void setValueRequest(const DeviceValue& setting, const Payload& payload);
     void setLightingRequest(bool on);
     // Enable flags by mode id (9 entries for TK-VRM20/20X, 12 for TK-VRM40) and the mode ids in display order
     // (as many as flags). Any other sizes are not sent (logged): false.
@@ -170,6 +170,8 @@ public:
     // Not supervised; whether the frame was written. Blocks over 255 - 2 bytes are refused (not written).
     bool setCommandSendFirmwareData(int target, std::span<const uint8_t> block);
     // Colour percentages (clamped to 0..100, rounded), LED index 0..3, and whether only the index changes.
+    static Payload primaryColorPayload(double leftRed, double leftGreen, double leftBlue, double rightRed,
+                                       double rightGreen, double rightBlue, int ledIndex, bool indexOnly);
     void setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,
                                 double rightGreen, double rightBlue, int ledIndex, bool indexOnly = false);
     void getPrimaryColorRequest();

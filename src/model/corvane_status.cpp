@@ -1,5 +1,6 @@
 #include "model/corvane_status.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/device_settings.h"
@@ -37,23 +38,16 @@ template <int No>
 CorvaneStatusPtr soundCustomName(Bytes) {
     return std::make_shared<const CorvaneStatusSoundCustomName>(No);
 }
-CorvaneStatusPtr audioChannel(Bytes b) { return CorvaneStatusAudioChannel::fromValue(firstByte(0x10, b)); }
 CorvaneStatusPtr soundModeDetail(Bytes b) {
     return std::make_shared<const CorvaneStatusSoundModeDetail>(std::vector<uint8_t>(b.begin(), b.end()));
 }
-CorvaneStatusPtr bluetoothMode(Bytes b) { return CorvaneStatusBluetoothMode::fromValue(firstByte(0x87, b)); }
-CorvaneStatusPtr opSoundLevel(Bytes b) {
-    const int v = firstByte(0x8B, b);
-    return std::make_shared<const CorvaneStatusOPSoundLevel>(v == 0 || v > 4 ? 4 : v);
-}
 
-// The kinds outside the device-setting table; the on/off settings bring their own ids.
+// The kinds outside the device-setting table; the settings bring their own ids.
 struct FixedKind {
     int id;
     Build build;
 };
 constexpr FixedKind kFixedKinds[] = {
-    {0x10, audioChannel},
     {0x50, soundCustom<1>},
     {0x51, soundCustom<2>},
     {0x52, soundCustom<3>},
@@ -62,22 +56,17 @@ constexpr FixedKind kFixedKinds[] = {
     {0x55, soundCustomName<2>},
     {0x56, soundCustomName<3>},
     {0x57, valueStatus<UpdateFlashedProgress, 0x57>},
-    {0x81, valueStatus<CorvaneStatusAutoOff, 0x81>},
-    {0x84, valueStatus<CorvaneStatusAudioDelayUsb, 0x84>},
-    {0x85, valueStatus<CorvaneStatusAudioDelayHdmi, 0x85>},
-    {0x86, valueStatus<CorvaneStatusAudioDelayTv, 0x86>},
-    {0x87, bluetoothMode},
-    {0x8B, opSoundLevel},
-    {0x8C, valueStatus<CorvaneStatusPrimaryColorIndex, 0x8C>},
 };
 
 // Every status id once, over the fixed kinds and the table's entries.
 constexpr auto allStatusIds() {
-    std::array<int, std::size(kFixedKinds) + device_settings::switches.size() + device_settings::values.size()> ids{};
+    constexpr size_t reported = std::ranges::count_if(device_settings::values, [](auto* v) { return v->statusId >= 0; });
+    std::array<int, std::size(kFixedKinds) + device_settings::switches.size() + reported> ids{};
     size_t n = 0;
     for (const FixedKind& k : kFixedKinds) ids[n++] = k.id;
     for (const DeviceSwitch* s : device_settings::switches) ids[n++] = s->statusId;
-    for (const DeviceValue* v : device_settings::values) ids[n++] = v->statusId;
+    for (const DeviceValue* v : device_settings::values)
+        if (v->statusId >= 0) ids[n++] = v->statusId;
     return ids;
 }
 static_assert(device_settings::distinctBytes(allStatusIds()), "a status id is taken twice (or is no byte)");
@@ -93,7 +82,7 @@ const std::map<int, CorvaneStatus::Constructor>& CorvaneStatus::_constructors() 
                 return std::make_shared<const CorvaneStatusSwitch>(*s, s->fromStatus(firstByte(s->statusId, b)));
             };
         for (const DeviceValue* v : device_settings::values)
-            t[v->statusId] = [v](Bytes b) -> CorvaneStatusPtr {
+            if (v->statusId >= 0) t[v->statusId] = [v](Bytes b) -> CorvaneStatusPtr {
                 return std::make_shared<const CorvaneStatusSetting>(*v, v->fromStatus(firstByte(v->statusId, b)));
             };
         return t;
@@ -117,18 +106,6 @@ CorvaneStatusPtr CorvaneStatus::build(int id, std::span<const uint8_t> valueByte
     return it->second(valueBytes);
 }
 
-std::shared_ptr<const CorvaneStatusAudioChannel> CorvaneStatusAudioChannel::fromValue(int v) {
-    return std::make_shared<const CorvaneStatusAudioChannel>(audioChannelFromByte(v));
-}
-
-std::shared_ptr<const CorvaneStatusBluetoothMode> CorvaneStatusBluetoothMode::fromValue(int v) {
-    return std::make_shared<const CorvaneStatusBluetoothMode>(bluetoothModeFromByte(v));
-}
-
-
-QString CorvaneStatusAudioChannel::toString() const {
-    return QStringLiteral("CorvaneStatusAudioChannel(%1)").arg(enumToString(channel));
-}
 QString CorvaneStatusSoundCustom::toString() const {
     return QStringLiteral("CorvaneStatusSoundCustom(no: %1, list: %2)").arg(no).arg(bytesText(list));
 }
@@ -142,9 +119,6 @@ QString CorvaneStatusSwitch::toString() const {
     return QStringLiteral("CorvaneStatusSwitch(%1: %2)")
         .arg(QLatin1String(setting.key), on ? QStringLiteral("on") : QStringLiteral("off"));
 }
-QString CorvaneStatusBluetoothMode::toString() const {
-    return QStringLiteral("CorvaneStatusBluetoothMode(%1)").arg(enumToString(mode));
-}
 QString CorvaneStatusSetting::toString() const {
     return QStringLiteral("CorvaneStatusSetting(%1: %2)").arg(QLatin1String(setting.key)).arg(value);
 }
@@ -152,28 +126,14 @@ QString CorvaneStatusSetting::toString() const {
 #define CORVANE_VALUE_STATUS_TEXT(Name) \
     QString Name::toString() const { return QStringLiteral(#Name "(%1)").arg(value); }
 CORVANE_VALUE_STATUS_TEXT(UpdateFlashedProgress)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAutoOff)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayUsb)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayHdmi)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusAudioDelayTv)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusOPSoundLevel)
-CORVANE_VALUE_STATUS_TEXT(CorvaneStatusPrimaryColorIndex)
 #undef CORVANE_VALUE_STATUS_TEXT
 
 #define CORVANE_STATUS_ACCEPT(Name) \
     void Name::accept(CorvaneStatusVisitor& visitor) const { visitor.visit(*this); }
-CORVANE_STATUS_ACCEPT(CorvaneStatusAudioChannel)
 CORVANE_STATUS_ACCEPT(CorvaneStatusSoundCustom)
 CORVANE_STATUS_ACCEPT(CorvaneStatusSoundModeDetail)
 CORVANE_STATUS_ACCEPT(CorvaneStatusSoundCustomName)
-CORVANE_STATUS_ACCEPT(CorvaneStatusBluetoothMode)
 CORVANE_STATUS_ACCEPT(CorvaneStatusSetting)
 CORVANE_STATUS_ACCEPT(CorvaneStatusSwitch)
 CORVANE_STATUS_ACCEPT(UpdateFlashedProgress)
-CORVANE_STATUS_ACCEPT(CorvaneStatusAutoOff)
-CORVANE_STATUS_ACCEPT(CorvaneStatusAudioDelayUsb)
-CORVANE_STATUS_ACCEPT(CorvaneStatusAudioDelayHdmi)
-CORVANE_STATUS_ACCEPT(CorvaneStatusAudioDelayTv)
-CORVANE_STATUS_ACCEPT(CorvaneStatusOPSoundLevel)
-CORVANE_STATUS_ACCEPT(CorvaneStatusPrimaryColorIndex)
 #undef CORVANE_STATUS_ACCEPT

@@ -39,16 +39,6 @@ private:
 
 using CorvaneStatusPtr = std::shared_ptr<const CorvaneStatus>;
 
-class CorvaneStatusAudioChannel : public CorvaneStatus {
-public:
-    explicit CorvaneStatusAudioChannel(AudioChannel c) : channel(c) {}
-    // 1 two, 2 multi, anything else unknown.
-    static std::shared_ptr<const CorvaneStatusAudioChannel> fromValue(int v);
-    QString toString() const override;
-    void accept(CorvaneStatusVisitor& visitor) const override;
-    const AudioChannel channel;
-};
-
 // A custom preset: list[0] its number 1..3, list[1..24] band gains, list[25] base sound-mode id.
 class CorvaneStatusSoundCustom : public CorvaneStatus {
 public:
@@ -77,16 +67,6 @@ public:
     const int no;
 };
 
-class CorvaneStatusBluetoothMode : public CorvaneStatus {
-public:
-    explicit CorvaneStatusBluetoothMode(BluetoothMode m) : mode(m) {}
-    // 0 communicationQuality, anything else audioQuality.
-    static std::shared_ptr<const CorvaneStatusBluetoothMode> fromValue(int v);
-    QString toString() const override;
-    void accept(CorvaneStatusVisitor& visitor) const override;
-    const BluetoothMode mode;
-};
-
 
 // An on/off setting changed on the device: the setting's entry (device_settings.h) and its new value.
 class CorvaneStatusSwitch : public CorvaneStatus {
@@ -99,7 +79,7 @@ public:
 };
 
 // A value setting changed on the device: the setting's entry (device_settings.h) and its new value (the
-// entry's fromStatus of the first value byte; the preferred chat: 0 usbChat, 1 bluetooth, other none).
+// entry's fromStatus of the first value byte). Also built for an entry that a notification of its own reports.
 class CorvaneStatusSetting : public CorvaneStatus {
 public:
     CorvaneStatusSetting(const DeviceValue& s, int v) : setting(s), value(v) {}
@@ -109,43 +89,24 @@ public:
     const int value;
 };
 
-// Kinds that carry the first value byte as `value`.
-#define CORVANE_VALUE_STATUS(Name)                        \
-    class Name : public CorvaneStatus {                   \
-    public:                                               \
-        explicit Name(int v) : value(v) {}                \
-        QString toString() const override;                \
-        void accept(CorvaneStatusVisitor& visitor) const override; \
-        const int value;                                  \
-    };
-
-CORVANE_VALUE_STATUS(UpdateFlashedProgress)            // flash progress of a firmware image, percent
-CORVANE_VALUE_STATUS(CorvaneStatusAutoOff)             // 0 off, other the duration
-CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayUsb)       // milliseconds
-CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayHdmi)      // milliseconds
-CORVANE_VALUE_STATUS(CorvaneStatusAudioDelayTv)        // milliseconds
-CORVANE_VALUE_STATUS(CorvaneStatusOPSoundLevel)        // 1..4; built from v with 0 and v > 4 read as 4
-CORVANE_VALUE_STATUS(CorvaneStatusPrimaryColorIndex)   // LED colour theme index
-
-#undef CORVANE_VALUE_STATUS
+// The flash progress of a firmware image, percent (the firmware update's concern).
+class UpdateFlashedProgress : public CorvaneStatus {
+public:
+    explicit UpdateFlashedProgress(int v) : value(v) {}
+    QString toString() const override;
+    void accept(CorvaneStatusVisitor& visitor) const override;
+    const int value;
+};
 
 // One function per status class.
 class CorvaneStatusVisitor {
 public:
-    virtual void visit(const CorvaneStatusAudioChannel& status) = 0;
     virtual void visit(const CorvaneStatusSoundCustom& status) = 0;
     virtual void visit(const CorvaneStatusSoundModeDetail& status) = 0;
     virtual void visit(const CorvaneStatusSoundCustomName& status) = 0;
-    virtual void visit(const CorvaneStatusBluetoothMode& status) = 0;
     virtual void visit(const CorvaneStatusSetting& status) = 0;
     virtual void visit(const CorvaneStatusSwitch& status) = 0;
     virtual void visit(const UpdateFlashedProgress& status) = 0;
-    virtual void visit(const CorvaneStatusAutoOff& status) = 0;
-    virtual void visit(const CorvaneStatusAudioDelayUsb& status) = 0;
-    virtual void visit(const CorvaneStatusAudioDelayHdmi& status) = 0;
-    virtual void visit(const CorvaneStatusAudioDelayTv& status) = 0;
-    virtual void visit(const CorvaneStatusOPSoundLevel& status) = 0;
-    virtual void visit(const CorvaneStatusPrimaryColorIndex& status) = 0;
 
 protected:
     ~CorvaneStatusVisitor() = default;

@@ -1,13 +1,16 @@
 #pragma once
-// The device's settings, one entry each: on/off settings (`DeviceSwitch`) and settings with a value from a
-// list of choices (`DeviceValue`). An entry names the record field, the set request and its reply, the status
-// id by which the device reports a change made on it, where the initial information carries the value, how
-// the value is read and written, and the features that offer it. The request building, the status decoding,
-// the initial information, the state update, the view-model's action, the settings rows and the virtual
-// devices all read these entries, so a new setting is one entry here (and in `switches` or `values`), one
-// record field, its settings row and its texts. A code without a member of its own is written as
-// `EnmCommand{0x..}` (logs then name it by its key). The checks below refuse, at compile time, two entries on
-// one status id or on overlapping bits of the initial information.
+// The device's settings, one entry each: on/off settings (`DeviceSwitch`) and settings with a number or one
+// of a list of choices (`DeviceValue`). An entry names the record field, the set request and its reply (and,
+// for a value, its byte of a request it shares, when the request goes and what else it carries), the status id
+// or notification by which the device reports a change made on it, where the initial information carries the
+// value, how the value is read and written, and the features that offer it. The request building, the status
+// decoding, the initial information, the state update, the view-model's action, the settings rows and the
+// virtual devices all read these entries, so a new setting is one entry here (and in `switches` or `values`),
+// one record field, its settings row and its texts. A code without a member of its own is written as
+// `EnmCommand{0x..}` (logs then name it by its key). The checks in device_settings.cpp and corvane_status.cpp
+// refuse, at compile time, two entries on one status id, one request byte or overlapping bits of the initial
+// information.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -40,31 +43,54 @@ struct DeviceSwitch {
     bool offered(const CorvaneModel& record) const;
 };
 
-// A choice of a value setting: its value, its name in the row's object names, and its text as it stands.
+// A choice of a value setting: its value, its name in the row's object names, and the name of its text in
+// the text tables (AppLocalizations::text).
 struct DeviceChoice {
     int value;
     const char* key;
-    const char* text;
+    const char* textKey;
 };
 
-// A setting whose value is one of its choices. Values are ints (an enum field keeps its enumerator's number).
+// When a value setting's set request goes.
+enum class DeviceSend {
+    always,    // whenever asked with a device attached, also for the current value
+    onChange,  // when the value rounded to its step differs from the stored value rounded so
+    never,     // reported only: the device takes no set request for it
+};
+
+// What a set request carries besides the entries' own bytes.
+enum class DeviceRequestExtra {
+    none,
+    lampColours,  // bytes 0..5 the index's two lamp colours (percent), the byte after the index 1 (only it changes)
+};
+
+// A setting with a number or one of a list of choices. Values are doubles: a slider's value is stored as it
+// is given; an enum field keeps its enumerator's number. Several entries may share one request, each with
+// its byte of the payload: a change of one sends all of them, the others with their stored values.
 struct DeviceValue {
-    const char* key;                          // the name in logs and status texts
-    int (*get)(const CorvaneModel&);          // the record field as a value
-    void (*set)(CorvaneModel&, int value);    // the record field from a value
-    EnmCommand request;                       // set request: one byte, toRequest(value)
-    EnmCommand response;                      // its acknowledgement
-    int statusId;                             // status notification id; its first value byte, fromStatus
-    int initialByte;                          // frame byte of the initial-information reply
-    uint8_t initialMask;                      // the bits of that byte that carry it
-    int (*fromStatus)(int byte);              // the value a status byte gives
-    int (*fromInitialInformation)(int bits);  // the value the masked bits give, shifted down to bit 0
-    int (*toRequest)(int value);              // the request byte of a value
-    std::span<const DeviceChoice> choices;    // what the settings row offers, in its order
-    uint32_t gates;                           // the features that offer it (any of them); 0: every device
+    const char* key;                           // the name in logs and status texts
+    double (*get)(const CorvaneModel&);        // the record field as a value
+    void (*set)(CorvaneModel&, double value);  // the record field (and any field that follows it) from a value
+    EnmCommand request;                        // set request (unused when send is never)
+    EnmCommand response;                       // its acknowledgement
+    int requestIndex;                          // its byte in the request's payload
+    DeviceSend send;                           // when the request goes
+    int step;                                  // the value is rounded to a multiple of it, halves away from 0
+    int (*toRequest)(int rounded);             // the request byte of a rounded value
+    DeviceRequestExtra extra;                  // what else the request carries
+    int statusId;                              // status notification id (-1: none); its first value byte
+    int notification;                          // a notification whose first byte reports it (-1: none)
+    bool reportTaken;                          // false: a reported value is logged, the record keeps its own
+    int initialByte;                           // frame byte of the initial-information reply
+    uint8_t initialMask;                       // the bits of that byte that carry it
+    int (*fromStatus)(int byte);               // the value a status or notification byte gives
+    int (*fromInitialInformation)(int bits);   // the value the masked bits give, shifted down to bit 0
+    std::span<const DeviceChoice> choices;     // what a settings row of choices offers, in its order
+    uint32_t gates;                            // the features that offer it (any of them); 0: every device
+    bool rethemes = false;                     // a change rebuilds the colour theme
 
     // The value the initial-information byte gives.
-    int fromInitialByte(int byte) const {
+    constexpr int fromInitialByte(int byte) const {
         return fromInitialInformation((byte & initialMask) >> std::countr_zero(unsigned{initialMask}));
     }
     // The initial-information byte with this value stored in it (as a device keeps it).
@@ -77,14 +103,18 @@ struct DeviceValue {
 
 namespace device_settings {
 
-// A record field as a value setting's int, and back.
+// A record field as a value setting's value, and back (an enum through its enumerator's number).
 template <auto Field>
-int fieldValue(const CorvaneModel& m) {
-    return static_cast<int>(m.*Field);
+double fieldValue(const CorvaneModel& m) {
+    const auto v = m.*Field;
+    if constexpr (std::is_enum_v<decltype(v)>) return static_cast<double>(static_cast<int>(v));
+    else return static_cast<double>(v);
 }
 template <auto Field>
-void setFieldValue(CorvaneModel& m, int value) {
-    m.*Field = static_cast<std::remove_cvref_t<decltype(m.*Field)>>(value);
+void setFieldValue(CorvaneModel& m, double value) {
+    using T = std::remove_cvref_t<decltype(m.*Field)>;
+    if constexpr (std::is_enum_v<T>) m.*Field = static_cast<T>(static_cast<int>(value));
+    else m.*Field = static_cast<T>(value);
 }
 
 // The initial information carries the settings in frame bytes 4 (the first payload byte) to 41 (the last
@@ -99,14 +129,12 @@ struct InitialInformationBits {
     uint8_t mask;
 };
 inline constexpr InitialInformationBits fixedInitialInformationBits[] = {
-    {4, 0xFF},  {5, 0xFF},  {6, 0xFF},  {7, 0xFF},  {8, 0xFF},  {9, 0xFF},  {10, 0xFF},  // levels, mode, auto-off
+    {4, 0xFF},  {5, 0xFF},  {6, 0xFF},  {7, 0xFF},  {8, 0xFF},  {9, 0xFF},                // levels, mode
     {12, 0xFF}, {13, 0xFF},                                                              // link, battery
     {14, 0xFF}, {15, 0x0F},                                                              // sound-mode flags
     {16, 0xFF}, {17, 0xFF}, {18, 0xFF}, {19, 0xFF}, {20, 0xFF}, {21, 0xFF}, {22, 0xFF},
     {23, 0xFF}, {24, 0xFF}, {35, 0xFF}, {36, 0xFF}, {37, 0xFF},                          // sound-mode order
-    {28, 0xFF}, {29, 0xFF}, {30, 0xFF}, {31, 0xFF}, {32, 0xFF},                          // selector, BT mode, delays
     {34, 0x02}, {39, 0xFF},                                                              // chat source in use, balance
-    {40, 0x03}, {40, 0x18}, {41, 0x0F},                                                  // channel, LED index, op level
 };
 
 // Whether the record's device offers any of the features of the gate bits (0: every device does).
@@ -162,8 +190,9 @@ inline constexpr DeviceSwitch btAutoConnect{.key = "btAutoConnect",
                                             .initialMask = 0x04,
                                             .gates = gateOf(DeviceFeatureKind::bluetooth)};
 
-inline constexpr std::array<const DeviceSwitch*, 5> switches{&virtualSurround, &lighting, &powerOnSound, &cecOnOff,
-                                                             &btAutoConnect};
+// (std::to_array, so that a new entry changes no count and the list stays read-only data.)
+inline constexpr auto switches =
+    std::to_array<const DeviceSwitch*>({&virtualSurround, &lighting, &powerOnSound, &cecOnOff, &btAutoConnect});
 
 // Whether the ids are bytes (0..255), each once.
 constexpr bool distinctBytes(std::span<const int> ids) {
@@ -201,7 +230,7 @@ constexpr int sameByte(int byte) { return byte; }
 
 // The preferred voice chat: bit 0 of byte 34 (bit 1 is the source in use, read by the initial information
 // and the chat-selector reply alone). A status byte above 1 reads as none.
-// (Defined here, so the simulator, which links no model library, reads the entry too.)
+// (The byte rules are defined here, so the simulator, which links no model library, reads the entries too.)
 constexpr int chatSelectorFromInitialBit(int bit) {
     return static_cast<int>(bit ? ChatSelector::bluetooth : ChatSelector::usbChat);
 }
@@ -210,24 +239,203 @@ constexpr int chatSelectorFromStatusByte(int byte) {
 }
 constexpr int chatSelectorRequestByte(int value) { return value == static_cast<int>(ChatSelector::usbChat) ? 0 : 1; }
 inline constexpr DeviceChoice chatSelectorChoices[] = {
-    {static_cast<int>(ChatSelector::usbChat), "usbChat", "USB(Chat)"},
-    {static_cast<int>(ChatSelector::bluetooth), "bluetooth", "Bluetooth"},
+    {static_cast<int>(ChatSelector::usbChat), "usbChat", "controlChatSourceUsbChat"},
+    {static_cast<int>(ChatSelector::bluetooth), "bluetooth", "controlChatSourceBluetooth"},
 };
 inline constexpr DeviceValue chatSelectorSetting{.key = "chatSelectorSetting",
                                                  .get = &fieldValue<&CorvaneModel::chatSelectorSetting>,
                                                  .set = &setFieldValue<&CorvaneModel::chatSelectorSetting>,
                                                  .request = EnmCommand::setChatSelectorRequest,
                                                  .response = EnmCommand::setChatSelectorResponse,
+                                                 .requestIndex = 0,
+                                                 .send = DeviceSend::always,
+                                                 .step = 1,
+                                                 .toRequest = &chatSelectorRequestByte,
+                                                 .extra = DeviceRequestExtra::none,
                                                  .statusId = 0x88,
+                                                 .notification = -1,
+                                                 .reportTaken = true,
                                                  .initialByte = 34,
                                                  .initialMask = 0x01,
                                                  .fromStatus = &chatSelectorFromStatusByte,
                                                  .fromInitialInformation = &chatSelectorFromInitialBit,
-                                                 .toRequest = &chatSelectorRequestByte,
                                                  .choices = chatSelectorChoices,
                                                  .gates = gateOf(DeviceFeatureKind::bluetooth)};
 
-inline constexpr std::array<const DeviceValue*, 1> values{&chatSelectorSetting};
+// The auto-off time in minutes; 0 is off, so auto-off follows it. The device takes at most 20.
+inline constexpr int maxAutoOffMinutes = 20;
+inline void setAutoOffDuration(CorvaneModel& m, double minutes) {
+    m.autoOffDuration = minutes;
+    m.autoOff = minutes != 0;
+}
+constexpr int autoOffMinutes(int minutes) { return std::min(minutes, maxAutoOffMinutes); }
+inline constexpr DeviceValue autoOffDuration{.key = "autoOffDuration",
+                                             .get = &fieldValue<&CorvaneModel::autoOffDuration>,
+                                             .set = &setAutoOffDuration,
+                                             .request = EnmCommand::setAutoPowerOffRequest,
+                                             .response = EnmCommand::setAutoPowerOffResponse,
+                                             .requestIndex = 0,
+                                             .send = DeviceSend::onChange,
+                                             .step = 1,
+                                             .toRequest = &autoOffMinutes,
+                                             .extra = DeviceRequestExtra::none,
+                                             .statusId = 0x81,
+                                             .notification = -1,
+                                             .reportTaken = true,
+                                             .initialByte = 10,
+                                             .initialMask = 0xFF,
+                                             .fromStatus = &sameByte,
+                                             .fromInitialInformation = &autoOffMinutes,
+                                             .choices = {},
+                                             .gates = gateOf(DeviceFeatureKind::autoOffAdvanced)};
+
+// The three audio delays in milliseconds, on 10-ms steps, share one request: USB, HDMI, TV.
+template <auto Field>
+constexpr DeviceValue audioDelay(const char* key, int requestIndex, int statusId, int initialByte) {
+    return {.key = key,
+            .get = &fieldValue<Field>,
+            .set = &setFieldValue<Field>,
+            .request = EnmCommand::setAudioDelayRequest,
+            .response = EnmCommand::setAudioDelayResponse,
+            .requestIndex = requestIndex,
+            .send = DeviceSend::onChange,
+            .step = 10,
+            .toRequest = &sameByte,
+            .extra = DeviceRequestExtra::none,
+            .statusId = statusId,
+            .notification = -1,
+            .reportTaken = true,
+            .initialByte = initialByte,
+            .initialMask = 0xFF,
+            .fromStatus = &sameByte,
+            .fromInitialInformation = &sameByte,
+            .choices = {},
+            .gates = gateOf(DeviceFeatureKind::selector)};
+}
+inline constexpr DeviceValue usbAudioDelay = audioDelay<&CorvaneModel::usbAudioDelay>("usbAudioDelay", 0, 0x84, 30);
+inline constexpr DeviceValue hdmiAudioDelay = audioDelay<&CorvaneModel::hdmiAudioDelay>("hdmiAudioDelay", 1, 0x85, 31);
+inline constexpr DeviceValue tvAudioDelay = audioDelay<&CorvaneModel::tvAudioDelay>("tvAudioDelay", 2, 0x86, 32);
+
+// The operation-sound level 1..4 (0 and anything above 4 read as 4). The device's report of it is not taken:
+// the record keeps the level set from here.
+constexpr int opSoundLevelFromByte(int byte) { return byte == 0 || byte > 4 ? 4 : byte; }
+inline constexpr DeviceValue opSoundLevel{.key = "opSoundLevel",
+                                          .get = &fieldValue<&CorvaneModel::opSoundLevel>,
+                                          .set = &setFieldValue<&CorvaneModel::opSoundLevel>,
+                                          .request = EnmCommand::setOPSoundLevelRequest,
+                                          .response = EnmCommand::setOPSoundLevelResponse,
+                                          .requestIndex = 0,
+                                          .send = DeviceSend::onChange,
+                                          .step = 1,
+                                          .toRequest = &sameByte,
+                                          .extra = DeviceRequestExtra::none,
+                                          .statusId = 0x8B,
+                                          .notification = -1,
+                                          .reportTaken = false,
+                                          .initialByte = 41,
+                                          .initialMask = 0x0F,
+                                          .fromStatus = &opSoundLevelFromByte,
+                                          .fromInitialInformation = &opSoundLevelFromByte,
+                                          .choices = {},
+                                          .gates = gateOf(DeviceFeatureKind::operationSoundLevel)};
+
+// The LED colour theme index: bits 3-4 of byte 40. Its request is the colour request with the index's two
+// lamp colours and "only the index changes"; a new index rebuilds the theme.
+inline constexpr DeviceValue ledIndex{.key = "ledIndex",
+                                      .get = &fieldValue<&CorvaneModel::ledIndex>,
+                                      .set = &setFieldValue<&CorvaneModel::ledIndex>,
+                                      .request = EnmCommand::setPrimaryColorRequest,
+                                      .response = EnmCommand::setPrimaryColorResponse,
+                                      .requestIndex = 6,
+                                      .send = DeviceSend::always,
+                                      .step = 1,
+                                      .toRequest = &sameByte,
+                                      .extra = DeviceRequestExtra::lampColours,
+                                      .statusId = 0x8C,
+                                      .notification = -1,
+                                      .reportTaken = true,
+                                      .initialByte = 40,
+                                      .initialMask = 0x18,
+                                      .fromStatus = &sameByte,
+                                      .fromInitialInformation = &sameByte,
+                                      .choices = {},
+                                      .gates = gateOf(DeviceFeatureKind::operationLampColor),
+                                      .rethemes = true};
+
+// The input selector: 0 USB, 1 HDMI, 2 TV, 3 Bluetooth (anything else reads as USB). A change on the
+// device comes as its own notification, not as a status.
+constexpr int selectorOfByte(int byte) { return byte >= 0 && byte <= 3 ? byte : static_cast<int>(Selector::usb); }
+inline constexpr DeviceValue selector{.key = "selector",
+                                      .get = &fieldValue<&CorvaneModel::selector>,
+                                      .set = &setFieldValue<&CorvaneModel::selector>,
+                                      .request = EnmCommand::setSelectorRequest,
+                                      .response = EnmCommand::setSelectorResponse,
+                                      .requestIndex = 0,
+                                      .send = DeviceSend::always,
+                                      .step = 1,
+                                      .toRequest = &sameByte,
+                                      .extra = DeviceRequestExtra::none,
+                                      .statusId = -1,
+                                      .notification = 0x4C,
+                                      .reportTaken = true,
+                                      .initialByte = 28,
+                                      .initialMask = 0xFF,
+                                      .fromStatus = &selectorOfByte,
+                                      .fromInitialInformation = &selectorOfByte,
+                                      .choices = {},
+                                      .gates = gateOf(DeviceFeatureKind::selector)};
+
+// Reported only. The Bluetooth mode: 0 communication quality, anything else audio quality.
+constexpr int bluetoothModeOfByte(int byte) {
+    return static_cast<int>(byte == 0 ? BluetoothMode::communicationQuality : BluetoothMode::audioQuality);
+}
+inline constexpr DeviceValue bluetoothMode{.key = "bluetoothMode",
+                                           .get = &fieldValue<&CorvaneModel::bluetoothMode>,
+                                           .set = &setFieldValue<&CorvaneModel::bluetoothMode>,
+                                           .request = EnmCommand{},
+                                           .response = EnmCommand{},
+                                           .requestIndex = 0,
+                                           .send = DeviceSend::never,
+                                           .step = 1,
+                                           .toRequest = &sameByte,
+                                           .extra = DeviceRequestExtra::none,
+                                           .statusId = 0x87,
+                                           .notification = -1,
+                                           .reportTaken = true,
+                                           .initialByte = 29,
+                                           .initialMask = 0xFF,
+                                           .fromStatus = &bluetoothModeOfByte,
+                                           .fromInitialInformation = &bluetoothModeOfByte,
+                                           .choices = {},
+                                           .gates = 0};
+
+// Reported only. The audio channel in use: bits 0-1 of byte 40, 1 two, 2 multi, anything else unknown.
+constexpr int audioChannelOfByte(int byte) {
+    return static_cast<int>(byte == 1 ? AudioChannel::two : byte == 2 ? AudioChannel::multi : AudioChannel::unknown);
+}
+inline constexpr DeviceValue currentAudioChannel{.key = "currentAudioChannel",
+                                                 .get = &fieldValue<&CorvaneModel::currentAudioChannel>,
+                                                 .set = &setFieldValue<&CorvaneModel::currentAudioChannel>,
+                                                 .request = EnmCommand{},
+                                                 .response = EnmCommand{},
+                                                 .requestIndex = 0,
+                                                 .send = DeviceSend::never,
+                                                 .step = 1,
+                                                 .toRequest = &sameByte,
+                                                 .extra = DeviceRequestExtra::none,
+                                                 .statusId = 0x10,
+                                                 .notification = -1,
+                                                 .reportTaken = true,
+                                                 .initialByte = 40,
+                                                 .initialMask = 0x03,
+                                                 .fromStatus = &audioChannelOfByte,
+                                                 .fromInitialInformation = &audioChannelOfByte,
+                                                 .choices = {},
+                                                 .gates = 0};
+
+inline constexpr auto values = std::to_array<const DeviceValue*>({
+    &chatSelectorSetting, &autoOffDuration, &usbAudioDelay, &hdmiAudioDelay, &tvAudioDelay,
+    &opSoundLevel,        &ledIndex,        &selector,      &bluetoothMode,  &currentAudioChannel});
 
 // The entry a status id or a request code belongs to; null for none.
 constexpr const DeviceSwitch* switchForStatus(int statusId) {
@@ -240,9 +448,18 @@ constexpr const DeviceSwitch* switchForRequest(int code) {
         if (static_cast<int>(s->request) == code) return s;
     return nullptr;
 }
+// Whether the value entry is set by request `code` (every entry sharing the request is).
+constexpr bool setBy(const DeviceValue& v, int code) {
+    return v.send != DeviceSend::never && static_cast<int>(v.request) == code;
+}
 constexpr const DeviceValue* valueForRequest(int code) {
     for (const DeviceValue* v : values)
-        if (static_cast<int>(v->request) == code) return v;
+        if (setBy(*v, code)) return v;
+    return nullptr;
+}
+constexpr const DeviceValue* valueForNotification(int code) {
+    for (const DeviceValue* v : values)
+        if (v->notification == code) return v;
     return nullptr;
 }
 

@@ -36,8 +36,7 @@ bool isNineModeModel(Model model) { return model == Model::tkvrm20 || model == M
 }  // namespace
 
 CorvaneModelPtr StateUpdateService::updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest) {
-    if (sendRequest) withDevice(*record, "setSelectorRequest", [&](CorvaneDevice& d) { d.setSelectorRequest(selector); });
-    return copyWith(record, [&](CorvaneModel& m) { m.selector = selector; });
+    return updateValue(record, device_settings::selector, static_cast<int>(selector), sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateSwitch(const CorvaneModelPtr& record, const DeviceSwitch& setting, bool on,
@@ -50,9 +49,51 @@ CorvaneModelPtr StateUpdateService::updateCecOnOff(const CorvaneModelPtr& record
     return updateSwitch(record, device_settings::cecOnOff, on, sendRequest);
 }
 
-CorvaneModelPtr StateUpdateService::updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, int value,
+int64_t StateUpdateService::rounded(const DeviceValue& setting, double value) {
+    return roundAway(value / setting.step) * setting.step;
+}
+
+bool StateUpdateService::requestDue(const CorvaneModel& record, const DeviceValue& setting, double value) {
+    switch (setting.send) {
+        case DeviceSend::always: return true;
+        case DeviceSend::onChange: return rounded(setting, value) != rounded(setting, setting.get(record));
+        case DeviceSend::never: return false;
+    }
+    return false;
+}
+
+Payload StateUpdateService::requestPayload(const CorvaneModel& record, const DeviceValue& setting, double value) {
+    Payload payload;
+    if (setting.extra == DeviceRequestExtra::lampColours) {
+        const auto index = static_cast<int64_t>(value);
+        const auto& settings = record.primaryColorSettings;
+        if (index < 0 || static_cast<size_t>(index) >= settings.size() || settings[static_cast<size_t>(index)].size() < 2)
+            throw CorvaneRangeError(QStringLiteral("LED index %1 out of range").arg(index));
+        const auto& levels = settings[static_cast<size_t>(index)];
+        // Same rounding as the brightness change detection, so the lamps show the level the slider shows.
+        const auto left = NeckSpeakerLedColors::getColor(index, roundAway(levels[0]), Side::left, record.model, record.region);
+        const auto right =
+            NeckSpeakerLedColors::getColor(index, roundAway(levels[1]), Side::right, record.model, record.region);
+        payload = CorvaneDevice::primaryColorPayload(percent(left.red), percent(left.green), percent(left.blue),
+                                                     percent(right.red), percent(right.green), percent(right.blue),
+                                                     0, true);
+    }
+    // Every entry of the request puts its byte: the changed one its new value, the others their stored ones.
+    for (const DeviceValue* v : device_settings::values) {
+        if (v != &setting && !device_settings::setBy(*v, commandValue(setting.request))) continue;
+        const auto at = static_cast<size_t>(v->requestIndex);
+        if (payload.size() <= at) payload.resize(at + 1, 0);
+        payload[at] = v->toRequest(static_cast<int>(rounded(*v, v == &setting ? value : v->get(record))));
+    }
+    return payload;
+}
+
+CorvaneModelPtr StateUpdateService::updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, double value,
                                                 bool sendRequest) {
-    if (sendRequest) withDevice(*record, setting.key, [&](CorvaneDevice& d) { d.setValueRequest(setting, value); });
+    if (sendRequest && requestDue(*record, setting, value)) {
+        const Payload payload = requestPayload(*record, setting, value);
+        withDevice(*record, setting.key, [&](CorvaneDevice& d) { d.setValueRequest(setting, payload); });
+    }
     return copyWith(record, [&](CorvaneModel& m) { setting.set(m, value); });
 }
 
@@ -80,75 +121,27 @@ CorvaneModelPtr StateUpdateService::updateAutoOff(const CorvaneModelPtr& record,
 
 CorvaneModelPtr StateUpdateService::updateAutoOffDuration(const CorvaneModelPtr& record, double minutes,
                                                           bool sendRequest) {
-    const int64_t n = roundAway(minutes);
-    if (sendRequest && n != roundAway(record->autoOffDuration)) {
-        const int sent = static_cast<int>(std::min<int64_t>(n, maxAutoOffMinutes));
-        withDevice(*record, "setAutoPowerOffDurationRequest",
-                   [&](CorvaneDevice& d) { d.setAutoPowerOffDurationRequest(sent); });
-    }
-    return copyWith(record, [&](CorvaneModel& m) {
-        m.autoOffDuration = minutes;
-        m.autoOff = minutes != 0;
-    });
-}
-
-CorvaneModelPtr StateUpdateService::updateAudioDelay(const CorvaneModelPtr& record, Delay which, double ms,
-                                                     bool sendRequest) {
-    auto step = [](double v) { return roundAway(v / 10.0); };
-    double CorvaneModel::*field = which == Delay::usb    ? &CorvaneModel::usbAudioDelay
-                                  : which == Delay::hdmi ? &CorvaneModel::hdmiAudioDelay
-                                                         : &CorvaneModel::tvAudioDelay;
-    if (sendRequest && step((*record).*field) != step(ms)) {
-        // Every delay goes on its 10-ms step: the changed one with its new value, the other two with their
-        // stored values (truncating those would move a setting the user did not touch).
-        auto sent = [&](Delay d, double stored) {
-            return static_cast<int>(step(d == which ? ms : stored) * 10);
-        };
-        const int usb = sent(Delay::usb, record->usbAudioDelay);
-        const int hdmi = sent(Delay::hdmi, record->hdmiAudioDelay);
-        const int tv = sent(Delay::tv, record->tvAudioDelay);
-        withDevice(*record, "setAudioDelayRequest", [&](CorvaneDevice& d) { d.setAudioDelayRequest(usb, hdmi, tv); });
-    }
-    return copyWith(record, [&](CorvaneModel& m) { m.*field = ms; });
+    return updateValue(record, device_settings::autoOffDuration, minutes, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateUsbAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest) {
-    return updateAudioDelay(record, Delay::usb, ms, sendRequest);
+    return updateValue(record, device_settings::usbAudioDelay, ms, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateHdmiAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest) {
-    return updateAudioDelay(record, Delay::hdmi, ms, sendRequest);
+    return updateValue(record, device_settings::hdmiAudioDelay, ms, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateTvAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest) {
-    return updateAudioDelay(record, Delay::tv, ms, sendRequest);
+    return updateValue(record, device_settings::tvAudioDelay, ms, sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateOPSoundLevel(const CorvaneModelPtr& record, double level) {
-    const int64_t n = roundAway(level);
-    if (n != roundAway(record->opSoundLevel))
-        withDevice(*record, "setOPSoundLevelRequest",
-                   [&](CorvaneDevice& d) { d.setOPSoundLevelRequest(static_cast<int>(n)); });
-    return copyWith(record, [&](CorvaneModel& m) { m.opSoundLevel = level; });
+    return updateValue(record, device_settings::opSoundLevel, level, true);
 }
 
 CorvaneModelPtr StateUpdateService::updateLedIndex(const CorvaneModelPtr& record, int64_t index, bool sendRequest) {
-    if (sendRequest) {
-        const auto& settings = record->primaryColorSettings;
-        if (index < 0 || static_cast<size_t>(index) >= settings.size() || settings[static_cast<size_t>(index)].size() < 2)
-            throw CorvaneRangeError(QStringLiteral("LED index %1 out of range").arg(index));
-        const auto& levels = settings[static_cast<size_t>(index)];
-        // Same rounding as the brightness change detection, so the lamps show the level the slider shows.
-        const auto levelLeft = roundAway(levels[0]);
-        const auto levelRight = roundAway(levels[1]);
-        const auto left = NeckSpeakerLedColors::getColor(index, levelLeft, Side::left, record->model, record->region);
-        const auto right = NeckSpeakerLedColors::getColor(index, levelRight, Side::right, record->model, record->region);
-        withDevice(*record, "setPrimaryColorRequest", [&](CorvaneDevice& d) {
-            d.setPrimaryColorRequest(percent(left.red), percent(left.green), percent(left.blue), percent(right.red),
-                                     percent(right.green), percent(right.blue), static_cast<int>(index), true);
-        });
-    }
-    return copyWith(record, [&](CorvaneModel& m) { m.ledIndex = index; });
+    return updateValue(record, device_settings::ledIndex, static_cast<double>(index), sendRequest);
 }
 
 CorvaneModelPtr StateUpdateService::updateSoundModeEnable(const CorvaneModelPtr& record, int position, bool enabled) {

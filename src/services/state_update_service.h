@@ -8,22 +8,30 @@
 #include <vector>
 
 #include "model/corvane_model.h"
+#include "model/protocol/frame.h"
 
 struct DeviceSwitch;
 struct DeviceValue;
 
 class StateUpdateService {
 public:
-    static constexpr int maxAutoOffMinutes = 20;
-
     // Switches: sent whenever asked with a device attached, also for the current value. updateSwitch serves
     // every on/off setting of device_settings.h; the named ones below are its entry points.
     static CorvaneModelPtr updateSwitch(const CorvaneModelPtr& record, const DeviceSwitch& setting, bool on,
                                         bool sendRequest);
-    // Value settings: sent whenever asked with a device attached, also for the current value. updateValue
-    // serves every value setting of device_settings.h; updateChatInputSelector is its entry point.
-    static CorvaneModelPtr updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, int value,
+    // Value settings: with sendRequest, sent by the entry's rule (always, when its rounded value changed, or
+    // never) with a device attached. updateValue serves every value setting of device_settings.h; the named
+    // ones below are its entry points.
+    static CorvaneModelPtr updateValue(const CorvaneModelPtr& record, const DeviceValue& setting, double value,
                                        bool sendRequest);
+    // The value rounded to the entry's step, halves away from zero.
+    static int64_t rounded(const DeviceValue& setting, double value);
+    // Whether the entry's rule sends the request for a change of the record to value.
+    static bool requestDue(const CorvaneModel& record, const DeviceValue& setting, double value);
+    // The set request's payload for a change of the record to value: the bytes of every entry sharing the
+    // request (the others' from the record) and what else the request carries. CorvaneRangeError for an LED
+    // index outside primaryColorSettings.
+    static Payload requestPayload(const CorvaneModel& record, const DeviceValue& setting, double value);
     static CorvaneModelPtr updateSelector(const CorvaneModelPtr& record, Selector selector, bool sendRequest);
     static CorvaneModelPtr updateCecOnOff(const CorvaneModelPtr& record, bool on, bool sendRequest);
     static CorvaneModelPtr updateChatInputSelector(const CorvaneModelPtr& record, ChatSelector selector,
@@ -35,12 +43,12 @@ public:
     static CorvaneModelPtr updateAutoOff(const CorvaneModelPtr& record, bool enabled);
     // Sends min(round(minutes), 20) when the rounded minutes changed; autoOff follows (minutes != 0).
     static CorvaneModelPtr updateAutoOffDuration(const CorvaneModelPtr& record, double minutes, bool sendRequest);
-    // Send all three delays when the changed one's 10-ms step changed: that one as its step times 10, the
-    // other two as their stored values truncated.
+    // Send all three delays when the changed one's 10-ms step changed, each on its 10-ms step: the changed one
+    // with its new value, the other two with their stored ones.
     static CorvaneModelPtr updateUsbAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
     static CorvaneModelPtr updateHdmiAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
     static CorvaneModelPtr updateTvAudioDelay(const CorvaneModelPtr& record, double ms, bool sendRequest);
-    // Sends round(level) when it changed.
+    // Sends round(level) when it changed (always asked to send: a reported level is not taken).
     static CorvaneModelPtr updateOPSoundLevel(const CorvaneModelPtr& record, double level);
     // With sendRequest: CorvaneRangeError for an index outside primaryColorSettings (nothing sent); sends the
     // index's two lamp colours (levels truncated) with indexOnly. Without: stores the index as given.
@@ -62,7 +70,4 @@ public:
                                                                  const std::vector<CustomEqPtr>& presets,
                                                                  size_t position);
 
-private:
-    enum class Delay { usb, hdmi, tv };
-    static CorvaneModelPtr updateAudioDelay(const CorvaneModelPtr& record, Delay which, double ms, bool sendRequest);
 };

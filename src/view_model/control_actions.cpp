@@ -70,17 +70,15 @@ void ControlActions::setSwitch(const DeviceSwitch& setting, bool value) {
     });
 }
 
-void ControlActions::setSelector(Selector value) {
-    _selection.update("setSelector", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateSelector(r, value, kSend); });
-}
+void ControlActions::setSelector(Selector value) { setValue(device_settings::selector, static_cast<int>(value)); }
 
 void ControlActions::setCecOnOff(bool value) { setSwitch(device_settings::cecOnOff, value); }
 
-void ControlActions::setValue(const DeviceValue& setting, int value) {
+void ControlActions::setValue(const DeviceValue& setting, double value) {
     _selection.update(setting.key, kSelected, [&](const CorvaneModelPtr& r) {
         return StateUpdateService::updateValue(r, setting, value, kSend);
     });
+    if (setting.rethemes) _selection.updateTheme();
 }
 
 void ControlActions::setChatInputSelector(ChatSelector value) {
@@ -89,48 +87,28 @@ void ControlActions::setChatInputSelector(ChatSelector value) {
 
 void ControlActions::setBtAutoConnect(bool value) { setSwitch(device_settings::btAutoConnect, value); }
 
-void ControlActions::setUsbAudioDelay(double ms) {
-    _selection.update("setUsbAudioDelay", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateUsbAudioDelay(r, ms, kSend); });
-}
+void ControlActions::setUsbAudioDelay(double ms) { setValue(device_settings::usbAudioDelay, ms); }
 
-void ControlActions::setHdmiAudioDelay(double ms) {
-    _selection.update("setHdmiAudioDelay", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateHdmiAudioDelay(r, ms, kSend); });
-}
+void ControlActions::setHdmiAudioDelay(double ms) { setValue(device_settings::hdmiAudioDelay, ms); }
 
-void ControlActions::setTvAudioDelay(double ms) {
-    _selection.update("setTvAudioDelay", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateTvAudioDelay(r, ms, kSend); });
-}
+void ControlActions::setTvAudioDelay(double ms) { setValue(device_settings::tvAudioDelay, ms); }
 
 void ControlActions::setLighting(bool value) { setSwitch(device_settings::lighting, value); }
 
 void ControlActions::setPowerOnSound(bool value) { setSwitch(device_settings::powerOnSound, value); }
 
-void ControlActions::setAutoOffDuration(double minutes) {
-    _selection.update("setAutoOffDuration", kSelected, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updateAutoOffDuration(r, minutes, kSend);
-    });
-}
+void ControlActions::setAutoOffDuration(double minutes) { setValue(device_settings::autoOffDuration, minutes); }
 
 void ControlActions::updateAutoOff(bool value) {
     _selection.update("updateAutoOff", kSelected,
                       [&](const CorvaneModelPtr& r) { return StateUpdateService::updateAutoOff(r, value); });
 }
 
-void ControlActions::updateOPSoundLevel(double level) {
-    _selection.update("updateOPSoundLevel", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateOPSoundLevel(r, level); });
-}
+void ControlActions::updateOPSoundLevel(double level) { setValue(device_settings::opSoundLevel, level); }
 
 // ---------------------------------------------------------------- lamps
 
-void ControlActions::setLedIndex(int64_t index) {
-    _selection.update("setLedIndex", kSelected,
-                      [&](const CorvaneModelPtr& r) { return StateUpdateService::updateLedIndex(r, index, kSend); });
-    _selection.updateTheme();
-}
+void ControlActions::setLedIndex(int64_t index) { setValue(device_settings::ledIndex, static_cast<double>(index)); }
 
 void ControlActions::setPrimaryColor(const CorvaneColor& left, const CorvaneColor& right, int64_t ledIndex) {
     _selection.update("setPrimaryColor", kSelected, [&](const CorvaneModelPtr& r) {

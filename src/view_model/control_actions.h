@@ -35,8 +35,9 @@ public:
     // --- inputs and settings ---
     // Any on/off setting of device_settings.h; the named switches below are its entry points.
     void setSwitch(const DeviceSwitch& setting, bool value);
-    // Any value setting of device_settings.h (one of its choices).
-    void setValue(const DeviceValue& setting, int value);
+    // Any value setting of device_settings.h (a number or one of its choices); the named actions below are
+    // its entry points. An entry that rethemes rebuilds the theme after the change.
+    void setValue(const DeviceValue& setting, double value);
     void setSelector(Selector value);
     void setCecOnOff(bool value);
     void setChatInputSelector(ChatSelector value);

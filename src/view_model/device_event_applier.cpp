@@ -202,41 +202,20 @@ void DeviceEventApplier::onNotifyStatus(const QString& uuid, const CorvaneStatus
         Apply(DeviceEventApplier& applier, const QString& id) : a(applier), uuid(id) {}
         void report(const char* what, const DeviceSelection::Change& change) { a._selection.update(what, uuid, change); }
 
-        void visit(const CorvaneStatusAudioChannel& v) override {
-            a._store("updateCurrentAudioChannel", uuid, &CorvaneModel::currentAudioChannel, v.channel);
-        }
         void visit(const CorvaneStatusSwitch& v) override {
             report(v.setting.key, [&](auto& r) { return S::updateSwitch(r, v.setting, v.on, kReported); });
         }
-        void visit(const CorvaneStatusAutoOff& v) override {
-            report("updateAutoOffDuration", [&](auto& r) { return S::updateAutoOffDuration(r, v.value, kReported); });
-        }
-        void visit(const CorvaneStatusAudioDelayUsb& v) override {
-            report("updateUsbAudioDelay", [&](auto& r) { return S::updateUsbAudioDelay(r, v.value, kReported); });
-        }
-        void visit(const CorvaneStatusAudioDelayHdmi& v) override {
-            report("updateHdmiAudioDelay", [&](auto& r) { return S::updateHdmiAudioDelay(r, v.value, kReported); });
-        }
-        void visit(const CorvaneStatusAudioDelayTv& v) override {
-            report("updateTvAudioDelay", [&](auto& r) { return S::updateTvAudioDelay(r, v.value, kReported); });
-        }
-        void visit(const CorvaneStatusBluetoothMode& v) override {
-            a._store("updateBluetoothMode", uuid, &CorvaneModel::bluetoothMode, v.mode);
-        }
+        // Any value setting, by its entry: a value its entry does not take is left (the record keeps its own).
         void visit(const CorvaneStatusSetting& v) override {
+            if (!v.setting.reportTaken) return;
             report(v.setting.key, [&](auto& r) { return S::updateValue(r, v.setting, v.value, kReported); });
+            if (v.setting.rethemes) a._selection.updateTheme();
         }
         void visit(const CorvaneStatusSoundCustom& v) override { a.updateCustomEqValueFrontRearAll(v.list, uuid); }
         void visit(const CorvaneStatusSoundModeDetail& v) override { a.updateSoundModeOrderEnable(v.list, uuid); }
         void visit(const CorvaneStatusSoundCustomName& v) override { a.requestToGetCustomEqName(v.no, uuid); }
-        void visit(const CorvaneStatusPrimaryColorIndex& v) override {
-            report("updateLedIndex", [&](auto& r) { return S::updateLedIndex(r, v.value, kReported); });
-            a._selection.updateTheme();
-        }
         // The firmware update's concern.
         void visit(const UpdateFlashedProgress&) override {}
-        // A reported operation-sound level is not taken: the record keeps the level set from here.
-        void visit(const CorvaneStatusOPSoundLevel&) override {}
     } apply(*this, uuid);
     status.accept(apply);
 }
@@ -273,12 +252,6 @@ void DeviceEventApplier::onNotifyVolumeBalanceReceived(const QString& uuid, int 
 void DeviceEventApplier::onNotifyBassLevelReceived(const QString& uuid, int value) {
     _selection.update("updateBassLevel", uuid, [&](const CorvaneModelPtr& r) {
         return AudioControlService::updateBassLevel(r, value, kReported);
-    });
-}
-
-void DeviceEventApplier::onNotifySelectorReceived(const QString& uuid, Selector selector) {
-    _selection.update("updateSelector", uuid, [&](const CorvaneModelPtr& r) {
-        return StateUpdateService::updateSelector(r, selector, kReported);
     });
 }
 

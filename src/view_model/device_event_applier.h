@@ -53,7 +53,6 @@ public:
     void onNotifyChatVolumeReceived(const QString& uuid, int value) override;
     void onNotifyVolumeBalanceReceived(const QString& uuid, int value) override;
     void onNotifyBassLevelReceived(const QString& uuid, int value) override;
-    void onNotifySelectorReceived(const QString& uuid, Selector selector) override;
     void onNotifyBatteryLevelReceived(const QString& uuid, int level) override;
     void onNotifyReceiverConnectReceived(const QString& uuid, bool first, bool second, bool isFirstMain) override;
     void onNotifyUsbBusResetReceived(const QString& uuid, bool active) override;

@@ -477,7 +477,18 @@ void FirmwareUpdateService::onGetNeckspeakerVersionResponseReceived(const QStrin
 }
 
 void FirmwareUpdateService::onNotifyStatus(const QString& /*uuid*/, const CorvaneStatus& status) {
-    if (const auto* flashed = dynamic_cast<const UpdateFlashedProgress*>(&status)) updateFlashedProgress(flashed->value);
+    // Only the flash progress is the update's; the settings' statuses are the device-event applier's.
+    struct Progress final : CorvaneStatusVisitor {
+        FirmwareUpdateService& service;
+        explicit Progress(FirmwareUpdateService& s) : service(s) {}
+        void visit(const UpdateFlashedProgress& v) override { service.updateFlashedProgress(v.value); }
+        void visit(const CorvaneStatusSoundCustom&) override {}
+        void visit(const CorvaneStatusSoundModeDetail&) override {}
+        void visit(const CorvaneStatusSoundCustomName&) override {}
+        void visit(const CorvaneStatusSetting&) override {}
+        void visit(const CorvaneStatusSwitch&) override {}
+    } progress(*this);
+    status.accept(progress);
 }
 
 FirmwareUpdateService& firmwareUpdateServiceProvider() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "l10n/app_localizations.h"
+#include "model/device_settings.h"
 #include "platform/corvane_error.h"
 #include "platform/preferences_store.h"
 #include "repositories/base_preferences_repository.h"
@@ -16,6 +17,21 @@ TEST(AppLocalizations, CanonicalLanguageCode) {
         {"fr", "fr"}, {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(canonicalLanguageCode(QLatin1String(in)), QLatin1String(out)) << in;
+}
+
+// The texts that data names by their accessor: every choice of the settings table has its text in both
+// languages, and a name the table does not hold has none.
+TEST(AppLocalizations, TextsByNameCoverTheSettingsChoices) {
+    const AppLocalizationsEn en;
+    const AppLocalizationsJa ja;
+    for (const DeviceValue* v : device_settings::values)
+        for (const DeviceChoice& c : v->choices)
+            for (const AppLocalizations* t : {static_cast<const AppLocalizations*>(&en), static_cast<const AppLocalizations*>(&ja)})
+                EXPECT_FALSE(t->text(c.textKey).isEmpty()) << v->key << " " << c.key << " " << t->localeName().toStdString();
+    EXPECT_EQ(en.text("controlChatSourceUsbChat"), en.controlChatSourceUsbChat());
+    EXPECT_EQ(ja.text("controlChatSourceBluetooth"), ja.controlChatSourceBluetooth());
+    EXPECT_TRUE(en.text("controlChatSourceNone()").isEmpty());
+    EXPECT_TRUE(en.text("").isEmpty());
 }
 
 TEST(AppLocalizations, SupportedLanguagesInOrder) {

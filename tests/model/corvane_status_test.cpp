@@ -32,17 +32,41 @@ void expectValue(int id, uint8_t v, int expected) {
 
 }  // namespace
 
-TEST(CorvaneStatusTest, ValueKinds) {
-    for (uint8_t v : {uint8_t(0), uint8_t(1), uint8_t(150), uint8_t(255)}) {
-        expectValue<UpdateFlashedProgress>(0x57, v, v);
-        expectValue<CorvaneStatusAutoOff>(0x81, v, v);
-        expectValue<CorvaneStatusAudioDelayUsb>(0x84, v, v);
-        expectValue<CorvaneStatusAudioDelayHdmi>(0x85, v, v);
-        expectValue<CorvaneStatusAudioDelayTv>(0x86, v, v);
-        expectValue<CorvaneStatusPrimaryColorIndex>(0x8C, v, v);
-    }
-    for (auto [v, level] : std::vector<std::pair<uint8_t, int>>{{0, 4}, {1, 1}, {3, 3}, {4, 4}, {5, 4}, {200, 4}})
-        expectValue<CorvaneStatusOPSoundLevel>(0x8B, v, level);
+TEST(CorvaneStatusTest, FlashProgressCarriesItsByte) {
+    for (uint8_t v : {uint8_t(0), uint8_t(1), uint8_t(150), uint8_t(255)}) expectValue<UpdateFlashedProgress>(0x57, v, v);
+}
+
+// Each value setting's status id decodes to that setting's entry and the value its byte rule gives.
+TEST(CorvaneStatusTest, ValueKindsCarryTheirTableEntry) {
+    using namespace device_settings;
+    struct Case {
+        int id;
+        const DeviceValue* entry;
+        std::vector<std::pair<uint8_t, int>> values;  // byte, value
+    };
+    const std::vector<Case> cases = {
+        {0x10, &currentAudioChannel,
+         {{0, int(AudioChannel::unknown)}, {1, int(AudioChannel::two)}, {2, int(AudioChannel::multi)}, {3, int(AudioChannel::unknown)}}},
+        {0x81, &autoOffDuration, {{0, 0}, {15, 15}, {45, 45}, {255, 255}}},  // bounded only on the screen and the request
+        {0x84, &usbAudioDelay, {{0, 0}, {150, 150}, {255, 255}}},
+        {0x85, &hdmiAudioDelay, {{0, 0}, {150, 150}}},
+        {0x86, &tvAudioDelay, {{0, 0}, {150, 150}}},
+        {0x87, &bluetoothMode,
+         {{0, int(BluetoothMode::communicationQuality)}, {1, int(BluetoothMode::audioQuality)}, {5, int(BluetoothMode::audioQuality)}}},
+        {0x88, &chatSelectorSetting,
+         {{0, int(ChatSelector::usbChat)}, {1, int(ChatSelector::bluetooth)}, {2, int(ChatSelector::none)}, {255, int(ChatSelector::none)}}},
+        {0x8B, &opSoundLevel, {{0, 4}, {1, 1}, {3, 3}, {4, 4}, {5, 4}, {200, 4}}},
+        {0x8C, &ledIndex, {{0, 0}, {3, 3}, {150, 150}}},
+    };
+    for (const Case& c : cases)
+        for (const auto& [byte, value] : c.values) {
+            const auto status = as<CorvaneStatusSetting>(c.id, byte);
+            ASSERT_TRUE(status);
+            EXPECT_EQ(&status->setting, c.entry) << "id 0x" << std::hex << c.id;
+            EXPECT_EQ(status->value, value) << "id 0x" << std::hex << c.id << " byte " << std::dec << int(byte);
+        }
+    // The selector has no status id: its own notification reports it.
+    EXPECT_EQ(selector.statusId, -1);
 }
 
 // Each on/off setting's status id decodes to that setting's entry, any non-zero byte reading as on.
@@ -60,24 +84,6 @@ TEST(CorvaneStatusTest, SwitchKindsCarryTheirTableEntry) {
             EXPECT_EQ(s->on, v != 0) << "id 0x" << std::hex << id << " v " << std::dec << int(v);
         }
     EXPECT_THROW(CorvaneStatus::build(0x82, {}), CorvaneRangeError);
-}
-
-TEST(CorvaneStatusTest, EnumKinds) {
-    for (auto [v, c] : std::vector<std::pair<uint8_t, AudioChannel>>{
-             {0, AudioChannel::unknown}, {1, AudioChannel::two}, {2, AudioChannel::multi}, {3, AudioChannel::unknown}})
-        EXPECT_EQ(as<CorvaneStatusAudioChannel>(0x10, v)->channel, c) << int(v);
-    for (auto [v, m] : std::vector<std::pair<uint8_t, BluetoothMode>>{{0, BluetoothMode::communicationQuality},
-                                                                      {1, BluetoothMode::audioQuality},
-                                                                      {5, BluetoothMode::audioQuality}})
-        EXPECT_EQ(as<CorvaneStatusBluetoothMode>(0x87, v)->mode, m) << int(v);
-    for (auto [v, s] : std::vector<std::pair<uint8_t, ChatSelector>>{
-             {0, ChatSelector::usbChat}, {1, ChatSelector::bluetooth}, {2, ChatSelector::none}, {255, ChatSelector::none}})
-    {
-        const auto status = as<CorvaneStatusSetting>(0x88, v);
-        ASSERT_TRUE(status);
-        EXPECT_EQ(&status->setting, &device_settings::chatSelectorSetting);
-        EXPECT_EQ(status->value, static_cast<int>(s)) << int(v);
-    }
 }
 
 TEST(CorvaneStatusTest, PresetKinds) {
@@ -110,6 +116,10 @@ TEST(CorvaneStatusTest, EveryKnownIdBuildsAndOnlyOnce) {
     for (int id : known) EXPECT_NO_THROW(CorvaneStatus::build(id, valueBytes(1))) << id;
     for (const DeviceSwitch* s : device_settings::switches)
         EXPECT_NE(std::find(known.begin(), known.end(), s->statusId), known.end()) << s->key;
+    for (const DeviceValue* v : device_settings::values)
+        if (v->statusId >= 0) {
+            EXPECT_NE(std::find(known.begin(), known.end(), v->statusId), known.end()) << v->key;
+        }
 }
 
 TEST(CorvaneStatusTest, UnknownIdsAndMissingBytes) {
@@ -132,5 +142,5 @@ TEST(CorvaneStatusTest, UnknownIdsAndMissingBytes) {
         EXPECT_THROW(CorvaneStatus::build(id, {}), CorvaneRangeError) << id;
     // One value byte is all the value kinds need.
     const std::vector<uint8_t> one{3};
-    EXPECT_EQ(std::dynamic_pointer_cast<const CorvaneStatusOPSoundLevel>(CorvaneStatus::build(0x8B, one))->value, 3);
+    EXPECT_EQ(std::dynamic_pointer_cast<const CorvaneStatusSetting>(CorvaneStatus::build(0x8B, one))->value, 3);
 }

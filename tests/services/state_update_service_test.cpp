@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/custom_eq.h"
+#include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "platform/corvane_error.h"
 #include "services/session_fixture.h"
@@ -153,6 +154,18 @@ TEST(StateUpdateService, OperationSoundLevel) {
         EXPECT_EQ(r->opSoundLevel, level);
         if (sent) EXPECT_EQ(f.received(), (Received{{0xB0, {*sent}}}));
         else EXPECT_TRUE(f.received().empty());
+    }
+}
+
+// A setting the device only reports takes a new value from here too, and nothing goes out for it.
+TEST(StateUpdateService, ReportedOnlySettingsAreNeverSent) {
+    for (const DeviceValue* v : device_settings::values) {
+        if (v->send != DeviceSend::never) continue;
+        SCOPED_TRACE(v->key);
+        SessionFixture f;
+        const auto r = S::updateValue(f.record(), *v, 1, true);
+        EXPECT_EQ(v->get(*r), 1);
+        EXPECT_TRUE(f.received().empty());
     }
 }
 

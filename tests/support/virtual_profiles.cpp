@@ -172,12 +172,20 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         reply(r);
         return;
     }
-    // So do the value settings; the reply carries their byte (the chat selector's: the setting in bit 0 and
-    // the source in use in bit 1).
-    if (const DeviceValue* v = device_settings::valueForRequest(r.code)) {
-        uint8_t& byte = stateAt(v->initialByte);
-        byte = v->storedIn(byte, payloadByte(r, 0));
-        reply(r, {byte});
+    // So do the value settings, each from its byte of the request (one request may set several). The LED
+    // index comes with the lamp colours, kept for their read-back. The chat selector's reply reports its byte
+    // (the setting in bit 0, the source in use in bit 1); the others' are plain acknowledgements.
+    if (device_settings::valueForRequest(r.code)) {
+        if (r.code == commandValue(EnmCommand::setPrimaryColorRequest))
+            for (size_t i = 0; i < 6; ++i) primaryColor[i] = payloadByte(r, i);
+        std::vector<uint8_t> report;
+        for (const DeviceValue* v : device_settings::values) {
+            if (!device_settings::setBy(*v, r.code)) continue;
+            uint8_t& byte = stateAt(v->initialByte);
+            byte = v->storedIn(byte, payloadByte(r, static_cast<size_t>(v->requestIndex)));
+            if (v->response == EnmCommand::setChatSelectorResponse) report.push_back(byte);
+        }
+        reply(r, report);
         return;
     }
     switch (r.code) {
@@ -192,17 +200,7 @@ void VirtualTransmitter::handleRequest(const Request& r) {
         case 0x28: setByte(3); return;
         case 0x2A: setByte(4); return;
         case 0x2C: setByte(5); return;
-        case 0x2E: setByte(6); return;
-        case 0x4A: setByte(24); return;
         case 0x57: setByte(35); return;
-        case 0xB0:
-            state[37] = static_cast<uint8_t>((state[37] & 0xF0) | (payloadByte(r, 0) & 0x0F));
-            reply(r);
-            return;
-        case 0x4F:
-            for (size_t i = 0; i < 3; ++i) state[26 + i] = payloadByte(r, i);
-            reply(r);
-            return;
         case 0x32:
             state[10] = payloadByte(r, 0);
             state[11] = payloadByte(r, 1);
@@ -233,11 +231,6 @@ void VirtualTransmitter::handleRequest(const Request& r) {
             return;
         }
         case 0x5A: replyDiagnostic(r); return;
-        case 0x66:
-            for (size_t i = 0; i < 6; ++i) primaryColor[i] = payloadByte(r, i);
-            state[36] = static_cast<uint8_t>((state[36] & ~0x18) | ((payloadByte(r, 6) & 0x03) << 3));
-            reply(r);
-            return;
         case 0x68: reply(r, std::vector<uint8_t>(primaryColor.begin(), primaryColor.end())); return;
         default: VirtualDevice::handleRequest(r);
     }

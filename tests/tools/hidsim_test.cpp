@@ -197,10 +197,11 @@ TEST(HidsimPreloaded, ControlChannelDrivesDeviceEventsUnplugAndReplug) {
             "bogus command\nlink 0\n");
     run(Millis(500));
     const QString u = kLumenfall;
-    EXPECT_EQ(rec.events, QStringList({"volume " + u + " 12", "soundmode " + u + " 5", "selector " + u + " Selector.hdmi",
-                                       "battery " + u + " 3", "rear " + u + " 7", rec.matching("status ").value(0),
+    // The selector's own notification reaches the listeners as the selector's status.
+    EXPECT_EQ(rec.events, QStringList({"volume " + u + " 12", "soundmode " + u + " 5",
+                                       "status " + u + " CorvaneStatusSetting(selector: 1)", "battery " + u + " 3",
+                                       "rear " + u + " 7", "status " + u + " CorvaneStatusSwitch(virtualSurround: on)",
                                        "link " + u + " 0 0 1"}));
-    EXPECT_EQ(rec.count("status " + u), 1);
     control("link 1\n");  // the device keeps its state over a replug: link the neck speaker again
     run(Millis(300));
 

@@ -1,6 +1,7 @@
 // The device events applied to the records through the listener callbacks: stored, published only for the
 // selected device, never sent back.
 #include "model/corvane_status.h"
+#include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
 #include "view_model/view_model_fixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(ViewModelFixture, NotificationsOfOtherDeviceReachOnlyRegistry) {
 
     vm->events().onNotifyVolumeReceived(kB, 17);
     vm->events().onNotifyBassLevelReceived(kB, 4);
-    vm->events().onNotifySelectorReceived(kB, Selector::hdmi);
+    vm->events().onNotifyStatus(kB, CorvaneStatusSetting(device_settings::selector, int(Selector::hdmi)));
     vm->events().onNotifyBatteryLevelReceived(kB, 40);
     EXPECT_EQ(record(kB)->volume, 17.0);
     EXPECT_EQ(record(kB)->bassLevel, 4.0);

@@ -4,6 +4,7 @@
 
 #include "model/corvane_device.h"
 #include "model/corvane_status.h"
+#include "model/device_settings.h"
 #include "model/drivers/qor_hid_driver.h"
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
@@ -86,10 +87,12 @@ void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) 
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyBassLevelReceived(uuid, v); });
 }
 
+// A value setting reported by a notification of its own goes to the listeners as that setting's status.
 void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
-    const Selector selector = selectorFromByte(byte4(frame));
+    const DeviceValue& entry = device_settings::selector;
+    const CorvaneStatusSetting status(entry, entry.fromStatus(byte4(frame)));
     const QString uuid = _device.uuid();
-    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifySelectorReceived(uuid, selector); });
+    _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, status); });
 }
 
 void NotificationHandler::handleNotifyVolumeBalance(std::span<const uint8_t> frame) {

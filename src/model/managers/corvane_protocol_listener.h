@@ -55,7 +55,6 @@ public:
     virtual void onNotifyChatVolumeReceived(const QString& /*uuid*/, int /*value*/) {}
     virtual void onNotifyVolumeBalanceReceived(const QString& /*uuid*/, int /*value*/) {}
     virtual void onNotifyBassLevelReceived(const QString& /*uuid*/, int /*value*/) {}
-    virtual void onNotifySelectorReceived(const QString& /*uuid*/, Selector /*selector*/) {}
     virtual void onNotifyBatteryLevelReceived(const QString& /*uuid*/, int /*level*/) {}
     virtual void onNotifyReceiverConnectReceived(const QString& /*uuid*/, bool /*first*/, bool /*second*/,
                                                  bool /*isFirstMain*/) {}

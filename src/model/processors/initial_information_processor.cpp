@@ -14,13 +14,10 @@ int at(const std::vector<uint8_t>& f, size_t i) { return i < f.size() ? f[i] : 0
 }  // namespace
 
 Selector InitialInformationProcessor::parseSelector(std::span<const uint8_t> frame, int effectiveLength) {
-    if (effectiveLength <= 29 || frame.size() <= 28) return Selector::usb;
-    switch (frame[28]) {
-        case 1: return Selector::hdmi;
-        case 2: return Selector::tv;
-        case 3: return Selector::bluetooth;
-        default: return Selector::usb;
-    }
+    const DeviceValue& entry = device_settings::selector;
+    const auto at = static_cast<size_t>(entry.initialByte);
+    if (effectiveLength <= entry.initialByte + 1 || frame.size() <= at) return Selector::usb;
+    return static_cast<Selector>(entry.fromInitialByte(frame[at]));
 }
 
 void InitialInformationProcessor::ensureBackwardCompatibility(std::vector<uint8_t>& frame, int effectiveLength) {
@@ -114,8 +111,6 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     m->speakerBalance = at(f, 7);
     m->chatVolume = at(f, 8);
     m->bassLevel = at(f, 9);
-    m->autoOff = at(f, 10) != 0;
-    m->autoOffDuration = std::min(at(f, 10), 20);
 
     const int link = at(f, 12);
     m->firstNeckspeakerConnected = link & 0x01;
@@ -134,25 +129,20 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
         for (int i = 35; i <= 37; ++i) order.push_back(at(f, i));
     m->soundModeOrder = std::move(order);
 
-    m->selector = in.selector;
-    m->bluetoothMode = at(f, 29) != 0 ? BluetoothMode::audioQuality : BluetoothMode::communicationQuality;
-    m->usbAudioDelay = at(f, 30);
-    m->hdmiAudioDelay = at(f, 31);
-    m->tvAudioDelay = at(f, 32);
     const int chat = at(f, 34);
     m->currentChatSelector = (chat & 0x02) ? ChatSelector::bluetooth : ChatSelector::usbChat;
     m->volumeBalance = at(f, 39);
-    const int b40 = at(f, 40);
-    const int channel = b40 & 0x03;
-    m->currentAudioChannel = channel == 1 ? AudioChannel::two : channel == 2 ? AudioChannel::multi : AudioChannel::unknown;
-    m->ledIndex = (b40 >> 3) & 0x03;
-    const int op = at(f, 41) & 0x0F;
-    m->opSoundLevel = (op >= 1 && op <= 4) ? op : 4;
 
+    // The settings of the table (auto-off, the selector, the delays, the Bluetooth mode, the audio channel,
+    // the LED index, the operation-sound level, ...), each where its entry says.
     for (const DeviceSwitch* s : device_settings::switches)
         m.get()->*s->field = s->fromInitialInformation(at(f, static_cast<size_t>(s->initialByte)));
     for (const DeviceValue* v : device_settings::values)
         v->set(*m, v->fromInitialByte(at(f, static_cast<size_t>(v->initialByte))));
+
+    // The selector as read before the compatibility step changed the frame (the same byte rule; a short
+    // frame reads as USB either way).
+    m->selector = in.selector;
 
     m->transmitterConnectionState = in.transmitterConnected ? QorConnectionState::ready : QorConnectionState::connected;
     m->corvaneDevice = in.device;

@@ -383,8 +383,10 @@ void SettingScreen::_addAutoOffDurationPanel(const CorvaneModel& record, const A
     auto* text = new FittedTextLabel(MyTextStyles::displayPhoneEditLabel(), Qt::AlignCenter);
     text->setObjectName(QStringLiteral("sliderValue"));
     auto* slider = new MySlider(
-        shownAutoOffDuration(record.autoOffDuration), [&vm](double v) { vm.actions().setAutoOffDuration(v); },
-        [&vm](double v) { vm.actions().setAutoOffDuration(double(roundHalfAway(v / 5) * 5)); }, 0, 20, 5, true);
+        shownAutoOffDuration(record.autoOffDuration),
+        [&vm](double v) { vm.actions().setValue(device_settings::autoOffDuration, v); },
+        [&vm](double v) { vm.actions().setValue(device_settings::autoOffDuration, double(roundHalfAway(v / 5) * 5)); },
+        0, 20, 5, true);
     slider->setObjectName(QStringLiteral("slider"));
     _bind([header, text, slider](const CorvaneModel& m) {
         const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
@@ -404,8 +406,9 @@ void SettingScreen::_addNotificationVolumePanel(const CorvaneModel& record, cons
     auto* header = valueLabel();
     auto* text = valueLabel(Qt::AlignCenter);
     auto* slider = new MySlider(
-        shownNotificationVolume(record.opSoundLevel), [&vm](double v) { vm.actions().updateOPSoundLevel(v); },
-        [&vm](double v) { vm.actions().updateOPSoundLevel(v); }, 1, 4, 1, true);
+        shownNotificationVolume(record.opSoundLevel),
+        [&vm](double v) { vm.actions().setValue(device_settings::opSoundLevel, v); },
+        [&vm](double v) { vm.actions().setValue(device_settings::opSoundLevel, v); }, 1, 4, 1, true);
     slider->setObjectName(QStringLiteral("slider"));
     _bind([header, text, slider](const CorvaneModel& m) {
         const QString s = notificationVolumeText(m.opSoundLevel);
@@ -472,12 +475,10 @@ void SettingScreen::_addAudioDelayPanel(const CorvaneModel& record, const AppLoc
     std::vector<std::function<void(const CorvaneModel&)>> updates;
     struct Input {
         const char* label;
-        double CorvaneModel::*field;
-        void (ControlActions::*update)(double);
+        const DeviceValue* entry;
     };
-    for (const Input& in : {Input{"USB", &CorvaneModel::usbAudioDelay, &ControlActions::setUsbAudioDelay},
-                            Input{"HDMI", &CorvaneModel::hdmiAudioDelay, &ControlActions::setHdmiAudioDelay},
-                            Input{"TV", &CorvaneModel::tvAudioDelay, &ControlActions::setTvAudioDelay}}) {
+    for (const Input& in : {Input{"USB", &device_settings::usbAudioDelay}, Input{"HDMI", &device_settings::hdmiAudioDelay},
+                            Input{"TV", &device_settings::tvAudioDelay}}) {
         auto* line = new QWidget(body);
         auto* l = new QHBoxLayout(line);
         l->setContentsMargins(0, 0, 0, 0);
@@ -486,10 +487,10 @@ void SettingScreen::_addAudioDelayPanel(const CorvaneModel& record, const AppLoc
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->addWidget(name, 1);
         l->addSpacing(24);
-        const auto update = in.update;
+        const DeviceValue& entry = *in.entry;
         auto* slider = new MySlider(
-            shownAudioDelay(record.*in.field), [&vm, update](double v) { (vm.actions().*update)(v); },
-            [&vm, update](double v) { (vm.actions().*update)(double(roundHalfAway(v / 10) * 10)); }, 0, 150,
+            shownAudioDelay(entry.get(record)), [&vm, &entry](double v) { vm.actions().setValue(entry, v); },
+            [&vm, &entry](double v) { vm.actions().setValue(entry, double(roundHalfAway(v / 10) * 10)); }, 0, 150,
             10, true, line);
         slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
         l->addWidget(slider, 5);
@@ -499,10 +500,9 @@ void SettingScreen::_addAudioDelayPanel(const CorvaneModel& record, const AppLoc
         value->setFixedWidth(int(std::lround(SizeExtension::wMax(55))));
         l->addWidget(value);
         rows->addWidget(line);
-        const auto field = in.field;
-        _bind([slider, value, field](const CorvaneModel& m) {
-            slider->setValue(shownAudioDelay(m.*field));
-            value->setText(audioDelayText(m.*field));
+        _bind([slider, value, &entry](const CorvaneModel& m) {
+            slider->setValue(shownAudioDelay(entry.get(m)));
+            value->setText(audioDelayText(entry.get(m)));
         });
     }
     _bind([summary](const CorvaneModel& m) {
@@ -547,7 +547,7 @@ void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalization
         line->setMinimumHeight(48);
         auto* l = new QHBoxLayout(line);
         l->setContentsMargins(0, 0, 16, 0);
-        auto* name = plainLabel(QString::fromUtf8(choice.text), MyTextStyles::displayPhoneEditLabel(), line);
+        auto* name = plainLabel(t.text(choice.textKey), MyTextStyles::displayPhoneEditLabel(), line);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(name, 1);
         const double w = SizeExtension::wMax(24);
@@ -570,7 +570,9 @@ void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalization
             off->setVisible(entry.get(m) != value);
         });
     }
-    _bind([current, &entry](const CorvaneModel& m) { current->setText(choiceText(entry, entry.get(m))); });
+    _bind([current, &entry](const CorvaneModel& m) {
+        current->setText(choiceText(entry, static_cast<int>(entry.get(m))));
+    });
     auto* panel = new SettingsExpansionPanel(title, headerValue, indented(body, 30, 0), false,
                                              [this](bool) { _setPaneInit(); });
     panel->setValueAlwaysShown(true);
@@ -578,10 +580,11 @@ void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalization
 }
 
 QString SettingScreen::choiceText(const DeviceValue& entry, int value) {
+    const AppLocalizations& t = AppLocalizations::of();
     for (const DeviceChoice& c : entry.choices)
-        if (c.value == value) return QString::fromUtf8(c.text);
+        if (c.value == value) return t.text(c.textKey);
     for (const DeviceChoice& c : entry.choices)
-        if (entry.toRequest(c.value) == entry.toRequest(value)) return QString::fromUtf8(c.text);
+        if (entry.toRequest(c.value) == entry.toRequest(value)) return t.text(c.textKey);
     return QString();
 }
 

@@ -85,7 +85,6 @@ public:
     void onNotifyChatVolumeReceived(const QString& uuid, int v) override { events << QStringLiteral("chatvolume %1 %2").arg(uuid).arg(v); }
     void onNotifyVolumeBalanceReceived(const QString& uuid, int v) override { events << QStringLiteral("balance %1 %2").arg(uuid).arg(v); }
     void onNotifyBassLevelReceived(const QString& uuid, int v) override { events << QStringLiteral("bass %1 %2").arg(uuid).arg(v); }
-    void onNotifySelectorReceived(const QString& uuid, Selector s) override { events << QStringLiteral("selector %1 %2").arg(uuid, enumToString(s)); }
     void onNotifyBatteryLevelReceived(const QString& uuid, int v) override { events << QStringLiteral("battery %1 %2").arg(uuid).arg(v); }
     void onNotifyReceiverConnectReceived(const QString& uuid, bool a, bool b, bool m) override {
         events << QStringLiteral("link %1 %2 %3 %4").arg(uuid).arg(a).arg(b).arg(m);

@@ -23,11 +23,11 @@ TEST_F(Notifications, EveryCodeReachesTheListenersWithTheSessionUuid) {
         {0x47, {5}, {"bass " + u + " 5"}},
         {0x59, {10}, {"balance " + u + " 10"}},
         {0x41, {90}, {"battery " + u + " 90"}},
-        {0x4C, {0}, {"selector " + u + " Selector.usb"}},
-        {0x4C, {1}, {"selector " + u + " Selector.hdmi"}},
-        {0x4C, {2}, {"selector " + u + " Selector.tv"}},
-        {0x4C, {3}, {"selector " + u + " Selector.bluetooth"}},
-        {0x4C, {9}, {"selector " + u + " Selector.usb"}},
+        {0x4C, {0}, {"status " + u + " CorvaneStatusSetting(selector: 0)"}},  // usb
+        {0x4C, {1}, {"status " + u + " CorvaneStatusSetting(selector: 1)"}},  // hdmi
+        {0x4C, {2}, {"status " + u + " CorvaneStatusSetting(selector: 2)"}},  // tv
+        {0x4C, {3}, {"status " + u + " CorvaneStatusSetting(selector: 3)"}},  // bluetooth
+        {0x4C, {9}, {"status " + u + " CorvaneStatusSetting(selector: 0)"}},  // above 3: USB
         {0x44, {1}, {}},  // microphone mute: ignored
         {0x40, {0x83}, {"link " + u + " 1 1 0"}},
         {0x40, {0x00}, {"link " + u + " 0 0 1"}},
@@ -61,16 +61,12 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
             key.clear();
             listSize = 0;
 #define VALUE_KIND(T) if (auto* p = dynamic_cast<const T*>(&s)) value = p->value;
-            VALUE_KIND(UpdateFlashedProgress) VALUE_KIND(CorvaneStatusAutoOff) VALUE_KIND(CorvaneStatusAudioDelayUsb)
-            VALUE_KIND(CorvaneStatusAudioDelayHdmi) VALUE_KIND(CorvaneStatusAudioDelayTv)
-            VALUE_KIND(CorvaneStatusOPSoundLevel) VALUE_KIND(CorvaneStatusPrimaryColorIndex)
+            VALUE_KIND(UpdateFlashedProgress)
 #undef VALUE_KIND
             if (auto* p = dynamic_cast<const CorvaneStatusSwitch*>(&s)) value = p->on, key = p->setting.key;
             if (auto* p = dynamic_cast<const CorvaneStatusSoundCustom*>(&s)) no = p->no, listSize = p->list.size();
             if (auto* p = dynamic_cast<const CorvaneStatusSoundCustomName*>(&s)) no = p->no;
             if (auto* p = dynamic_cast<const CorvaneStatusSoundModeDetail*>(&s)) listSize = p->list.size();
-            if (auto* p = dynamic_cast<const CorvaneStatusAudioChannel*>(&s)) enumValue = static_cast<int>(p->channel);
-            if (auto* p = dynamic_cast<const CorvaneStatusBluetoothMode*>(&s)) enumValue = static_cast<int>(p->mode);
             if (auto* p = dynamic_cast<const CorvaneStatusSetting*>(&s)) enumValue = p->value, key = p->setting.key;
         }
     } seen;
@@ -81,11 +77,12 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         const std::type_info& type;
         int value, no, enumValue;
         size_t listSize;
+        std::string key = {};
     };
     const int x = -1;
     const std::vector<Case> cases = {
-        {0x10, 1, typeid(CorvaneStatusAudioChannel), x, x, int(AudioChannel::two), 0},
-        {0x10, 0, typeid(CorvaneStatusAudioChannel), x, x, int(AudioChannel::unknown), 0},
+        {0x10, 1, typeid(CorvaneStatusSetting), x, x, int(AudioChannel::two), 0, "currentAudioChannel"},
+        {0x10, 3, typeid(CorvaneStatusSetting), x, x, int(AudioChannel::unknown), 0, "currentAudioChannel"},
         {0x50, 1, typeid(CorvaneStatusSoundCustom), x, 1, x, 59},
         {0x51, 2, typeid(CorvaneStatusSoundCustom), x, 2, x, 59},
         {0x52, 3, typeid(CorvaneStatusSoundCustom), x, 3, x, 59},
@@ -94,23 +91,23 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         {0x55, 0, typeid(CorvaneStatusSoundCustomName), x, 2, x, 0},
         {0x56, 0, typeid(CorvaneStatusSoundCustomName), x, 3, x, 0},
         {0x57, 42, typeid(UpdateFlashedProgress), 42, x, x, 0},
-        {0x80, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
-        {0x81, 15, typeid(CorvaneStatusAutoOff), 15, x, x, 0},
-        {0x82, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0},
-        {0x83, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
-        {0x84, 10, typeid(CorvaneStatusAudioDelayUsb), 10, x, x, 0},
-        {0x85, 20, typeid(CorvaneStatusAudioDelayHdmi), 20, x, x, 0},
-        {0x86, 30, typeid(CorvaneStatusAudioDelayTv), 30, x, x, 0},
-        {0x87, 5, typeid(CorvaneStatusBluetoothMode), x, x, int(BluetoothMode::audioQuality), 0},
-        {0x87, 0, typeid(CorvaneStatusBluetoothMode), x, x, int(BluetoothMode::communicationQuality), 0},
-        {0x88, 2, typeid(CorvaneStatusSetting), x, x, int(ChatSelector::none), 0},
-        {0x88, 1, typeid(CorvaneStatusSetting), x, x, int(ChatSelector::bluetooth), 0},
-        {0x89, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0},
-        {0x8A, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0},
-        {0x8B, 0, typeid(CorvaneStatusOPSoundLevel), 4, x, x, 0},
-        {0x8B, 3, typeid(CorvaneStatusOPSoundLevel), 3, x, x, 0},
-        {0x8B, 200, typeid(CorvaneStatusOPSoundLevel), 4, x, x, 0},
-        {0x8C, 2, typeid(CorvaneStatusPrimaryColorIndex), 2, x, x, 0},
+        {0x80, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0, "virtualSurround"},
+        {0x81, 45, typeid(CorvaneStatusSetting), x, x, 45, 0, "autoOffDuration"},
+        {0x82, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0, "lighting"},
+        {0x83, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0, "powerOnSound"},
+        {0x84, 10, typeid(CorvaneStatusSetting), x, x, 10, 0, "usbAudioDelay"},
+        {0x85, 20, typeid(CorvaneStatusSetting), x, x, 20, 0, "hdmiAudioDelay"},
+        {0x86, 30, typeid(CorvaneStatusSetting), x, x, 30, 0, "tvAudioDelay"},
+        {0x87, 5, typeid(CorvaneStatusSetting), x, x, int(BluetoothMode::audioQuality), 0, "bluetoothMode"},
+        {0x87, 0, typeid(CorvaneStatusSetting), x, x, int(BluetoothMode::communicationQuality), 0, "bluetoothMode"},
+        {0x88, 2, typeid(CorvaneStatusSetting), x, x, int(ChatSelector::none), 0, "chatSelectorSetting"},
+        {0x88, 1, typeid(CorvaneStatusSetting), x, x, int(ChatSelector::bluetooth), 0, "chatSelectorSetting"},
+        {0x89, 1, typeid(CorvaneStatusSwitch), 1, x, x, 0, "cecOnOff"},
+        {0x8A, 0, typeid(CorvaneStatusSwitch), 0, x, x, 0, "btAutoConnect"},
+        {0x8B, 0, typeid(CorvaneStatusSetting), x, x, 4, 0, "opSoundLevel"},
+        {0x8B, 3, typeid(CorvaneStatusSetting), x, x, 3, 0, "opSoundLevel"},
+        {0x8B, 200, typeid(CorvaneStatusSetting), x, x, 4, 0, "opSoundLevel"},
+        {0x8C, 2, typeid(CorvaneStatusSetting), x, x, 2, 0, "ledIndex"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << c.id << " v " << std::dec << c.v);
@@ -121,6 +118,7 @@ TEST_F(Notifications, StatusIdsAreDecodedIntoTheirClasses) {
         EXPECT_EQ(seen.no, c.no);
         EXPECT_EQ(seen.enumValue, c.enumValue);
         EXPECT_EQ(seen.listSize, c.listSize);
+        EXPECT_EQ(seen.key, c.key);
     }
     EXPECT_EQ(rec.count("status " + uuid()), static_cast<int>(cases.size()));
 }

@@ -1,5 +1,7 @@
 // The on/off settings end to end on one session over a virtual transmitter: the request and its byte, the
 // value read back from the initial information, and the status the device sends when it is changed there.
+#include <map>
+
 #include "model/handlers/session_fixture.h"
 
 #include "model/corvane_status.h"
@@ -56,7 +58,7 @@ constexpr DeviceSwitch withoutBits = entryAt(0x8D, 26, 0x00);
 constexpr DeviceSwitch onLighting = entryAt(0x8D, 11, 0x80);
 template <size_t N>
 constexpr bool fits(std::array<const DeviceSwitch*, N> entries) {
-    return device_settings::initialBitsFree(entries);
+    return device_settings::initialBitsFree(entries, device_settings::values);
 }
 static_assert(fits(device_settings::switches));
 static_assert(fits(std::array{&onFreeByte, &onSameByteOtherBit}));
@@ -164,41 +166,63 @@ TEST_F(DeviceSwitches, TheVirtualDeviceKeepsOnlyInitialInformationBytes) {
     for (int outside : {3, 42, 0, -1, 64}) EXPECT_THROW(dev->stateAt(outside), std::out_of_range) << outside;
 }
 
-// Each value setting of the table end to end by its own entry: every choice goes out as its request byte, the
-// device keeps it where the initial information carries it and the session reads it back; a status of the
-// setting's id names the entry and the value of its byte.
+// Each value setting of the table end to end by its own entry, over its choices or a few values of its range:
+// a value goes out as its byte of the set request (a report-only one is put where the device keeps it), the
+// device keeps it where the initial information carries it and the session reads it back; its status (or
+// its own notification) names the entry and gives the value back.
 TEST_F(DeviceSwitches, EveryValueSettingOfTheTableGoesEndToEnd) {
-    for (const DeviceValue* entry : device_settings::values) {
+    using namespace device_settings;
+    const std::map<const DeviceValue*, std::vector<int>> ranges = {
+        {&autoOffDuration, {0, 10, 20}},
+        {&usbAudioDelay, {0, 70, 150}},
+        {&hdmiAudioDelay, {10, 150}},
+        {&tvAudioDelay, {0, 40}},
+        {&opSoundLevel, {1, 4}},
+        {&ledIndex, {0, 3}},
+        {&selector, {0, 1, 2, 3}},
+        {&bluetoothMode, {int(BluetoothMode::communicationQuality), int(BluetoothMode::audioQuality)}},
+        {&currentAudioChannel, {int(AudioChannel::unknown), int(AudioChannel::two), int(AudioChannel::multi)}},
+    };
+    struct Seen : CorvaneProtocolListener {
+        std::vector<std::pair<const DeviceValue*, int>> values;
+        void onNotifyStatus(const QString&, const CorvaneStatus& status) override {
+            if (auto* s = dynamic_cast<const CorvaneStatusSetting*>(&status)) values.emplace_back(&s->setting, s->value);
+        }
+    } seen;
+    ScopedListener reg(manager, &seen);
+    for (const DeviceValue* entry : values) {
         const DeviceValue& v = *entry;
         SCOPED_TRACE(v.key);
+        std::vector<int> samples;
+        for (const DeviceChoice& choice : v.choices) samples.push_back(choice.value);
+        if (samples.empty()) samples = ranges.at(entry);
         const int request = static_cast<int>(v.request);
-        for (const DeviceChoice& choice : v.choices) {
-            SCOPED_TRACE(choice.key);
+        for (int value : samples) {
+            SCOPED_TRACE(value);
+            const int byte = v.toRequest(value);
             dev->clearRecord();
-            session->setValueRequest(v, choice.value);
-            ASSERT_EQ(dev->requestsWithCode(request).size(), 1u);
-            EXPECT_EQ(dev->requestsWithCode(request)[0].payload,
-                      (std::vector<uint8_t>{static_cast<uint8_t>(v.toRequest(choice.value))}));
-            run(Millis(20));
-            EXPECT_TRUE(session->responseWaitingQueue.empty()) << "the acknowledgement ends the wait";
+            if (v.send == DeviceSend::never) {
+                uint8_t& kept = dev->stateAt(v.initialByte);
+                kept = v.storedIn(kept, byte);
+            } else {
+                Payload payload(static_cast<size_t>(v.requestIndex) + 1, 0);
+                payload.back() = byte;
+                if (v.extra == DeviceRequestExtra::lampColours) payload.push_back(1);
+                session->setValueRequest(v, payload);
+                ASSERT_EQ(dev->requestsWithCode(request).size(), 1u);
+                EXPECT_EQ(dev->requestsWithCode(request)[0].payload.at(static_cast<size_t>(v.requestIndex)), byte);
+                run(Millis(20));
+                EXPECT_TRUE(session->responseWaitingQueue.empty()) << "the acknowledgement ends the wait";
+            }
             const CorvaneModelPtr read = readInitialInformation();
             ASSERT_TRUE(read);
-            EXPECT_EQ(v.get(*read), choice.value);
+            EXPECT_EQ(v.get(*read), value);
+
+            seen.values.clear();
+            if (v.statusId >= 0) receive(frame(0x06, {static_cast<uint8_t>(v.statusId), static_cast<uint8_t>(byte)}));
+            else receive(frame(v.notification, {static_cast<uint8_t>(byte)}));
+            EXPECT_EQ(seen.values, (std::vector<std::pair<const DeviceValue*, int>>{{&v, value}}));
         }
-        struct Seen : CorvaneProtocolListener {
-            std::vector<std::pair<const DeviceValue*, int>> values;
-            void onNotifyStatus(const QString&, const CorvaneStatus& status) override {
-                if (auto* s = dynamic_cast<const CorvaneStatusSetting*>(&status)) values.emplace_back(&s->setting, s->value);
-            }
-        } seen;
-        ScopedListener reg(manager, &seen);
-        std::vector<std::pair<const DeviceValue*, int>> expected;
-        for (const DeviceChoice& choice : v.choices) {
-            const int byte = v.toRequest(choice.value);
-            receive(frame(0x06, {static_cast<uint8_t>(v.statusId), static_cast<uint8_t>(byte)}));
-            expected.emplace_back(&v, v.fromStatus(byte));
-        }
-        EXPECT_EQ(seen.values, expected);
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include "model/corvane_status.h"
 #include "model/device_feature_config.h"
+#include "model/device_settings.h"
 #include "services/fake_audio_services.h"
 #include "services/mic_test/mic_test_service.h"
 #include "view/dialogs/my_simple_dialog.h"
@@ -238,9 +240,9 @@ TEST_F(MicTestCardTest, ElevenChecksThenSilence) {
     // The device keeps reporting HDMI; it reports USB only after the eleventh check (at 11 s): nothing plays.
     click(card->playStopButton());
     click(topAs<MicTestSelectorChangeDialog>()->positiveButton());
-    vm->events().onNotifySelectorReceived(kA, Selector::hdmi);
+    vm->events().onNotifyStatus(kA, CorvaneStatusSetting(device_settings::selector, int(Selector::hdmi)));
     clock->advance(Millis(11500));
-    vm->events().onNotifySelectorReceived(kA, Selector::usb);
+    vm->events().onNotifyStatus(kA, CorvaneStatusSetting(device_settings::selector, int(Selector::usb)));
     host.clear();
     clock->advance(Millis(20000));
     EXPECT_EQ(play->starts, 0);
@@ -248,13 +250,13 @@ TEST_F(MicTestCardTest, ElevenChecksThenSilence) {
     EXPECT_EQ(top(), page.data());
 
     // The eleventh check still counts: USB reported at 10.5 s plays at 11 s.
-    vm->events().onNotifySelectorReceived(kA, Selector::hdmi);
+    vm->events().onNotifyStatus(kA, CorvaneStatusSetting(device_settings::selector, int(Selector::hdmi)));
     settle();
     click(card->playStopButton());
     click(topAs<MicTestSelectorChangeDialog>()->positiveButton());
-    vm->events().onNotifySelectorReceived(kA, Selector::hdmi);
+    vm->events().onNotifyStatus(kA, CorvaneStatusSetting(device_settings::selector, int(Selector::hdmi)));
     clock->advance(Millis(10500));
-    vm->events().onNotifySelectorReceived(kA, Selector::usb);
+    vm->events().onNotifyStatus(kA, CorvaneStatusSetting(device_settings::selector, int(Selector::usb)));
     clock->advance(Millis(400));
     EXPECT_EQ(play->starts, 0);
     clock->advance(Millis(100));
