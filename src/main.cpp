@@ -63,7 +63,8 @@ class HeldStandardError {
 public:
     HeldStandardError() {
         held_ = memfd_create("corvane-startup-stderr", MFD_CLOEXEC);
-        saved_ = held_ < 0 ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        // A memory file numbered 0-2 means standard error (or input, output) was closed: leave it so.
+        saved_ = held_ <= STDERR_FILENO ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         std::fflush(stderr);
         if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0) close();
     }
