@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -52,6 +56,47 @@ struct HeldMessage {
 QtMessageHandler qtHandler = nullptr;
 std::vector<HeldMessage>* heldMessages = nullptr;
 
+// What the libraries under Qt write to standard error themselves while the platform starts (libwayland's
+// "XDG_RUNTIME_DIR is invalid or not set", Xlib's "Authorization required…") is held as well: descriptor 2
+// points at a memory file until the platform runs.
+class HeldStandardError {
+public:
+    HeldStandardError() {
+        held_ = memfd_create("corvane-startup-stderr", MFD_CLOEXEC);
+        // A memory file numbered 0-2 means standard error (or input, output) was closed: leave it so.
+        saved_ = held_ <= STDERR_FILENO ? -1 : fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        std::fflush(stderr);
+        if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0) close();
+    }
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+    ~HeldStandardError() { release(true); }
+
+    // Standard error is itself again; with `passOn`, what was held is written to it first.
+    void release(bool passOn) {
+        if (held_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        if (passOn && lseek(held_, 0, SEEK_SET) == 0) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(held_, buffer, sizeof buffer)) > 0)
+                if (write(STDERR_FILENO, buffer, static_cast<size_t>(n)) != n) break;
+        }
+        close();
+    }
+
+private:
+    void close() {
+        if (saved_ >= 0) ::close(saved_);
+        if (held_ >= 0) ::close(held_);
+        saved_ = held_ = -1;
+    }
+    int held_ = -1;
+    int saved_ = -1;
+};
+HeldStandardError* heldStandardError = nullptr;
+
 void passOn(QtMsgType type, const char* category, const QString& text) {
     const QMessageLogContext context(nullptr, 0, nullptr, category);
     if (qtHandler) qtHandler(type, context, text);
@@ -66,9 +111,11 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
         return m.text.contains(QLatin1String("even though it was found"));
     });
     if (foundButFailed && text.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        heldStandardError->release(false);
         std::fputs(noDisplayLine, stderr);
         std::_Exit(1);
     }
+    heldStandardError->release(true);
     for (const HeldMessage& m : *heldMessages) passOn(m.type, m.category.constData(), m.text);
     passOn(type, context.category, text);
 }
@@ -95,9 +142,13 @@ int main(int argc, char** argv) {
     // The toolkit first, so platform services can be used before any screen exists.
     std::vector<HeldMessage> held;
     heldMessages = &held;
+    HeldStandardError heldError;
+    heldStandardError = &heldError;
     qtHandler = qInstallMessageHandler(holdPlatformMessages);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);
+    heldError.release(true);
+    heldStandardError = nullptr;
     for (const HeldMessage& m : held) passOn(m.type, m.category.constData(), m.text);
     heldMessages = nullptr;
     QCoreApplication::setOrganizationName(AppInfo::organizationName());

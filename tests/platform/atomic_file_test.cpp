@@ -49,6 +49,9 @@ struct WrittenFile {
     std::function<void(const SmallFilesystem&)> writePrevious;
     std::function<bool(const SmallFilesystem&)> replace;
     bool ownWriter = true;  // written by AtomicFile (the injected sync and rename faults apply)
+    // The writer sets its folder's mode itself (the encrypted store keeps its folder 0700), so a folder made
+    // read-only by its mode is writable again to it: only a read-only file system strikes it.
+    bool setsFolderMode = false;
 };
 
 SodiumEncryptedStore::Options storeOptions(const SmallFilesystem& fs) {
@@ -79,7 +82,8 @@ std::vector<WrittenFile> writtenFiles() {
              } catch (const CorvaneError&) {
                  return false;
              }
-         }},
+         },
+         true, true},
         {"plain file (diagnostic log, downloads)", "log.txt",
          [](const SmallFilesystem& fs) { ASSERT_TRUE(AtomicFile::writeFile(fs.filePath("log.txt"), content('a'))); },
          [](const SmallFilesystem& fs) { return AtomicFile::writeFile(fs.filePath("log.txt"), content('b')); }},
@@ -109,7 +113,10 @@ void strikeAndCheck(SmallFilesystem::Kind kind) {
             SCOPED_TRACE(std::string(file.name) + ", " + strikeName(strike));
             if (!file.ownWriter && (strike == Strike::sync || strike == Strike::rename)) continue;
             SmallFilesystem fs(kind);
-            if (strike == Strike::readOnlyFolder && !fs.canMakeReadOnly()) continue;
+            const bool readOnlyByMode = !fs.isTmpfs();
+            if (strike == Strike::readOnlyFolder &&
+                (!fs.canMakeReadOnly() || (file.setsFolderMode && readOnlyByMode)))
+                continue;
             file.writePrevious(fs);
             const QString path = fs.filePath(file.fileName);
             const QByteArray before = fileBytes(path);

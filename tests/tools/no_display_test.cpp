@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 struct Outcome {
@@ -14,14 +16,20 @@ struct Outcome {
     QByteArray err;
 };
 
-// Runs the program with the display variables removed and private folders, plus `extra`.
+// Runs the program with the display variables removed and private folders, plus `extra` (an empty value
+// removes the variable).
 Outcome runProgram(const QStringList& args, const QProcessEnvironment& extra, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(QString::fromLatin1(name));
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         env.insert(QString::fromLatin1(name), home);
-    for (const QString& k : extra.keys()) env.insert(k, extra.value(k));
+    for (const QString& k : extra.keys()) {
+        if (extra.value(k).isEmpty())
+            env.remove(k);
+        else
+            env.insert(k, extra.value(k));
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationDirPath() + "/../corvane-engine", args);
@@ -66,6 +74,8 @@ TEST(NoDisplay, ADisplayThatDoesNotAnswerEndsTheSameWay) {
         {"stale local DISPLAY", {}, {{"DISPLAY", ":" + n}}},
         {"stale DISPLAY over TCP", {}, {{"DISPLAY", "127.0.0.1:" + n + ".0"}}},
         {"WAYLAND_DISPLAY without a compositor", {}, {{"WAYLAND_DISPLAY", "wayland-" + n}}},
+        // With Qt's Wayland plugin installed, libwayland itself complains on standard error.
+        {"WAYLAND_DISPLAY without XDG_RUNTIME_DIR", {}, {{"WAYLAND_DISPLAY", "wayland-" + n}, {"XDG_RUNTIME_DIR", ""}}},
         {"QT_QPA_PLATFORM=xcb without an X server", {}, {{"QT_QPA_PLATFORM", "xcb"}}},
         {"-platform xcb with a stale DISPLAY", {"-platform", "xcb"}, {{"DISPLAY", ":" + n}}},
     };
@@ -79,6 +89,35 @@ TEST(NoDisplay, ADisplayThatDoesNotAnswerEndsTheSameWay) {
         EXPECT_EQ(r.exitCode, 1) << c.what;
         EXPECT_EQ(r.err, "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n") << c.what;
     }
+}
+
+TEST(NoDisplay, AnXServerThatRefusesTheConnectionEndsTheSameWay) {
+    // The X library prints the server's refusal itself, past Qt's messages: that is held back too.
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString n = unansweredDisplayNumber();
+    const QString cookies = home.filePath(QStringLiteral("server-auth"));
+    QProcess xauth;
+    xauth.start(QStringLiteral("xauth"), {"-f", cookies, "add", ":" + n, ".", "0123456789abcdef0123456789abcdef"});
+    ASSERT_TRUE(xauth.waitForFinished(10000) && xauth.exitCode() == 0) << "xauth failed";
+    QProcess server;
+    server.start(xvfb, {":" + n, "-auth", cookies, "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + n;
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i) QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(socket)) << "Xvfb did not start";
+
+    QProcessEnvironment env;
+    env.insert("DISPLAY", ":" + n);
+    env.insert("XAUTHORITY", home.filePath(QStringLiteral("no-cookies")));
+    const Outcome r = runProgram({}, env, home.path());
+    server.terminate();
+    server.waitForFinished(10000);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.toStdString(), "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
 }
 
 TEST(NoDisplay, ANamedPlatformIsLeftToQt) {
