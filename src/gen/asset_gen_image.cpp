@@ -1,5 +1,6 @@
 #include "gen/asset_gen_image.h"
 
+#include <cmath>
 #include <iterator>
 
 #include <QHash>
@@ -62,9 +63,9 @@ QWidget* AssetGenImage::image(std::optional<double> width, std::optional<double>
 AssetImageWidget::AssetImageWidget(const AssetGenImage& asset, std::optional<double> width,
                                    std::optional<double> height, std::optional<QColor> color, BoxFit fit,
                                    Qt::Alignment alignment, QWidget* parent)
-    : QWidget(parent), _path(asset.path()), _source(asset.load()), _width(width), _height(height), _color(color),
-      _fit(fit), _alignment(alignment) {
-    if (_source.isNull()) logger().warning(QStringLiteral("asset not found: ") + asset.resourcePath());
+    : QWidget(parent), _path(asset.path()), _source(asset.load()), _sourceSize(_source.size()), _width(width),
+      _height(height), _color(color), _fit(fit), _alignment(alignment) {
+    if (_sourceSize.isEmpty()) logger().warning(QStringLiteral("asset not found: ") + asset.resourcePath());
     setAttribute(Qt::WA_TranslucentBackground);
     const QSize hint = sizeHint();
     if (_width) setFixedWidth(hint.width());
@@ -75,6 +76,7 @@ AssetImageWidget::~AssetImageWidget() {
     // The last widget of a picture lets its pixels go now, not at some later load: a page built again (the
     // equaliser's other arrangement, say) would otherwise keep the picture it no longer shows.
     _source = QImage();
+    _drawn = QImage();
     AssetGenImage::releaseUnused();
 }
 
@@ -90,7 +92,7 @@ void AssetImageWidget::setBox(std::optional<double> width, std::optional<double>
 }
 
 QSize AssetImageWidget::sizeHint() const {
-    const QSizeF own = _source.isNull() ? QSizeF(0, 0) : QSizeF(_source.size());
+    const QSizeF own = QSizeF(_sourceSize);
     double w = _width.value_or(-1), h = _height.value_or(-1);
     if (w < 0 && h < 0) return own.toSize();
     if (w < 0) w = own.height() > 0 ? own.width() * h / own.height() : 0;
@@ -119,9 +121,45 @@ QRectF AssetImageWidget::targetRect(const QSizeF& img, const QSizeF& box, BoxFit
     return QRectF(QPointF(x, y), s);
 }
 
+bool AssetImageWidget::drawsOnce(const QSize& box) const {
+    // Only without a tint, and only where the box's pixels are fewer than the file's.
+    return !_color && qint64(box.width()) * box.height() < qint64(_sourceSize.width()) * _sourceSize.height();
+}
+
+QImage AssetImageWidget::drawnFor(const QSize& box, qreal dpr) {
+    if (!_drawn.isNull() && _drawn.size() == box && _drawn.devicePixelRatio() == dpr) return _drawn;
+    // The same bilinear drawing as straight onto the window, onto transparent premultiplied pixels: drawn
+    // over the window 1:1 it gives the same pixels.
+    QImage drawn(box, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(dpr);
+    drawn.fill(Qt::transparent);
+    {
+        const QImage source = _source.isNull() ? AssetGenImage(_path.toUtf8().constData()).load() : _source;
+        QPainter d(&drawn);
+        d.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        d.setClipRect(rect());
+        d.drawImage(targetRect(QSizeF(_sourceSize), QSizeF(size()), _fit, _alignment), source);
+    }
+    _drawn = drawn;
+    _source = QImage();
+    AssetGenImage::releaseUnused();
+    return _drawn;
+}
+
 void AssetImageWidget::paintEvent(QPaintEvent*) {
-    if (_source.isNull()) return;
+    if (_sourceSize.isEmpty()) return;
     QPainter p(this);
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const QSize box = (QSizeF(size()) * dpr).toSize();
+    if (drawsOnce(box) && p.deviceTransform().type() <= QTransform::TxScale &&
+        p.deviceTransform().m11() == dpr && p.deviceTransform().m22() == dpr &&
+        p.deviceTransform().dx() == std::round(p.deviceTransform().dx()) &&
+        p.deviceTransform().dy() == std::round(p.deviceTransform().dy())) {
+        p.drawImage(QPointF(0, 0), drawnFor(box, dpr));
+        return;
+    }
+    if (_source.isNull()) _source = AssetGenImage(_path.toUtf8().constData()).load();
+    _drawn = QImage();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);  // bilinear: the low filter quality
     p.setClipRect(rect());
     const QRectF target = targetRect(QSizeF(_source.size()), QSizeF(size()), _fit, _alignment);

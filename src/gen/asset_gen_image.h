@@ -57,7 +57,7 @@ public:
     std::optional<QColor> color() const { return _color; }
     BoxFit fit() const { return _fit; }
     Qt::Alignment alignment() const { return _alignment; }
-    bool isNull() const { return _source.isNull(); }
+    bool isNull() const { return _sourceSize.isEmpty(); }
     QSize sizeHint() const override;
     // A new box (a new scale): the widget takes its fixed size again.
     void setBox(std::optional<double> width, std::optional<double> height);
@@ -69,8 +69,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The picture drawn once into the box when the box is smaller than the file (a large background shown
+    // small): the widget then keeps the box's pixels, not the file's. Made again when the size changes.
+    bool drawsOnce(const QSize& box) const;
+    QImage drawnFor(const QSize& box, qreal dpr);
+
     QString _path;
     QImage _source;
+    QSize _sourceSize;
+    QImage _drawn;
     std::optional<double> _width, _height;
     std::optional<QColor> _color;
     BoxFit _fit;

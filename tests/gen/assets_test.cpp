@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -38,6 +40,39 @@ TEST(AssetTable, NamesFollowTheFileNames) {
         ++files;
     }
     EXPECT_EQ(files, int(AssetsImages::values().size()));
+}
+
+// A large picture shown small (the equaliser background): drawn as straight onto the window, painted again
+// the same, and once drawn the file's pixels are let go (a later load decodes them anew).
+TEST(AssetTable, LargePictureInASmallBoxDrawsTheSameAndLetsTheFileGo) {
+    const AssetGenImage& asset = Assets::images.a013007EqualizerBackgroundArea;
+    QWidget parent;
+    parent.setFixedSize(600, 200);
+    parent.setAutoFillBackground(true);
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    parent.setPalette(palette);
+    QWidget* w = asset.image(295, std::nullopt, std::nullopt, BoxFit::fitWidth, Qt::AlignCenter, &parent);
+    w->move(7, 5);
+    parent.show();
+    const qint64 decodedBefore = asset.load().cacheKey();  // the widget's own copy
+
+    QImage expected(parent.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(0x30, 0x30, 0x30));
+    {
+        QPainter p(&expected);
+        p.translate(7, 5);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.setClipRect(QRect(QPoint(0, 0), w->size()));
+        p.drawImage(AssetImageWidget::targetRect(QSizeF(asset.load().size()), QSizeF(w->size()), BoxFit::fitWidth,
+                                                 Qt::AlignCenter),
+                    asset.load());
+    }
+    const QImage first = parent.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage again = parent.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(again, expected);
+    EXPECT_NE(asset.load().cacheKey(), decodedBefore);
 }
 
 TEST(AssetTable, ImageElementDrawsWithFitAndTint) {
