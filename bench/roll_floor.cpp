@@ -23,22 +23,12 @@
 
 #include <hidapi.h>
 
+#include "first_frame_probe.h"
+
 namespace {
 
-// The monotonic clock in milliseconds: the program that started this one takes its own reading first.
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double residentKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return -1;
-}
+using benchprobe::monotonicMs;
+using benchprobe::residentKiB;
 
 // One number on an opaque plate, rolling from the old value to the new one.
 class Number : public QWidget {
@@ -139,22 +129,10 @@ int roll(const char* size) {
     return code;
 }
 
-class FirstFrame : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && ms < 0) {
-            ms = monotonicMs();
-            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
-        }
-        return false;
-    }
-    double ms = -1;
-};
-
 int bareWindow() {
     QWidget window;
     window.resize(1024, 768);
-    FirstFrame probe;
+    benchprobe::FirstFrame probe(&monotonicMs);
     window.installEventFilter(&probe);
     window.show();
     QCoreApplication::exec();

@@ -12,11 +12,7 @@
 #include <QTimer>
 #include <unistd.h>
 
-#include "platform/app_info.h"
-#include "view/shell/initialize_app.h"
-#include "view/shell/my_app.h"
-#include "view/util/app_window.h"
-#include "view/util/window_service.h"
+#include "app_first_frame.h"
 
 namespace {
 
@@ -31,39 +27,10 @@ double msSinceProcessStart() {
     return (up - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-double residentKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble();
-    return -1;
-}
-
-class FirstFrame : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && firstFrameMs < 0) {
-            firstFrameMs = msSinceProcessStart();
-            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
-        }
-        return false;
-    }
-    double firstFrameMs = -1;
-};
-
 int child(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(AppInfo::organizationName());
-    QCoreApplication::setApplicationName(AppInfo::applicationName());
-    initializeApp();
-    auto* window = qobject_cast<AppWindow*>(windowService().window());
-    if (!window) return 1;
-    FirstFrame probe;
-    auto* root = new MyApp;
-    root->installEventFilter(&probe);
-    window->setContent(root);
-    app.exec();
-    std::printf("%f %f\n", probe.firstFrameMs, residentKiB());
+    const std::optional<double> ms = benchprobe::appFirstFrame(argc, argv, &msSinceProcessStart);
+    if (!ms) return 1;
+    std::printf("%f %f\n", *ms, benchprobe::residentKiB());
     return 0;
 }
 

@@ -27,11 +27,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "platform/app_info.h"
-#include "view/shell/initialize_app.h"
-#include "view/shell/my_app.h"
-#include "view/util/app_window.h"
-#include "view/util/window_service.h"
+#include "app_first_frame.h"
 
 namespace {
 
@@ -43,12 +39,7 @@ int envInt(const char* name, int fallback) {
 
 void sleepMs(int ms) { QThread::msleep(ulong(ms)); }
 
-// The monotonic clock in milliseconds, read here before a start and by the child at its first frame.
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+using benchprobe::monotonicMs;
 
 QString here(const QString& relative) { return QCoreApplication::applicationDirPath() + '/' + relative; }
 
@@ -259,33 +250,11 @@ struct Figures {
     }
 };
 
-// The first frame of the application's root, in this process, on the X server it was started on: the start-up
-// steps and the root as the program's main runs them.
-class FirstFrame : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && ms < 0) {
-            ms = monotonicMs();
-            QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
-        }
-        return false;
-    }
-    double ms = -1;
-};
-
+// The first frame of the application's root, in this process, on the X server it was started on.
 int firstFrameChild(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(AppInfo::organizationName());
-    QCoreApplication::setApplicationName(AppInfo::applicationName());
-    initializeApp();
-    auto* window = qobject_cast<AppWindow*>(windowService().window());
-    if (!window) return 1;
-    FirstFrame probe;
-    auto* root = new MyApp;
-    root->installEventFilter(&probe);
-    window->setContent(root);
-    app.exec();
-    std::printf("%f\n", probe.ms);
+    const std::optional<double> ms = benchprobe::appFirstFrame(argc, argv, &monotonicMs);
+    if (!ms) return 1;
+    std::printf("%f\n", *ms);
     return 0;
 }
 
