@@ -3,11 +3,14 @@
 //   enough to show the volume card): CPU and wakeups per change above the idle rate, against roll_floor, a bare
 //   Qt program that reads the same simulated device on readiness and rolls one number for 300 ms;
 // - resident memory and heap at the control page with a TK-VRM40, in English and Japanese, beside the same
-//   binary with no device and a bare Qt window;
+//   binary with no device and a bare Qt window (the median of CORVANE_BENCH_MEMORY_RUNS (3) fresh runs each,
+//   as a page's resident size moves by a megabyte or two with what the system already holds in memory); the
+//   resident size at the control page must stay under 60 MB (10^6 bytes) in both languages;
 // - start to first frame of the application's root on the X server, beside a bare Qt window's.
 // Every process is the real program (corvane-engine with tools/hidsim preloaded) or the floor program, started
 // here with private user folders. Judged by ratios only: a change may cost at most 1.1 times the floor's (CPU
-// and wakeups), the first frame at most 1.5 times the bare window's; the program exits 1 past a bound.
+// and wakeups), the first frame at most 1.5 times the bare window's, and the one size bound above; the program
+// exits 1 past a bound.
 // CORVANE_BENCH_CHANGES (30) changes a case, CORVANE_BENCH_SETTLE_S (10) seconds for the control page to settle.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -248,6 +251,14 @@ struct Figures {
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
+    // A size against a fixed bound, both in MB (10^6 bytes); value in MiB as measured.
+    void under(const QString& what, double valueMiB, double boundMB) {
+        const double mb = valueMiB * 1048576.0 / 1e6;
+        const bool past = valueMiB < 0 || mb >= boundMB;
+        failed = failed || past;
+        std::printf("  %s: %.2f MB, bound %.0f MB%s\n", qPrintable(what), mb, boundMB, past ? " PAST THE BOUND" : "");
+        std::fflush(stdout);
+    }
 };
 
 // The first frame of the application's root, in this process, on the X server it was started on.
@@ -324,12 +335,19 @@ int main(int argc, char** argv) {
         figures.ratio(QStringLiteral("wakeups a change"), app.wakeups, bare.wakeups, "", 1.1);
     }
 
-    // Memory at the control page.
+    // Memory at the control page: the run with the median resident size of a few fresh ones.
+    const int memoryRuns = envInt("CORVANE_BENCH_MEMORY_RUNS", 3);
     auto memoryAt = [&](const QString& devices, const QString& language) {
-        Run run(x.display, devices, settingsFor(language, 1024, 768));
-        if (!run.start(engine, {})) return Memory{};
-        sleepMs(settleMs);
-        return run.running() ? memoryOf(run.pid()) : Memory{};
+        std::vector<Memory> runs;
+        for (int i = 0; i < memoryRuns; ++i) {
+            Run run(x.display, devices, settingsFor(language, 1024, 768));
+            if (!run.start(engine, {})) return Memory{};
+            sleepMs(settleMs);
+            if (!run.running()) return Memory{};
+            runs.push_back(memoryOf(run.pid()));
+        }
+        std::sort(runs.begin(), runs.end(), [](const Memory& a, const Memory& b) { return a.resident < b.resident; });
+        return runs[runs.size() / 2];
     };
     const Memory none = memoryAt(QString(), QStringLiteral("en"));
     Memory bareWindow;
@@ -339,7 +357,8 @@ int main(int argc, char** argv) {
     }
     for (const char* language : {"en", "ja"}) {
         const Memory m = memoryAt(QStringLiteral("tk-vrm40"), QString::fromLatin1(language));
-        std::printf("memory at the control page with a TK-VRM40, %s, 1024x768:\n", language);
+        std::printf("memory at the control page with a TK-VRM40, %s, 1024x768 (median of %d):\n", language, memoryRuns);
+        figures.under(QStringLiteral("resident"), m.resident, 60);
         figures.ratio(QStringLiteral("resident, against no device"), m.resident, none.resident, "MiB", 0);
         figures.ratio(QStringLiteral("resident, against a bare Qt window"), m.resident, bareWindow.resident, "MiB", 0);
         figures.ratio(QStringLiteral("heap, against no device"), m.heap, none.heap, "MiB", 0);

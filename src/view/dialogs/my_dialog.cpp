@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/keep_styled.h"
@@ -59,7 +60,8 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         viewport()->setAutoFillBackground(false);
         // The theme's thin bar, not the platform's grey one, on the few windows too low for the content.
-        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + OverlayScrollBar::styleSheet());
+        setStyleSheet(ScrollAreaLook::styleSheet() + QStringLiteral("QScrollArea { background: transparent; }") +
+                      OverlayScrollBar::styleSheet());
         setWidget(content);
         content->setAutoFillBackground(false);  // after setWidget, which turns it on: the dialog paints its own
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -26,6 +26,7 @@
 #include "view/common/icon_glyph.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/firmware/firmware_loading_dialog.h"
 #include "view/firmware/firmware_update_screen.h"
 #include "view/navigation/navigator.h"
@@ -646,12 +647,11 @@ FirmwareUpdateScreenBleTransmitter::FirmwareUpdateScreenBleTransmitter(const Pag
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidgetResizable(true);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     _rows = new QWidget;
     _rows->setAttribute(Qt::WA_TranslucentBackground);
     _rowsLayout = column(_rows);
     _scroll->setWidget(_rows);
-    _scroll->viewport()->setAutoFillBackground(false);
+    ScrollAreaLook::apply(_scroll);
     c->addWidget(_scroll);
     c->addStretch(1);
     _cancel = worded(firmwareCancelButton(QString()), &AppLocalizations::firmwareCancel);

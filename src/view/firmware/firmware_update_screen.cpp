@@ -7,6 +7,7 @@
 
 #include "state/theme/app_theme.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/firmware/firmware_update_pages.h"
 #include "view/shared/firmware_update_container.h"
 #include "view/shared/on_window_close_dialog.h"
@@ -30,14 +31,13 @@ FirmwareUpdateScreen::FirmwareUpdateScreen(const PageServices& services, QWidget
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(_scroll);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    _scroll->viewport()->setAutoFillBackground(false);
     l->addWidget(_scroll);
 
     auto& service = _services.firmware;
     _shown = service.value().updateScreen;
     _page = makePage(_services, _shown, _editingPathController);
     _scroll->setWidget(_page);
+    ScrollAreaLook::apply(_scroll);
     _page->build(service.value());
     service.state().watch(this, [this](const FirmwareUpdateState& s) { rebuild(s); });
     // The top page's link follows the selected device.
@@ -81,6 +81,7 @@ void FirmwareUpdateScreen::rebuild(const FirmwareUpdateState& state) {
         }
         _page = makePage(_services, _shown, _editingPathController);
         _scroll->setWidget(_page);
+        ScrollAreaLook::apply(_scroll);
         _scroll->verticalScrollBar()->setValue(0);
     }
     _page->build(state);

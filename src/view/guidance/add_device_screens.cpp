@@ -12,6 +12,7 @@
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/guidance/bluetooth_screens.h"
 #include "view/guidance/guidance_progress.h"
 #include "view/navigation/navigator.h"
@@ -74,7 +75,6 @@ QWidget* USBSelectTargetProductScreen::buildBody() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +116,7 @@ QWidget* USBSelectTargetProductScreen::buildBody() {
     row->addWidget(column, 100);
     row->addStretch(1);
     scroll->setWidget(content);
+    ScrollAreaLook::apply(scroll);
     stack->addWidget(scroll, 0, 0);
     return area;
 }

@@ -13,6 +13,7 @@
 #include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -170,7 +171,7 @@ GuidanceBaseScreen::GuidanceBaseScreen(QWidget* parent) : QWidget(parent) {
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->setStyleSheet(QStringLiteral(
+    _scroll->setStyleSheet(ScrollAreaLook::styleSheet() + QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
         "QScrollBar::handle:vertical { background: rgba(255,255,255,90); border-radius: 4px; min-height: 24px; }"

@@ -17,6 +17,7 @@
 #include "state/global_state_manager.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
+#include "view/common/scroll_area_look.h"
 #include "view/guidance/guidance_links.h"
 #include "view/common/link_label.h"
 #include "view/guidance/guidance_progress.h"
@@ -343,6 +344,7 @@ GuidanceBaseScreenFields PairingGuidanceTransmitter::build() {
         _list->setWidgetResizable(true);
         _list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         _list->setWidget(rows);
+        ScrollAreaLook::apply(_list);
         _list->setFixedHeight(rowHeight * int(records.size()));
         steps.push_back({QStringLiteral("1. "),
                          guidanceColumn({guidanceText(t.pairingPhoneSelectTransmitterStep1(), stepStyle()), _list}, 8)});

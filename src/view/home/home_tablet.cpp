@@ -14,6 +14,7 @@
 #include "state/theme/look.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/qor_widget.h"
+#include "view/common/scroll_area_look.h"
 #include "view/home/home_backdrop.h"
 #include "view/home/home_edition_panel.h"
 #include "view/home/home_overlays.h"
@@ -206,8 +207,8 @@ HomeTablet::HomeTablet(const PageServices& services, QWidget* parent) : HomePage
     _sectionScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _sectionScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _sectionScroll->viewport()->setAutoFillBackground(false);
-    _sectionScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _sectionScroll->setWidget(_sectionHolder);
+    ScrollAreaLook::apply(_sectionScroll);
     row->addWidget(_sectionScroll, 1);
 
     _panel = new HomeEditionPanel({_services.vm, _services.state}, this);

@@ -18,6 +18,7 @@
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/elevated_button.h"
+#include "view/theme/light_theme.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/util/firmware_download_starter.h"
 #include "view/util/size_extension.h"
@@ -118,6 +119,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(AppSettingsRepository& appSettings, Sta
     boxLayout->setContentsMargins(0, gap, 0, 0);
     _box = new PolicyCheckBox(t.legalAgreeToPrivacyPolicy(), _boxRow);
     _box->setObjectName(QStringLiteral("agreeBox"));
+    keepCheckBoxStyled(_box);
     _box->setCursor(Qt::PointingHandCursor);
     _box->setChecked(_agreed);
     boxLayout->addWidget(_box, 0, Qt::AlignLeft);

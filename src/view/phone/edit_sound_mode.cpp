@@ -15,6 +15,7 @@
 #include "view/common/icon_glyph.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/custom_registration.h"
@@ -56,8 +57,6 @@ EditSoundMode::EditSoundMode(const ControlContext& services, StateHolder<QColor>
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(_scroll);
-    _scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(_scroll);
 
     auto* content = new QWidget;
@@ -109,6 +108,7 @@ EditSoundMode::EditSoundMode(const ControlContext& services, StateHolder<QColor>
     column->addLayout(cardRow);
     column->addStretch(1);
     _scroll->setWidget(content);
+    ScrollAreaLook::apply(_scroll);
 
     retext();
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { _buttons->setRecord(r); });

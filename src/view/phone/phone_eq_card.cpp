@@ -16,6 +16,7 @@
 #include "state/theme/look.h"
 #include "view/common/my_switch.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/scroll_area_look.h"
 #include "view/common/slider_theme_data.h"
 #include "view/phone/edit_sound_mode.h"
 #include "view/phone/eq_dialog.h"
@@ -66,7 +67,7 @@ PhoneEqCard::PhoneEqCard(const ControlContext& services, StateHolder<QColor>& pr
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->setStyleSheet(QStringLiteral(
+    _scroll->setStyleSheet(ScrollAreaLook::styleSheet() + QStringLiteral(
         "QScrollArea { background: transparent; }"
         "QScrollBar:horizontal { height: 6px; background: rgba(255,255,255,38); border: none; border-radius: 3px; }"
         "QScrollBar::handle:horizontal { background: rgba(255,255,255,150); border-radius: 3px; min-width: 24px; }"

@@ -16,6 +16,7 @@
 #include "view/common/my_app_bar.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/theme/elevated_button.h"
@@ -318,9 +319,9 @@ ProductInfoScreen::ProductInfoScreen(const PageServices& services, QWidget* pare
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     _pane = new ProductInfo(services);
     scroll->setWidget(_pane);
+    ScrollAreaLook::apply(scroll);
     column->addWidget(scroll, 1);
     onConnectionStateUpdated(services.vm.holder());
 }

@@ -14,6 +14,7 @@
 #include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/navigation/navigator.h"
 #include "view/settings/settings_widgets.h"
 #include "view/theme/elevated_button.h"
@@ -161,9 +162,9 @@ SelectDevice::SelectDevice(const ControlContext& services, StateHolder<QColor>& 
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     _list = new SelectDeviceList(services, primaryColor, registry, SelectDeviceList::Form::pane);
     scroll->setList(_list);
+    ScrollAreaLook::apply(scroll);
     SizeExtension::onRescale(scroll, [scroll] { scroll->setMaximumWidth(int(std::lround(SizeExtension::wMax(500)))); });
     scroll->setMaximumHeight(PaneScrollArea::maxHeight);
     l->addWidget(scroll);
@@ -186,10 +187,10 @@ SelectDeviceScreen::SelectDeviceScreen(const ControlContext& services, StateHold
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setFixedHeight(500);
     _list = new SelectDeviceList(services, primaryColor, registry, SelectDeviceList::Form::page);
     scroll->setWidget(_list);
+    ScrollAreaLook::apply(scroll);
     column->addWidget(scroll);
     column->addStretch(1);
     QorControlViewModel* vm = &services.vm;

@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/settings/help_website.h"
 #include "view/settings/product_info.h"
 #include "view/settings/select_device.h"
@@ -62,7 +63,6 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(_scroll);
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(_scroll);
 
     auto* page = new QWidget;
@@ -139,6 +139,7 @@ SettingsMainScreen::SettingsMainScreen(const PageServices& services, QWidget* pa
     column->addWidget(body);
     column->addStretch(1);
     _scroll->setWidget(page);
+    ScrollAreaLook::apply(_scroll);
 
     // The divider is as high as the list, whatever changes the list's height.
     _listColumn->installEventFilter(this);

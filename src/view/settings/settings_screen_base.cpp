@@ -12,6 +12,7 @@
 #include "state/theme/look.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/common/qor_widget.h"
+#include "view/common/scroll_area_look.h"
 #include "view/settings/setting_screen.h"
 #include "view/settings/settings_slots.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
@@ -78,8 +79,8 @@ QWidget* SettingsScreenBase::buildSettingsLayout(QWidget* column, QWidget* paren
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(column);
+    ScrollAreaLook::apply(scroll);
     l->addWidget(scroll);
     return page;
 }

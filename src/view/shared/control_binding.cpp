@@ -15,6 +15,7 @@
 #include "view/common/my_tooltip.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/common/qor_widget.h"
+#include "view/common/scroll_area_look.h"
 #include "view/shared/confirm_power_off_dialog.h"
 #include "view/shared/control_values.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
@@ -142,6 +143,7 @@ QWidget* ControlBinding::scrollingPage(QWidget* page, QScrollArea** scroll) {
     outer->addWidget(area);
     auto* content = new MainBackground;
     area->setWidget(content);
+    ScrollAreaLook::apply(area);
     *scroll = area;
     return content;
 }

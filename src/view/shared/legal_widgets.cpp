@@ -9,6 +9,7 @@
 
 #include "l10n/app_localizations.h"
 #include "view/common/overlay_scroll_bar.h"
+#include "view/common/scroll_area_look.h"
 #include "view/util/size_extension.h"
 
 namespace {
@@ -80,10 +81,10 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::attach(area);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     content->setAutoFillBackground(false);
     content->setAttribute(Qt::WA_TranslucentBackground);
     area->setWidget(content);
+    ScrollAreaLook::apply(area);
     return area;
 }
 

@@ -18,6 +18,7 @@
 #include "view/dialogs/my_dialog.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/keep_styled.h"
+#include "view/theme/light_theme.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -138,6 +139,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     rl->setContentsMargins(0, 0, 0, 0);
     _box = new QCheckBox(row);
     _box->setObjectName(QStringLiteral("doNotDisplayBox"));
+    keepCheckBoxStyled(_box);
     _box->setChecked(!_services.state.speakerSettingNotice.value());
     rl->addWidget(_box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

@@ -1,6 +1,7 @@
 #include "view/theme/light_theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QWidget>
 
 #include "state/theme/look.h"
@@ -85,24 +86,20 @@ QPalette LightTheme::palette() const {
     return p;
 }
 
-// The standard widgets that the screens use unpainted: scroll areas, check boxes, sliders and tool tips.
-QString LightTheme::styleSheet() const {
+// The one standard widget the screens use unpainted, the check box: its caption colour and its indicator.
+QString LightTheme::checkBoxStyleSheet() const {
     return QStringLiteral(
-               "QScrollArea { background: transparent; border: none; }"
-               "QScrollArea > QWidget > QWidget { background: transparent; }"
                "QCheckBox { color: %1; }"
                "QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid %2; border-radius: 2px; }"
-               "QCheckBox::indicator:checked { background: %3; image: url(:/assets/icons/check_mark.svg); }"
-               "QSlider::groove:horizontal { height: %4px; background: %5; }"
-               "QSlider::sub-page:horizontal { background: %6; }"
-               "QSlider::handle:horizontal { background: %7; width: %8px; margin: -%9px 0; border-radius: %10px; }"
-               "QToolTip { color: %1; background: #303030; border: none; }")
-        .arg(css(listTileText), css(checkboxBorder), css(checkboxFillSelected))
-        .arg(sliderTrackHeight)
-        .arg(css(sliderInactiveTrack), css(sliderActiveTrack), css(sliderThumb))
-        .arg(sliderThumbWidth)
-        .arg((sliderThumbHeight - sliderTrackHeight) / 2)
-        .arg(sliderThumbRadius);
+               "QCheckBox::indicator:checked { background: %3; image: url(:/assets/icons/check_mark.svg); }")
+        .arg(css(listTileText), css(checkboxBorder), css(checkboxFillSelected));
+}
+
+void keepCheckBoxStyled(QCheckBox* box) {
+    SizeExtension::onRescale(box, [box] {
+        const QString sheet = currentLightTheme().checkBoxStyleSheet();
+        if (box->styleSheet() != sheet) box->setStyleSheet(sheet);
+    });
 }
 
 const LightTheme& currentLightTheme() { return current(); }
@@ -128,7 +125,6 @@ void applyLightTheme(const LightTheme& theme) {
     if (!qApp) return;
     QApplication::setPalette(theme.palette());
     QApplication::setFont(themeFont(14, 400));
-    qApp->setStyleSheet(theme.styleSheet());
     const QStringList after = themeFamilies(theme.font);
     if (before != after) retypeFonts(before, after);
     // What was coloured, fitted or measured in the old theme is styled again.

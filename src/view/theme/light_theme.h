@@ -1,9 +1,11 @@
 #pragma once
 // The toolkit theme: the values the screens and controls paint with, and their mapping onto Qt (the
-// application palette, font and a style sheet for the standard widgets).
+// application palette and font, and the look of the one standard widget drawn by the plain style, the check box).
 #include <QColor>
 #include <QPalette>
 #include <QString>
+
+class QCheckBox;
 
 #include "model/model_enums.h"
 #include "view/theme/font_config.h"
@@ -45,7 +47,8 @@ struct LightTheme {
         bodyMedium{18, TextOverflow::clip}, bodySmall{14, TextOverflow::clip};
 
     QPalette palette() const;
-    QString styleSheet() const;
+    // The check box's caption colour and indicator, as its own style sheet.
+    QString checkBoxStyleSheet() const;
 };
 
 // The theme for a primary colour and font mode. Reads the look's myColorCardBackground, so the theme build
@@ -54,5 +57,7 @@ LightTheme buildLightTheme(QColor primary, FontMode fontMode);
 
 // The theme in use (the last one applied).
 const LightTheme& currentLightTheme();
-// Makes theme the application's: font configuration, palette, default font and style sheet.
+// Makes theme the application's: font configuration, palette and default font.
 void applyLightTheme(const LightTheme& theme);
+// Gives box the theme's check-box look, again on every rescale and theme change.
+void keepCheckBoxStyled(QCheckBox* box);
