@@ -115,6 +115,19 @@ void retypeFonts(const QStringList& before, const QStringList& after) {
         w->setFont(f);
     }
 }
+
+// A widget drawn by a style sheet of its own, and everything inside it, took its palette and font from the
+// theme when it was polished; polished again (each outermost one, which polishes what it holds), it takes the
+// new theme's, as the widgets without a sheet do by inheriting them.
+void repolishStyledWidgets() {
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->styleSheet().isEmpty()) continue;
+        bool outermost = true;
+        for (const QWidget* p = w->parentWidget(); p && outermost; p = p->parentWidget())
+            outermost = p->styleSheet().isEmpty();
+        if (outermost) w->setStyleSheet(w->styleSheet());
+    }
+}
 }  // namespace
 
 void applyLightTheme(const LightTheme& theme) {
@@ -125,6 +138,7 @@ void applyLightTheme(const LightTheme& theme) {
     if (!qApp) return;
     QApplication::setPalette(theme.palette());
     QApplication::setFont(themeFont(14, 400));
+    repolishStyledWidgets();
     const QStringList after = themeFamilies(theme.font);
     if (before != after) retypeFonts(before, after);
     // What was coloured, fitted or measured in the old theme is styled again.

@@ -266,6 +266,7 @@ struct IndicatorPixels {
 };
 IndicatorPixels indicatorPixels(bool ticked, QColor fill) {
     QCheckBox box;
+    keepCheckBoxStyled(&box);
     box.setChecked(ticked);
     box.resize(box.sizeHint());
     QStyleOptionButton opt;
