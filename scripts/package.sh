@@ -56,17 +56,20 @@ for elf in "$unpacked/usr/bin/corvane-engine" $module; do
   [ "$elf" = "$module" ] && target=corvane_audio
   hardening-check --nocfprotection "$elf" | tee "$BUILD/hardening.txt" || status=1
   # hardening-check finds stack clash protection by its probes, which the compiler writes only into functions
-  # whose frame is larger than a page; a file without such a function reads "unknown". Then every compile
-  # command of its target must carry the flag instead.
-  if grep -q 'Stack clash protection: unknown' "$BUILD/hardening.txt"; then
-    unflagged=$(ninja -C "$BUILD" -t commands "$target" | grep -E -e ' -c ' | grep -vc -e '-fstack-clash-protection' || true)
+  # whose frame is larger than a page, and _FORTIFY_SOURCE by the checked libc calls it leaves, which a file that
+  # calls none of those functions has none of (the audio module); such a feature reads "unknown". Then every
+  # compile command of the file's target must carry the flag instead.
+  for feature in "Stack clash protection:-fstack-clash-protection" "Fortify Source functions:-D_FORTIFY_SOURCE="; do
+    name=${feature%%:*} flag=${feature#*:}
+    grep -q "$name: unknown" "$BUILD/hardening.txt" || continue
+    unflagged=$(ninja -C "$BUILD" -t commands "$target" | grep -E -e ' -c ' | grep -vc -e "$flag" || true)
     if [ "$unflagged" != 0 ]; then
-      echo "package.sh: $unflagged compile commands of $target without -fstack-clash-protection" >&2
+      echo "package.sh: $unflagged compile commands of $target without $flag" >&2
       status=1
     else
-      echo "package.sh: no frame of $target needs stack clash probes; every compile command has -fstack-clash-protection"
+      echo "package.sh: $name not seen in $target's code; every compile command has $flag"
     fi
-  fi
+  done
   readelf -d "$elf" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW in $elf" >&2; status=1; }
 done
 echo "package.sh: $deb"
