@@ -9,13 +9,15 @@ set(CORVANE_UDEV_RULES_DIR "lib/udev/rules.d" CACHE STRING "Where the udev rule 
 set(CORVANE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 install(TARGETS corvane-engine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# A build with the layers as shared libraries (the test build) installs them in a private folder the program
-# finds relative to itself; the release and package builds link them in.
+# The audio module goes in the program's private library folder, where the program looks for it relative to
+# itself (CORVANE_BIN_TO_PRIVATE_LIBS).
+install(TARGETS corvane_audio LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvane-engine)
+# A build with the layers as shared libraries (the test build) installs them in the same folder, which the
+# program finds relative to itself; the release and package builds link them in.
 if(CORVANE_SHARED_LAYERS)
   install(TARGETS corvane_platform corvane_model corvane_app corvane_view
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/corvane-engine)
-  file(RELATIVE_PATH _bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/corvane-engine)
-  set_target_properties(corvane-engine PROPERTIES INSTALL_RPATH "$ORIGIN/${_bin_to_lib}")
+  set_target_properties(corvane-engine PROPERTIES INSTALL_RPATH "$ORIGIN/${CORVANE_BIN_TO_PRIVATE_LIBS}")
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -98,7 +100,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # at run time without linking it, found by running the installed program with QT_DEBUG_PLUGINS=1 and asking
 # dpkg -S for each library loaded: the SVG image and icon plugins of libqt6svg6 (the pictures), libsecret
 # (opened by QtKeychain for the login keyring) and libXcursor (opened by the xcb platform plugin). The other
-# plugins it loads come with the Qt libraries it links.
+# plugins it loads come with the Qt libraries it links. The audio module is in the package, so dpkg-shlibdeps
+# reads it and names Qt Multimedia.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6svg6, libsecret-1-0, libxcursor1, fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
@@ -111,7 +114,7 @@ include(CPack)
 
 # The test that installs into a temporary DESTDIR needs the installed files built first.
 if(TARGET test_tools_install_tree)
-  add_dependencies(test_tools_install_tree corvane-engine corvane_docs)
+  add_dependencies(test_tools_install_tree corvane-engine corvane_audio corvane_docs)
   if(TARGET corvane_icons)
     add_dependencies(test_tools_install_tree corvane_icons)
   endif()

@@ -3,7 +3,7 @@
 # every hardening feature: stack protector, _FORTIFY_SOURCE, full RELRO with BIND_NOW, PIE, stack clash and
 # control-flow protection), then `cpack -G DEB` (dependencies from dpkg-shlibdeps). Prints the package's control
 # information and its contents, then checks it: `lintian --pedantic` must report no error or warning, and `hardening-check` must find every
-# feature in the packaged program. Ends with the package's path.
+# feature in the packaged program and its audio module. Ends with the package's path.
 #   scripts/package.sh            build folder build/package (CORVANE_PACKAGE_BUILD to change it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,26 +39,38 @@ if grep -q '^[EW]: ' "$BUILD/lintian.txt"; then
   echo "package.sh: lintian reports errors or warnings" >&2
   status=1
 fi
-echo "== hardening-check and BIND_NOW of the packaged program"
+echo "== hardening-check and BIND_NOW of the packaged program and its audio module"
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
+module=$(find "$unpacked/usr/lib" -path '*/corvane-engine/libcorvane_audio.so')
+if [ -z "$module" ]; then
+  echo "package.sh: the audio module is not in the package" >&2
+  status=1
+fi
 # Control-flow protection is compiled in, but the program cannot carry the IBT/SHSTK mark hardening-check looks
 # for: Debian 12's C runtime start files (crt1.o) lack it, and the linker marks a program only when every input
 # has it. So that one line is not counted here.
-hardening-check --nocfprotection "$unpacked/usr/bin/corvane-engine" | tee "$BUILD/hardening.txt" || status=1
-# hardening-check finds stack clash protection by its probes, which the compiler writes only into functions whose
-# frame is larger than a page; a program without such a function reads "unknown". Then every compile command of
-# the program must carry the flag instead.
-if grep -q 'Stack clash protection: unknown' "$BUILD/hardening.txt"; then
-  unflagged=$(ninja -C "$BUILD" -t commands corvane-engine | grep -E -e ' -c ' | grep -vc -e '-fstack-clash-protection' || true)
-  if [ "$unflagged" != 0 ]; then
-    echo "package.sh: $unflagged compile commands without -fstack-clash-protection" >&2
-    status=1
-  else
-    echo "package.sh: no frame needs stack clash probes; every compile command has -fstack-clash-protection"
-  fi
-fi
-readelf -d "$unpacked/usr/bin/corvane-engine" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW" >&2; status=1; }
+for elf in "$unpacked/usr/bin/corvane-engine" $module; do
+  target=corvane-engine
+  [ "$elf" = "$module" ] && target=corvane_audio
+  hardening-check --nocfprotection "$elf" | tee "$BUILD/hardening.txt" || status=1
+  # hardening-check finds stack clash protection by its probes, which the compiler writes only into functions
+  # whose frame is larger than a page, and _FORTIFY_SOURCE by the checked libc calls it leaves, which a file that
+  # calls none of those functions has none of (the audio module); such a feature reads "unknown". Then every
+  # compile command of the file's target must carry the flag instead.
+  for feature in "Stack clash protection:-fstack-clash-protection" "Fortify Source functions:-D_FORTIFY_SOURCE="; do
+    name=${feature%%:*} flag=${feature#*:}
+    grep -q "$name: unknown" "$BUILD/hardening.txt" || continue
+    unflagged=$(ninja -C "$BUILD" -t commands "$target" | grep -E -e ' -c ' | grep -vc -e "$flag" || true)
+    if [ "$unflagged" != 0 ]; then
+      echo "package.sh: $unflagged compile commands of $target without $flag" >&2
+      status=1
+    else
+      echo "package.sh: $name not seen in $target's code; every compile command has $flag"
+    fi
+  done
+  readelf -d "$elf" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW in $elf" >&2; status=1; }
+done
 echo "package.sh: $deb"
 exit $status

@@ -2,25 +2,26 @@
 
 #include <vector>
 
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QBuffer>
 #include <QFile>
-#include <QMediaDevices>
 #include <QObject>
 
+#include "platform/audio_module.h"
 #include "platform/logger.h"
 #include "platform/scheduler.h"
 #include "platform/wav_writer.h"
 
 struct QtAudioPlayer::Impl {
     QObject context;
+    AudioModule* module = nullptr;  // null: the program's
     std::vector<Listener> listeners;
     PlayerProcessingState state = PlayerProcessingState::idle;
     std::optional<WavContent> content;
-    std::unique_ptr<QAudioSink> sink;
+    std::unique_ptr<AudioOutput> sink;
     std::unique_ptr<QBuffer> buffer;
     quint64 playGeneration = 0;
+
+    AudioBackend* backend() { return (module ? *module : audioModule()).backend(); }
 
     void publish(PlayerProcessingState s) {
         state = s;
@@ -32,7 +33,6 @@ struct QtAudioPlayer::Impl {
     void release() {
         ++playGeneration;
         if (sink) {
-            QObject::disconnect(sink.get(), nullptr, &context, nullptr);
             sink->stop();
             sink.reset();
         }
@@ -41,17 +41,20 @@ struct QtAudioPlayer::Impl {
 };
 
 QtAudioPlayer::QtAudioPlayer() : _d(std::make_unique<Impl>()) {}
+QtAudioPlayer::QtAudioPlayer(AudioModule& module) : QtAudioPlayer() { _d->module = &module; }
 QtAudioPlayer::~QtAudioPlayer() { _d->release(); }
 
 bool QtAudioPlayer::setFilePath(const QString& path) {
     _d->release();
     _d->content.reset();
     _d->publish(PlayerProcessingState::loading);
-    if (!path.isEmpty()) {
+    // Without the audio module nothing can be played (its loader has said why).
+    const bool audio = _d->backend() != nullptr;
+    if (audio && !path.isEmpty()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) _d->content = WavFile::parse(f.readAll());
     }
-    if (!_d->content) logger().warning(QStringLiteral("QtAudioPlayer: cannot play \"%1\"").arg(path));
+    if (audio && !_d->content) logger().warning(QStringLiteral("QtAudioPlayer: cannot play \"%1\"").arg(path));
     _d->publish(_d->content ? PlayerProcessingState::ready : PlayerProcessingState::idle);
     return _d->content.has_value();
 }
@@ -65,34 +68,34 @@ void QtAudioPlayer::play() {
             if (d->playGeneration == generation) d->publish(PlayerProcessingState::completed);
         });
     };
-    if (!_d->content || _d->content->data.isEmpty()) {
+    AudioBackend* backend = _d->content ? _d->backend() : nullptr;
+    if (!backend || _d->content->data.isEmpty()) {
         completeLater();
         return;
     }
     const WavFormat& w = _d->content->format;
-    QAudioFormat format;
-    format.setSampleRate(w.sampleRate);
-    format.setChannelCount(w.channels);
-    format.setSampleFormat(w.isFloat               ? QAudioFormat::Float
-                           : w.bitsPerSample == 8  ? QAudioFormat::UInt8
-                           : w.bitsPerSample == 32 ? QAudioFormat::Int32
-                                                   : QAudioFormat::Int16);
+    using Sample = AudioStreamFormat::Sample;
+    const AudioStreamFormat format{w.sampleRate, w.channels,
+                                   w.isFloat               ? Sample::float32
+                                   : w.bitsPerSample == 8  ? Sample::uint8
+                                   : w.bitsPerSample == 32 ? Sample::int32
+                                                           : Sample::int16};
     _d->buffer = std::make_unique<QBuffer>();
     _d->buffer->setData(_d->content->data);
     _d->buffer->open(QIODevice::ReadOnly);
-    _d->sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-    QObject::connect(_d->sink.get(), &QAudioSink::stateChanged, &_d->context, [d, generation](QAudio::State s) {
+    _d->sink = backend->openDefaultOutput(format);
+    _d->sink->setStateListener([d, generation](AudioStreamState s, int error) {
         if (d->playGeneration != generation || !d->sink) return;
         // Idle after the whole buffer went out is the end of the file; an error ends the playback too.
-        if ((s == QAudio::IdleState && d->buffer && d->buffer->atEnd()) ||
-            (s == QAudio::StoppedState && d->sink->error() != QAudio::NoError)) {
+        if ((s == AudioStreamState::idle && d->buffer && d->buffer->atEnd()) ||
+            (s == AudioStreamState::stopped && error != kAudioNoError)) {
             ++d->playGeneration;
             d->publish(PlayerProcessingState::completed);
         }
     });
-    _d->sink->start(_d->buffer.get());
-    if (_d->sink->error() != QAudio::NoError) {
-        logger().error(QStringLiteral("QtAudioPlayer: output did not start (error %1)").arg(int(_d->sink->error())));
+    const int error = _d->sink->start(_d->buffer.get());
+    if (error != kAudioNoError) {
+        logger().error(QStringLiteral("QtAudioPlayer: output did not start (error %1)").arg(error));
         _d->release();
         completeLater();
         return;

@@ -1,11 +1,14 @@
 #pragma once
 // The platform's audio player for the microphone-test recording: takes a file path, plays, stops and
 // publishes playback events with a processing state. QtAudioPlayer plays our WAV files through QAudioSink
-// on the default output.
+// on the default output; its Qt Multimedia side is the audio module (platform/audio_module.h), loaded at the
+// first file set, without which no file can be played.
 #include <functional>
 #include <memory>
 
 #include <QString>
+
+class AudioModule;
 
 enum class PlayerProcessingState { idle, loading, buffering, ready, completed };
 
@@ -23,7 +26,8 @@ public:
 
 class QtAudioPlayer : public AudioPlayer {
 public:
-    QtAudioPlayer();
+    QtAudioPlayer();  // over the program's audio module
+    explicit QtAudioPlayer(AudioModule& module);
     ~QtAudioPlayer() override;
     bool setFilePath(const QString& path) override;
     void play() override;

@@ -1,10 +1,6 @@
 #include "platform/audio_recorder.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
-
+#include "platform/audio_module.h"
 #include "platform/logger.h"
 #include "platform/scheduler.h"
 #include "platform/wav_writer.h"
@@ -12,37 +8,37 @@
 namespace {
 // The closest format the input offers to the one asked for: the asked rate and channel count when
 // possible, 16-bit integers preferred, else the device's own preference.
-QAudioFormat chooseFormat(const QAudioDevice& device, const RecordConfig& config) {
-    QAudioFormat f;
-    f.setSampleRate(config.sampleRate);
-    f.setChannelCount(config.numChannels);
-    f.setSampleFormat(QAudioFormat::Int16);
+AudioStreamFormat chooseFormat(const AudioInput& device, const RecordConfig& config) {
+    AudioStreamFormat f{config.sampleRate, config.numChannels, AudioStreamFormat::Sample::int16};
     if (device.isFormatSupported(f)) return f;
-    QAudioFormat preferred = device.preferredFormat();
-    f.setSampleRate(preferred.sampleRate());
+    const AudioStreamFormat preferred = device.preferredFormat();
+    f.sampleRate = preferred.sampleRate;
     if (device.isFormatSupported(f)) return f;
-    f.setChannelCount(preferred.channelCount());
+    f.channels = preferred.channels;
     if (device.isFormatSupported(f)) return f;
     return preferred;
 }
 
-WavFormat toWav(const QAudioFormat& f) {
+WavFormat toWav(const AudioStreamFormat& f) {
     WavFormat w;
-    w.sampleRate = f.sampleRate();
-    w.channels = f.channelCount();
+    w.sampleRate = f.sampleRate;
+    w.channels = f.channels;
     w.bitsPerSample = f.bytesPerSample() * 8;
-    w.isFloat = f.sampleFormat() == QAudioFormat::Float;
+    w.isFloat = f.sample == AudioStreamFormat::Sample::float32;
     return w;
 }
 }  // namespace
 
 struct QtAudioRecorder::Impl {
     QObject context;
-    std::unique_ptr<QAudioSource> source;
+    AudioModule* module = nullptr;  // null: the program's
+    std::unique_ptr<AudioInput> source;
     std::unique_ptr<WavFileWriter> writer;
     qint64 lastBytes = 0;
     quint64 generation = 0;  // of the running recording; a failure of an earlier one is not this one's
     std::function<void()> onFailed;
+
+    AudioBackend* backend() { return (module ? *module : audioModule()).backend(); }
 
     // Ends the running recording; keep: put its file in place. True when it was kept whole.
     bool end(bool keep) {
@@ -62,27 +58,28 @@ struct QtAudioRecorder::Impl {
 };
 
 QtAudioRecorder::QtAudioRecorder() : _d(std::make_unique<Impl>()) {}
+QtAudioRecorder::QtAudioRecorder(AudioModule& module) : QtAudioRecorder() { _d->module = &module; }
 QtAudioRecorder::~QtAudioRecorder() { _d->end(false); }
 
 std::vector<AudioInputDevice> QtAudioRecorder::listInputDevices() {
     std::vector<AudioInputDevice> out;
-    for (const QAudioDevice& d : QMediaDevices::audioInputs())
-        out.push_back({QString::fromUtf8(d.id()), d.description()});
+    if (AudioBackend* backend = _d->backend())
+        for (const AudioEndpoint& d : backend->inputs()) out.push_back({d.id, d.label});
     return out;
 }
 
 RecorderStart QtAudioRecorder::start(const RecordConfig& config, const QString& path) {
     _d->end(false);
-    QAudioDevice device;
-    for (const QAudioDevice& d : QMediaDevices::audioInputs())
-        if (QString::fromUtf8(d.id()) == config.deviceId) device = d;
-    if (device.isNull()) {
+    AudioBackend* backend = _d->backend();
+    if (!backend) return RecorderStart::inputFailed;  // no audio at all, said once by the module's loader
+    std::unique_ptr<AudioInput> device = backend->openInput(config.deviceId);
+    if (!device) {
         logger().error(QStringLiteral("QtAudioRecorder: input %1 is not listed").arg(config.deviceId));
         return RecorderStart::inputFailed;
     }
-    const QAudioFormat format = chooseFormat(device, config);
+    const AudioStreamFormat format = chooseFormat(*device, config);
     if (!format.isValid()) {
-        logger().error(QStringLiteral("QtAudioRecorder: no usable format on %1").arg(device.description()));
+        logger().error(QStringLiteral("QtAudioRecorder: no usable format on %1").arg(device->description()));
         return RecorderStart::inputFailed;
     }
     auto writer = std::make_unique<WavFileWriter>();
@@ -96,20 +93,19 @@ RecorderStart QtAudioRecorder::start(const RecordConfig& config, const QString& 
         d->end(false);
         if (d->onFailed) Scheduler::runGuarded(d->onFailed, "recording failure");
     }, Qt::QueuedConnection);
-    auto source = std::make_unique<QAudioSource>(device, format);
-    source->start(writer.get());
-    if (source->error() != QAudio::NoError) {
-        logger().error(QStringLiteral("QtAudioRecorder: input did not start (error %1)").arg(int(source->error())));
-        source.reset();
+    const int error = device->start(format, writer.get());
+    if (error != kAudioNoError) {
+        logger().error(QStringLiteral("QtAudioRecorder: input did not start (error %1)").arg(error));
+        device.reset();
         writer->discard();
         return RecorderStart::inputFailed;
     }
     logger().info(QStringLiteral("QtAudioRecorder: recording %1 Hz, %2 ch from %3 into %4")
-                      .arg(format.sampleRate())
-                      .arg(format.channelCount())
-                      .arg(device.description(), path));
+                      .arg(format.sampleRate)
+                      .arg(format.channels)
+                      .arg(device->description(), path));
     _d->writer = std::move(writer);
-    _d->source = std::move(source);
+    _d->source = std::move(device);
     return RecorderStart::running;
 }
 

@@ -2,12 +2,15 @@
 // The platform's audio recorder: permission, encoder support, the computer's audio inputs, and a WAV
 // recording into a file from a chosen input. QtAudioRecorder records with QAudioSource into our own WAV
 // writer (Qt 6.4's media recorder sometimes leaves an empty WAV file without reporting an error); a write
-// that fails ends the recording at once, and the unfinished file is dropped.
+// that fails ends the recording at once, and the unfinished file is dropped. Its Qt Multimedia side is the audio
+// module (platform/audio_module.h), loaded at the first listing or start; without it there is no input.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <QString>
+
+class AudioModule;
 
 enum class AudioEncoder { wav };
 
@@ -49,7 +52,8 @@ public:
 
 class QtAudioRecorder : public AudioRecorder {
 public:
-    QtAudioRecorder();
+    QtAudioRecorder();  // over the program's audio module
+    explicit QtAudioRecorder(AudioModule& module);
     ~QtAudioRecorder() override;
     bool hasPermission() override { return true; }  // desktop Linux asks no permission
     bool isEncoderSupported(AudioEncoder encoder) override { return encoder == AudioEncoder::wav; }

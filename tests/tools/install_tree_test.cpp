@@ -1,6 +1,7 @@
-// `cmake --install` into a temporary DESTDIR puts the program, its desktop entry, the icons, the AppStream
-// metainfo, the udev rule, the copyright file, the Debian changelog and the manual page where the desktop, udev,
-// man and Debian look for them, and the desktop and AppStream validators accept the installed files.
+// `cmake --install` into a temporary DESTDIR puts the program, its audio module, its desktop entry, the icons,
+// the AppStream metainfo, the udev rule, the copyright file, the Debian changelog and the manual page where the
+// program, the desktop, udev, man and Debian look for them, and the desktop and AppStream validators accept the
+// installed files.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "platform/audio_module.h"
 
 namespace {
 const QString kAppId = QStringLiteral("com.halvetra.CorvaneEngine");
@@ -49,6 +52,15 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     bare.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     EXPECT_EQ(run(binary.filePath(), {}, &out, bare), 1) << out.toStdString();
     EXPECT_EQ(out, QStringLiteral("no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n"));
+
+    // The audio module in the private library folder, where the installed program looks for it, and it loads.
+    const QStringList modulePaths = AudioModule::defaultPaths(binary.absolutePath());
+    ASSERT_EQ(modulePaths.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(modulePaths[0])) << "nothing but the program in bin/";
+    EXPECT_TRUE(QFileInfo(modulePaths[1]).isFile()) << modulePaths[1].toStdString();
+    EXPECT_TRUE(modulePaths[1].contains(QStringLiteral("/lib"))) << modulePaths[1].toStdString();
+    AudioModule module(modulePaths);
+    EXPECT_NE(module.backend(), nullptr);
 
     // The manual page and the Debian changelog, gzip-compressed where man and Debian look for them.
     for (const char* path : {"/share/man/man1/corvane-engine.1.gz", "/share/doc/corvane-engine/changelog.gz"}) {
@@ -122,7 +134,8 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
     EXPECT_TRUE(allFiles) << "a stanza for every file";
     for (const QString& licence : named) EXPECT_TRUE(withText.contains(licence)) << licence.toStdString();
 
-    // Nothing else: no headers or test programs, and libraries only in a build with shared layers.
+    // Nothing else: no headers or test programs, and libraries besides the audio module only in a build with
+    // shared layers.
     QStringList files;
     const QDir base(dest.path());
     QStringList pending{dest.path()};
@@ -134,8 +147,8 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
         }
     }
     const int layerLibraries = CORVANE_SHARED_LAYERS_INSTALLED ? 4 : 0;
-    EXPECT_EQ(files.size(), 1 + 1 + 9 + 1 + 1 + 1 + 1 + 1 + 1 + layerLibraries) << files.join(' ').toStdString();
-    EXPECT_EQ(files.filter(QStringLiteral(".so")).size(), layerLibraries) << files.join(' ').toStdString();
+    EXPECT_EQ(files.size(), 1 + 1 + 1 + 9 + 1 + 1 + 1 + 1 + 1 + 1 + layerLibraries) << files.join(' ').toStdString();
+    EXPECT_EQ(files.filter(QStringLiteral(".so")).size(), 1 + layerLibraries) << files.join(' ').toStdString();
 
     // The validators of the desktop and of AppStream accept the installed files.
     const QString dfv = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
