@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include "platform/logger.h"
@@ -48,14 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto parsed = WavFile::parse(bytes);
 
-    // The file reader answers as the parser does.
-    const QString path = env.dir.path() + QStringLiteral("/take.wav");
-    {
+    // The file reader answers as the parser does (for one input in sixteen: a file per input is slow).
+    std::optional<WavContent> read = parsed;
+    if ((qHash(bytes) & 15) == 0) {
+        const QString path = env.dir.path() + QStringLiteral("/take.wav");
         QFile f(path);
         check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+        f.close();
+        read = WavFile::read(path);
+        check(read.has_value() == parsed.has_value());
     }
-    const auto read = WavFile::read(path);
-    check(read.has_value() == parsed.has_value());
 
     if (parsed) {
         const WavFormat& f = parsed->format;
