@@ -507,8 +507,10 @@ void CorvaneDevice::getPrimaryColorRequest() {
     _sendRequestWithResponse(EnmCommand::getPrimaryColorRequest, {}, EnmCommand::getPrimaryColorResponse);
 }
 
-void CorvaneDevice::setRebootRequest(int which) {
-    _sendRequestWithResponse(EnmCommand::rebootRequest, {which}, EnmCommand::rebootResponse);
+bool CorvaneDevice::setRebootRequest(int which) {
+    const bool written = sendRequest(EnmCommand::rebootRequest, {which});
+    setCheckResponseTimeout(EnmCommand::rebootResponse);
+    return written;
 }
 
 void CorvaneDevice::setBlinkLedRequest(int value) {

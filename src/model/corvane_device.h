@@ -175,8 +175,8 @@ public:
     void setPrimaryColorRequest(double leftRed, double leftGreen, double leftBlue, double rightRed,
                                 double rightGreen, double rightBlue, int ledIndex, bool indexOnly = false);
     void getPrimaryColorRequest();
-    // 0 the transmitter, 1 the neck speaker.
-    void setRebootRequest(int which);
+    // 0 the transmitter, 1 the neck speaker. Supervised; false when it was not written.
+    bool setRebootRequest(int which);
     void setBlinkLedRequest(int value);
     void setOPSoundLevelRequest(int level);
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <QBuffer>
-#include <QFile>
 #include <QObject>
 
 #include "platform/audio_module.h"
@@ -50,10 +49,7 @@ bool QtAudioPlayer::setFilePath(const QString& path) {
     _d->publish(PlayerProcessingState::loading);
     // Without the audio module nothing can be played (its loader has said why).
     const bool audio = _d->backend() != nullptr;
-    if (audio && !path.isEmpty()) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) _d->content = WavFile::parse(f.readAll());
-    }
+    if (audio && !path.isEmpty()) _d->content = WavFile::read(path);
     if (audio && !_d->content) logger().warning(QStringLiteral("QtAudioPlayer: cannot play \"%1\"").arg(path));
     _d->publish(_d->content ? PlayerProcessingState::ready : PlayerProcessingState::idle);
     return _d->content.has_value();

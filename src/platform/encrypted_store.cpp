@@ -48,6 +48,8 @@ bool writePrivateFile(const QString& path, const QByteArray& data, QString* erro
     return AtomicFile::writeFile(path, data, true, error);
 }
 
+}  // namespace
+
 bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key) {
     const auto decoded = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != static_cast<qsizetype>(key.size())) return false;
@@ -56,6 +58,8 @@ bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key) {
     sodium_memzero(scrub.data(), static_cast<size_t>(scrub.size()));
     return true;
 }
+
+namespace {
 
 QByteArray encodeKey(const std::array<unsigned char, 32>& key) {
     return QByteArray(reinterpret_cast<const char*>(key.data()), static_cast<qsizetype>(key.size())).toBase64();

@@ -67,6 +67,10 @@ public:
     virtual Answer remove(int timeoutMs) = 0;
 };
 
+// The key text of the key file or the keyring entry: base64 of the 32 key bytes, white space around it ignored.
+// True and key set when the text is such a key; false (key unchanged) otherwise.
+bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key);
+
 // One file in the application-data folder holding all keys as a JSON object, sealed with
 // XChaCha20-Poly1305 and written atomically with mode 0600. Where its key lives follows from the files: a key
 // file (0600) beside the data file holds it; a data file without one was sealed with the keyring's key. A new

@@ -55,6 +55,7 @@ QByteArray WavFile::header(const WavFormat& f, quint32 dataBytes) {
 }
 
 std::optional<WavContent> WavFile::parse(const QByteArray& bytes) {
+    if (bytes.size() > maxFileBytes) return std::nullopt;
     if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return std::nullopt;
     WavContent out;
     bool haveFormat = false;
@@ -88,6 +89,16 @@ std::optional<WavContent> WavFile::parse(const QByteArray& bytes) {
     }
     if (!haveFormat || !haveData) return std::nullopt;
     return out;
+}
+
+std::optional<WavContent> WavFile::read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (f.size() > maxFileBytes) {
+        logger().warning(QStringLiteral("WavFile: %1 has %2 bytes, more than a take (%3)").arg(path).arg(f.size()).arg(maxFileBytes));
+        return std::nullopt;
+    }
+    return parse(f.read(maxFileBytes + 1));
 }
 
 bool WavFile::isOurRecording(const QString& path) {

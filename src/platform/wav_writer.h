@@ -29,13 +29,27 @@ struct WavContent {
 
 class WavFile {
 public:
+    // The longest take the microphone test records, at the rate and channel count it asks for.
+    static constexpr int maxTakeMilliseconds = 10000;
+    static constexpr int takeSampleRate = 44100;
+    static constexpr int takeChannels = 2;
+    // The largest file the reader takes: the longest take and a second more (for the stop to land), in the
+    // widest sample it knows (32 bits, so a device that records floats at 48 kHz still fits), with 4 KB for
+    // the header chunks. A larger file is not a take of ours and is refused before it is read whole.
+    static constexpr qint64 maxFileBytes =
+        qint64(maxTakeMilliseconds + 1000) * takeSampleRate / 1000 * takeChannels * 4 + 4096;
+
     // The software name written into (and looked for in) the INFO chunk.
     static QByteArray softwareMarker();
     // Header (RIFF, fmt, INFO) for a data chunk of dataBytes; the data chunk's own header ends it.
     static QByteArray header(const WavFormat& format, quint32 dataBytes);
-    // Parses a whole file's bytes; nothing when it is not a WAV this reader understands. Chunk sizes are
-    // checked against the bytes present (a truncated data chunk gives the bytes that are there).
+    // Parses a whole file's bytes; nothing when it is not a WAV this reader understands or is larger than
+    // maxFileBytes. Chunk sizes are checked against the bytes present (a truncated data chunk gives the bytes
+    // that are there).
     static std::optional<WavContent> parse(const QByteArray& bytes);
+    // Reads and parses the file at path; nothing when it cannot be read, is larger than maxFileBytes (not
+    // read then) or does not parse.
+    static std::optional<WavContent> read(const QString& path);
     // True when the file at path exists and is a WAV with our marker.
     static bool isOurRecording(const QString& path);
 };

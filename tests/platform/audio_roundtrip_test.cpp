@@ -137,4 +137,11 @@ TEST(WavFile, HeaderRoundTripAndHostileSizes) {
     for (const QByteArray& bad : {QByteArray(), QByteArray("RIFF"), QByteArray("RIFF\xff\xff\xff\xffWAVEfmt \xff\xff\xff\xff"),
                                   QByteArray("not a wav file at all, just text")})
         EXPECT_FALSE(WavFile::parse(bad));
+
+    // Larger than a take can be: refused, however valid its chunks.
+    QByteArray big = WavFile::header(f, quint32(WavFile::maxFileBytes));
+    big.resize(WavFile::maxFileBytes, '\0');
+    EXPECT_TRUE(WavFile::parse(big));
+    big.append('\0');
+    EXPECT_FALSE(WavFile::parse(big));
 }

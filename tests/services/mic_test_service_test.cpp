@@ -362,6 +362,30 @@ TEST_F(FileFixture, WholeTestLeavesNoFileBehind) {
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+// A take is read whole into memory, so the reader refuses a file larger than a take can be: the longest take of
+// the format asked for fits with room to spare, one byte over the cap is not read, nothing is held, and our file
+// is removed as after any take.
+TEST_F(FileFixture, AFileLargerThanATakeIsNotReadIntoMemory) {
+    init(files);
+    const qint64 longest = WavFileManager::takeBytes(WavFile::takeSampleRate, WavFile::takeChannels, MicTestService::maxMilliseconds);
+    EXPECT_LT(longest * 2, WavFile::maxFileBytes + 4096) << "a float take of the same length fits too";
+    for (const qint64 size : {longest, WavFile::maxFileBytes, WavFile::maxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        WavFileWriter w;
+        ASSERT_TRUE(w.open(path(), WavFormat{}));
+        w.write(QByteArray(size - WavFile::header(WavFormat{}, 0).size(), '\x01'));
+        w.close();
+        ASSERT_EQ(QFileInfo(path()).size(), size);
+        EXPECT_EQ(WavFile::read(path()).has_value(), size <= WavFile::maxFileBytes);
+        EXPECT_EQ(files.stopRecord(), size <= WavFile::maxFileBytes);
+        EXPECT_EQ(files.recordedBytes().has_value(), size <= WavFile::maxFileBytes);
+        if (files.recordedBytes()) {
+            EXPECT_EQ(files.recordedBytes()->size(), size);
+        }
+        EXPECT_FALSE(QFile::exists(path()));
+    }
+}
+
 TEST_F(FileFixture, ForeignFileIsNeverReplacedByPlayback) {
     init(files);
     writeOurs();

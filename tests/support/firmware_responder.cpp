@@ -26,9 +26,21 @@ bool FirmwareResponder::Image::md5Matches() const {
 }
 
 FirmwareResponder::FirmwareResponder(VirtualDevice& device) : _device(device) {
-    _device.setHandler(kStart, [this](VirtualDevice&, const VirtualDevice::Request& r) { onStart(r); });
-    _device.setHandler(kData, [this](VirtualDevice&, const VirtualDevice::Request& r) { onData(r); });
-    _device.setHandler(kReboot, [this](VirtualDevice&, const VirtualDevice::Request& r) { onReboot(r); });
+    auto handled = [this](int code) {
+        if (onFrameHandled) onFrameHandled(code);
+    };
+    _device.setHandler(kStart, [this, handled](VirtualDevice&, const VirtualDevice::Request& r) {
+        onStart(r);
+        handled(kStart);
+    });
+    _device.setHandler(kData, [this, handled](VirtualDevice&, const VirtualDevice::Request& r) {
+        onData(r);
+        handled(kData);
+    });
+    _device.setHandler(kReboot, [this, handled](VirtualDevice&, const VirtualDevice::Request& r) {
+        onReboot(r);
+        handled(kReboot);
+    });
 }
 
 void FirmwareResponder::clearRecord() {
@@ -93,8 +105,9 @@ void FirmwareResponder::onData(const VirtualDevice::Request& r) {
     }
     armWriteFailure();
     if (image.statusSent) return;
+    const bool asked = onBlockReceived && onBlockReceived(image);
     if (static_cast<int64_t>(image.data.size()) < image.expectedTotal) {
-        if (!script.streaming && script.requestData)
+        if (!asked && !script.streaming && script.requestData)
             requestData(requestTargetFor(image), script.requestLength, false);
         return;
     }
@@ -109,9 +122,12 @@ void FirmwareResponder::armWriteFailure() {
 
 void FirmwareResponder::finishImage(Image& image) {
     image.statusSent = true;
+    int result = script.statusResult;
+    if (result == 1 && script.checkDigest && !image.md5Matches()) result = 0;
+    if (script.sendStatus) image.statusResult = result;
     if (onImageReceived) onImageReceived(image);
     if (!script.sendStatus) return;
-    sendStatus(script.statusTarget.value_or(image.target), script.statusResult);
+    sendStatus(script.statusTarget.value_or(image.target), result);
     if (script.flashTargets.count(image.target))
         for (int percent : {0, 50, 100}) sendFlashProgress(percent);
 }

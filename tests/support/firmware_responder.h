@@ -2,8 +2,9 @@
 // The device side of a firmware transfer, scripted per test: answers the start command (0x61 or silence),
 // asks for the image's data (0x65 streaming or 0x62 one block at a time, with a chosen length and target),
 // records every data block (0x63) and checks the total and the digest field against what arrived, reports the
-// result (0x64 with a chosen result and target), sends flash progress (status 0x57 at 0, 50, 100) after chosen
-// images, answers the reboot request (0x71), and can unplug itself or fail a write in the middle of a transfer.
+// result (0x64 with a chosen result and target; failure, as a device does, when the bytes do not match the
+// digest of the start command), sends flash progress (status 0x57 at 0, 50, 100) after chosen images, records
+// and answers the reboot request (0x71), and can unplug itself or fail a write in the middle of a transfer.
 // QtCore and std only, so tools/hidsim can drive it too.
 #include <array>
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
         std::optional<int> requestTarget;  // target named in the requests; none: the announced one
         bool sendStatus = true;            // 0x64 once the whole image has arrived
         int statusResult = 1;
+        // A success is reported only for an image whose bytes match the digest of its start command (else
+        // result 0), as a device that checks what it flashes does.
+        bool checkDigest = true;
         std::optional<int> statusTarget;   // target named in 0x64; none: the announced one
         std::set<int> flashTargets;        // after these images' status: flash progress 0, 50, 100
         bool answerReboot = true;          // 0x71 for each 0x70
@@ -53,6 +57,7 @@ public:
         std::vector<Block> blocks;
         std::vector<uint8_t> data;     // every block's bytes, in order
         bool statusSent = false;
+        int statusResult = -1;         // the result byte the device reported for it (-1 before its status)
         int blocksAfterEnd = 0;        // data blocks that came after the device ended the image
         // The digest of the first `length` bytes received equals the md5 field (only once that many arrived).
         bool md5Matches() const;
@@ -82,10 +87,16 @@ public:
 
     // Called once an image is complete (its status queued or due); hidsim prints a line from it.
     std::function<void(const Image&)> onImageReceived;
+    // Called for each data block once it is recorded, before the device asks for more: a test's device acts
+    // here (asks again, in another form, reports a status). True when it asked for the data itself, so the
+    // request that a device asking one block at a time sends after each block is left out.
+    std::function<bool(Image&)> onBlockReceived;
     // Called for each start command (0x60) and each reboot request (0x70, its payload byte or -1), before the
     // answer; hidsim prints a line from each.
     std::function<void(const Image&)> onImageStarted;
     std::function<void(int value)> onRebootReceived;
+    // Called once each firmware frame of the host (start 0x60, data 0x63, reboot 0x70) is handled.
+    std::function<void(int code)> onFrameHandled;
 
 private:
     void onStart(const VirtualDevice::Request& r);

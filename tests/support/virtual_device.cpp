@@ -43,6 +43,7 @@ int VirtualDevice::hostWrite(const uint8_t* data, size_t length) {
     if (!_plugged) return -1;
     if (_failWrites != 0) {
         if (_failWrites > 0) --_failWrites;
+        ++_failedWrites;
         return -1;
     }
     Request r;

@@ -56,6 +56,8 @@ public:
     void replug();
     // The next `count` writes fail (-1 for all of them from now on; 0 to stop failing).
     void failWrites(int count) { _failWrites = count; }
+    // Writes that failed so (not those of an unplugged device).
+    int failedWrites() const { return _failedWrites; }
     // Splits every queued report into reads of at most `size` bytes (0: one read per report).
     void setReadChunkSize(size_t size) { _chunkSize = size; }
     // Told whenever input is queued and when the device is unplugged (a host's readiness signal).
@@ -112,6 +114,7 @@ private:
     Identity _identity;
     bool _plugged = true;
     int _failWrites = 0;
+    int _failedWrites = 0;
     size_t _chunkSize = 0;
     bool _autoAck = true;
     uint32_t _seed = 0x12345678u;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -367,6 +368,39 @@ Payload startPayload(int target, uint32_t length, int padding) {
 }
 }  // namespace
 
+// The device answers an image as one that checks what it flashes: success only for bytes that match the digest of
+// the start command, unless told to ignore it.
+TEST(HidSimulatorFirmware, AnImageThatMissesItsDigestIsRefused) {
+    Bus bus(QStringLiteral("tk-vrm40:SN-9"));
+    QStringList info;
+    bus.sim.onInfo = [&](const QString& line) { info << line; };
+    const int h = bus.openIndex(0);
+    ASSERT_TRUE(bus.sim.execute("fw-flash off"));
+    const Payload data{5, 4, 1, 2, 3, 4};
+    const QByteArray digest = QCryptographicHash::hash(QByteArray("\x01\x02\x03\x04", 4), QCryptographicHash::Md5);
+    struct Case {
+        const char* md5;  // the md5 command, or none
+        bool realDigest;
+        int status;
+    } cases[] = {{nullptr, false, 0}, {nullptr, true, 1}, {"fw-md5 ignore", false, 1}, {"fw-md5 check", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.md5 ? c.md5 : "default") << (c.realDigest ? ", real digest" : ""));
+        if (c.md5) {
+            ASSERT_TRUE(bus.sim.execute(c.md5));
+        }
+        Payload start = startPayload(5, 4, 0);
+        if (c.realDigest)
+            for (int i = 0; i < 16; ++i) start[9 + i] = quint8(digest[i]);
+        write(bus, h, 0x60, start);
+        bus.drain(h);
+        write(bus, h, 0x63, data);
+        EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x64, {5, uint8_t(c.status)})}));
+        EXPECT_EQ(bus.sim.devices()[0].firmware->images().back().statusResult, c.status);
+    }
+    EXPECT_TRUE(info.last().endsWith(QStringLiteral("md5 MISMATCH, status 0"))) << info.last().toStdString();
+    EXPECT_FALSE(bus.sim.execute("fw-md5 maybe"));
+}
+
 TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
     Bus bus(QStringLiteral("tk-vrm40:SN-9,neck-usb"));
     QStringList info;
@@ -382,7 +416,7 @@ TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
                                                                report(0x06, {0x57, 50}), report(0x06, {0x57, 100})}));
     ASSERT_EQ(info.size(), 2);
     EXPECT_EQ(info[0], "@0 firmware start target 5: version 104, 18 payload bytes");
-    EXPECT_EQ(info[1], "@0 firmware target 5: 20 bytes in 2 blocks (expected 20), md5 MISMATCH");
+    EXPECT_EQ(info[1], "@0 firmware target 5: 20 bytes in 2 blocks (expected 20), md5 MISMATCH, status 0");
     const auto& fw = *bus.sim.devices()[0].firmware;
     ASSERT_EQ(fw.images().size(), 1u);
     EXPECT_EQ(fw.images()[0].blocks.size(), 2u);
@@ -402,8 +436,10 @@ TEST(HidSimulatorFirmware, ScriptedResponderAnswersStartDataAndReboot) {
     write(bus, h, 0x70, {1});
     EXPECT_TRUE(bus.drain(h).empty());
     EXPECT_EQ(fw.reboots(), (std::vector<int>{0, 1}));
-    // Each reboot request is printed as it arrives, with the device and its payload byte.
-    EXPECT_EQ(info.filter("reboot"), (QStringList{"@0 firmware reboot request [0]", "@0 firmware reboot request [1]"}));
+    // Each reboot request is printed as it arrives, with the device, its payload byte, and the images since the
+    // previous one with how many matched their digest.
+    EXPECT_EQ(info.filter("reboot"), (QStringList{"@0 firmware reboot request [0] after 3 images, 0 md5 ok",
+                                                  "@0 firmware reboot request [1] after 0 images, 0 md5 ok"}));
     for (const char* line : {"fw-send-request 0x62 2 9", "fw-send-status 2 1", "fw-send-flash 50"})
         ASSERT_TRUE(bus.sim.execute(line));
     EXPECT_EQ(bus.drain(h), (std::vector<std::vector<uint8_t>>{report(0x62, {2, 9}), report(0x64, {2, 1}),

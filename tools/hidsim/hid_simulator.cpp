@@ -114,13 +114,15 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
     d.firmware->onImageReceived = [this, index](const FirmwareResponder::Image& image) {
         if (!onInfo) return;
         const int64_t total = static_cast<int64_t>(image.data.size());
-        onInfo(QStringLiteral("@%1 firmware target %2: %3 bytes in %4 blocks (expected %5), md5 %6")
+        onInfo(QStringLiteral("@%1 firmware target %2: %3 bytes in %4 blocks (expected %5), md5 %6, %7")
                    .arg(index)
                    .arg(image.target)
                    .arg(total)
                    .arg(image.blocks.size())
                    .arg(image.expectedTotal)
-                   .arg(image.md5Matches() ? QStringLiteral("ok") : QStringLiteral("MISMATCH")));
+                   .arg(image.md5Matches() ? QStringLiteral("ok") : QStringLiteral("MISMATCH"))
+                   .arg(image.statusResult < 0 ? QStringLiteral("no status")
+                                               : QStringLiteral("status %1").arg(image.statusResult)));
     };
     d.firmware->onImageStarted = [this, index](const FirmwareResponder::Image& image) {
         if (!onInfo) return;
@@ -130,8 +132,20 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
                    .arg(QString::fromLatin1(reinterpret_cast<const char*>(image.version.data()), 3))
                    .arg(image.length));
     };
-    d.firmware->onRebootReceived = [this, index](int value) {
-        if (onInfo) onInfo(QStringLiteral("@%1 firmware reboot request [%2]").arg(index).arg(value));
+    // The images since the previous reboot request, and how many of them matched their digest: a run that truly
+    // succeeded ends with a reboot request after its images, every one md5 ok.
+    d.firmware->onRebootReceived = [this, index, fw = d.firmware, from = std::make_shared<size_t>(0)](int value) {
+        const auto& images = fw->images();
+        const size_t count = images.size() - std::min(*from, images.size());
+        const auto ok = std::count_if(images.begin() + static_cast<std::ptrdiff_t>(images.size() - count), images.end(),
+                                      [](const FirmwareResponder::Image& i) { return i.md5Matches(); });
+        *from = images.size();
+        if (onInfo)
+            onInfo(QStringLiteral("@%1 firmware reboot request [%2] after %3 images, %4 md5 ok")
+                       .arg(index)
+                       .arg(value)
+                       .arg(count)
+                       .arg(ok));
     };
     // Leaving the bus mid-transfer is a real unplug: off the list too, so the application does not reopen it.
     d.firmware->unplug = [this, index] { unplug(index); };
@@ -498,6 +512,14 @@ bool HidSimulator::executeFirmware(Device& d, const QString& cmd, const QStringL
         if (w != QLatin1String("answer") && w != QLatin1String("silent"))
             return fail(error, QStringLiteral("%1: answer or silent").arg(cmd));
         (cmd == QLatin1String("fw-start") ? script.answerStart : script.answerReboot) = w == QLatin1String("answer");
+        return true;
+    }
+    if (cmd == QLatin1String("fw-md5")) {
+        if (!needArgs(1, 1)) return false;
+        const QString w = word(1);
+        if (w != QLatin1String("check") && w != QLatin1String("ignore"))
+            return fail(error, QStringLiteral("fw-md5: check or ignore"));
+        script.checkDigest = w == QLatin1String("check");
         return true;
     }
     if (cmd == QLatin1String("fw-request")) {

@@ -32,6 +32,7 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequest(std::span<const uin
     }
     if (!_device.firmwareDataProvider) return;
     const int target = frame[4];
+    _endStreams(target);
     auto block = _device.firmwareDataProvider(target, blockLength(frame[5]));
     if (block && !_device.setCommandSendFirmwareData(target, *block)) _writeFailed(target);
 }
@@ -43,27 +44,28 @@ void FirmwareUpdateHandler::handleFirmwareDataRequestRequestV2(std::span<const u
     }
     if (!_device.firmwareDataProvider) return;
     const int target = frame[4];
-    const int length = blockLength(frame[5]);
-    _sendBlocks(target, length, _device.firmwareDataProvider(target, length));
+    _endStreams(target);
+    _sendBlocks(target, blockLength(frame[5]));
 }
 
-// Writes the block and asks for the next one at once; then writes one block per tick of a 1-ms periodic timer,
-// so the stream keeps one block per millisecond however long each write takes (the ticks stay on their grid;
-// a late tick is not made up by a burst). Stops when the provider has nothing more, a write fails, the
-// transfer is no longer running, or its image has ended.
-void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block) {
-    if (!block) return;
+// Writes the first block at once, then one block per tick of a 1-ms periodic timer, so the stream keeps one
+// block per millisecond however long each write takes (the ticks stay on their grid; a late tick is not made up
+// by a burst). Each block is taken from the provider just before it is written, never held across a tick: a
+// stream that is stopped between two ticks has taken nothing it did not write, so the stream that replaces it
+// goes on from the next byte. Stops when the provider has nothing more, a write fails, the transfer is no longer
+// running, or its image has ended.
+void FirmwareUpdateHandler::_sendBlocks(int target, int length) {
     const quint64 image = _image;
     Provider provider = _device.firmwareDataProvider;
+    auto block = provider(target, length);
+    if (!block) return;
     if (!_device.setCommandSendFirmwareData(target, *block)) {
         _writeFailed(target);
         return;
     }
-    if (image != _image || !provider) return;
-    auto next = provider(target, length);
-    if (!next) return;
+    if (image != _image) return;
     auto stream = std::make_shared<Stream>();
-    stream->pending = std::move(next);
+    stream->target = target;
     stream->image = image;
     stream->provider = std::move(provider);
     // Paced on the event loop; the session is the context, so a destroyed session stops it.
@@ -72,23 +74,32 @@ void FirmwareUpdateHandler::_sendBlocks(int target, int length, std::optional<st
         const auto s = weak.lock();
         if (!s) return;
         auto stop = [&] {
-            s->pending.reset();
             s->timer.cancel();
             std::erase(_streams, s);
         };
-        if (s->image != _image || !_device.firmwareUpdating() || !s->pending) {
+        if (s->image != _image || !_device.firmwareUpdating()) {
             stop();
             return;
         }
-        if (!_device.setCommandSendFirmwareData(target, *s->pending)) {
+        const auto next = s->provider(target, length);
+        if (!next) {
+            stop();
+            return;
+        }
+        if (!_device.setCommandSendFirmwareData(target, *next)) {
             stop();
             _writeFailed(target);
-            return;
         }
-        s->pending = s->provider(target, length);
-        if (!s->pending) stop();
     });
     _streams.push_back(std::move(stream));
+}
+
+void FirmwareUpdateHandler::_endStreams(int target) {
+    std::erase_if(_streams, [target](const std::shared_ptr<Stream>& s) {
+        if (s->target != target) return false;
+        s->timer.cancel();
+        return true;
+    });
 }
 
 int FirmwareUpdateHandler::blockLength(int requested) { return std::min(requested, maxBlockLength); }
@@ -100,10 +111,7 @@ void FirmwareUpdateHandler::_writeFailed(int target) {
 
 void FirmwareUpdateHandler::endImage() {
     ++_image;
-    for (const auto& s : _streams) {
-        s->pending.reset();
-        s->timer.cancel();
-    }
+    for (const auto& s : _streams) s->timer.cancel();
     _streams.clear();
 }
 

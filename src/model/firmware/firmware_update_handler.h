@@ -8,10 +8,12 @@
 // maxBlockLength, and the device goes on by what arrived. A data frame that cannot be written is reported to
 // the session's firmwareWriteFailedCallback and nothing more of that answer is sent.
 //
-// A stream of blocks belongs to the image it was asked for: it ends when that image's status arrives, when the
-// next image is announced, or when the run ends (endImage), whichever comes first. The device-wide updating
-// flag cannot tell images apart (the next image's start reply sets it again), so a tick that runs late never
-// writes a block of one image into the next.
+// One stream per image: a new data request (either form) for the target being streamed stops that stream before
+// it is answered, so two loops never take blocks from the image side by side; a request for another target is
+// left to the provider to judge. A stream of blocks belongs to the image it was asked for: it ends when that
+// image's status arrives, when the next image is announced, or when the run ends (endImage), whichever comes
+// first. The device-wide updating flag cannot tell images apart (the next image's start reply sets it again),
+// so a tick that runs late never writes a block of one image into the next.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,8 +40,8 @@ public:
     void handleFirmwareDataRequestRequest(std::span<const uint8_t> frame);
     void handleFirmwareDataRequestRequestV2(std::span<const uint8_t> frame);
     void handleUpdateStatus(std::span<const uint8_t> frame);
-    // Ends every stream of the image being sent; what they had not written yet is dropped. Called by the
-    // session before each start command, on each status and by the updater when its run ends.
+    // Ends every stream of the image being sent. Called by the session before each start command, on each
+    // status and by the updater when its run ends.
     void endImage();
     // The block length a request for `requested` bytes is answered with (at most maxBlockLength).
     static int blockLength(int requested);
@@ -47,15 +49,17 @@ public:
     ~FirmwareUpdateHandler();
 
 private:
-    void _sendBlocks(int target, int length, std::optional<std::vector<uint8_t>> block);
+    void _sendBlocks(int target, int length);
+    // Stops the streams that answer requests for target.
+    void _endStreams(int target);
     void _writeFailed(int target);
     CorvaneDevice& _device;
     using Provider = std::function<std::optional<std::vector<uint8_t>>(int target, int length)>;
-    // A streaming answer being paced: the block to write at the next tick (its timer holds it only weakly),
-    // the image it belongs to and that image's provider.
+    // A streaming answer being paced (its timer holds it only weakly): the target it answers, the image it
+    // belongs to and that image's provider.
     struct Stream {
-        std::optional<std::vector<uint8_t>> pending;
         TimerHandle timer;
+        int target = 0;
         quint64 image = 0;
         Provider provider;
     };

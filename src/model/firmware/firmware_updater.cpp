@@ -122,9 +122,9 @@ void FirmwareUpdater::_startNextImage() {
         }
         _phase = Phase::rebootPause;
         if (_hasRx) {
+            if (!_sendReboot(*device, 1)) return;
             _service->updateNeckspeakerUpdateCompleted();
             _service->updateProgressPercent(100);
-            device->setRebootRequest(1);
             if (_hasTx) {
                 std::weak_ptr<FirmwareUpdater> weak = weak_from_this();
                 _pause = scheduler().singleShot(rebootPause, &_context, [weak] {
@@ -245,13 +245,21 @@ void FirmwareUpdater::_rebootTransmitter() {
             _endDeviceLost();
             return;
         }
+        if (!_sendReboot(*device, 0)) return;
         _service->updateTransmitterUpdateCompleted();
         _service->updateProgressPercent(100);
-        device->setRebootRequest(0);
     }
     _windowManagerPreventClose(false);
     _progressInfo.reset();
     _finish(UpdateAsyncResult::updateResultSuccess);
+}
+
+bool FirmwareUpdater::_sendReboot(CorvaneDevice& device, int which) {
+    if (device.setRebootRequest(which)) return true;
+    // The device stays on its old firmware: not a success, whatever it received before.
+    logger().error(QStringLiteral("firmware update: the reboot request [%1] could not be written to the device").arg(which));
+    _endDeviceLost();
+    return false;
 }
 
 void FirmwareUpdater::_onDeviceLost() {

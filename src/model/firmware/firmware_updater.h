@@ -5,8 +5,10 @@
 // frame. After the last image the device is asked to reboot. Steps and progress go to the update service; the
 // window's close is held back from the start of the run until its successful end.
 //
-// A frame of the run that cannot be written (a start command or a data block) ends it at once as a lost device
-// would (updateResultFailedDisconnectDevice): the device never answers what it did not receive.
+// A frame of the run that cannot be written (a start command, a data block or a reboot request) ends it at once
+// as a lost device would (updateResultFailedDisconnectDevice): the device never answers what it did not
+// receive, and a device that did not get its reboot request stays on its old firmware. A device is reported
+// done only once its reboot request was written.
 //
 // The run holds its device weakly and the device's callbacks hold the run weakly: a device that closes or is
 // destroyed ends the run at once with updateResultFailedDisconnectDevice, and a late frame or timer never
@@ -91,6 +93,8 @@ private:
     void _startNextImage();
     void _onImageWaitEnded(bool signalled, const QString& error);
     void _rebootTransmitter();
+    // Writes the reboot request; a request that cannot be written ends the run as a lost device (false).
+    bool _sendReboot(CorvaneDevice& device, int which);
     void _onDeviceLost();
     void _endDeviceLost();
     void _finish(UpdateAsyncResult result);

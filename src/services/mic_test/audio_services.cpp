@@ -5,11 +5,13 @@
 #include "platform/audio_player.h"
 #include "platform/audio_recorder.h"
 #include "platform/logger.h"
+#include "platform/wav_writer.h"
 #include "services/mic_test/wav_file_manager.h"
 
 namespace {
 // The longest take the test records.
 constexpr int kTakeMilliseconds = 10000;
+static_assert(kTakeMilliseconds <= WavFile::maxTakeMilliseconds, "the WAV reader refuses a take this long");
 }  // namespace
 
 WindowsMacAudioRecordService::WindowsMacAudioRecordService(std::unique_ptr<AudioRecorder> recorder,

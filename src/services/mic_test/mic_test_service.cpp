@@ -4,6 +4,10 @@
 
 #include "model/corvane_model.h"
 #include "platform/logger.h"
+#include "platform/wav_writer.h"
+
+// A take of the longest length is still one the WAV reader plays back.
+static_assert(MicTestService::maxMilliseconds <= WavFile::maxTakeMilliseconds);
 
 QString toString(ProcessingState state) {
     switch (state) {

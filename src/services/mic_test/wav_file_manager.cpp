@@ -116,7 +116,14 @@ bool WavFileManager::stopRecord() {
         removeOurFile();
         return false;
     }
-    _recordedBytes = f.readAll();
+    if (f.size() > WavFile::maxFileBytes) {
+        logger().error(QStringLiteral("WavFileManager: %1 has %2 bytes, more than a take").arg(*_filePath).arg(f.size()));
+        _recordedBytes.reset();
+        f.close();
+        removeOurFile();
+        return false;
+    }
+    _recordedBytes = f.read(WavFile::maxFileBytes + 1);
     f.close();
     logger().info(QStringLiteral("WavFileManager: read %1 bytes").arg(_recordedBytes->size()));
     removeOurFile();

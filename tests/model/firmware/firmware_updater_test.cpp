@@ -292,6 +292,100 @@ TEST_F(FirmwareUpdaterTest, AFailedWriteEndsTheRunAtOnce) {
     }
 }
 
+// The reboot request is a frame of the run like any other: a device that did not get it stays on its old
+// firmware, so the run fails as for a lost device and neither device is reported done.
+TEST_F(FirmwareUpdaterTest, ARebootRequestThatCannotBeWrittenFailsTheRun) {
+    for (bool transmitter : {true, false}) {
+        SCOPED_TRACE(transmitter ? "transmitter" : "neck speaker");
+        FirmwareRig local{clock.fake};
+        local.open(transmitter);
+        // Every block of the run arrives; the write after the last one is the reboot request.
+        local.fw->script.failWriteAfterBlocks = transmitter ? 4 : 3;
+        RecordingSink s;
+        std::optional<R> r;
+        auto u = transmitter ? std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(1000)),
+                                                                 std::vector<TargetType>{TargetType::txdsp}, false)
+                             : std::make_shared<FirmwareUpdater>(
+                                   fwtx::parse(fwtx::neckspeakerFile()),
+                                   std::vector<TargetType>{TargetType::rxmcu, TargetType::rxskyworks, TargetType::rxintelligo},
+                                   false);
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        local.pump(100);
+        EXPECT_EQ(r, R::updateResultFailedDisconnectDevice);
+        for (const auto& image : local.fw->images()) EXPECT_EQ(image.statusResult, 1) << image.target;
+        EXPECT_EQ(local.device->failedWrites(), 1);
+        EXPECT_TRUE(local.fw->reboots().empty());
+        EXPECT_TRUE(s.calls.filter("done").isEmpty());
+        EXPECT_TRUE(closeGuard().isPreventClose());
+        closeGuard().setPreventClose(false);
+    }
+}
+
+// The device checks what it flashes: bytes that do not match the digest of the start command are refused with
+// a failure status, and the run reports that failure.
+TEST_F(FirmwareUpdaterTest, AnImageTheDeviceFindsDamagedFailsTheRun) {
+    rig.open();
+    // A DSP image whose digest field is not the digest of its payload.
+    const QByteArray file = fwfix::file(
+        {.fileVersion = 1, .forced = true, .slots = {{}, {}, {}, {}, {}, fwfix::image({.type = 5, .payload = QByteArray(1000, 'x')})}});
+    start(file, {TargetType::txdsp});
+    rig.pump(100);
+    EXPECT_EQ(result(), R::updateResultFailedReceiveFailed);
+    ASSERT_EQ(rig.fw->images().size(), 1u);
+    EXPECT_EQ(rig.fw->images()[0].data.size(), 1000u);
+    EXPECT_EQ(rig.fw->images()[0].statusResult, 0);
+    EXPECT_TRUE(rig.fw->reboots().empty());
+}
+
+// At most one stream per image: the device asking again for the image being streamed (a second 0x65, or a
+// 0x62) stops the running stream before its answer, so the image still arrives whole and in order, one block per
+// millisecond at most; a request for another target is a sequence error as ever.
+TEST_F(FirmwareUpdaterTest, ANewRequestForTheStreamingImageReplacesItsStream) {
+    struct Case {
+        const char* name;
+        bool streaming;  // the second request's form
+        int length;
+        int target;      // -1: the image's own
+        R expected;
+    } cases[] = {
+        {"0x65 again", true, 10, -1, R::updateResultSuccess},
+        {"0x65 again, longer blocks", true, 30, -1, R::updateResultSuccess},
+        {"0x62", false, 10, -1, R::updateResultSuccess},
+        {"0x65 for another target", true, 10, 2, R::updateResultFailedSequenceError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareRig local{clock.fake};
+        local.open();
+        local.fw->script.requestLength = 10;
+        const FirmwareFile file = fwtx::parse(fwtx::oneImageFile(1000));
+        std::optional<R> r;
+        RecordingSink s;
+        auto u = std::make_shared<FirmwareUpdater>(file, std::vector<TargetType>{TargetType::txdsp}, false);
+        u->updateAsync(local.session, {}, s, [&](R res) { r = res; });
+        local.pump(10);
+        ASSERT_GT(local.device->count(0x63), 3);
+        // From now on the device asks as the second request does.
+        local.fw->script.streaming = c.streaming;
+        local.fw->script.requestLength = c.length;
+        local.fw->requestData(c.target < 0 ? kDsp : c.target, c.length, c.streaming);
+        const int before = local.device->count(0x63);
+        local.pump(20);
+        if (c.streaming) {
+            EXPECT_LE(local.device->count(0x63) - before, 21) << "one stream, one block a millisecond";
+        }
+        local.pump(200);
+        EXPECT_EQ(r, c.expected);
+        if (c.expected != R::updateResultSuccess) continue;
+        ASSERT_EQ(local.fw->images().size(), 1u);
+        const auto& image = local.fw->images()[0];
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image.data.data()), qsizetype(image.data.size())),
+                  file.getImage(TargetType::txdsp)->data());
+        EXPECT_EQ(image.statusResult, 1);
+        EXPECT_EQ(local.fw->reboots(), std::vector<int>{0});
+    }
+}
+
 TEST_F(FirmwareUpdaterTest, ASecondRunOnTheSameUpdaterLeavesTheFirstUntouched) {
     rig.open();
     start(fwtx::oneImageFile(1000), {TargetType::txdsp});
@@ -450,6 +544,8 @@ TEST_F(FirmwareUpdaterTest, AnImageTheDeviceEndsEarlyGetsNothingMoreAndTheRunGoe
             local.hid.offerReadiness = input == Input::readiness;
             local.open();
             local.fw->script.requestLength = kLength;
+            // A device that counts fewer bytes than the payload has not all it digests; it is told to pass.
+            local.fw->script.checkDigest = endAt == 0;
             std::map<int, int64_t> expectedBytes;
             for (T t : order) {
                 const FirmwareImage& image = *file.getImage(t);

@@ -165,7 +165,7 @@ TEST_F(SessionTest, FirmwareFramesReachTheHandlerOnlyWhileUpdating) {
     EXPECT_EQ(results.size(), 1u);
 }
 
-TEST_F(SessionTest, RepeatedBlocksAreAskedForAheadAndStopWithTheTransfer) {
+TEST_F(SessionTest, RepeatedBlocksAreTakenAsTheyAreWrittenAndStopWithTheTransfer) {
     openTransmitter();
     authenticate();
     int asked = 0;
@@ -175,17 +175,17 @@ TEST_F(SessionTest, RepeatedBlocksAreAskedForAheadAndStopWithTheTransfer) {
     };
     session->setFirmwareUpdating(true);
     session->txSequencer(VirtualDevice::inputReport(0x65, {3, 4}));
-    // The next block is taken right after each write, then written 1 ms later.
+    // Each block is taken just before it is written, one a millisecond: none is held across the pause.
     EXPECT_EQ(dev->count(0x63), 1);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 1);
     sched->advance(Millis(1));
     EXPECT_EQ(dev->count(0x63), 2);
-    EXPECT_EQ(asked, 3);
-    // The transfer ends during the pause: the block already taken is not written and nothing more is asked.
+    EXPECT_EQ(asked, 2);
+    // The transfer ends during the pause: nothing more is asked or written.
     session->setFirmwareUpdating(false);
     sched->advance(Millis(5));
     EXPECT_EQ(dev->count(0x63), 2);
-    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(asked, 2);
 
     // A failed write stops the repetition before the provider is asked again.
     session->setFirmwareUpdating(true);
