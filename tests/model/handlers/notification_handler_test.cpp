@@ -135,6 +135,7 @@ TEST_F(Notifications, UnknownStatusIdFailsTheFrameBeforeAnyListener) {
 }
 
 TEST_F(Notifications, LinkWithoutNeckSpeakerAsksForInitialInformationAndResetsTheLatch) {
+    ASSERT_TRUE(session->seedRequestCounter(frame(0x02, {0, 0, 0, 1})));  // authenticated: the request has a key
     session->batteryManager.setBatteryLevel(3);  // latched at once: nothing was known
     ASSERT_TRUE(session->batteryManager.fixed());
     dev->clearRecord();
