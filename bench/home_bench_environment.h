@@ -44,7 +44,7 @@ struct HomeBenchEnvironment {
         hid.offerReadiness = true;
         qorControlViewModelProvider();
         firmwareUpdateServiceProvider();
-        corvaneManager().busReset().reset();
+        corvaneManager().busResets().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });

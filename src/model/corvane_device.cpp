@@ -118,6 +118,7 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
         return false;
     }
     const int key = command == EnmCommand::authenticationRequest ? 0 : ProtocolUtils::calculateKey(requestCounter++);
+    _lastSent = AskedRequest{command, payload, command};
     const Frame frame = ProtocolUtils::buildFrame(key, commandValue(command), payload);
     if (logger().enabled(Logger::Level::debug))
         logger().debug(QStringLiteral("send %1: %2")
@@ -145,21 +146,85 @@ void CorvaneDevice::setCheckResponseTimeout(EnmCommand response) {
     std::erase(responseWaitingQueue, code);
     responseWaitingQueue.push_back(code);
     ++responseWaitSequence;
+    Awaited& a = _awaited[code];
+    a.request = _lastSent.value_or(AskedRequest{response, {}, response});
+    a.request.reply = response;
+    a.sequence = responseWaitSequence;
+    a.checkPending = true;
     waitResponse(responseWaitSequence, code);
 }
 
+bool CorvaneDevice::receiving() const { return !_closed && driver && !driver->receiveFailed(); }
+
+bool CorvaneDevice::replyHasDeadline(int code) const {
+    if (std::find(responseWaitingQueue.begin(), responseWaitingQueue.end(), code) == responseWaitingQueue.end())
+        return false;
+    const auto it = _awaited.find(code);
+    return it != _awaited.end() && it->second.checkPending;
+}
+
+namespace {
+// Requests not asked again after a missing reply: the authentication (asked anyway), and those whose flows
+// watch their own progress (a firmware transfer, a reboot, a diagnostic download, where asking again would
+// skip a block).
+bool askAgainAfterLoss(int replyCode) {
+    switch (replyCode) {
+        case 0x02: case 0x5B: case 0x5F: case 0x61: case 0x71: return false;
+        default: return true;
+    }
+}
+}  // namespace
+
 void CorvaneDevice::waitResponse(int sequence, int code) {
-    scheduler().singleShot(responseTimeout, this, [this, sequence, code] {
-        // The check ends with its session: a closed one has no transport to authenticate again over.
-        if (_closed || responseWaitSequence != sequence) return;
+    scheduler().deadline(responseTimeout, this, [this, sequence, code] {
+        const auto it = _awaited.find(code);
+        const bool own = it != _awaited.end() && it->second.sequence == sequence;
+        if (own) it->second.checkPending = false;
+        // The check ends with its receive loop: a session whose device is gone has nobody to ask again.
+        if (!receiving() || !own) return;
         if (std::find(responseWaitingQueue.begin(), responseWaitingQueue.end(), code) == responseWaitingQueue.end())
             return;
+        // Everything still unanswered is asked again once the key is renewed, oldest first.
+        for (int waiting : responseWaitingQueue) {
+            const auto w = _awaited.find(waiting);
+            if (w == _awaited.end() || !askAgainAfterLoss(waiting)) continue;
+            std::erase_if(_toAskAgain, [waiting](const AskedRequest& r) { return r.replyCode() == waiting; });
+            _toAskAgain.push_back(w->second.request);
+        }
         responseWaitingQueue.clear();
         logger().error(QStringLiteral("no reply %1 within %2 ms; authenticating again")
                            .arg(ProtocolUtils::byteText(code))
                            .arg(responseTimeout.count()));
         authenticationRequest();
     });
+}
+
+void CorvaneDevice::resumeAfterReauthentication(bool connected) {
+    auto again = std::move(_toAskAgain);
+    _toAskAgain.clear();
+    if (!connected) return;  // the sequence starts again from the initial information
+    for (const AskedRequest& r : again) {
+        if (_closed) return;
+        logger().info(QStringLiteral("asking again: %1").arg(commandText(r.command)));
+        sendRequest(r.command, r.payload);
+        setCheckResponseTimeout(r.reply);
+    }
+}
+
+bool CorvaneDevice::answersAwaitedRequest(const Frame& frame) const {
+    if (frame.size() <= static_cast<size_t>(kRxCodeOffset)) return true;
+    const int code = frame[kRxCodeOffset];
+    if (code != 0x37 && code != 0x49) return true;
+    if (std::find(responseWaitingQueue.begin(), responseWaitingQueue.end(), code) == responseWaitingQueue.end())
+        return true;  // not awaited at all: the dispatch drops it anyway
+    const auto it = _awaited.find(code);
+    if (it == _awaited.end()) return true;
+    const Payload& asked = it->second.request.payload;
+    const auto byteAt = [&frame](size_t i) { return i < frame.size() ? int(frame[i]) : -1; };
+    // 0x36 asks (preset number, part), 0x48 (preset number); the reply repeats them from byte 4.
+    for (size_t i = 0; i < asked.size() && i < (code == 0x37 ? 2u : 1u); ++i)
+        if (byteAt(4 + i) != asked[i]) return false;
+    return true;
 }
 
 void CorvaneDevice::_sendRequestWithResponse(EnmCommand command, const Payload& payload, EnmCommand response) {
@@ -172,6 +237,7 @@ bool CorvaneDevice::seedRequestCounter(std::span<const uint8_t> frame) {
     const uint32_t seed = (uint32_t(frame[4]) << 24) | (uint32_t(frame[5]) << 16) | (uint32_t(frame[6]) << 8) |
                           uint32_t(frame[7]);
     requestCounter = ProtocolUtils::counterFromSeed(seed);
+    _keySeeded = true;
     logger().info(QStringLiteral("request key renewed for %1").arg(_uuid));
     return true;
 }
@@ -181,7 +247,11 @@ bool CorvaneDevice::seedRequestCounter(std::span<const uint8_t> frame) {
 void CorvaneDevice::txSequencer(const Frame& frame) {
     if (_closed) return;  // late frames of a closed session have no transport and no listeners' interest
     ProtocolUtils::logReceivedData(frame);
-    const bool awaited = ProtocolUtils::isReplyRequested(frame, responseWaitingQueue);
+    // A repeated or late reply that names another preset (or part) than the one asked for is not the answer.
+    const bool stale = !answersAwaitedRequest(frame);
+    if (stale) logger().warning(QStringLiteral("reply %1 does not answer the request waiting for it; dropped")
+                                    .arg(ProtocolUtils::byteText(frame[kRxCodeOffset])));
+    const bool awaited = !stale && ProtocolUtils::isReplyRequested(frame, responseWaitingQueue);
     if (awaited) _handleResponseCommands(frame);
     if (_closed) return;
     _handleNotificationCommands(frame);
@@ -288,7 +358,9 @@ void CorvaneDevice::_handleRxResponseCommands(const Frame& frame) {
 }
 
 void CorvaneDevice::handleReceiverConnectionChange(int bits) {
-    if (!neckspeakerConnected()) getInitialInformationRequest();
+    // Before the first authentication reply there is no key for the request, and that reply asks for the
+    // initial information itself.
+    if (!neckspeakerConnected() && _keySeeded) getInitialInformationRequest();
     const bool linked = (bits & 0x03) != 0;
     setNeckspeakerConnected(linked);
     if (linked && initialized()) getReceiverVersionRequest();

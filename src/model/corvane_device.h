@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,10 +95,31 @@ public:
     // Builds the keyed frame and writes it; false when it was not written (closed, write failed, payload over
     // 255 bytes). The key counter advances for every keyed request, written or not.
     bool sendRequest(EnmCommand command, const Payload& payload = {}) override;
-    // Supervises one awaited reply: queued once at the end, new generation, 3-s check.
+    // Supervises one awaited reply: queued once at the end, new generation, 3-s check of its own (a later
+    // request of another code does not take it away), remembering the request that asked for it.
     void setCheckResponseTimeout(EnmCommand response) override;
-    // Starts the 3-s check of (sequence, code).
+    // Starts the 3-s check of (sequence, code): it acts when the code is still awaited and no later request
+    // for the same reply was supervised, and the receive loop still runs.
     void waitResponse(int sequence, int code);
+    // The request whose reply has this code is awaited with a check still to come (false for a code that is
+    // not queued). Every queued code has one while the session receives.
+    bool replyHasDeadline(int code) const;
+    // After a missing reply: the requests that were unanswered when the check fired, asked again once the
+    // re-authentication has renewed the key of a session already connected (a session not yet connected
+    // starts its sequence again instead). Oldest first.
+    struct AskedRequest {
+        EnmCommand command;
+        Payload payload;
+        EnmCommand reply;
+        int replyCode() const { return commandValue(reply); }
+    };
+    const std::vector<AskedRequest>& toAskAgain() const { return _toAskAgain; }
+    // Called by the authentication reply: asks the remembered requests again (connected) or forgets them.
+    void resumeAfterReauthentication(bool connected);
+    // Whether an awaited reply of this frame's code answers the request that is waiting for it: a preset name
+    // part or preset parameter reply must name the preset (and part) that was asked for; a stale or repeated
+    // one is not taken as the answer.
+    bool answersAwaitedRequest(const Frame& frame) const;
     // Seeds requestCounter from an authentication reply's bytes 4..7; false when the frame is too short.
     bool seedRequestCounter(std::span<const uint8_t> frame);
     // Whether the poller should poll fast: a firmware transfer runs, or a reply is awaited for a request
@@ -211,6 +233,18 @@ private:
     SessionTargets _targets;
     QString _uuid;
     bool _closed = false;
+    bool receiving() const;
+    bool _keySeeded = false;  // an authentication reply has seeded the key counter
+    // The last request built (what a supervision started right after it is waiting on).
+    std::optional<AskedRequest> _lastSent;
+    // The request behind each queued reply code, with the generation of its supervision.
+    struct Awaited {
+        AskedRequest request;
+        int sequence = 0;
+        bool checkPending = false;
+    };
+    std::map<int, Awaited> _awaited;
+    std::vector<AskedRequest> _toAskAgain;
     std::optional<Millis> _lastWriteAt;
     RequestManager _requestManager{*this};
     std::unique_ptr<ResponseCommandHandler> _responseHandler;

@@ -37,12 +37,12 @@ void Scheduler::runGuarded(const Task& task, const char* what) {
 // ---- QtScheduler
 
 namespace {
-TimerHandle startQtTimer(Millis interval, QObject* context, Scheduler::Task task, bool repeat) {
+TimerHandle startQtTimer(Millis interval, QObject* context, Scheduler::Task task, bool repeat, bool deadline = false) {
     auto state = std::make_shared<TimerHandle::State>();
     // A child of its context, so a context destroyed where no event loop runs takes the timer with it.
     auto* timer = new QTimer(context);
     timer->setSingleShot(!repeat);
-    timer->setTimerType(interval.count() < 20 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    timer->setTimerType(QtScheduler::timerType(interval, deadline));
     timer->setInterval(static_cast<int>(interval.count()));
     QPointer<QObject> ctx(context);
     const bool hasContext = context != nullptr;
@@ -78,6 +78,14 @@ TimerHandle startQtTimer(Millis interval, QObject* context, Scheduler::Task task
 
 TimerHandle QtScheduler::singleShot(Millis delay, QObject* context, Task task) {
     return startQtTimer(delay, context, std::move(task), false);
+}
+
+TimerHandle QtScheduler::deadline(Millis delay, QObject* context, Task task) {
+    return startQtTimer(delay, context, std::move(task), false, true);
+}
+
+Qt::TimerType QtScheduler::timerType(Millis interval, bool deadline) {
+    return deadline || interval.count() < 20 ? Qt::PreciseTimer : Qt::CoarseTimer;
 }
 
 TimerHandle QtScheduler::periodic(Millis interval, QObject* context, Task task) {

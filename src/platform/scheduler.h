@@ -31,8 +31,14 @@ public:
     using Task = std::function<void()>;
     virtual ~Scheduler() = default;
 
-    // Runs task once after delay; context may be null (runs regardless).
+    // Runs task once after delay; context may be null (runs regardless). Delays of 20 ms and more may be
+    // coarse (within about 5 %), which suits waits nobody counts.
     virtual TimerHandle singleShot(Millis delay, QObject* context, Task task) = 0;
+    // A one-shot for a protocol deadline (a reply check, a pause or window the device is given): kept to the
+    // millisecond whatever its length.
+    virtual TimerHandle deadline(Millis delay, QObject* context, Task task) {
+        return singleShot(delay, context, std::move(task));
+    }
     // Runs task every interval until cancelled or the context is destroyed.
     virtual TimerHandle periodic(Millis interval, QObject* context, Task task) = 0;
     // Runs task whenever fd is readable (data, end of file, hang-up or error) until cancelled or the context is
@@ -50,9 +56,12 @@ public:
 class QtScheduler : public Scheduler {
 public:
     TimerHandle singleShot(Millis delay, QObject* context, Task task) override;
+    TimerHandle deadline(Millis delay, QObject* context, Task task) override;
     TimerHandle periodic(Millis interval, QObject* context, Task task) override;
     TimerHandle watchReadable(int fd, QObject* context, Task task) override;
     Millis now() const override;
+    // The timer type the real scheduler gives a timer of this interval (precise for deadlines).
+    static Qt::TimerType timerType(Millis interval, bool deadline);
 };
 
 // Manual clock: nothing runs until advance() or runPending() is called. Watched descriptors are looked at

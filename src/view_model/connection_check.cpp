@@ -1,5 +1,7 @@
 #include "view_model/connection_check.h"
 
+#include "platform/logger.h"
+
 #include "model/repositories/corvane_list_manager.h"
 #include "services/device_connection_service.h"
 #include "services/message_bar_host.h"
@@ -29,6 +31,7 @@ void ConnectionCheck::begin(const QString& uuid) {
     ConnectionUnderChecking check;
     check.generation = ++_nextGeneration;
     _checks[uuid] = check;
+    logger().debug(QStringLiteral("connection check %1 of %2 begun").arg(check.generation).arg(uuid));
 }
 
 void ConnectionCheck::drop(const QString& uuid) { _checks.erase(uuid); }
@@ -38,6 +41,7 @@ void ConnectionCheck::scheduleApplication(const QString& uuid) {
     // device waits for its own timer.
     const auto it = _checks.find(uuid);
     const quint64 generation = it == _checks.end() ? 0 : it->second.generation;
+    logger().debug(QStringLiteral("connection check %1 of %2 applied in %3 ms").arg(generation).arg(uuid).arg(connectionCheckDelay.count()));
     scheduler().singleShot(connectionCheckDelay, &_timerContext,
                            [this, uuid, generation] { _apply(uuid, generation); });
 }

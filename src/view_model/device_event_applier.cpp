@@ -80,7 +80,9 @@ void DeviceEventApplier::onDisconnected(QorDeviceType type, const QString& uuid)
 
 void DeviceEventApplier::onAuthenticationResponseReceived(const QString& uuid) {
     DeviceSelection::guard("onAuthenticationResponseReceived", [&] {
-        if (_selection.registry().get(uuid)->underUsbBusReset) return;
+        // In a bus reset no timer applies a check: one begun when the device showed up (before its reset was
+        // reported) would hold its link notifications for good, so it goes.
+        if (_selection.registry().get(uuid)->underUsbBusReset) return _check.drop(uuid);
         _check.scheduleApplication(uuid);
     });
 }

@@ -62,3 +62,19 @@ TEST(QtScheduler, SingleShotFiresAndCancelStopsIt) {
     EXPECT_TRUE(fired);
     EXPECT_FALSE(cancelledFired);
 }
+
+TEST(QtScheduler, ADeadlineNeverFiresEarly) {
+    // A coarse timer of 500 ms may fire from 475 ms on; a deadline (a reply check, the pause before a request
+    // is repeated) is precise, so a reply that arrives just inside it is never counted as missing.
+    QtScheduler s;
+    for (const Millis delay : {Millis(60), Millis(500)}) {
+        QElapsedTimer t;
+        t.start();
+        qint64 firedAt = -1;
+        s.deadline(delay, nullptr, [&] { firedAt = t.elapsed(); });
+        while (firedAt < 0 && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_GE(firedAt, delay.count());
+    }
+    EXPECT_EQ(QtScheduler::timerType(Millis(3000), true), Qt::PreciseTimer);
+    EXPECT_EQ(QtScheduler::timerType(Millis(3000), false), Qt::CoarseTimer);
+}

@@ -117,6 +117,7 @@ Frame VirtualDevice::inputReport(int code, const std::vector<uint8_t>& payload) 
 }
 
 void VirtualDevice::push(Frame bytes) {
+    if (_outgoing && !_outgoing(bytes)) return;
     if (_chunkSize == 0 || bytes.size() <= _chunkSize) {
         _input.push_back(std::move(bytes));
     } else {

@@ -78,6 +78,9 @@ public:
     void setAutoAcknowledge(bool on) { _autoAck = on; }
     // The next `count` frames of this code the device would send are silently dropped.
     void dropFrames(int code, int count = 1) { _drops[code] += count; }
+    // Sees every input report the device is about to queue (after dropFrames); returning false holds it back,
+    // so a test can deliver it later, or twice, with sendRaw. Null to stop.
+    void setOutgoingFilter(std::function<bool(const Frame&)> filter) { _outgoing = std::move(filter); }
     // The seed sent in the next authentication replies.
     void setAuthSeed(uint32_t seed) { _seed = seed; }
     uint32_t authSeed() const { return _seed; }
@@ -128,4 +131,5 @@ private:
     bool _recording = true;
     std::map<int, Observer> _observers;
     int _nextObserver = 1;
+    std::function<bool(const Frame&)> _outgoing;
 };

@@ -38,7 +38,7 @@ protected:
     }
 
     void SetUp() override {
-        corvaneManager().busReset().reset();
+        corvaneManager().busResets().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });

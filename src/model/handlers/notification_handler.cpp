@@ -20,15 +20,14 @@ NotificationHandler::NotificationHandler(CorvaneDevice& device) : _device(device
 void NotificationHandler::handleNotifyUsbBusReset(std::span<const uint8_t>) {
     const QString uuid = _device.uuid();
     CorvaneManager& manager = _device.manager();
-    auto& state = manager.busReset();
-    state.setReset(uuid);
+    const UsbBusResetState::Capture capture = manager.busReset(uuid).setReset(uuid);
     manager.fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, true); });
 
-    // The check outlives the session if need be: it uses only the captured uuid and the manager's state.
-    const int generation = state.generation();
-    scheduler().singleShot(Millis(busResetCheckMillis), manager.timerContext(), [&manager, uuid, generation] {
-        auto& s = manager.busReset();
-        if (!s.checkMayEnd(generation)) return;
+    // The check outlives the session if need be: it uses only the captured uuid and this device's episode, and
+    // ends only the episode it was started for.
+    scheduler().deadline(Millis(busResetCheckMillis), manager.timerContext(), [&manager, uuid, capture] {
+        auto& s = manager.busReset(uuid);
+        if (!s.checkMayEnd(capture)) return;
         s.reset();
         manager.fanOut([&](CorvaneProtocolListener& l) {
             l.onNotifyUsbBusResetReceived(uuid, false);

@@ -50,7 +50,10 @@ void ResponseCommandHandler::handleAuthenticationResponse(std::span<const uint8_
         return;
     }
     logger().debug(QStringLiteral("Request key seeded for %1").arg(_device.uuid()));
-    if (_device.transmitterConnected()) return;  // re-authentication of a running session
+    // A re-authentication of a running session asks again what went unanswered, so its conversation goes on;
+    // one of a session not yet connected starts the sequence again below.
+    _device.resumeAfterReauthentication(_device.transmitterConnected());
+    if (_device.transmitterConnected() || _device.isClosed()) return;
     _device.getInitialInformationRequest();
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onAuthenticationResponseReceived(uuid); });
@@ -70,7 +73,7 @@ void ResponseCommandHandler::handleGetTransmitterVersionResponse(std::span<const
         // The radio has not reported yet: ask again shortly.
         ++_device.txVersionRetryCount;
         CorvaneDevice* device = &_device;
-        scheduler().singleShot(Millis(500), _timerContext.get(), [device] { device->getTransmitterVersionRequest(); });
+        scheduler().deadline(Millis(500), _timerContext.get(), [device] { device->getTransmitterVersionRequest(); });
         return;
     }
     const QString uuid = _device.uuid();
@@ -134,9 +137,9 @@ void ResponseCommandHandler::handleGetInitialInformationResponse(std::span<const
 }
 
 void ResponseCommandHandler::_handleUsbBusResetState() {
-    auto& state = _device.manager().busReset();
     const QString uuid = _device.uuid();
-    if (!state.active() || state.uuid() != uuid) return;
+    auto& state = _device.manager().busReset(uuid);
+    if (!state.active()) return;
     state.clearReset();
     _device.setTransmitterConnected(true);
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyUsbBusResetReceived(uuid, false); });

@@ -25,7 +25,7 @@ void BatteryManager::_updateBatteryLevel(int level) {
 
 void BatteryManager::_startBatteryCheckTimer() {
     if (_batteryCheckTimer.isActive()) return;
-    _batteryCheckTimer = scheduler().singleShot(latchDelay, nullptr, [this] {
+    _batteryCheckTimer = scheduler().deadline(latchDelay, nullptr, [this] {
         _fixBatteryLevel();
         _batteryCheckTimer = TimerHandle();
         if (onBatteryLevelFixed) onBatteryLevelFixed();

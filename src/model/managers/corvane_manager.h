@@ -39,14 +39,15 @@ public:
     // listeners) and starts discovery (the first call only).
     void start(UsbHidManager& discovery);
 
-    // The bus-reset episode shared by the sessions that report here.
-    UsbBusResetState& busReset() { return _busReset; }
+    // The bus-reset episodes of the transmitters whose sessions report here, one per uuid.
+    UsbBusResetEpisodes& busResets() { return _busResets; }
+    UsbBusResetState& busReset(const QString& uuid) { return _busResets.of(uuid); }
     // Context of delayed work done for those sessions (it may outlive the session that asked for it).
     QObject* timerContext() { return &_timerContext; }
 
 private:
     std::vector<CorvaneProtocolListener*> _listeners;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> _eventWatchers;
-    UsbBusResetState _busReset;
+    UsbBusResetEpisodes _busResets;
     QObject _timerContext;
 };

@@ -1,9 +1,13 @@
 #include "model/managers/usb_bus_reset_state.h"
 
-void UsbBusResetState::setReset(const QString& uuid) {
+#include <algorithm>
+
+UsbBusResetState::Capture UsbBusResetState::setReset(const QString& uuid) {
+    if (!_active) ++_episode;
     _active = true;
     _uuid = uuid;
     ++_generation;
+    return {_episode, _generation};
 }
 
 void UsbBusResetState::clearReset() {
@@ -17,6 +21,20 @@ void UsbBusResetState::reset() {
     _uuid.clear();
 }
 
-bool UsbBusResetState::checkMayEnd(int capturedGeneration) const {
-    return _active && capturedGeneration >= _generation - 1 && capturedGeneration <= _generation;
+bool UsbBusResetState::checkMayEnd(Capture capture) const {
+    return _active && capture.episode == _episode && capture.generation >= _generation - 1 &&
+           capture.generation <= _generation;
+}
+
+const UsbBusResetState* UsbBusResetEpisodes::find(const QString& uuid) const {
+    const auto it = _byUuid.find(uuid);
+    return it == _byUuid.end() ? nullptr : &it->second;
+}
+
+bool UsbBusResetEpisodes::anyActive() const {
+    return std::any_of(_byUuid.begin(), _byUuid.end(), [](const auto& e) { return e.second.active(); });
+}
+
+void UsbBusResetEpisodes::reset() {
+    for (auto& [uuid, state] : _byUuid) state.reset();
 }

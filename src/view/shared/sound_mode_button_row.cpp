@@ -25,19 +25,26 @@ QString SoundModeButtonRow::keyFor(const CorvaneModelPtr& record) {
     const CorvaneModel empty;
     const CorvaneModel& r = record ? *record : empty;
     const AppLocalizations& t = AppLocalizations::of();
-    return QStringLiteral("%1\n%2\n%3\n%4")
+    return QStringLiteral("%1\n%2\n%3")
         .arg(int(DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme)))
-        .arg(t.soundModeCustomRegistration(),
-             t.soundModeCustomRegistrationHint(SoundModeUtils::getCurrentSoundModeName(r)),
-             t.soundModeNextButtonTooltip());
+        .arg(t.soundModeCustomRegistration(), t.soundModeNextButtonTooltip());
+}
+
+QString SoundModeButtonRow::hintFor(const CorvaneModelPtr& record) {
+    const CorvaneModel empty;
+    return AppLocalizations::of().soundModeCustomRegistrationHint(
+        SoundModeUtils::getCurrentSoundModeName(record ? *record : empty));
 }
 
 void SoundModeButtonRow::setRecord(const CorvaneModelPtr& record) {
     _record = record;
-    // The same buttons for this record: they stay (the next-mode press goes from the new record).
+    // The same buttons for this record: they stay (the next-mode press goes from the new record, the hint
+    // names the new current mode). A device that changes its mode a thousand times a second makes no widget.
     const QString key = keyFor(record);
-    if (_buttons && _nextButton && key == _key) {
+    if (_buttons && _nextButton && _customTip && key == _key) {
         _nextButton->setModel(record);
+        const QString hint = hintFor(record);
+        if (_customTip->message() != hint) _customTip->setMessage(hint);
         return;
     }
     _key = key;

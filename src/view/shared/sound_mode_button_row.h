@@ -1,8 +1,8 @@
 #pragma once
 // The row under the sound-mode list on both layouts: "Custom Registration" in its tooltip, taking the room,
 // and the next-mode button. The buttons are made for a record (the Custom Registration face follows the
-// edition, its hint the current mode); a record that shows the same keeps them and only hands the next-mode
-// button the new record. A new language and a rescale make them again.
+// edition, its hint the current mode); a record that shows the same keeps them, hands the next-mode button the
+// new record and sets the hint in place. A new language and a rescale make them again.
 #include <functional>
 
 #include <QMargins>
@@ -33,6 +33,8 @@ public:
 private:
     // What the buttons show for record (edition, texts): an equal one keeps them.
     static QString keyFor(const CorvaneModelPtr& record);
+    // The Custom Registration hint, which names the current mode: changed in place.
+    static QString hintFor(const CorvaneModelPtr& record);
 
     QorControlViewModel& _vm;
     QMargins _margins;

@@ -189,7 +189,7 @@ TEST_F(ConnectionSequence, OlderFirmwareInitialInformation) {
     EXPECT_TRUE(session()->initialized());
 }
 
-TEST_F(ConnectionSequence, ReauthenticationOfARunningSessionOnlyRenewsTheKey) {
+TEST_F(ConnectionSequence, ReauthenticationOfARunningSessionRenewsTheKeyAndAsksAgain) {
     auto dev = addTransmitter(Profile::vrm20, "/dev/hidraw1");
     monitor->start();
     run(Millis(1500));
@@ -198,8 +198,10 @@ TEST_F(ConnectionSequence, ReauthenticationOfARunningSessionOnlyRenewsTheKey) {
     dev->dropFrames(0x23);  // the volume reply goes missing
     session()->setVolumeRequest(5);
     run(Millis(3500));
-    EXPECT_EQ(dev->codes(), (std::vector<int>{0x22, 0x01}));
+    // Nothing of the sequence again: only the unanswered volume, asked once the key is renewed.
+    EXPECT_EQ(dev->codes(), (std::vector<int>{0x22, 0x01, 0x22}));
     EXPECT_EQ(rec.count("authenticated"), 0);
+    EXPECT_EQ(dev->state[0], 5);
     // The renewed key is accepted.
     session()->setVolumeRequest(6);
     run(Millis(50));

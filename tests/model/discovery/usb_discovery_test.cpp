@@ -260,7 +260,7 @@ TEST_F(UsbDiscovery, BusResetEndedByTheTransmittersReturn) {
     // The episode ended before the record was built, so the new session's record is ready at once.
     ASSERT_TRUE(rec.lastModel);
     EXPECT_EQ(rec.lastModel->transmitterConnectionState, QorConnectionState::ready);
-    EXPECT_FALSE(manager.busReset().active());
+    EXPECT_FALSE(manager.busReset(QStringLiteral("SN-1")).active());
     run(Millis(15000), Millis(100));
     EXPECT_EQ(rec.count("busreset SN-1 0"), 1);
     EXPECT_EQ(rec.count("disconnected"), 1);

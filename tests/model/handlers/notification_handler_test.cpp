@@ -135,6 +135,7 @@ TEST_F(Notifications, UnknownStatusIdFailsTheFrameBeforeAnyListener) {
 }
 
 TEST_F(Notifications, LinkWithoutNeckSpeakerAsksForInitialInformationAndResetsTheLatch) {
+    ASSERT_TRUE(session->seedRequestCounter(frame(0x02, {0, 0, 0, 1})));  // authenticated: the request has a key
     session->batteryManager.setBatteryLevel(3);  // latched at once: nothing was known
     ASSERT_TRUE(session->batteryManager.fixed());
     dev->clearRecord();
@@ -175,10 +176,10 @@ protected:
 TEST_F(BusReset, EndedByTheDevicesReturn) {
     receive(frame(0x03));
     EXPECT_EQ(rec.matching("busreset"), QStringList({"busreset " + uuid() + " 1"}));
-    EXPECT_TRUE(manager.busReset().active());
+    EXPECT_TRUE(manager.busReset(uuid()).active());
     run(Millis(5000), Millis(1000));
     initialInformationReply();
-    EXPECT_FALSE(manager.busReset().active());
+    EXPECT_FALSE(manager.busReset(uuid()).active());
     EXPECT_TRUE(session->transmitterConnected());
     ASSERT_TRUE(rec.lastModel);
     EXPECT_EQ(rec.lastModel->transmitterConnectionState, QorConnectionState::ready);
@@ -204,8 +205,8 @@ TEST_F(BusReset, EndedByTimeOutListenerByListener) {
     EXPECT_EQ(log, QStringList({"A open", "B open"}));
     run(Millis(1000), Millis(1000));
     EXPECT_EQ(log, QStringList({"A open", "B open", "A end", "A gone " + uuid(), "B end", "B gone " + uuid()}));
-    EXPECT_FALSE(manager.busReset().active());
-    EXPECT_EQ(manager.busReset().generation(), 0);
+    EXPECT_FALSE(manager.busReset(uuid()).active());
+    EXPECT_EQ(manager.busReset(uuid()).generation(), 0);
     EXPECT_FALSE(session->isClosed());  // the session itself is left alone
 }
 
@@ -217,7 +218,7 @@ TEST_F(BusReset, GenerationRule) {
     const std::vector<Case> cases = {{{0}, 15}, {{0, 10}, 15}, {{0, 5}, 15}, {{0, 5, 10}, 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notificationsAt.size());
-        manager.busReset().reset();
+        manager.busResets().reset();
         rec.events.clear();
         int endedAt = -1;  // the second (on the fake clock) at which a check ended the episode
         for (int second = 0; second <= 40; ++second) {
@@ -233,10 +234,10 @@ TEST_F(BusReset, GenerationRule) {
 }
 
 TEST_F(BusReset, InitialInformationOfAnotherTransmitterDoesNotEndIt) {
-    manager.busReset().setReset(QStringLiteral("SN-OTHER"));
+    manager.busReset(QStringLiteral("SN-OTHER")).setReset(QStringLiteral("SN-OTHER"));
     initialInformationReply();
-    EXPECT_TRUE(manager.busReset().active());
-    EXPECT_EQ(manager.busReset().uuid(), QStringLiteral("SN-OTHER"));
+    EXPECT_TRUE(manager.busReset(QStringLiteral("SN-OTHER")).active());
+    EXPECT_EQ(manager.busReset(QStringLiteral("SN-OTHER")).uuid(), QStringLiteral("SN-OTHER"));
     EXPECT_EQ(rec.count("busreset"), 0);
 }
 
@@ -254,5 +255,5 @@ TEST_F(BusReset, ACheckOfAnEpisodeAlreadyEndedNeverCutsANewOneShort) {
         clock->advance(Millis(1000));
     }
     EXPECT_EQ(rec.count("disconnected"), 2);  // the new episode ends by its own check at 37 s
-    EXPECT_FALSE(manager.busReset().active());
+    EXPECT_FALSE(manager.busReset(uuid()).active());
 }

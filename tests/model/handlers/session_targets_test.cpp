@@ -17,8 +17,8 @@ TEST_F(SessionTargetsTest, EveryEventGoesToTheHandedManagerOnly) {
     EXPECT_EQ(rec.count("volume " + uuid() + " 7"), 1);
     EXPECT_EQ(rec.count("busreset " + uuid() + " 1"), 1);
     // The bus-reset episode is the handed manager's, and so is its time-out.
-    EXPECT_TRUE(manager.busReset().active());
-    EXPECT_FALSE(other.busReset().active());
+    EXPECT_TRUE(manager.busReset(uuid()).active());
+    EXPECT_FALSE(other.busResets().anyActive());
     run(Millis(16000), Millis(1000));
     EXPECT_EQ(rec.count("disconnected transmitter " + uuid()), 1);
     session->responseHandler().handleAuthenticationResponse(frame(0x02, {1, 2, 3, 4}));

@@ -75,40 +75,49 @@ TEST(BatteryManager, DestroyedManagerLeavesNoTimer) {
 
 TEST(UsbBusResetState, EpisodeAndGenerationRules) {
     UsbBusResetState s;
-    s.setReset(QStringLiteral("A"));
+    const auto first = s.setReset(QStringLiteral("A"));
     EXPECT_TRUE(s.active());
     EXPECT_EQ(s.generation(), 1);
     EXPECT_EQ(s.uuid(), QStringLiteral("A"));
-    // Notifications at 0, 5 and 10 s: the first check (gen 1) may not end it, the second (gen 2) may.
-    s.setReset(QStringLiteral("A"));
-    s.setReset(QStringLiteral("A"));
-    EXPECT_FALSE(s.checkMayEnd(1));
-    EXPECT_TRUE(s.checkMayEnd(2));
-    EXPECT_TRUE(s.checkMayEnd(3));
+    // Notifications at 0, 5 and 10 s of one episode: the first check (gen 1) may not end it, the second may.
+    const auto second = s.setReset(QStringLiteral("A"));
+    const auto third = s.setReset(QStringLiteral("A"));
+    EXPECT_EQ(second.episode, first.episode);
+    EXPECT_FALSE(s.checkMayEnd(first));
+    EXPECT_TRUE(s.checkMayEnd(second));
+    EXPECT_TRUE(s.checkMayEnd(third));
     // clearReset keeps the generation; a closed episode is never ended by a check.
     s.clearReset();
     EXPECT_FALSE(s.active());
     EXPECT_EQ(s.generation(), 3);
-    EXPECT_TRUE(s.uuid().isEmpty());
-    EXPECT_FALSE(s.checkMayEnd(3));
-    s.setReset(QStringLiteral("B"));
+    EXPECT_FALSE(s.checkMayEnd(third));
+    // A new episode after the device's return: the checks of the old one, however recent, never end it.
+    const auto next = s.setReset(QStringLiteral("A"));
     EXPECT_EQ(s.generation(), 4);
-    EXPECT_FALSE(s.checkMayEnd(2));
-    EXPECT_TRUE(s.checkMayEnd(3));
-    // After reset a new episode starts at 1: a stale check of an earlier episode (captured 4) cannot end it.
+    EXPECT_NE(next.episode, third.episode);
+    EXPECT_FALSE(s.checkMayEnd(third));
+    EXPECT_TRUE(s.checkMayEnd(next));
+    // After reset the count starts at 1 again; a stale check of an earlier episode still cannot end the new one.
     s.reset();
     EXPECT_EQ(s.generation(), 0);
-    s.setReset(QStringLiteral("C"));
-    EXPECT_FALSE(s.checkMayEnd(4));
-    EXPECT_TRUE(s.checkMayEnd(1));
+    const auto fresh = s.setReset(QStringLiteral("A"));
+    EXPECT_EQ(fresh.generation, 1);
+    EXPECT_FALSE(s.checkMayEnd(UsbBusResetState::Capture{next.episode, 1}));
+    EXPECT_TRUE(s.checkMayEnd(fresh));
 }
 
-TEST(UsbBusResetState, OneEpisodePerManager) {
+TEST(UsbBusResetState, OneEpisodePerTransmitterAndManager) {
     CorvaneManager a, b;
-    a.busReset().setReset(QStringLiteral("A"));
-    EXPECT_TRUE(a.busReset().active());
-    EXPECT_FALSE(b.busReset().active());
-    EXPECT_EQ(a.busReset().uuid(), QStringLiteral("A"));
+    a.busReset(QStringLiteral("A")).setReset(QStringLiteral("A"));
+    EXPECT_TRUE(a.busReset(QStringLiteral("A")).active());
+    EXPECT_FALSE(a.busReset(QStringLiteral("B")).active());
+    EXPECT_FALSE(b.busResets().anyActive());
+    EXPECT_TRUE(a.busResets().anyActive());
+    a.busReset(QStringLiteral("B")).setReset(QStringLiteral("B"));
+    a.busReset(QStringLiteral("B")).clearReset();
+    EXPECT_TRUE(a.busReset(QStringLiteral("A")).active()) << "B's return leaves A's episode open";
+    a.busResets().reset();
+    EXPECT_FALSE(a.busResets().anyActive());
 }
 
 namespace {

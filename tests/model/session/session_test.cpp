@@ -14,21 +14,39 @@ int queued(const CorvaneDevice& s, int code) {
 }
 }  // namespace
 
-TEST_F(SessionTest, OnlyTheLatestSupervisedRequestIsWatched) {
+TEST_F(SessionTest, EveryAwaitedReplyHasItsOwnDeadlineAndIsAskedAgain) {
     openTransmitter();
     authenticate();
     dev->setHandler(0x20, [](VirtualDevice&, const VirtualDevice::Request&) {});
     session->responseWaitingQueue.clear();
-    // Volume unanswered, bass answered: no re-authentication, the volume code stays queued.
+    session->setTransmitterConnected(true);
+    // Volume unanswered, bass answered a second later: the volume's own check still fires at 3 s, the session
+    // authenticates again and, the key renewed, asks for the volume again.
     dev->setHandler(0x22, [](VirtualDevice&, const VirtualDevice::Request&) {});
     dev->setHandler(0x2C, [](VirtualDevice& v, const VirtualDevice::Request& r) { v.reply(r); });
     session->setVolumeRequest(10);
+    EXPECT_TRUE(session->replyHasDeadline(0x23));
     sched->advance(Millis(1000));
     session->setBassLevelRequest(2);
-    sched->advance(Millis(5000));
+    EXPECT_TRUE(session->replyHasDeadline(0x23)) << "a later request does not take the earlier one's deadline";
+    pump();
+    sched->advance(Millis(1997));
     EXPECT_EQ(dev->count(0x01), 0);
+    sched->advance(Millis(1));
+    pump();
+    EXPECT_EQ(dev->count(0x01), 1);
+    ASSERT_EQ(dev->count(0x22), 2);
+    EXPECT_EQ(dev->requestsWithCode(0x22)[1].payload, std::vector<uint8_t>{10});
     EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
-    // The forgotten code does not keep the poller at 1 ms once its time-out has passed.
+    EXPECT_TRUE(session->replyHasDeadline(0x23));
+    // Answered this time: nothing waits, and no further authentication follows.
+    dev->setHandler(0x22, [](VirtualDevice& v, const VirtualDevice::Request& r) { v.reply(r); });
+    session->setVolumeRequest(11);
+    pump();
+    sched->advance(Millis(6000));
+    EXPECT_EQ(dev->count(0x01), 1);
+    EXPECT_TRUE(session->responseWaitingQueue.empty());
+    // Nothing awaited: the poller is back to its slow pace.
     EXPECT_FALSE(session->busy());
     if (!session->hidDriver()->eventDriven()) { EXPECT_EQ(hid.poller().interval(), HidPoller::slowInterval); }
 
@@ -43,12 +61,13 @@ TEST_F(SessionTest, OnlyTheLatestSupervisedRequestIsWatched) {
     dev->sendFrame(0x2D);
     pump();
     EXPECT_EQ(queued(*session, 0x2D), 0);
-    EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x23});
+    EXPECT_TRUE(session->responseWaitingQueue.empty());
 }
 
 TEST_F(SessionTest, UnansweredRequestEmptiesTheQueueAndReauthenticates) {
     openTransmitter();
     authenticate();
+    session->responseWaitingQueue.clear();
     dev->setAutoAcknowledge(false);
     session->setVolumeRequest(10);
     session->setBassLevelRequest(2);
@@ -69,6 +88,72 @@ TEST_F(SessionTest, UnansweredRequestEmptiesTheQueueAndReauthenticates) {
     sched->advance(Millis(9000));
     EXPECT_EQ(dev->count(0x01), 3);
     EXPECT_TRUE(session->responseWaitingQueue.empty());
+}
+
+TEST_F(SessionTest, AReplyCheckEndsWithTheReceiveLoop) {
+    openTransmitter();
+    authenticate();
+    if (!session->hidDriver()->eventDriven()) GTEST_SKIP() << "a polled handle has no readiness to break";
+    session->responseWaitingQueue.clear();
+    session->setVolumeRequest(10);
+    // The device's input ends (its read fails) while it still takes writes; discovery has not closed the session.
+    hid.breakReadiness(kPath, true);
+    pump();
+    ASSERT_TRUE(session->hidDriver()->receiveFailed());
+    sched->advance(Millis(5000));
+    EXPECT_EQ(dev->count(0x01), 0) << "no re-authentication written to a handle whose receive loop ended";
+    EXPECT_FALSE(session->isClosed());
+}
+
+TEST_F(SessionTest, ALostReplyOfTheSequenceIsAskedAgainAfterTheKeyIsRenewed) {
+    // name part, preset parameters, versions: each lost once on a connected session, then answered.
+    struct Case {
+        int request;
+        Payload payload;
+        std::function<void(CorvaneDevice&)> ask;
+    };
+    const std::vector<Case> cases = {
+        {0x36, {2, 1}, [](CorvaneDevice& s) { s.getPresetNameRequest(1, 1); }},
+        {0x48, {3}, [](CorvaneDevice& s) { s.getPresetParameterRequest(2); }},
+        {0x10, {}, [](CorvaneDevice& s) { s.getTransmitterVersionRequest(); }},
+        {0x12, {}, [](CorvaneDevice& s) { s.getReceiverVersionRequest(); }},
+    };
+    openTransmitter();
+    authenticate();
+    session->setTransmitterConnected(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        session->responseWaitingQueue.clear();
+        dev->clearRecord();
+        c.ask(*session);
+        sched->advance(Millis(3000));  // unanswered: re-authentication, and the same request once the key is renewed
+        pump();
+        ASSERT_EQ(dev->count(0x01), 1);
+        const auto asked = dev->requestsWithCode(c.request);
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1].payload, std::vector<uint8_t>(c.payload.begin(), c.payload.end()));
+        EXPECT_TRUE(asked[1].keyOk);
+        EXPECT_TRUE(session->replyHasDeadline(c.request + 1));
+    }
+}
+
+TEST_F(SessionTest, ARepeatedPresetReplyIsNotTakenForTheAnswerToTheNextRequest) {
+    openTransmitter();
+    authenticate();
+    session->responseWaitingQueue.clear();
+    session->getPresetNameRequest(0, 1);
+    std::vector<uint8_t> part(50, 'a');
+    part[0] = 1;  // preset number
+    part[1] = 0;  // part 0: the answer to an earlier request, arriving again
+    dev->sendFrame(0x37, part);
+    pump();
+    EXPECT_EQ(queued(*session, 0x37), 1) << "still waiting for part 1";
+    EXPECT_TRUE(session->presetNameBuffer.empty());
+    part[1] = 1;
+    dev->sendFrame(0x37, part);
+    pump();
+    EXPECT_EQ(queued(*session, 0x37), 1) << "part 1 answered, part 2 asked for";
+    EXPECT_EQ(dev->requestsWithCode(0x36).back().payload, (std::vector<uint8_t>{1, 2}));
 }
 
 TEST_F(SessionTest, ReauthenticationOfAConnectedSessionOnlyRenewsTheKey) {
@@ -255,6 +340,14 @@ TEST_F(SessionTest, LinkChangeRequestsInformationAndResetsTheBatteryLatch) {
     dev->clearRecord();
     session->handleReceiverConnectionChange(0x01);
     EXPECT_EQ(dev->codes(), std::vector<int>{0x12});
+}
+
+TEST_F(SessionTest, ALinkChangeBeforeTheFirstAuthenticationReplyAsksNothing) {
+    openTransmitter();
+    // The key is not known yet; the authentication reply asks for the initial information itself.
+    session->handleReceiverConnectionChange(0x01);
+    EXPECT_TRUE(dev->codes().empty());
+    EXPECT_TRUE(session->neckspeakerConnected());
 }
 
 TEST_F(SessionTest, CloseDropsTransportHandleAndLateFrames) {

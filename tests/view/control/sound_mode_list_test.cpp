@@ -1,6 +1,7 @@
 // The sound-mode list and its logic against a virtual transmitter: the next-mode rule, drops turned into the
 // order sent, taps on a row and on its mark, and the enable flags of ids from the device.
 #include <QLabel>
+#include <QPointer>
 
 #include "model/custom_eq.h"
 #include "state/theme/look.h"
@@ -235,4 +236,21 @@ TEST_F(SoundModeCardTest, NextModeButtonStepsLikeTheDevice) {
     settle();
     click(card->nextModeButton()->button());
     EXPECT_EQ(sent(EnmCommand::setSoundModeRequest), 3);
+}
+
+TEST_F(SoundModeCardTest, ADeviceChangingItsModeMakesNoNewButtons) {
+    makeDevice([](CorvaneModel& m) { m.soundMode = m.getSoundMode(0); });
+    auto* card = hostWidget(new SoundModeCard(controlOf(services()), services().primaryColor, page));
+    settle();
+    const QPointer<QWidget> next = card->nextModeButton();
+    const QPointer<QWidget> custom = card->customRegistrationButton();
+    ASSERT_TRUE(next && custom);
+    // A burst of mode changes reported by the device: the buttons stay, only the hint follows the mode.
+    const QString uuid = current()->uuid;
+    for (int i = 0; i < 50; ++i) vm->events().onNotifySoundModeReceived(uuid, i % 6);
+    settle();
+    EXPECT_EQ(card->nextModeButton(), next.data());
+    EXPECT_EQ(card->customRegistrationButton(), custom.data());
+    EXPECT_TRUE(card->customRegistrationTooltip()->message().contains(current()->soundMode->name))
+        << card->customRegistrationTooltip()->message().toStdString();
 }

@@ -321,7 +321,7 @@ class TransmitterWait : public PairingGuidance {
 protected:
     void SetUp() override {
         PairingGuidance::SetUp();
-        corvaneManager().busReset().reset();
+        corvaneManager().busResets().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });

@@ -48,7 +48,7 @@ protected:
         // The long-lived listeners exist before any device event, as in the application.
         vm();
         firmwareUpdateServiceProvider();
-        corvaneManager().busReset().reset();
+        corvaneManager().busResets().reset();
         UsbHidCallbacks::setOnConnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onConnected(t, uuid); });
         });
