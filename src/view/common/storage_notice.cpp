@@ -14,11 +14,34 @@ StorageNotice::StorageNotice(StorageReport& report, QWidget* anchor) : QObject(a
 
 QString StorageNotice::text() const {
     const AppLocalizations& l10n = AppLocalizations::of();
+    using R = StorageReport;
+    const R::File file = _report.troubledFile();
     switch (_report.trouble()) {
-    case StorageReport::Trouble::none: return {};
-    case StorageReport::Trouble::saveHeldForKeyring: return l10n.storageSaveHeldForKeyring();
-    case StorageReport::Trouble::saveFailed: return l10n.storageSaveFailed();
-    case StorageReport::Trouble::readFailed: return l10n.storageReadFailed();
+    case R::Trouble::none: return {};
+    case R::Trouble::listSetAside:
+        return *_report.setAsideBecause() == R::Keyring::noService ? l10n.storageListSetAsideNoKeyring()
+                                                                   : l10n.storageListSetAsideNoEntry();
+    case R::Trouble::saveHeldForKeyring:
+        switch (_report.keyringAnswer()) {
+        case R::Keyring::locked: return l10n.storageSaveHeldForKeyring();
+        case R::Keyring::prompting: return l10n.storageSaveHeldKeyringPrompting();
+        case R::Keyring::frozen: return l10n.storageSaveHeldKeyringFrozen();
+        case R::Keyring::noService: return l10n.storageSaveHeldKeyringNoService();
+        case R::Keyring::failed:
+        case R::Keyring::noEntry: return l10n.storageSaveHeldKeyringFailed();
+        }
+        return l10n.storageSaveHeldForKeyring();
+    case R::Trouble::saveFailed:
+        switch (_report.writeFailure(file)) {
+        case R::WriteFailure::noSpace: return l10n.storageSaveFailedNoSpace();
+        case R::WriteFailure::sizeLimit: return l10n.storageSaveFailedSizeLimit();
+        case R::WriteFailure::other: return l10n.storageSaveFailed();
+        }
+        return l10n.storageSaveFailed();
+    case R::Trouble::readFailed:
+        if (file == R::File::settings && _report.readFailure(file) == R::ReadFailure::noPermission)
+            return l10n.storageSettingsNoPermission();
+        return l10n.storageReadFailed();
     }
     return {};
 }
