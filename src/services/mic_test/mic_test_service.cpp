@@ -101,7 +101,7 @@ void MicTestService::startPlayback() {
                 cancelTimer();
                 publish(ProcessingState::stop, value().progressMiliseconds);
             }
-            countFailedSave();
+            countFailedSave(SaveFailure::playbackCopy);
             return;
         }
         if (_stopAfterStart) {
@@ -167,7 +167,7 @@ void MicTestService::stopRecordService(int progress) {
         if (_audioRecordService->lastTakeKept()) return;
         // Nothing is held to play: back to the start, and the page says why.
         publish(ProcessingState::initial, progress);
-        countFailedSave();
+        countFailedSave(SaveFailure::take);
     }));
 }
 
