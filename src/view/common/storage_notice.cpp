@@ -9,6 +9,12 @@
 
 StorageNotice::StorageNotice(StorageReport& report, QWidget* anchor) : QObject(anchor), _report(report), _anchor(anchor) {
     connect(&_report, &StorageReport::changed, this, &StorageNotice::update);
+    // A page that takes the top (the splash replaced by the licence, say) shows the trouble again: the bar of the
+    // page it replaced went with that page.
+    if (Navigator* nav = anchor ? (qobject_cast<Navigator*>(anchor) ? qobject_cast<Navigator*>(anchor)
+                                                                    : anchor->findChild<Navigator*>())
+                                : nullptr)
+        connect(nav, &Navigator::routesChanged, this, &StorageNotice::update);
     update();
 }
 
@@ -54,6 +60,14 @@ void StorageNotice::update() {
     if (!host) return;
     const QString now = text();
     const bool showing = !_shown.isEmpty() && host->hasBar() && host->currentText() == _shown;
+    if (now.isEmpty() || now != _shown) {
+        // Gone or changed: no page keeps the old text, the covered ones included (hiding a covered page's bar
+        // hides the top one's too, so only while the top shows nothing else).
+        const bool topFree = !host->hasBar() || host->currentText() == _shown;
+        for (const QPointer<MessageBarHostWidget>& h : std::as_const(_hosts))
+            if (topFree && h && h != host && h->hasBar() && h->currentText() == _shown) h->hideCurrentMessageBar();
+        _hosts.clear();
+    }
     if (now.isEmpty()) {
         if (showing) host->hideCurrentMessageBar();
         _shown.clear();
@@ -65,5 +79,6 @@ void StorageNotice::update() {
     bar.durationS = MessageBar::untilDismissed;
     host->hideCurrentMessageBar();
     host->showMessageBar(bar);
+    _hosts.append(host);
     _shown = now;
 }

@@ -534,6 +534,10 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
             EXPECT_EQ(bytesOf(settingsPath()), oldSettings) << "never written over with defaults";
             EXPECT_EQ(config.entries().filter("unreadable"), QStringList()) << "never set aside as foreign";
             EXPECT_EQ(bar(), kSettingsNoPermission);
+            // Told again on a page that comes to the top (the splash replaced by the licence page, say).
+            nav.pushReplacementNamed("/home/about_app");
+            clock->runPending();
+            EXPECT_EQ(bar(), kSettingsNoPermission) << "on the page that took the top";
             localeProvider().set("ja");
             EXPECT_EQ(notice->text(), QStringLiteral("設定ファイルを読み込めません（アクセス権がありません）。アプリは既定の設定で動作し、"
                                                      "ファイルを上書きしません。変更を残すには、ファイルを読み込めるようにしてください。"));
