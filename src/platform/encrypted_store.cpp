@@ -246,8 +246,13 @@ private:
             return {Kind::locked, {}, QStringLiteral("keyring %1 refused (%2): %3").arg(QLatin1String(what)).arg(int(result.error)).arg(result.errorString)};
         case QKeychain::NoBackendAvailable:
             return {Kind::noService, {}, QStringLiteral("no keyring: %1").arg(result.errorString)};
-        default:
+        default: {
+            // libsecret gives no bus, and no Secret Service on it, as a plain error: asked of the bus itself.
+            const Answer reach = unanswered(timeoutMs);
+            if (reach.kind == Kind::noService)
+                return {Kind::noService, {}, QStringLiteral("no keyring service (%1)").arg(result.errorString)};
             return {Kind::failed, {}, QStringLiteral("keyring %1 failed (%2): %3").arg(QLatin1String(what)).arg(int(result.error)).arg(result.errorString)};
+        }
         }
     }
 
