@@ -35,6 +35,7 @@
 #include "view/shell/app_version_check_service.h"
 #include "view/shell/initialize_app.h"
 #include "view/shell/my_app.h"
+#include "view/shell/second_session_notice.h"
 #include "view/theme/font_config.h"
 #include "view/util/app_window.h"
 #include "view/util/window_service.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(AppInfo::applicationName());
     QCoreApplication::setApplicationVersion(AppInfo::version());
     // One copy per user, decided before any store is opened: a later start brings the running copy to the front.
-    SingleInstance instance;
+    SingleInstance instance(SingleInstance::defaultFolders(), SingleInstance::defaultStoreFolders(), std::chrono::seconds(3));
     switch (instance.claim()) {
     case SingleInstance::Claim::first:
         // No other copy runs: what interrupted writes of earlier runs left in the application's folders goes.
@@ -166,6 +167,10 @@ int main(int argc, char** argv) {
     case SingleInstance::Claim::unanswered:
         std::fprintf(stderr, "CORVANE Engine is already running for this user but does not answer; not starting "
                              "a second copy.\n");
+        return 1;
+    case SingleInstance::Claim::otherSession:
+        // Another session (another runtime folder, or another machine on a shared home) runs on these stores.
+        showSecondSessionRefusal(instance.otherLockPath(), instance.otherHolder());
         return 1;
     case SingleInstance::Claim::unguarded:
         std::fprintf(stderr, "CORVANE Engine: no lock file could be made; a second copy would not be noticed, so "
@@ -208,6 +213,8 @@ int main(int argc, char** argv) {
     window->setContent(new MyApp);
     // A save that fails, or a file that cannot be read, is shown until a save succeeds again.
     new StorageNotice(storageReport(), window);
+    // A save held for the keyring is tried again when the keyring may answer otherwise (a new service, an unlock).
+    retryHeldSavesOnKeyringChanges(window);
     const int code = app.exec();
     delete window;
     return code;

@@ -62,6 +62,10 @@ QString AppLocalizationsEn::micTestNotSaved() const {
     return S("The recording could not be saved. Please check that your Documents folder can be written to and has "
              "free space.");
 }
+QString AppLocalizationsEn::micTestNotPlayable() const {
+    return S("The recording was made but cannot be played: there is no room for its playback copy in your Documents "
+             "folder or the app's folder. Free some space and press Play again.");
+}
 QString AppLocalizationsEn::micTestBluetoothToRecord() const { return S("Please connect via Bluetooth to record."); }
 QString AppLocalizationsEn::micTestBluetoothToPlayback() const { return S("Please connect via Bluetooth to playback."); }
 QString AppLocalizationsEn::micTestSelectorChangeTitle() const { return S("Playback recorded audio"); }
@@ -130,6 +134,9 @@ QString AppLocalizationsJa::micTestNoMicrophone() const {
 }
 QString AppLocalizationsJa::micTestNotSaved() const {
     return S("録音を保存できませんでした。ドキュメントフォルダに書き込みができ、空き容量があるか確認してください。");
+}
+QString AppLocalizationsJa::micTestNotPlayable() const {
+    return S("録音はできましたが、再生できません。ドキュメントフォルダにもアプリのフォルダにも再生用のコピーを書き込めませんでした。空き容量を確保してから、もう一度再生してください。");
 }
 QString AppLocalizationsJa::micTestBluetoothToRecord() const { return S("録音するためには、Bluetoothで接続してください。"); }
 QString AppLocalizationsJa::micTestBluetoothToPlayback() const { return S("再生するためには、Bluetoothで接続してください。"); }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "model/custom_eq.h"
 #include "model/device_codecs.h"
@@ -489,10 +493,26 @@ void CorvaneDevice::setChatSelector(ChatSelector selector) {
 
 void CorvaneDevice::setPowerOnSpeakSelName(bool on) { setSwitchRequest(device_settings::powerOnSound, on); }
 
+void CorvaneDevice::removeDiagnosticLeftovers(const QString& filePath) {
+    // A download cut by a kill left its temporary copy beside the file chosen then. The folder is the user's, so
+    // only copies of a log's names go: the file chosen now and the names the save dialog suggests.
+    static const QRegularExpression suggested(QStringLiteral("^vrm40_log[0-9]{14}\\.txt$"));
+    const QFileInfo chosen(filePath);
+    QStringList targets{chosen.fileName()};
+    const QDir folder = chosen.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!AtomicFile::isTemporaryName(name)) continue;
+        const QString target = name.mid(1, name.lastIndexOf(QStringLiteral(".new-")) - 1);
+        if (suggested.match(target).hasMatch()) targets << target;
+    }
+    AtomicFile::removeLeftovers(folder.absolutePath(), QDateTime::currentDateTime(), targets);
+}
+
 bool CorvaneDevice::getDiagnosticInfoRequest(const QString& filePath, bool newCreate) {
     if (newCreate) {
         _diagnosticDownloadEnded = false;
         diagnosticFile = filePath;
+        removeDiagnosticLeftovers(filePath);
         _diagnosticLog = std::make_unique<AtomicFile>(filePath);
         if (!_diagnosticLog->open()) {
             logger().error(QStringLiteral("diagnostic log: cannot create %1: %2").arg(filePath, _diagnosticLog->errorString()));

@@ -175,7 +175,8 @@ public:
     void setVolumeBalanceRequest(int value);
     // With newCreate a new log for filePath is begun: its blocks go to a temporary file beside it, which
     // takes the place of filePath only when the last block is written (finishDiagnosticFile). False when the
-    // file cannot be made there (nothing sent).
+    // file cannot be made there (nothing sent). The temporary copies a killed download left in that folder go
+    // first (those of the name chosen and of the suggested names).
     bool getDiagnosticInfoRequest(const QString& filePath = QString(), bool newCreate = false);
     // Ends a diagnostic-log download that stalled: its partial log is dropped (a file at the path stays as it
     // was) and no further block is asked for. A new download (newCreate) starts afresh.
@@ -220,6 +221,7 @@ public:
     FirmwareUpdateHandler& firmwareUpdateHandler() { return *_firmwareUpdateHandler; }
 
 private:
+    static void removeDiagnosticLeftovers(const QString& filePath);
     bool _diagnosticDownloadEnded = false;
     std::unique_ptr<AtomicFile> _diagnosticLog;
     void _sendRequestWithResponse(EnmCommand command, const Payload& payload, EnmCommand response);

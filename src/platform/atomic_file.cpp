@@ -19,6 +19,7 @@
 namespace {
 std::atomic<AtomicFile::Step> g_failNext{AtomicFile::Step::none};
 std::atomic<int> g_failReads{0};
+std::atomic<int> g_failReadsErrno{EIO};
 
 // True (and the fault used up) when a test asked this step to fail.
 bool injected(AtomicFile::Step step) {
@@ -58,7 +59,10 @@ QString AtomicFile::temporaryPrefix(const QString& path) {
 
 void AtomicFile::failNextForTests(Step step) { g_failNext.store(step); }
 
-void AtomicFile::failReadsForTests(int count) { g_failReads.store(count); }
+void AtomicFile::failReadsForTests(int count, int error) {
+    g_failReadsErrno.store(error);
+    g_failReads.store(count);
+}
 
 AtomicFile::ReadResult AtomicFile::readFile(const QString& path, QByteArray* data, QString* error) {
     data->clear();
@@ -74,7 +78,7 @@ AtomicFile::ReadResult AtomicFile::readFile(const QString& path, QByteArray* dat
     if (const int left = g_failReads.load(); left != 0) {
         if (left > 0) g_failReads.store(left - 1);
         ::close(fd);
-        return failed(EIO);
+        return failed(g_failReadsErrno.load());
     }
     char buffer[65536];
     for (;;) {

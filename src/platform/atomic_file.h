@@ -58,8 +58,8 @@ public:
     // Tests: the next time step is reached in any writer, it fails.
     static void failNextForTests(Step step);
     // Tests: the next count readFile() calls (every one while count is negative, none once it is 0) fail with
-    // EIO, as a damaged disk does.
-    static void failReadsForTests(int count);
+    // error: EIO, as a damaged disk does, or EACCES, as a file the user may not read (which root always may).
+    static void failReadsForTests(int count, int error = 5 /* EIO */);
     // The name a temporary file of path begins with (tests look for leftovers).
     static QString temporaryPrefix(const QString& path);
     // Whether name is one of this writer's temporary files (of one of targets when that is not empty).

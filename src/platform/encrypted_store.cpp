@@ -1,5 +1,8 @@
 #include "platform/encrypted_store.h"
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -10,6 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -32,6 +36,9 @@
 #include "platform/storage_report.h"
 
 namespace {
+int g_keyringGeneration = 0;
+int keyringWatchGeneration() { return g_keyringGeneration; }
+
 // File layout: magic and format version, nonce, sealed JSON object (the header is authenticated too).
 constexpr char kMagic[] = {'C', 'V', 'E', 'S', 1};
 constexpr size_t kMagicSize = sizeof(kMagic);
@@ -66,6 +73,19 @@ QByteArray encodeKey(const std::array<unsigned char, 32>& key) {
 }
 
 using Kind = KeyringAccess::Answer::Kind;
+
+StorageReport::Keyring reportedAnswer(Kind kind) {
+    switch (kind) {
+    case Kind::locked: return StorageReport::Keyring::locked;
+    case Kind::noAnswer: return StorageReport::Keyring::prompting;
+    case Kind::frozen: return StorageReport::Keyring::frozen;
+    case Kind::noService: return StorageReport::Keyring::noService;
+    case Kind::notFound: return StorageReport::Keyring::noEntry;
+    case Kind::key:
+    case Kind::failed: return StorageReport::Keyring::failed;
+    }
+    return StorageReport::Keyring::failed;
+}
 
 // One call to the Secret Service, waited for on a local loop (without user input) until deadline; a signal that
 // ends the run ends the wait too. An unanswered call gives an invalid message.
@@ -109,7 +129,7 @@ KeyringAccess::Answer probeSecretService(const QString& service, const QString& 
     if (!QDBusConnection::sessionBus().isConnected()) return {Kind::noService, {}, QStringLiteral("no session bus")};
     const auto problem = [](const QDBusMessage& reply, const char* what) -> KeyringAccess::Answer {
         if (reply.type() == QDBusMessage::InvalidMessage || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
-            return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer (%1)").arg(QLatin1String(what))};
+            return {Kind::frozen, {}, QStringLiteral("keyring did not answer (%1)").arg(QLatin1String(what))};
         if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
             return {Kind::noService, {}, QStringLiteral("no Secret Service on the session bus")};
         return {Kind::failed, {}, QStringLiteral("keyring %1 failed: %2").arg(QLatin1String(what), reply.errorMessage())};
@@ -145,6 +165,19 @@ KeyringAccess::Answer probeSecretService(const QString& service, const QString& 
     return {Kind::notFound, {}, {}};
 }
 
+// What a call that got no answer in time means: the service still answers a ping (it waits for an unlock prompt)
+// or it answers nothing at all (stopped, hung), or it is gone from the bus.
+KeyringAccess::Answer unanswered(int timeoutMs) {
+    if (!QDBusConnection::sessionBus().isConnected()) return {Kind::noService, {}, QStringLiteral("no session bus")};
+    const QDBusMessage ping = secretsCall(QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.DBus.Peer"),
+                                          QStringLiteral("Ping"), {}, QDeadlineTimer(std::min(timeoutMs, 500)));
+    if (ping.type() == QDBusMessage::ReplyMessage)
+        return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms (a prompt waits)").arg(timeoutMs)};
+    if (ping.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        return {Kind::noService, {}, QStringLiteral("no Secret Service on the session bus")};
+    return {Kind::frozen, {}, QStringLiteral("keyring does not answer at all")};
+}
+
 // The Secret Service keyring through QtKeychain. A read that has not answered in time is kept: while it waits
 // (an unlock prompt, say) no second one is started, and its answer, when it comes, serves the next read. Every
 // answer of "no such entry" is checked with the Secret Service (probeSecretService) before it is believed.
@@ -153,14 +186,16 @@ public:
     SystemKeyring(QString service, QString entry) : _service(std::move(service)), _entry(std::move(entry)) {}
 
     Answer read(int timeoutMs) override {
+        // A read asked of a service that has since been replaced is never answered: ask the new one.
+        if (_pendingRead && _pendingGeneration != keyringWatchGeneration()) _pendingRead.reset();
         if (!_pendingRead) {
+            _pendingGeneration = keyringWatchGeneration();
             auto* job = new QKeychain::ReadPasswordJob(_service);
             job->setKey(_entry);
             _pendingRead = start(job, true);
             wait(_pendingRead, job, timeoutMs);
         }
-        if (!_pendingRead->done)
-            return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        if (!_pendingRead->done) return unanswered(timeoutMs);
         const auto result = std::move(_pendingRead);
         _pendingRead.reset();
         if (result->error == QKeychain::NoError) return {Kind::key, result->text, {}};
@@ -173,7 +208,7 @@ public:
         job->setTextData(QString::fromLatin1(text));
         const auto result = start(job, false);
         wait(result, job, timeoutMs);
-        if (!result->done) return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        if (!result->done) return unanswered(timeoutMs);
         if (result->error == QKeychain::NoError) return {Kind::key, {}, {}};
         const Answer answer = classify(*result, "write", timeoutMs);
         if (answer.kind == Kind::notFound) return {Kind::failed, {}, QStringLiteral("keyring write failed: %1").arg(result->errorString)};
@@ -185,7 +220,7 @@ public:
         job->setKey(_entry);
         const auto result = start(job, false);
         wait(result, job, timeoutMs);
-        if (!result->done) return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms").arg(timeoutMs)};
+        if (!result->done) return unanswered(timeoutMs);
         if (result->error == QKeychain::NoError) {
             // A locked collection may answer "done" without removing anything.
             const Answer check = probeSecretService(_service, _entry, timeoutMs);
@@ -215,8 +250,13 @@ private:
             return {Kind::locked, {}, QStringLiteral("keyring %1 refused (%2): %3").arg(QLatin1String(what)).arg(int(result.error)).arg(result.errorString)};
         case QKeychain::NoBackendAvailable:
             return {Kind::noService, {}, QStringLiteral("no keyring: %1").arg(result.errorString)};
-        default:
+        default: {
+            // libsecret gives no bus, and no Secret Service on it, as a plain error: asked of the bus itself.
+            const Answer reach = unanswered(timeoutMs);
+            if (reach.kind == Kind::noService)
+                return {Kind::noService, {}, QStringLiteral("no keyring service (%1)").arg(result.errorString)};
             return {Kind::failed, {}, QStringLiteral("keyring %1 failed (%2): %3").arg(QLatin1String(what)).arg(int(result.error)).arg(result.errorString)};
+        }
         }
     }
 
@@ -247,8 +287,61 @@ private:
     QString _service;
     QString _entry;
     std::shared_ptr<JobResult> _pendingRead;
+    int _pendingGeneration = 0;
 };
 }  // namespace
+
+// ---- KeyringWatch
+
+KeyringWatch::KeyringWatch(QObject* parent) : QObject(parent) {}
+
+int KeyringWatch::generation() { return g_keyringGeneration; }
+
+void KeyringWatch::start() {
+    if (_started) return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    _started = true;
+    auto* owner = new QDBusServiceWatcher(QStringLiteral("org.freedesktop.secrets"), bus,
+                                          QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, &KeyringWatch::ownerChangedTo);
+    // A collection locked or unlocked (gnome-keyring and KeePassXC tell both ways).
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    bus.connect(service, QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+                QStringLiteral("CollectionChanged"), this, SLOT(collectionChanged()));
+    bus.connect(service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                this, SLOT(collectionChanged()));
+}
+
+void KeyringWatch::collectionChanged() { Q_EMIT changed(); }
+
+namespace {
+// QtKeychain reaches the Secret Service through libsecret, which keeps one service proxy and its session for the
+// whole process: once the daemon is replaced, every call fails with "The session does not exist". Dropping that
+// proxy makes libsecret open a new one with the next call. Only when QtKeychain has loaded libsecret.
+void dropLibsecretService() {
+    void* lib = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return;
+    if (auto* disconnect = reinterpret_cast<void (*)()>(::dlsym(lib, "secret_service_disconnect"))) disconnect();
+    ::dlclose(lib);
+}
+}  // namespace
+
+void KeyringWatch::ownerChangedTo(const QString&, const QString&, const QString& newOwner) {
+    ++g_keyringGeneration;
+    dropLibsecretService();
+    if (newOwner.isEmpty()) {
+        logger().info(QStringLiteral("Keyring service left the session bus"));
+        return;  // asked again once a service is there
+    }
+    logger().info(QStringLiteral("Keyring service has a new owner on the session bus; it is asked again"));
+    Q_EMIT changed();
+}
+
+KeyringWatch& keyringWatch() {
+    static KeyringWatch watch;
+    return watch;
+}
 
 // ---- SodiumEncryptedStore
 
@@ -325,9 +418,20 @@ void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
     if (storeOnDisk && kind == KeyringAccess::Answer::Kind::notFound) {
         // The keyring is unlocked and holds no key: it was deleted or the keyring was reset, and no later answer
         // brings it back. The list is kept aside like any store that cannot be decrypted, and a new one begins
-        // (its key is made by the first write). A locked keyring, one that waits for a prompt, is absent or
-        // fails is never taken for this: the store then waits below.
+        // (its key is made by the first write). A locked keyring, one that waits for a prompt, hangs or fails is
+        // never taken for this: the store then waits below.
         setAside(QStringLiteral("has no key in the keyring (the keyring is unlocked and has no such entry)"));
+        storageReport().listSetAside(StorageReport::Keyring::noEntry);
+        _keyMissingLogged = false;
+        return;
+    }
+    if (kind != KeyringAccess::Answer::Kind::noService) _keyringAnswered = true;
+    if (storeOnDisk && kind == KeyringAccess::Answer::Kind::noService && !_keyringAnswered) {
+        // No keyring service at all, and no key file: nobody can open this list. Waiting for it would hold every
+        // save of the run, so it is kept aside and a new list begins (its key in a key file). A service that was
+        // there earlier in this run and is gone for a moment (its daemon being replaced) is waited for instead.
+        setAside(QStringLiteral("cannot be opened: no keyring service answers and there is no key file"));
+        storageReport().listSetAside(StorageReport::Keyring::noService);
         _keyMissingLogged = false;
         return;
     }
@@ -338,7 +442,7 @@ void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
                                             "left as it is and the keyring is asked again before each save")
                                  .arg(_keyringError));
         _keyMissingLogged = true;
-        throw EncryptedStoreKeyUnavailable("Encrypted store key not available from the keyring");
+        throw EncryptedStoreKeyUnavailable("Encrypted store key not available from the keyring", reportedAnswer(kind));
     }
     // A new store: its key goes to the keyring when one takes it, else to a key file.
     if (kind == KeyringAccess::Answer::Kind::notFound) {
@@ -375,6 +479,7 @@ bool SodiumEncryptedStore::keyFromKeyring(KeyringAccess::Answer::Kind& kind) {
     case KeyringAccess::Answer::Kind::noService:
     case KeyringAccess::Answer::Kind::failed:
     case KeyringAccess::Answer::Kind::noAnswer:
+    case KeyringAccess::Answer::Kind::frozen:
         _keyringError = answer.error;
         return false;
     }
@@ -388,6 +493,41 @@ bool SodiumEncryptedStore::storeKeyInKeyring() {
     if (answer.kind == KeyringAccess::Answer::Kind::key) return true;
     _keyringError = answer.error.isEmpty() ? QStringLiteral("keyring did not store the key") : answer.error;
     return false;
+}
+
+bool SodiumEncryptedStore::writeKeyFile() {
+    QByteArray encoded = encodeKey(_key);
+    QString error;
+    const bool written = writePrivateFile(keyFilePath(), encoded, &error);
+    sodium_memzero(encoded.data(), static_cast<size_t>(encoded.size()));
+    if (!written) logger().error(QStringLiteral("Encrypted store key file not written: %1").arg(error));
+    return written;
+}
+
+void SodiumEncryptedStore::keepKeyStored() {
+    // The entry may have been deleted (or replaced) while the run went on with the key in memory: a file sealed
+    // with a key kept nowhere could not be opened by the next start.
+    const KeyringAccess::Answer answer = keyring().read(_options.keyringTimeoutMs);
+    if (answer.kind == KeyringAccess::Answer::Kind::key) {
+        std::array<unsigned char, 32> held{};
+        QByteArray text = answer.text;
+        const bool same = decodeKey(text, held) && sodium_memcmp(held.data(), _key.data(), held.size()) == 0;
+        sodium_memzero(text.data(), static_cast<size_t>(text.size()));
+        sodium_memzero(held.data(), held.size());
+        if (same) return;
+        logger().warning(QStringLiteral("Keyring entry of the encrypted store holds another key; the store's key is stored again"));
+    } else if (answer.kind != KeyringAccess::Answer::Kind::notFound) {
+        return;  // locked, waiting, hung, failing: the entry is not known to be gone
+    } else {
+        logger().warning(QStringLiteral("Keyring entry of the encrypted store was deleted; the key is stored again"));
+    }
+    if (storeKeyInKeyring()) return;
+    logger().warning(QStringLiteral("Keyring did not take the key again (%1); it goes to the key file").arg(_keyringError));
+    if (writeKeyFile()) {
+        _keySource = KeySource::keyFile;
+        return;
+    }
+    logger().error(QStringLiteral("Encrypted store key is kept nowhere; the next start may not open the store"));
 }
 
 void SodiumEncryptedStore::keyFromFile() {
@@ -488,7 +628,7 @@ void SodiumEncryptedStore::persist(const QHash<QString, QString>& values) {
     QString error;
     if (!writePrivateFile(filePath(), out, &error)) {
         logger().warning(QStringLiteral("Encrypted store not written: %1").arg(error));
-        throw CorvaneError("Encrypted store could not be written");
+        throw EncryptedStoreWriteFailed("Encrypted store could not be written", writeFailureIn(_options.folder, out.size()));
     }
 }
 
@@ -506,6 +646,7 @@ void SodiumEncryptedStore::write(const QString& key, const QString& value) {
     }
     open();
     if (!_haveKey) obtainKey(QFileInfo::exists(filePath()));
+    else if (_keySource == KeySource::keyring) keepKeyStored();
     QHash<QString, QString> next = _values;
     next.insert(key, value);
     persist(next);

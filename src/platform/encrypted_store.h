@@ -6,9 +6,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 #include "platform/corvane_error.h"
+#include "platform/storage_report.h"
 
 class EncryptedStore {
 public:
@@ -35,7 +37,18 @@ public:
 // prompt, absent, failing, or an entry that is no key).
 class EncryptedStoreKeyUnavailable : public EncryptedStoreNotReadYet {
 public:
-    using EncryptedStoreNotReadYet::EncryptedStoreNotReadYet;
+    explicit EncryptedStoreKeyUnavailable(const char* message,
+                                          StorageReport::Keyring answer = StorageReport::Keyring::locked)
+        : EncryptedStoreNotReadYet(message), answer(answer) {}
+    // What the keyring answered.
+    StorageReport::Keyring answer;
+};
+
+// The store's file could not be written; why, as far as the system tells.
+class EncryptedStoreWriteFailed : public CorvaneError {
+public:
+    EncryptedStoreWriteFailed(const char* message, StorageReport::WriteFailure why) : CorvaneError(message), why(why) {}
+    StorageReport::WriteFailure why;
 };
 
 // The store's file (or its key file) could not be read: the system reported an I/O error. The file is left where
@@ -55,7 +68,8 @@ public:
             locked,     // the collection that would hold the entry is locked, or its unlock prompt was dismissed
             noService,  // no keyring on the session bus (or no session bus)
             failed,     // the keyring answered with an error
-            noAnswer,   // no answer within the time allowed (e.g. a prompt the user has not answered)
+            noAnswer,   // no answer within the time allowed while the service still answers (an unlock prompt)
+            frozen,     // the service is on the bus but answers nothing at all (stopped, hung)
         };
         Kind kind = Kind::noAnswer;
         QByteArray text;
@@ -70,6 +84,30 @@ public:
 // The key text of the key file or the keyring entry: base64 of the 32 key bytes, white space around it ignored.
 // True and key set when the text is such a key; false (key unchanged) otherwise.
 bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key);
+// Tells when the system keyring may answer otherwise than before: its service got a new owner on the session bus
+// (started, or killed and started again) or one of its collections was locked or unlocked. A save held for the
+// keyring is tried again then.
+class KeyringWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyringWatch(QObject* parent = nullptr);
+    // Starts watching the session bus (once; nothing without a bus).
+    void start();
+    // Counts the service's owner changes seen (a call asked of an owner before is not waited for any more).
+    static int generation();
+    // Tests: as when the service got a new owner.
+    void ownerChangedForTests() { ownerChangedTo({}, {}, QStringLiteral(":test")); }
+Q_SIGNALS:
+    void changed();
+
+private Q_SLOTS:
+    void collectionChanged();
+    void ownerChangedTo(const QString& service, const QString& oldOwner, const QString& newOwner);
+
+private:
+    bool _started = false;
+};
+KeyringWatch& keyringWatch();
 
 // One file in the application-data folder holding all keys as a JSON object, sealed with
 // XChaCha20-Poly1305 and written atomically with mode 0600. Where its key lives follows from the files: a key
@@ -77,8 +115,11 @@ bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key);
 // store keeps its key in the keyring when one answers, else in a key file. While the keyring does not give the
 // key of a store sealed with it (locked, waiting for a prompt, absent, failing), reads and writes throw
 // EncryptedStoreKeyUnavailable and the files stay as they are: no key file is made and nothing is set aside; each
-// later read or write asks the keyring again. Only an unlocked keyring that holds no key for an existing store
-// has lost it for good: the file is moved aside as below. A
+// later read or write asks the keyring again. Only an unlocked keyring that holds no key for an existing store,
+// or no keyring service at all for a store without a key file, has lost it for good: the file is moved aside as
+// below and reported (a new list begins, its key in a key file when no keyring takes it). While a key taken from
+// the keyring is in use, each write asks whether the keyring still holds it, and stores it again when the entry
+// is gone (in a key file when the keyring does not take it), so the file written can be opened by the next start. A
 // file that cannot be decrypted or parsed with the right key at hand, or that is no store file at all, is moved
 // aside ("<name>.unreadable-<time>", 0600), never deleted, and the store starts empty. Every file is written
 // through AtomicFile: a failed write leaves the previous file as it was and throws.
@@ -119,6 +160,8 @@ private:
     bool keyFromKeyring(KeyringAccess::Answer::Kind& kind);
     bool storeKeyInKeyring();
     void keyFromFile();
+    bool writeKeyFile();
+    void keepKeyStored();
     void loadFile(const QByteArray& data);
     void setAside(const QString& why);
     void persist(const QHash<QString, QString>& values);
@@ -128,6 +171,8 @@ private:
     bool _opened = false;
     bool _haveKey = false;
     bool _keyMissingLogged = false;
+    // The keyring gave some answer in this run (so a missing service is only gone for a moment).
+    bool _keyringAnswered = false;
     std::array<unsigned char, 32> _key{};
     KeySource _keySource = KeySource::none;
     QString _keyringError;

@@ -179,6 +179,7 @@ void QSettingsPreferencesStore::open() {
         _diskBlocked = true;
         logger().warning(
             QStringLiteral("Preferences file cannot be read (%1); left in place, nothing is written to it: %2").arg(error, path));
+        storageReport().readFailed(StorageReport::File::settings, StorageReport::ReadFailure::noPermission);
         break;
     case AtomicFile::ReadResult::ioError:
         // Bytes that could not be read say nothing about the file: it is neither taken for a foreign file nor
@@ -215,13 +216,18 @@ void QSettingsPreferencesStore::open() {
     }
     _values.clear();
     if (_diskBlocked || !settings) return;  // defaults (in memory only when blocked)
+    _values = readValues(*settings);
+}
+
+QHash<QString, QVariant> QSettingsPreferencesStore::readValues(QSettings& settings) {
     // Only read: a QSettings on the file itself would write it on its own, unchecked.
     // What cannot be written back is left out (logged) and the rest kept: half of a surrogate pair, read from an
     // escape, would fail every save's read-back check, and a key Qt lists but does not find ("/", which it
     // writes back as a line without a key) would make the next start take the file for one that is not ours.
-    const QStringList keys = settings->allKeys();
+    QHash<QString, QVariant> values;
+    const QStringList keys = settings.allKeys();
     for (const QString& key : keys) {
-        const QVariant value = settings->value(key);
+        const QVariant value = settings.value(key);
         const QStringList texts = value.toStringList();
         const bool whole = value.isValid() && key.isValidUtf16() && value.toString().isValidUtf16() &&
                            std::all_of(texts.cbegin(), texts.cend(), [](const QString& s) { return s.isValidUtf16(); });
@@ -229,29 +235,68 @@ void QSettingsPreferencesStore::open() {
             logger().warning(QStringLiteral("Preferences file: a value that cannot be written back is left out"));
             continue;
         }
-        _values.insert(key, value);
+        values.insert(key, value);
     }
+    return values;
+}
+
+bool QSettingsPreferencesStore::readAgain() {
+    // The file that could not be read is tried again before each write: once it reads as a settings file (or is
+    // gone), what it holds is taken in under this run's changes and the store writes to it again.
+    QByteArray bytes;
+    QString error;
+    QHash<QString, QVariant> stored;
+    switch (AtomicFile::readFile(_path, &bytes, &error)) {
+    case AtomicFile::ReadResult::noPermission:
+    case AtomicFile::ReadResult::ioError:
+        return false;
+    case AtomicFile::ReadResult::missing:
+        break;
+    case AtomicFile::ReadResult::ok: {
+        if (!isSettingsText(bytes)) return false;  // not ours now: left alone until the next start judges it
+        QSettings settings(_path, QSettings::IniFormat);
+        if (settings.status() != QSettings::NoError) return false;
+        stored = readValues(settings);
+        break;
+    }
+    }
+    if (!_clearedWhileBlocked) {
+        for (const QString& key : std::as_const(_changedWhileBlocked)) {
+            const auto it = _values.constFind(key);
+            if (it == _values.constEnd()) stored.remove(key);
+            else stored.insert(key, *it);
+        }
+        _values = std::move(stored);
+    }
+    _changedWhileBlocked.clear();
+    _clearedWhileBlocked = false;
+    _diskBlocked = false;
+    logger().info(QStringLiteral("Preferences file can be read again; this run's changes are written to it: %1").arg(_path));
+    return true;
 }
 
 void QSettingsPreferencesStore::put(const QString& key, const QVariant& value) {
     _values.insert(key, value);
-    if (_diskBlocked) return;
+    if (_diskBlocked) _changedWhileBlocked.insert(key);
     scheduleFlush();
 }
 
 void QSettingsPreferencesStore::remove(const QString& key) {
     if (!writable(key)) return;
     _values.remove(key);
-    if (_diskBlocked) return;
+    if (_diskBlocked) _changedWhileBlocked.insert(key);
     scheduleFlush();
 }
 
 void QSettingsPreferencesStore::clear() {
     _values.clear();
+    _changedWhileBlocked.clear();
+    _clearedWhileBlocked = _diskBlocked;
     if (_diskBlocked) {
         // Left alone while the run could not read it; a reset removes it (or says it could not).
         if (QFile::remove(_path) || !QFileInfo::exists(_path)) {
             _diskBlocked = false;
+            _clearedWhileBlocked = false;
             _clearFailed = false;
         } else {
             _clearFailed = true;
@@ -259,9 +304,16 @@ void QSettingsPreferencesStore::clear() {
             return;
         }
     }
-    // What interrupted writes left beside the file goes too.
+    // What interrupted writes left beside the file goes too, and the copies that were set aside as not ours.
     const QFileInfo info(_path);
     if (removeWriteLeftovers({{info.absolutePath(), {info.fileName()}}}, QDateTime()) > 0) _clearFailed = true;
+    QDir folder(info.absolutePath());
+    for (const QString& name : folder.entryList({info.fileName() + QStringLiteral(".unreadable-*")},
+                                                QDir::Files | QDir::Hidden | QDir::System))
+        if (!folder.remove(name)) {
+            _clearFailed = true;
+            logger().warning(QStringLiteral("Preferences: a copy set aside could not be removed: %1").arg(name));
+        }
     scheduleFlush();
 }
 
@@ -340,7 +392,7 @@ std::optional<QByteArray> QSettingsPreferencesStore::render(QString* error) cons
 
 void QSettingsPreferencesStore::sync() {
     if (_flush.isActive()) _flush.cancel();
-    if (_diskBlocked) return;
+    if (_diskBlocked && !readAgain()) return;  // still unreadable: the report stays, nothing is written
     QString error;
     QDir().mkpath(QFileInfo(_path).absolutePath());
     const std::optional<QByteArray> bytes = render(&error);
@@ -351,7 +403,12 @@ void QSettingsPreferencesStore::sync() {
     }
     logger().warning(QStringLiteral("Preferences could not be written to %1 (%2); the file is left as it was")
                          .arg(_path, error));
-    storageReport().saveFailed(StorageReport::File::settings);
+    // The text's size, roughly when it could not be made: what the disk or the size limit had to take.
+    qint64 size = bytes ? bytes->size() : 0;
+    if (!bytes)
+        for (auto it = _values.constBegin(); it != _values.constEnd(); ++it)
+            size += it.key().size() + it.value().toString().toUtf8().size() + 2;
+    storageReport().saveFailed(StorageReport::File::settings, writeFailureIn(QFileInfo(_path).absolutePath(), size));
 }
 
 // ---- process-wide instance

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -68,8 +69,10 @@ private:
 // [section], a key=value, a ';' or '#' comment nor empty) is moved aside ("<name>.unreadable-<time>", 0600; a
 // symbolic link is moved as the link, its target left as it was) before anything is written, and the store
 // starts empty. A file that cannot be read (no permission, or an I/O error: nothing can then be said about its
-// content) is left in place; the store then keeps its values in memory only, and an I/O error is reported
-// (platform/storage_report.h). The file is private (0600). Every write goes through AtomicFile: a failed write
+// content) is left in place and reported (platform/storage_report.h); the store then keeps its values in
+// memory, and before each write reads the file again: once it can be read, its values are taken in under this
+// run's changes and writing resumes (the report ends with that write). It is never written over with defaults.
+// clear() also removes the copies set aside. The file is private (0600). Every write goes through AtomicFile: a failed write
 // leaves the file as it was and the store dirty (isSynced() false), and is logged and reported until a write
 // succeeds.
 class QSettingsPreferencesStore : public VariantPreferencesStore {
@@ -102,6 +105,9 @@ protected:
 
 private:
     void open();
+    static QHash<QString, QVariant> readValues(QSettings& settings);
+    // True (and unblocked) once the file left alone can be read again, or is gone.
+    bool readAgain();
     void scheduleFlush();
     // The whole file's text in Qt's INI form, or nothing (error set) when it could not be made whole.
     std::optional<QByteArray> render(QString* error) const;
@@ -112,6 +118,9 @@ private:
     bool _dirty = false;
     bool _diskBlocked = false;
     bool _clearFailed = false;
+    // While the file is left alone: the keys this run set or removed, and whether it cleared them all.
+    QSet<QString> _changedWhileBlocked;
+    bool _clearedWhileBlocked = false;
 };
 
 // Memory only; for tests and for the case where no settings file can be used.

@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 
 #include "platform/app_info.h"
@@ -29,6 +30,8 @@ constexpr qint64 unusableMillis = 200;
 
 // A lock file that names no live process: empty or unreadable as a lock (a power cut right after it was made),
 // or holding the id of a process that is gone. QLockFile takes over only the last kind.
+// A lock made on another machine (a home shared over the network) names a process there: not ours to judge, so it
+// is never taken for stale from here.
 bool noLiveHolder(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;  // gone meanwhile, or not ours to judge
@@ -37,6 +40,9 @@ bool noLiveHolder(const QString& path) {
     bool ok = false;
     const qint64 pid = firstLine.toLongLong(&ok);
     if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return true;
+    file.readLine(256);  // the application's name
+    const QByteArray host = file.readLine(256).trimmed();
+    if (!host.isEmpty() && QString::fromUtf8(host) != QSysInfo::machineHostName()) return false;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 }  // namespace
@@ -45,8 +51,18 @@ SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds answerT
     : SingleInstance(folder.isEmpty() ? defaultFolders() : QStringList{folder}, answerTime, parent) {}
 
 SingleInstance::SingleInstance(QStringList folders, std::chrono::milliseconds answerTime, QObject* parent)
-    : QObject(parent), _folders(std::move(folders)), _answerTime(answerTime) {
+    : SingleInstance(std::move(folders), {}, answerTime, parent) {}
+
+SingleInstance::SingleInstance(QStringList folders, QStringList storeFolders, std::chrono::milliseconds answerTime,
+                               QObject* parent)
+    : QObject(parent), _folders(std::move(folders)), _answerTime(answerTime), _storeFolders(std::move(storeFolders)) {
     if (!_folders.isEmpty()) _folder = _folders.first();
+}
+
+QStringList SingleInstance::defaultStoreFolders() {
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+                AppInfo::organizationName(),
+            AppInfo::appDataFolder()};
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -68,7 +84,19 @@ SingleInstance::Claim SingleInstance::claim() {
         if (const auto claimed = claimIn(folder, i > 0)) {
             if (i > 0 && *claimed == Claim::first && !_folders.first().isEmpty())
                 logger().warning(QStringLiteral("Single instance: no lock in %1; holding it in %2").arg(_folders.first(), folder));
-            return *claimed;
+            if (*claimed != Claim::first) return *claimed;
+            // The stores' folders too: a copy of another session may hold them.
+            for (const QString& store : std::as_const(_storeFolders)) {
+                const auto ended = claimStoreFolder(store);
+                if (!ended) continue;
+                // This copy does not start: it answers nobody and holds nothing.
+                for (QLocalServer* server : _servers) delete server;
+                _servers.clear();
+                _storeLocks.clear();
+                _lock.reset();
+                return *ended;
+            }
+            return Claim::first;
         }
     }
     _folder = _folders.isEmpty() ? QString() : _folders.first();
@@ -111,22 +139,70 @@ std::optional<SingleInstance::Claim> SingleInstance::claimIn(const QString& fold
     }
 }
 
-void SingleInstance::listen() {
-    // Only the lock's holder may remove a socket file, so a leftover from a dead copy never blocks listening
-    // and a live copy's socket is never taken away.
-    QLocalServer::removeServer(socketPath());
-    _server = new QLocalServer(this);
-    _server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!_server->listen(socketPath())) {
-        logger().warning(QStringLiteral("Single instance: cannot listen at %1: %2")
-                             .arg(socketPath(), _server->errorString()));
-        return;
+std::optional<SingleInstance::Claim> SingleInstance::claimStoreFolder(const QString& folder) {
+    if (folder.isEmpty() || QDir(folder) == QDir(_folder)) return std::nullopt;  // the first lock is there already
+    if (!QDir().mkpath(folder)) return std::nullopt;
+    const QString path = folder + QStringLiteral("/corvane-engine.lock");
+    const QString socket = folder + QStringLiteral("/corvane-engine.socket");
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(_answerTime);
+    QElapsedTimer unusable;
+    for (;;) {
+        if (lock->tryLock(0)) {
+            _storeLocks.push_back(std::move(lock));
+            listenAt(socket);
+            return std::nullopt;
+        }
+        if (lock->error() != QLockFile::LockFailedError) {
+            logger().warning(QStringLiteral("Single instance: no lock file at %1 (its folder is not writable)").arg(path));
+            return std::nullopt;  // nothing can be stored there by either copy
+        }
+        if (!noLiveHolder(path)) {
+            unusable.invalidate();
+        } else if (!unusable.isValid()) {
+            unusable.start();
+        } else if (unusable.elapsed() >= unusableMillis) {
+            logger().warning(QStringLiteral("Single instance: lock file %1 names no live process; taken over").arg(path));
+            if (!lock->removeStaleLockFile()) QFile::remove(path);
+            unusable.invalidate();
+            continue;
+        }
+        if (askRunningCopyAt(socket, std::chrono::milliseconds(deadline.remainingTime()))) return Claim::handedOver;
+        if (deadline.hasExpired()) {
+            _otherLock = path;
+            qint64 pid = 0;
+            QString host;
+            QString app;
+            if (lock->getLockInfo(&pid, &host, &app))
+                _otherHolder = QStringLiteral("pid %1 on host %2").arg(pid).arg(host);
+            logger().warning(QStringLiteral("Single instance: %1 is held by another session (%2); not starting")
+                                 .arg(path, _otherHolder));
+            return Claim::otherSession;
+        }
+        QThread::msleep(retryMillis);
     }
-    connect(_server, &QLocalServer::newConnection, this, &SingleInstance::serveConnection);
 }
 
-void SingleInstance::serveConnection() {
-    while (QLocalSocket* socket = _server->nextPendingConnection()) {
+void SingleInstance::listen() { listenAt(socketPath()); }
+
+void SingleInstance::listenAt(const QString& path) {
+    // Only the lock's holder may remove a socket file, so a leftover from a dead copy never blocks listening
+    // and a live copy's socket is never taken away.
+    QLocalServer::removeServer(path);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        logger().warning(QStringLiteral("Single instance: cannot listen at %1: %2").arg(path, server->errorString()));
+        delete server;
+        return;
+    }
+    _servers.push_back(server);
+    connect(server, &QLocalServer::newConnection, this, [this, server] { serveConnection(server); });
+}
+
+void SingleInstance::serveConnection(QLocalServer* server) {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto onData = [this, socket] {
             if (!socket->canReadLine()) {
@@ -146,10 +222,10 @@ void SingleInstance::serveConnection() {
     }
 }
 
-bool SingleInstance::askRunningCopy(std::chrono::milliseconds wait) {
+bool SingleInstance::askRunningCopyAt(const QString& path, std::chrono::milliseconds wait) {
     const QDeadlineTimer deadline(std::max(wait, std::chrono::milliseconds(1)));
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
+    socket.connectToServer(path);
     if (!socket.waitForConnected(int(deadline.remainingTime()))) return false;
     socket.write(activateRequest);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return false;

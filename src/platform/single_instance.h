@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QLocalServer;
 
@@ -25,6 +26,7 @@ public:
         handedOver,  // a running copy took the request to come to the front; this one ends
         unanswered,  // a running copy holds the lock but did not answer in time; this one must not start either
         unguarded,   // no lock can be made in any folder of the list: nothing to tell copies apart
+        otherSession,  // a copy of another session holds the stores' folder and did not answer: this one must not start
     };
 
     // folder: where the lock and the socket live (empty: the user's runtime folder). answerTime: how long a
@@ -35,6 +37,11 @@ public:
     // first is made).
     explicit SingleInstance(QStringList folders, std::chrono::milliseconds answerTime = std::chrono::seconds(3),
                             QObject* parent = nullptr);
+    // storeFolders: the folders of the stores, each locked as well once the first lock is had.
+    SingleInstance(QStringList folders, QStringList storeFolders, std::chrono::milliseconds answerTime,
+                   QObject* parent = nullptr);
+    // The application's configuration and data folders.
+    static QStringList defaultStoreFolders();
     // The user's runtime folder, then the application's configuration and data folders.
     static QStringList defaultFolders();
     ~SingleInstance() override;
@@ -45,6 +52,9 @@ public:
     // In the folder that holds the lock (before claim() and when unguarded: the first of the list).
     QString lockPath() const;
     QString socketPath() const;
+    // After otherSession: the lock that is held, and its holder as the lock file names it ("pid 12 on host x").
+    QString otherLockPath() const { return _otherLock; }
+    QString otherHolder() const { return _otherHolder; }
 
 Q_SIGNALS:
     // A later start asked this copy to come to the front.
@@ -53,13 +63,21 @@ Q_SIGNALS:
 private:
     // The claim in one folder; nothing when no lock can be made there.
     std::optional<Claim> claimIn(const QString& folder, bool makeFolder);
+    // The lock of a store folder: nothing when it is ours (or cannot be made), else how this start ends.
+    std::optional<Claim> claimStoreFolder(const QString& folder);
     void listen();
-    bool askRunningCopy(std::chrono::milliseconds wait);
-    void serveConnection();
+    void listenAt(const QString& path);
+    bool askRunningCopy(std::chrono::milliseconds wait) { return askRunningCopyAt(socketPath(), wait); }
+    static bool askRunningCopyAt(const QString& socket, std::chrono::milliseconds wait);
+    void serveConnection(QLocalServer* server);
 
     QStringList _folders;
     QString _folder;
     std::chrono::milliseconds _answerTime;
+    QStringList _storeFolders;
     std::unique_ptr<QLockFile> _lock;
-    QLocalServer* _server = nullptr;
+    std::vector<std::unique_ptr<QLockFile>> _storeLocks;
+    std::vector<QLocalServer*> _servers;
+    QString _otherLock;
+    QString _otherHolder;
 };

@@ -125,7 +125,8 @@ bool WavFileWriter::open(const QString& path, const WavFormat& format) {
     _dataBytes = 0;
     _saved = false;
     _writeFailed = false;
-    _file = std::make_unique<AtomicFile>(path);
+    // Private from its creation: a voice recording is nobody else's to read while it exists.
+    _file = std::make_unique<AtomicFile>(path, true);
     const QByteArray h = WavFile::header(format, 0);
     _headerBytes = h.size();
     if (!_file->open() || !_file->write(h)) {

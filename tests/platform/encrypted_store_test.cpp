@@ -281,6 +281,8 @@ TEST(SodiumEncryptedStore, AStoreSealedWithTheKeyringsKeyWaitsForTheKeyring) {
     const Case cases[] = {
         {"keyring unreachable", [](FakeKeyring& k) { k.state = FakeKeyring::State::unreachable; }},
         {"unlock prompt not answered", [](FakeKeyring& k) { k.state = FakeKeyring::State::silent; }},
+        {"keyring frozen", [](FakeKeyring& k) { k.state = FakeKeyring::State::frozen; }},
+        {"keyring locked", [](FakeKeyring& k) { k.state = FakeKeyring::State::locked; }},
         {"entry is no key", [](FakeKeyring& k) { k.entry = "not a key"; }},
     };
     for (const Case& c : cases) {
@@ -348,6 +350,40 @@ TEST(SodiumEncryptedStore, AKeyringThatLostTheKeySetsTheStoreAsideAndANewOneBegi
     SodiumEncryptedStore run3(keyringOptions(dir.path(), keyring));
     EXPECT_EQ(run3.read("list"), QString("[\"TK-VRM40\"]"));
     EXPECT_EQ(asideFiles(dir.path()).size(), 1);
+}
+
+// The keyring's entry deleted while a run holds the key: the next write stores it again (in the keyring, or in a key
+// file when the keyring does not take it), so the next start opens what was written instead of setting it aside.
+TEST(SodiumEncryptedStore, AnEntryDeletedDuringTheRunIsStoredAgainByTheNextWrite) {
+    struct Keyring : FakeKeyring {
+        bool refuseWrites = false;
+        Answer write(const QByteArray& text, int timeoutMs) override {
+            if (refuseWrites) return {Answer::Kind::failed, {}, QStringLiteral("refused")};
+            return FakeKeyring::write(text, timeoutMs);
+        }
+    };
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "the keyring refuses it: a key file" : "the keyring takes it again");
+        QTemporaryDir dir;
+        auto keyring = std::make_shared<Keyring>();
+        SodiumEncryptedStore run1(keyringOptions(dir.path(), keyring));
+        run1.write("list", "[\"A\"]");
+        const std::optional<QByteArray> entry = keyring->entry;
+        keyring->entry.reset();
+        keyring->refuseWrites = refuse;
+        run1.write("list", "[\"A\",\"B\"]");
+        if (refuse) {
+            EXPECT_EQ(keyring->entry, std::nullopt);
+            EXPECT_TRUE(QFileInfo::exists(run1.keyFilePath()));
+            EXPECT_EQ(run1.keySource(), SodiumEncryptedStore::KeySource::keyFile);
+        } else {
+            EXPECT_EQ(keyring->entry, entry) << "the same key, stored again";
+            EXPECT_FALSE(QFileInfo::exists(run1.keyFilePath()));
+        }
+        SodiumEncryptedStore run2(keyringOptions(dir.path(), keyring));
+        EXPECT_EQ(run2.read("list"), QString("[\"A\",\"B\"]"));
+        EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+    }
 }
 
 // Where the key lives follows from the files: a key file is made only for a new store the keyring does not take,

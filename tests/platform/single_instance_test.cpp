@@ -16,6 +16,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -101,10 +102,12 @@ TEST(SingleInstance, ALockLeftByACrashedCopyDoesNotBlockAStart) {
 }
 
 // A lock file that names no live process, whatever left it: empty (a power cut right after it was made), not a
-// lock at all, or a pid nothing runs under. It is stale in every folder of the list, the fallback folders too.
+// lock at all, or a pid nothing runs under on this machine. It is stale in every folder of the list, the fallback
+// folders too.
 TEST(SingleInstance, ALockFileWithNoLiveHolderInAnyFolderLetsTheNextStartRun) {
     const QByteArray contents[] = {QByteArray(), QByteArray("\n\n"), QByteArray("not a pid\nname\nhost\n"),
-                                   QByteArray::number(deadPid()) + "\ncorvane-engine\nhost\n"};
+                                   QByteArray::number(deadPid()) + "\ncorvane-engine\n" +
+                                       QSysInfo::machineHostName().toUtf8() + "\n"};
     for (int folderIndex = 0; folderIndex < 3; ++folderIndex)
         for (const QByteArray& content : contents) {
             SCOPED_TRACE(std::to_string(folderIndex) + ": " + content.toStdString());
@@ -126,6 +129,60 @@ TEST(SingleInstance, ALockFileWithNoLiveHolderInAnyFolderLetsTheNextStartRun) {
             ASSERT_EQ(next.claim(), Claim::first);
             EXPECT_EQ(next.lockPath(), lock);
         }
+}
+
+// One copy per user's stores, not per runtime folder: a second session with a runtime folder of its own (ssh, su, a
+// home shared by two machines) finds the lock in the stores' folders.
+TEST(SingleInstance, ASecondSessionWithAnotherRuntimeFolderHandsOverOrIsRefused) {
+    QTemporaryDir dir;
+    const QStringList stores{dir.filePath("config"), dir.filePath("data")};
+    {
+        // The running copy answers there: the later start hands over, from whatever runtime folder.
+        SingleInstance running(QStringList{dir.filePath("runtime-1")}, stores, 3s);
+        QDir().mkpath(dir.filePath("runtime-1"));
+        QDir().mkpath(dir.filePath("runtime-2"));
+        ASSERT_EQ(running.claim(), Claim::first);
+        QSignalSpy activations(&running, &SingleInstance::activationRequested);
+        std::atomic<int> result{-1};
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            SingleInstance later(QStringList{dir.filePath("runtime-2")}, stores, 5s);
+            result = int(later.claim());
+        }));
+        thread->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thread->isFinished(); }, 20000));
+        thread->wait();
+        EXPECT_EQ(Claim(result.load()), Claim::handedOver);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return activations.count() == 1; }, 5000));
+        EXPECT_FALSE(QFile::exists(dir.filePath("runtime-2/corvane-engine.lock"))) << "the later start holds nothing";
+    }
+    // A copy on another machine: its lock names a process this machine cannot judge, dead or not here. Refused,
+    // and nothing of the other's is taken over or removed.
+    QDir().mkpath(stores[1]);
+    const QString foreign = stores[1] + QStringLiteral("/corvane-engine.lock");
+    const QByteArray content = QByteArray::number(deadPid()) + "\ncorvane-engine\nanother-machine\n";
+    {
+        QFile f(foreign);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    SingleInstance here(QStringList{dir.filePath("runtime-2")}, stores, 400ms);
+    EXPECT_EQ(here.claim(), Claim::otherSession);
+    EXPECT_EQ(here.otherLockPath(), foreign);
+    EXPECT_TRUE(here.otherHolder().contains(QStringLiteral("another-machine")));
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+    EXPECT_FALSE(QFile::exists(dir.filePath("runtime-2/corvane-engine.lock")));
+    EXPECT_FALSE(QFile::exists(stores[0] + QStringLiteral("/corvane-engine.lock"))) << "let go on the way out";
+    f.close();
+    // The same lock left by a dead copy of this machine is stale: the next start runs.
+    {
+        QFile w(foreign);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        w.write(QByteArray::number(deadPid()) + "\ncorvane-engine\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    SingleInstance after(QStringList{dir.filePath("runtime-2")}, stores, 1500ms);
+    EXPECT_EQ(after.claim(), Claim::first);
 }
 
 TEST(SingleInstance, ALiveHolderThatDoesNotAnswerKeepsALaterStartOut) {

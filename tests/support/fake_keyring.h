@@ -10,7 +10,8 @@
 
 class FakeKeyring : public KeyringAccess {
 public:
-    enum class State { answers, unreachable, silent, locked, noService };
+    // silent: no answer while the service still answers (an unlock prompt); frozen: no answer at all.
+    enum class State { answers, unreachable, silent, locked, noService, frozen };
     State state = State::answers;
     std::optional<QByteArray> entry;
     int reads = 0;
@@ -25,6 +26,7 @@ public:
         case State::silent: return Answer{Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
         case State::locked: return Answer{Answer::Kind::locked, {}, QStringLiteral("collection locked")};
         case State::noService: return Answer{Answer::Kind::noService, {}, QStringLiteral("no Secret Service")};
+        case State::frozen: return Answer{Answer::Kind::frozen, {}, QStringLiteral("keyring does not answer at all")};
         }
         return std::nullopt;
     }

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <utility>
@@ -40,7 +41,13 @@ enum class Fault {
     sigtermMidAction,   // SIGTERM arrives while the action's write is still due
     keyringLocked,      // the keyring's collection is locked
     keyringNoEntry,     // the keyring is unlocked and holds no entry of the list's key
-    keyringNoService,   // no keyring on the session bus
+    keyringNoService,   // no keyring on the session bus (and no key file beside the list sealed with its key)
+    keyringPrompting,   // the keyring waits for its unlock prompt (the service still answers)
+    keyringFrozen,      // the keyring's service answers nothing at all (stopped)
+    settingsUnreadable, // the settings file may not be read (another user's file, mode 0600; or mode 000)
+    secondSession,      // a second session on the same home with another runtime folder starts meanwhile
+    entryDeletedMidRun, // the keyring's entry of the list's key is deleted while the run goes on
+    daemonReplacedMidRun, // the keyring was locked, its daemon is replaced by one that answers, unlocked
 };
 
 inline const char* faultName(Fault f) {
@@ -56,6 +63,12 @@ inline const char* faultName(Fault f) {
     case Fault::keyringLocked: return "keyringLocked";
     case Fault::keyringNoEntry: return "keyringNoEntry";
     case Fault::keyringNoService: return "keyringNoService";
+    case Fault::keyringPrompting: return "keyringPrompting";
+    case Fault::keyringFrozen: return "keyringFrozen";
+    case Fault::settingsUnreadable: return "settingsUnreadable";
+    case Fault::secondSession: return "secondSession";
+    case Fault::entryDeletedMidRun: return "entryDeletedMidRun";
+    case Fault::daemonReplacedMidRun: return "daemonReplacedMidRun";
     }
     return "?";
 }
@@ -164,6 +177,8 @@ public:
 
     // Every file read through the application's reader fails with EIO (a damaged disk) until healReads().
     static void failReads() { AtomicFile::failReadsForTests(-1); }
+    // Every such read is refused (EACCES), as for a file of another user (one left by a run under sudo).
+    static void refuseReads() { AtomicFile::failReadsForTests(-1, EACCES); }
     static void healReads() { AtomicFile::failReadsForTests(0); }
 
     // Runs write in a child process that is killed with SIGKILL by its first write past limit bytes (a file

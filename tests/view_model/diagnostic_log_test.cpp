@@ -2,7 +2,9 @@
 // block puts the file in place and ends it with the 10-s message; a transmitter that stops answering, a file
 // that cannot be made or a disk that fills up end it with the failure message, the previous file untouched.
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "view_model/view_model_fixture.h"
 #include "platform/atomic_file.h"
@@ -173,6 +175,36 @@ TEST_F(DiagnosticLogTest, AFileSizeLimitOrAKillMidWriteLeaveTheEarlierLogAsItWas
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("an earlier log"));
     }
+}
+
+// What a killed download left in the folder the user chose goes with the next download to that folder: the copies
+// of the log's names (the suggested ones and the one chosen now), never another file's.
+TEST_F(DiagnosticLogTest, TheNextDownloadToAFolderRemovesWhatAKilledOneLeftThere) {
+    CleanExit asMainHasIt([] {});
+    QTemporaryDir folder;
+    const QString killed = folder.filePath("vrm40_log20261217101010.txt");
+    const QString next = folder.filePath("vrm40_log20261217101500.txt");
+    const QString foreign = folder.filePath(".notes.txt.new-abc123");
+    ASSERT_TRUE(AtomicFile::writeFile(foreign, "someone else's"));
+    blocks = {};
+    for (int i = 0; i < 100; ++i) blocks.replies.push_back({i + 1, QByteArray(50, 'L')});
+    ASSERT_TRUE(SmallFilesystem::killedMidWrite(
+        [&] {
+            vm->actions().getDiagnosticInfoRequest(killed);
+            for (int i = 0; i < 400; ++i) advance(2);
+        },
+        1000));
+    ASSERT_EQ(QDir(folder.path()).entryList({".vrm40_log*.new-*"}, QDir::Files | QDir::Hidden).size(), 1);
+    // The leftover is older than the next download.
+    QTest::qWait(20);
+    host.shown.clear();
+    holders.loading.update(true);
+    blocks = {};
+    blocks.replies.push_back({100, QByteArray("done")});
+    vm->actions().getDiagnosticInfoRequest(next);
+    for (int i = 0; i < 50; ++i) advance(2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".notes.txt.new-abc123", "vrm40_log20261217101500.txt"}));
 }
 
 TEST_F(DiagnosticLogTest, ALengthBytePastTheFrameAppendsNothingBeyondTheFrame) {

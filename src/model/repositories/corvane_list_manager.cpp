@@ -48,6 +48,8 @@ CorvaneListManager& CorvaneListManager::operator=(CorvaneListManager&& other) no
     _unread = other._unread;
     _unreadText = std::move(other._unreadText);
     _storedText = std::move(other._storedText);
+    _heldForKeyring = other._heldForKeyring;
+    _heldBecause = other._heldBecause;
     const bool due = other._savePending;
     other._savePending = false;
     _savePending = false;
@@ -146,6 +148,18 @@ bool CorvaneListManager::keepUnreadableAside() {
     }
 }
 
+void CorvaneListManager::noteHeld(const std::exception& e) {
+    const auto* key = dynamic_cast<const EncryptedStoreKeyUnavailable*>(&e);
+    _heldBecause = key ? key->answer : StorageReport::Keyring::failed;
+}
+
+void CorvaneListManager::keyringMayAnswer() {
+    // A save held for the keyring is tried again at once: its service was replaced, or a collection unlocked.
+    if (!_heldForKeyring || !_savePending) return;
+    logger().info(QStringLiteral("Registry: the keyring may answer now; the held save is tried again"));
+    save();
+}
+
 bool CorvaneListManager::takeInStoredList() {
     if (_unread != Unread::keyMissing) return true;
     QString text;
@@ -154,6 +168,7 @@ bool CorvaneListManager::takeInStoredList() {
     } catch (const EncryptedStoreNotReadYet& e) {
         logger().info(QStringLiteral("Registry: not saved yet, the stored list cannot be read now (%1); the list is "
                                      "kept in memory").arg(QString::fromUtf8(e.what())));
+        noteHeld(e);
         return false;
     } catch (const std::exception& e) {
         _unread = Unread::unknown;
@@ -173,6 +188,7 @@ bool CorvaneListManager::takeInOtherCopysList() {
     } catch (const EncryptedStoreNotReadYet& e) {
         logger().info(QStringLiteral("Registry: not saved yet, the stored list cannot be read now (%1)")
                           .arg(QString::fromUtf8(e.what())));
+        noteHeld(e);
         return false;
     } catch (const std::exception& e) {
         // What cannot be read now is kept aside before the write replaces it.
@@ -226,15 +242,18 @@ void CorvaneListManager::writeList(QString text) {
         // Another copy may have saved devices this one does not know: they are kept.
         if (!takeInOtherCopysList()) {
             _savePending = true;
-            storageReport().saveHeldForKeyring(StorageReport::File::deviceList);
+            _heldForKeyring = true;
+            storageReport().saveHeldForKeyring(StorageReport::File::deviceList, _heldBecause);
             return;
         }
         text = encodeList();
     } else if (_unread == Unread::keyMissing) {
         if (!takeInStoredList()) {
-            // Still due: the keyring may answer later, and the clean exit or the next change asks it again.
+            // Still due: the keyring may answer later, and the clean exit, the next change or a word from the
+            // keyring (keyringMayAnswer) asks it again.
             _savePending = true;
-            storageReport().saveHeldForKeyring(StorageReport::File::deviceList);
+            _heldForKeyring = true;
+            storageReport().saveHeldForKeyring(StorageReport::File::deviceList, _heldBecause);
             return;
         }
         text = encodeList();
@@ -245,6 +264,7 @@ void CorvaneListManager::writeList(QString text) {
         storageReport().saveFailed(StorageReport::File::deviceList);
         return;
     }
+    _heldForKeyring = false;
     storage().write(listKey, text);
     _storedText = text;
     storageReport().saveSucceeded(StorageReport::File::deviceList);
@@ -254,7 +274,9 @@ void CorvaneListManager::saveFailed(const std::exception& e) {
     // Still due, so the next change or the clean exit tries again; the user is told until a save succeeds.
     _savePending = true;
     logger().error(QStringLiteral("Registry: save failed: %1").arg(QString::fromUtf8(e.what())));
-    storageReport().saveFailed(StorageReport::File::deviceList);
+    const auto* write = dynamic_cast<const EncryptedStoreWriteFailed*>(&e);
+    storageReport().saveFailed(StorageReport::File::deviceList,
+                               write ? write->why : StorageReport::WriteFailure::other);
 }
 
 void CorvaneListManager::save() {
@@ -320,6 +342,7 @@ void CorvaneListManager::load() {
     } catch (const EncryptedStoreNotReadYet& e) {
         // Its key is not at hand or the disk failed the read: the stored list is read again before each save.
         _unread = Unread::keyMissing;
+        noteHeld(e);
         logger().warning(QStringLiteral("Registry: stored list not read yet: %1").arg(QString::fromUtf8(e.what())));
         return;
     } catch (const std::exception& e) {

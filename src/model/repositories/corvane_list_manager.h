@@ -12,6 +12,7 @@
 
 #include "model/corvane_model.h"
 #include "platform/scheduler.h"
+#include "platform/storage_report.h"
 
 class EncryptedStore;
 
@@ -54,6 +55,9 @@ public:
     // Writes a requested save now (a clean exit); nothing when none is due.
     void flushPendingSave();
     bool savePending() const { return _savePending; }
+    // The keyring may answer otherwise now (its service was replaced, a collection unlocked): a save held for it
+    // is tried again at once.
+    void keyringMayAnswer();
     // Replaces the records by the stored list with the run-time state reset. An unreadable stored list
     // leaves the registry empty; its text is kept under unreadableKey before the next save replaces it. A
     // stored list whose key is not at hand yet (EncryptedStoreKeyUnavailable) is read again before each save,
@@ -80,6 +84,7 @@ private:
     CorvaneModelPtr findMatch(const QString& uuid) const;
     bool keepUnreadableAside();
     bool takeInStoredList();
+    void noteHeld(const std::exception& e);
     bool takeInOtherCopysList();
     void mergeStoredText(const QString& text, const char* when);
     QString encodeList() const;
@@ -103,6 +108,9 @@ private:
     // The text the store holds under listKey as far as this run knows (empty: unknown or nothing).
     std::optional<QString> _storedText;
     bool _sharedWithOtherCopies = false;
+    // The last save was held back because the keyring did not give the list's key, and what it answered.
+    bool _heldForKeyring = false;
+    StorageReport::Keyring _heldBecause = StorageReport::Keyring::locked;
     bool _savePending = false;
     Millis _firstChange{0};
     Millis _lastChange{0};

@@ -105,7 +105,7 @@ void MicTestService::startPlayback() {
                 cancelTimer();
                 publish(ProcessingState::stop, value().progressMiliseconds);
             }
-            countFailedSave();
+            countFailedSave(SaveFailure::playbackCopy);
             return;
         }
         if (_stopAfterStart) {
@@ -171,7 +171,7 @@ void MicTestService::stopRecordService(int progress) {
         if (_audioRecordService->lastTakeKept()) return;
         // Nothing is held to play: back to the start, and the page says why.
         publish(ProcessingState::initial, progress);
-        countFailedSave();
+        countFailedSave(SaveFailure::take);
     }));
 }
 

@@ -27,6 +27,10 @@ public:
     StateHolder<MicTestState>& state() { return _state; }
     // How many takes or playback copies could not be written this run; the page says so at each new one.
     StateHolder<int>& failedSaves() { return _failedSaves; }
+    // What the last of them was: a take that could not be kept, or a take held in memory whose playback copy
+    // could not be written (the take is still there to play once there is room).
+    enum class SaveFailure { take, playbackCopy };
+    SaveFailure lastSaveFailure() const { return _lastSaveFailure; }
     const MicTestState& value() { return _state.value(); }
 
     // The input label to look for: the model's chat input over USB, "TK-VRM40" otherwise.
@@ -55,7 +59,10 @@ private:
     void stopPlayService();
     void onPlayerCompleted();
     void onTakeFailed();
-    void countFailedSave() { _failedSaves.set(_failedSaves.value() + 1); }
+    void countFailedSave(SaveFailure what) {
+        _lastSaveFailure = what;
+        _failedSaves.set(_failedSaves.value() + 1);
+    }
     // Wraps a completion so it is dropped once this service is gone.
     std::function<void()> guarded(std::function<void()> fn);
 
@@ -72,4 +79,5 @@ private:
     bool _stopAfterStart = false;
     bool _disposed = false;
     RecordStartFailure _lastStartFailure = RecordStartFailure::none;
+    SaveFailure _lastSaveFailure = SaveFailure::take;
 };

@@ -138,7 +138,7 @@ QString WavFileManager::startPlayback() {
     }
     if (!_recordedBytes->isEmpty()) {
         QString error;
-        if (!AtomicFile::writeFile(*_filePath, *_recordedBytes, false, &error)) {
+        if (!AtomicFile::writeFile(*_filePath, *_recordedBytes, true, &error)) {  // private, as the take
             logger().error(QStringLiteral("WavFileManager: cannot write %1: %2").arg(*_filePath, error));
             return {};  // nothing to play: no partial file is handed out
         }

@@ -1,5 +1,7 @@
 #include "view/common/message_bar_host_widget.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,7 +180,27 @@ void MessageBarHostWidget::place() {
     const int w = p->width();
     const int h = _bar->layout() ? _bar->layout()->heightForWidth(w) : -1;
     const int barHeight = h > 0 ? h : _bar->sizeHint().height();
-    setGeometry(0, p->height() - barHeight, w, barHeight);
+    // The bar lies at the bottom unless a button of the page stands there (fixed in place, not scrolled): then
+    // it lies just above the highest such button, so the button stays in sight and can be pressed.
+    std::vector<QRect> fixed;
+    for (QAbstractButton* b : p->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(p) || isAncestorOf(b)) continue;
+        bool scrolled = false;
+        for (QWidget* a = b->parentWidget(); a && a != p && !scrolled; a = a->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea*>(a) != nullptr;
+        if (!scrolled) fixed.emplace_back(b->mapTo(p, QPoint(0, 0)), b->size());
+    }
+    int top = p->height() - barHeight;
+    for (bool moved = true; moved && top >= 0;) {
+        moved = false;
+        for (const QRect& r : fixed)
+            if (r.bottom() >= top && r.top() < top + barHeight) {
+                top = r.top() - barHeight;
+                moved = true;
+            }
+    }
+    if (top < 0) top = p->height() - barHeight;  // no room above them: as before
+    setGeometry(0, top, w, barHeight);
     _bar->setGeometry(0, 0, w, barHeight);
 }
 

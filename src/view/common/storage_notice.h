@@ -2,11 +2,14 @@
 // Shows what the stores report (platform/storage_report.h) as one message bar on the topmost page or dialog of
 // the window: from the first save that failed, or was held back for the keyring, or the first file that could
 // not be read, until a save succeeds again. A bar that another message replaced comes back with the next
-// report; the same trouble is never shown twice at once.
+// report, and on every page that comes to the top while the trouble lasts; the same trouble is never shown twice
+// at once.
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
+class MessageBarHostWidget;
 class QWidget;
 class StorageReport;
 
@@ -25,4 +28,6 @@ private:
     StorageReport& _report;
     QPointer<QWidget> _anchor;
     QString _shown;
+    // The hosts that show it (a page covered since keeps its bar until the trouble ends).
+    QList<QPointer<MessageBarHostWidget>> _hosts;
 };

@@ -39,7 +39,10 @@ void MicTestHandlers::showNotSaved(const MicTestServices& services, QWidget* con
     if (!host) return;
     host->hideCurrentMessageBar();
     MessageBar bar;
-    bar.text = AppLocalizations::of().micTestNotSaved();
+    // A take held in memory whose playback copy found no room is recorded, not lost.
+    bar.text = services.micTest.lastSaveFailure() == MicTestService::SaveFailure::playbackCopy
+                   ? AppLocalizations::of().micTestNotPlayable()
+                   : AppLocalizations::of().micTestNotSaved();
     bar.durationS = 5;
     host->showMessageBar(bar);
 }

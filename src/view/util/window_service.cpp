@@ -8,6 +8,7 @@
 
 #include "model/repositories/corvane_list_manager.h"
 #include "services/device_objects.h"
+#include "platform/encrypted_store.h"
 #include "platform/logger.h"
 #include "platform/preferences_store.h"
 #include "platform/scheduler.h"
@@ -21,6 +22,13 @@ WindowService& windowService() {
 void writePendingSaves() {
     Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
     Scheduler::runGuarded([] { corvaneListManager().flushPendingSave(); }, "device list save");
+}
+
+void retryHeldSavesOnKeyringChanges(QObject* context) {
+    QObject::connect(&keyringWatch(), &KeyringWatch::changed, context, [] {
+        Scheduler::runGuarded([] { corvaneListManager().keyringMayAnswer(); }, "held device list save");
+    });
+    keyringWatch().start();
 }
 
 void exitApplication(int code) {

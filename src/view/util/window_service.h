@@ -81,5 +81,8 @@ WindowService& windowService();
 
 // Writes what is due before the process ends: the device list's pending save and the preferences.
 void writePendingSaves();
+// From now on, while context lives, a save of the device list held for the keyring is tried again whenever the
+// keyring may answer otherwise (its service got a new owner, a collection was locked or unlocked).
+void retryHeldSavesOnKeyringChanges(QObject* context);
 // Ends the process deliberately: stored settings are written to disk first.
 void exitApplication(int code = 0);

@@ -4,6 +4,8 @@
 // intact. The log download has its rows beside the other download tests (tests/view_model), with the same faults.
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <optional>
 
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSettings>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +35,8 @@
 #include "support/fake_keyring.h"
 #include "support/keyring_control.h"
 #include "support/small_filesystem.h"
+#include "platform/single_instance.h"
+#include "view/shell/second_session_notice.h"
 #include "view/about/about_app.h"
 #include "view/about/init_app_dialog.h"
 #include "view/common/message_bar_host_widget.h"
@@ -62,6 +68,25 @@ const QString kSaveFailed = QStringLiteral(
     "them again with the next change.");
 const QString kHeld =
     QStringLiteral("The device list cannot be saved while the keyring is locked. Unlock the keyring to save it.");
+const QString kHeldPrompting = QStringLiteral(
+    "The device list is not saved yet: the keyring is asking for its password. Answer the keyring's prompt to save it.");
+const QString kHeldFrozen = QStringLiteral(
+    "The device list is not saved yet: the keyring does not answer. It is kept in the app and saved as soon as the "
+    "keyring answers again.");
+const QString kSetAsideNoKeyring = QStringLiteral(
+    "No keyring service is running and the key of the stored device list is not kept anywhere else, so the list "
+    "cannot be opened. It was set aside and a new device list begins.");
+const QString kSetAsideNoEntry = QStringLiteral(
+    "The keyring no longer holds the key of the stored device list (its entry was deleted), so the list cannot be "
+    "opened. It was set aside and a new device list begins.");
+const QString kSaveFailedNoSpace = QStringLiteral(
+    "Your changes could not be saved: the disk is full. Free some space; the app saves them again with the next change.");
+const QString kSaveFailedSizeLimit = QStringLiteral(
+    "Your changes could not be saved: the file would be larger than the file-size limit this session was started with "
+    "(ulimit -f). Start the app without that limit; it saves them again with the next change.");
+const QString kSettingsNoPermission = QStringLiteral(
+    "The settings file cannot be read (no permission). The app runs with default settings and does not write over the "
+    "file; make it readable to keep your changes.");
 const QString kReadFailed = QStringLiteral(
     "A file of the app could not be read (disk error). It is left as it is, and nothing is saved over it.");
 const QString kComplete =
@@ -72,7 +97,9 @@ const QString kNotComplete = QStringLiteral(
 const QString kSettingsName = QStringLiteral("CORVANE Engine.ini");
 const QString kListName = QStringLiteral("encrypted_store.dat");
 
-bool realKeyring(Fault f) { return f == Fault::keyringLocked || f == Fault::keyringNoEntry; }
+bool realKeyring(Fault f) {
+    return f == Fault::keyringLocked || f == Fault::keyringNoEntry || f == Fault::entryDeletedMidRun;
+}
 
 CorvaneModelPtr device(const QString& uuid) {
     auto m = std::make_shared<CorvaneModel>();
@@ -141,6 +168,8 @@ protected:
         nav.show();
         localeProvider().set("en");
         notice = new StorageNotice(storageReport(), &nav);
+        // As main has it: a save held for the keyring is tried again when the keyring may answer otherwise.
+        retryHeldSavesOnKeyringChanges(&nav);
         AboutApp::exiter() = [this](int code) { exits.push_back(code); };
     }
 
@@ -167,11 +196,12 @@ protected:
     QString settingsPath() const { return config.filePath(kSettingsName); }
 
     // This run's stores, as start-up opens them; the disk fails the reads of the one named.
-    enum class Damaged { none, settings, list };
+    enum class Damaged { none, settings, list, settingsRefused };
     void start(Damaged damaged = Damaged::none) {
         if (damaged == Damaged::settings) SmallFilesystem::failReads();
+        if (damaged == Damaged::settingsRefused) SmallFilesystem::refuseReads();
         settings = std::make_unique<QSettingsPreferencesStore>(settingsPath());
-        SmallFilesystem::healReads();
+        if (damaged != Damaged::settingsRefused) SmallFilesystem::healReads();
         setPreferencesStore(settings.get());
         BasePreferencesRepository::setSharedStore(settings.get());
         if (damaged == Damaged::list) SmallFilesystem::failReads();
@@ -284,6 +314,9 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
         }
         if (fault == Fault::keyringNoEntry) keyring_control::deleteEntry(options.keyringService, options.keyringEntry);
         if (fault == Fault::keyringNoService) fake->state = FakeKeyring::State::noService;
+        if (fault == Fault::keyringPrompting) fake->state = FakeKeyring::State::silent;
+        if (fault == Fault::keyringFrozen) fake->state = FakeKeyring::State::frozen;
+        if (fault == Fault::daemonReplacedMidRun) fake->state = FakeKeyring::State::locked;
         start(fault == Fault::ioErrorOnRead ? Damaged::list : Damaged::none);
         auto& registry = corvaneListManager();
         registry.registerModel(device("C"));  // a speaker met in this run
@@ -305,7 +338,8 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
             data.fillLeavingPages(0);
             data.whileFull([&] { registry.save(); });
             EXPECT_EQ(bytesOf(listPath()), before);
-            EXPECT_EQ(bar(), kSaveFailed);
+            // Told as what it is: no room (a tmpfs filled up), or the size limit that stands in for it.
+            EXPECT_EQ(bar(), data.isTmpfs() ? kSaveFailedNoSpace : kSaveFailedSizeLimit);
             EXPECT_TRUE(registry.savePending()) << "still due";
             data.makeRoom();
             registry.save();
@@ -322,7 +356,7 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
         case Fault::fileSizeLimit:
             SmallFilesystem::whileFileSizeLimited(oldList.size() / 2, [&] { registry.save(); });
             EXPECT_EQ(bytesOf(listPath()), oldList) << "the process lives on and the list is intact";
-            EXPECT_EQ(bar(), kSaveFailed);
+            EXPECT_EQ(bar(), kSaveFailedSizeLimit) << "a size limit, not a full disk";
             break;
         case Fault::ioErrorOnRead:
             registry.save();
@@ -353,33 +387,91 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
             EXPECT_EQ(storedUuids(), kOldAndNew) << "the save that was due is written on the way out";
             break;
         case Fault::keyringLocked:
-        case Fault::keyringNoService:
+        case Fault::keyringPrompting:
+        case Fault::keyringFrozen:
+        case Fault::daemonReplacedMidRun:
             registry.save();
             EXPECT_EQ(bytesOf(listPath()), oldList);
             EXPECT_EQ(data.entries(), QStringList{kListName}) << "nothing set aside, no key file";
-            EXPECT_EQ(bar(), kHeld);
-            // The keyring answers again: the stored speakers and this run's are all kept.
+            EXPECT_EQ(bar(), fault == Fault::keyringPrompting ? kHeldPrompting
+                             : fault == Fault::keyringFrozen  ? kHeldFrozen
+                                                              : kHeld);
             if (fault == Fault::keyringLocked) {
-            ASSERT_TRUE(keyring_control::unlock());
-        }
-            fake->state = FakeKeyring::State::answers;
+                // Unlocked by the user: the stored speakers and this run's are all kept.
+                ASSERT_TRUE(keyring_control::unlock());
+                registry.save();
+            } else {
+                // The keyring answers again (its prompt answered, its service running again or replaced by one
+                // that is unlocked): the held save resumes by itself, nothing else is asked of the user.
+                fake->state = FakeKeyring::State::answers;
+                if (fault == Fault::daemonReplacedMidRun) keyringWatch().ownerChangedForTests();
+                else Q_EMIT keyringWatch().changed();
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(storedUuids(), kOldAndNew);
+            EXPECT_EQ(bar(), QString());
+            break;
+        case Fault::keyringNoService:
+            // Nobody can open a list sealed with the keyring's key while there is no keyring and no key file: it is
+            // kept aside and told, and a new list (its key in a key file) takes this run's speakers.
+            registry.save();
+            EXPECT_EQ(data.entries().filter("unreadable").size(), 1);
+            EXPECT_TRUE(data.entries().contains(QStringLiteral("encrypted_store.key")));
+            EXPECT_EQ(storedUuids(), QStringList{"C"});
+            EXPECT_EQ(bar(), kSetAsideNoKeyring);
+            EXPECT_FALSE(registry.savePending()) << "no save is held";
+            break;
+        case Fault::keyringNoEntry:
+            // The key is gone for good: the old list is kept aside, told, and a new one is saved.
+            registry.save();
+            EXPECT_EQ(data.entries().filter("unreadable").size(), 1);
+            EXPECT_EQ(storedUuids(), QStringList{"C"});
+            EXPECT_EQ(bar(), kSetAsideNoEntry);
+            break;
+        case Fault::entryDeletedMidRun:
+            registry.save();
+            ASSERT_EQ(storedUuids(), kOldAndNew);
+            // The entry goes while the run holds the key in memory; the next save stores it again.
+            keyring_control::deleteEntry(options.keyringService, options.keyringEntry);
+            ASSERT_EQ(keyring_control::items(options.keyringService, options.keyringEntry), (std::pair<int, int>{0, 0}));
+            registry.registerModel(device("D"));
+            registry.save();
+            EXPECT_EQ(keyring_control::items(options.keyringService, options.keyringEntry), (std::pair<int, int>{1, 0}));
+            EXPECT_EQ(storedUuids(), (QStringList{"A", "B", "C", "D"})) << "the next start opens what was written";
+            EXPECT_EQ(data.entries(), QStringList{kListName}) << "nothing set aside";
+            EXPECT_EQ(bar(), QString());
+            break;
+        case Fault::secondSession: {
+            // This run holds its runtime folder and the stores' folders; a second session on the same home with
+            // another runtime folder must not run on them.
+            QTemporaryDir runtime1, runtime2;
+            const QStringList stores{config.folder(), data.folder()};
+            SingleInstance first(QStringList{runtime1.path()}, stores, std::chrono::milliseconds(300));
+            ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+            SingleInstance second(QStringList{runtime2.path()}, stores, std::chrono::milliseconds(300));
+            EXPECT_EQ(second.claim(), SingleInstance::Claim::otherSession);
+            const QString holder = QStringLiteral("pid %1 on host %2").arg(::getpid()).arg(QSysInfo::machineHostName());
+            EXPECT_EQ(second.otherHolder(), holder);
+            EXPECT_TRUE(secondSessionRefusalText(second.otherHolder(), QStringLiteral("en")).contains(holder));
+            // The second holds nothing, wrote nothing; this run's save lands as before.
+            EXPECT_TRUE(QFile::exists(runtime2.filePath("corvane-engine.lock")) == false);
+            EXPECT_EQ(bytesOf(listPath()), oldList);
+            EXPECT_EQ(bytesOf(settingsPath()), oldSettings);
             registry.save();
             EXPECT_EQ(storedUuids(), kOldAndNew);
             EXPECT_EQ(bar(), QString());
             break;
-        case Fault::keyringNoEntry:
-            // The key is gone for good: the old list is kept aside and a new one is saved.
-            registry.save();
-            EXPECT_EQ(data.entries().filter("unreadable").size(), 1);
-            EXPECT_EQ(storedUuids(), QStringList{"C"});
-            EXPECT_EQ(bar(), QString());
-            break;
+        }
+        default:
+            GTEST_SKIP() << "not a fault of the list";
         }
         return;
     }
 
     if (row.action == Action::saveSetting) {
-        start(fault == Fault::ioErrorOnRead ? Damaged::settings : Damaged::none);
+        start(fault == Fault::ioErrorOnRead        ? Damaged::settings
+              : fault == Fault::settingsUnreadable ? Damaged::settingsRefused
+                                                   : Damaged::none);
         auto change = [&](int width) {
             settings->setInt("windowWidth", width);
             clock->runPending();
@@ -402,7 +494,7 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
             config.fillLeavingPages(0);
             config.whileFull([&] { change(1300); });
             EXPECT_EQ(bytesOf(settingsPath()), before);
-            EXPECT_EQ(bar(), kSaveFailed);
+            EXPECT_EQ(bar(), config.isTmpfs() ? kSaveFailedNoSpace : kSaveFailedSizeLimit);
             config.makeRoom();
             change(1400);
             EXPECT_EQ(storedSetting("windowWidth"), QString("1400"));
@@ -418,14 +510,45 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
         case Fault::fileSizeLimit:
             SmallFilesystem::whileFileSizeLimited(oldSettings.size() / 2, [&] { change(123456789); });
             EXPECT_EQ(bytesOf(settingsPath()), oldSettings);
-            EXPECT_EQ(bar(), kSaveFailed);
+            EXPECT_EQ(bar(), kSaveFailedSizeLimit) << "a size limit, not a full disk";
             break;
         case Fault::ioErrorOnRead:
+            SmallFilesystem::failReads();  // the disk still fails the file's reads
             change(1200);
+            SmallFilesystem::healReads();
             EXPECT_EQ(bytesOf(settingsPath()), oldSettings) << "left where it is, nothing written over it";
             EXPECT_EQ(config.entries().filter("unreadable"), QStringList()) << "never set aside as foreign";
             EXPECT_EQ(bar(), kReadFailed);
+            // Read again before the next write once the disk gives it: what it held is kept, the bar goes.
+            change(1300);
+            EXPECT_EQ(storedSetting("language"), QString("en"));
+            EXPECT_EQ(storedSetting("windowWidth"), QString("1300"));
+            EXPECT_EQ(bar(), QString());
             break;
+        case Fault::settingsUnreadable: {
+            // Defaults in memory, the file untouched, and the screen says so while the file stays unreadable.
+            EXPECT_EQ(settings->getString("language"), std::nullopt);
+            change(1200);
+            EXPECT_EQ(settings->getInt("windowWidth"), 1200) << "kept for the run";
+            SmallFilesystem::healReads();
+            EXPECT_EQ(bytesOf(settingsPath()), oldSettings) << "never written over with defaults";
+            EXPECT_EQ(config.entries().filter("unreadable"), QStringList()) << "never set aside as foreign";
+            EXPECT_EQ(bar(), kSettingsNoPermission);
+            // Told again on a page that comes to the top (the splash replaced by the licence page, say).
+            nav.pushReplacementNamed("/home/about_app");
+            clock->runPending();
+            EXPECT_EQ(bar(), kSettingsNoPermission) << "on the page that took the top";
+            localeProvider().set("ja");
+            EXPECT_EQ(notice->text(), QStringLiteral("設定ファイルを読み込めません（アクセス権がありません）。アプリは既定の設定で動作し、"
+                                                     "ファイルを上書きしません。変更を残すには、ファイルを読み込めるようにしてください。"));
+            localeProvider().set("en");
+            // Readable again: the next change reads it, keeps what it held under this run's change, and the bar goes.
+            change(1300);
+            EXPECT_EQ(storedSetting("language"), QString("en"));
+            EXPECT_EQ(storedSetting("windowWidth"), QString("1300"));
+            EXPECT_EQ(bar(), QString());
+            break;
+        }
         case Fault::killedMidWrite: {
             EXPECT_TRUE(SmallFilesystem::killedMidWrite([&] {
                 settings->setString("language", QString(4096, QLatin1Char('j')));
@@ -466,10 +589,20 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
         ASSERT_TRUE(SmallFilesystem::killedMidWrite([&] { l.save(); }, oldList.size() + 16));
         ASSERT_EQ(leftovers(data).size(), 1);
     }
-    start(fault == Fault::ioErrorOnRead ? Damaged::settings : Damaged::none);
+    // A settings file an earlier run set aside as not a settings file: Init App removes it too.
+    const QString settingsAside = settingsPath() + QStringLiteral(".unreadable-20260101T000000000");
+    {
+        QFile aside(settingsAside);
+        ASSERT_TRUE(aside.open(QIODevice::WriteOnly));
+        aside.write("\x01not settings");
+    }
+    start(fault == Fault::ioErrorOnRead        ? Damaged::settings
+          : fault == Fault::settingsUnreadable ? Damaged::settingsRefused
+                                               : Damaged::none);
+    SmallFilesystem::healReads();
     if (fault == Fault::keyringLocked) {
-            ASSERT_TRUE(keyring_control::lock());
-        }
+        ASSERT_TRUE(keyring_control::lock());
+    }
     if (fault == Fault::keyringNoService) fake->state = FakeKeyring::State::noService;
     if (fault == Fault::readOnlyFolder) {
         data.makeReadOnly();
@@ -506,6 +639,8 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
         return;
     }
     EXPECT_FALSE(QFile::exists(listPath()));
+    EXPECT_EQ(config.entries().filter("unreadable"), QStringList()) << "every copy set aside goes";
+    EXPECT_EQ(data.entries().filter("unreadable"), QStringList());
     EXPECT_EQ(storedSetting("language"), std::nullopt);
     EXPECT_EQ(storedSetting("windowWidth"), std::nullopt);
     EXPECT_EQ(leftovers(data), QStringList());
@@ -525,13 +660,22 @@ std::vector<Row> rows() {
     const Fault all[] = {Fault::none,           Fault::fullAtFirstWrite, Fault::fullAtLaterWrite, Fault::readOnlyFolder,
                          Fault::fileSizeLimit,  Fault::ioErrorOnRead,    Fault::killedMidWrite,   Fault::sigtermMidAction,
                          Fault::keyringLocked,  Fault::keyringNoEntry,   Fault::keyringNoService};
+    // Faults of one action only: the keyring's answers and the second session to the list, the unreadable
+    // settings file to the settings and Init App.
+    const Fault listOnly[] = {Fault::keyringPrompting, Fault::keyringFrozen, Fault::secondSession,
+                              Fault::entryDeletedMidRun, Fault::daemonReplacedMidRun};
     std::vector<Row> out;
-    for (Action a : {Action::saveList, Action::saveSetting, Action::initApp})
+    for (Action a : {Action::saveList, Action::saveSetting, Action::initApp}) {
         for (Fault f : all) {
             if (a == Action::saveSetting && (realKeyring(f) || f == Fault::keyringNoService)) continue;
             if (a == Action::initApp && f == Fault::fullAtLaterWrite) continue;
             out.push_back({a, f});
         }
+        if (a == Action::saveList)
+            for (Fault f : listOnly) out.push_back({a, f});
+        else
+            out.push_back({a, Fault::settingsUnreadable});
+    }
     return out;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
 #include "support/scoped_look.h"
+#include "view/common/message_bar_host_widget.h"
 #include "view/legal/eula_screen.h"
 #include "view/legal/privacy_policy_address.h"
 #include "view/legal/privacy_policy_screen.h"
@@ -143,4 +144,34 @@ TEST_F(ConsentTest, ThePolicyOpensInTheBrowserInTheInterfaceLanguage) {
         EXPECT_EQ(url.path(), QString(lang) == "ja" ? PrivacyPolicyAddress::japanesePath : PrivacyPolicyAddress::englishPath);
     }
     localeProvider().set("en");
+}
+
+// A message bar shown on the privacy step (a storage trouble, say) never lies over its buttons: at every window
+// height the two buttons stay in sight and can be pressed.
+TEST_F(ConsentTest, AMessageBarLeavesThePrivacyButtonsInSight) {
+    nav.show();
+    for (const QSize size : {QSize(1024, 768), QSize(800, 600), QSize(336, 489)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        nav.resize(size);
+        nav.pushReplacementNamed("/privacy_policy");
+        auto* page = top<PrivacyPolicyScreen>();
+        ASSERT_TRUE(page);
+        QApplication::processEvents();
+        MessageBarHostWidget* host = MessageBarHostWidget::of(page);
+        ASSERT_TRUE(host);
+        MessageBar bar;
+        bar.text = QStringLiteral("Your changes could not be saved. Check the free space and that the app's folders can "
+                                  "be written; the app saves them again with the next change.");
+        bar.durationS = MessageBar::untilDismissed;
+        host->showMessageBar(bar);
+        QApplication::processEvents();
+        ASSERT_TRUE(host->hasBar());
+        const QRect barRect(host->barWidget()->mapTo(page, QPoint(0, 0)), host->barWidget()->size());
+        for (ElevatedButton* b : {page->agreeButton(), page->disagreeButton()}) {
+            ASSERT_TRUE(b->isVisible());
+            const QRect r(b->mapTo(page, QPoint(0, 0)), b->size());
+            EXPECT_FALSE(barRect.intersects(r)) << b->objectName().toStdString();
+        }
+        host->hideCurrentMessageBar();
+    }
 }

@@ -4,6 +4,8 @@
 // file-size limit; or the run ends (SIGTERM, the window closed) while a take records or plays. Each row drives
 // the control page's card as a user would and asserts where the file went, what the card offers and says,
 // and that nothing is left in either folder once the action or the run has ended.
+#include <sys/stat.h>
+
 #include <csignal>
 
 #include <QDir>
@@ -25,6 +27,10 @@ namespace {
 const QString kChatInput = QStringLiteral("Halvetra TK-VRM40 (Chat)");
 const QString kNotSaved = QStringLiteral(
     "The recording could not be saved. Please check that your Documents folder can be written to and has free space.");
+// A take held in memory whose playback copy found no room is recorded, only not playable.
+const QString kNotPlayable = QStringLiteral(
+    "The recording was made but cannot be played: there is no room for its playback copy in your Documents folder or "
+    "the app's folder. Free some space and press Play again.");
 const QString kNoMicrophone = QStringLiteral("No microphone was found. Please check the transmitter connection.");
 
 bool chatInputListed() {
@@ -100,6 +106,17 @@ protected:
         if (holdsTake(*documents)) return Place::documents;
         if (holdsTake(*data)) return Place::data;
         return Place::none;
+    }
+    // The modes of the take's files on disk now (a voice recording is private: 0600).
+    QList<int> takeModes() const {
+        QList<int> modes;
+        for (const SmallFilesystem* fs : {documents.get(), data.get()})
+            for (const QString& n : fs->entries())
+                if (n.startsWith(QStringLiteral(".Brennick.wav.new-")) || n == QStringLiteral("Brennick.wav")) {
+                    struct stat st {};
+                    if (::lstat(QFile::encodeName(fs->filePath(n)).constData(), &st) == 0) modes << int(st.st_mode & 0777);
+                }
+        return modes;
     }
     // The texts on screen: the dialog on top, and the message bars shown.
     QStringList screenTexts() {
@@ -182,6 +199,7 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
             if (stage() == S::recording) {
                 for (int i = 0; i < 1000 && takeOnDisk() < 50000 && stage() == S::recording; ++i) wait(20);
                 place = placeNow();
+                for (int mode : takeModes()) EXPECT_EQ(mode, 0600) << "the take while it records";
                 if (row.fault == F::documentsFullLater) breakFolders(row.fault);
                 for (int i = 0; i < 1000 && takeOnDisk() < 300000 && stage() == S::recording; ++i) wait(20);
                 if (stage() == S::recording) click(card->playStopButton());
@@ -194,6 +212,7 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
             if (stage() == S::playing) {
                 wait(200);
                 place = placeNow();
+                for (int mode : takeModes()) EXPECT_EQ(mode, 0600) << "the playback copy";
                 for (int i = 0; i < 600 && stage() == S::playing; ++i) wait(20);
             }
         }
@@ -202,7 +221,8 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
         EXPECT_EQ(stage(), row.stage);
         EXPECT_EQ(card->playStopButton()->isEnabled(), row.playOffered);
         const QStringList said = screenTexts();
-        if (row.toldNotSaved) EXPECT_TRUE(said.contains(kNotSaved)) << said.join(" | ").toStdString();
+        const QString told = row.action == A::play ? kNotPlayable : kNotSaved;
+        if (row.toldNotSaved) EXPECT_TRUE(said.contains(told)) << said.join(" | ").toStdString();
         else EXPECT_TRUE(said.isEmpty()) << said.join(" | ").toStdString();
         EXPECT_FALSE(said.contains(kNoMicrophone)) << "the microphone is there";
         EXPECT_FALSE(holdsTake(*documents)) << left(*documents).join(", ").toStdString();

@@ -147,7 +147,9 @@ TEST_F(MicTestCardTest, ATakeOrCopyThatCouldNotBeWrittenIsToldAndALostTakeNotOff
     const QString en = QStringLiteral(
         "The recording could not be saved. Please check that your Documents folder can be written to and has free "
         "space.");
-    const QString ja = QStringLiteral("録音を保存できませんでした。ドキュメントフォルダに書き込みができ、空き容量があるか確認してください。");
+    // The playback copy that found no room: the take was recorded, it only cannot be played now.
+    const QString jaNotPlayable = QStringLiteral(
+        "録音はできましたが、再生できません。ドキュメントフォルダにもアプリのフォルダにも再生用のコピーを書き込めませんでした。空き容量を確保してから、もう一度再生してください。");
     build();
     rec->kept = false;
     host.clear();
@@ -170,7 +172,7 @@ TEST_F(MicTestCardTest, ATakeOrCopyThatCouldNotBeWrittenIsToldAndALostTakeNotOff
     settle();
     EXPECT_EQ(stage(), ProcessingState::stop);
     EXPECT_TRUE(card->playStopButton()->isEnabled()) << "the take is still there for another try";
-    EXPECT_EQ(host.texts(), QStringList{ja});
+    EXPECT_EQ(host.texts(), QStringList{jaNotPlayable});
     services().state.locale.set("en");
 }
 
