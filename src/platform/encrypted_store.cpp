@@ -58,12 +58,12 @@ bool writePrivateFile(const QString& path, const QByteArray& data, QString* erro
 }  // namespace
 
 bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key) {
-    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != static_cast<qsizetype>(key.size())) return false;
-    std::copy(decoded.decoded.begin(), decoded.decoded.end(), key.begin());
-    QByteArray scrub = decoded.decoded;
-    sodium_memzero(scrub.data(), static_cast<size_t>(scrub.size()));
-    return true;
+    auto decoded = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    // The decoded bytes are wiped in place: the array is not shared, so data() does not detach into a copy.
+    const bool ok = decoded && decoded.decoded.size() == static_cast<qsizetype>(key.size());
+    if (ok) std::copy(decoded.decoded.cbegin(), decoded.decoded.cend(), key.begin());
+    if (!decoded.decoded.isEmpty()) sodium_memzero(decoded.decoded.data(), static_cast<size_t>(decoded.decoded.size()));
+    return ok;
 }
 
 namespace {
