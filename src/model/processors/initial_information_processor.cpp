@@ -65,10 +65,10 @@ QString InitialInformationProcessor::getDeviceName(Model model) {
 }
 
 QString InitialInformationProcessor::getDeviceName(Model model, Region storedRegion) {
-    // An edition the record already knows keeps the name its version reply gives it, so nothing shown between
-    // this reply and that one (the connection message) names the edition's device by the common name.
+    // A Lumenfall edition the record already knows keeps the name its version reply gives it again (the reply
+    // carries that edition), so nothing shown between this reply and that one (the connection message) names it
+    // by the common name.
     if (model == Model::tkvrm20x && storedRegion == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM(USB)");
-    if (model == Model::tkvrm20x && storedRegion == Region::duskmire) return QStringLiteral("TK-VRM20X-DK(USB)");
     return getDeviceName(model);
 }
 
