@@ -101,9 +101,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg -S for each library loaded: the SVG image and icon plugins of libqt6svg6 (the pictures), libsecret
 # (opened by QtKeychain for the login keyring) and libXcursor (opened by the xcb platform plugin). The other
 # plugins it loads come with the Qt libraries it links. The audio module is in the package, so dpkg-shlibdeps
-# reads it and names Qt Multimedia.
+# reads it and names Qt Multimedia. qt6-translations-l10n holds Qt's own Japanese texts (its file dialog and
+# standard buttons), read at run time in the application's language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6svg6, libsecret-1-0, libxcursor1, fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime")
+  "libqt6svg6, libsecret-1-0, libxcursor1, fonts-noto-cjk, fonts-material-design-icons-iconfont, fonts-courier-prime, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio, qt6-wayland, gnome-keyring")
 # Reloads udev so the rule applies to a transmitter that is already plugged in.

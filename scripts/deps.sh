@@ -9,6 +9,8 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
   # Qt 6 and its multimedia back end
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # Qt's own texts (file dialog, standard buttons) in Japanese, loaded with the application's language
+  qt6-translations-l10n
   libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
   libgl-dev libxkbcommon-dev
   # device, storage, animation, JSON

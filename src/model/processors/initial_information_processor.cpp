@@ -64,6 +64,14 @@ QString InitialInformationProcessor::getDeviceName(Model model) {
     return QStringLiteral("TK-VRM40(USB)");
 }
 
+QString InitialInformationProcessor::getDeviceName(Model model, Region storedRegion) {
+    // A Lumenfall edition the record already knows keeps the name its version reply gives it again (the reply
+    // carries that edition), so nothing shown between this reply and that one (the connection message) names it
+    // by the common name.
+    if (model == Model::tkvrm20x && storedRegion == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM(USB)");
+    return getDeviceName(model);
+}
+
 QMap<QString, QVariant> InitialInformationProcessor::parseClientConnectionInfo(int linkByte) {
     const bool first = linkByte & 0x01;
     const bool second = linkByte & 0x02;
@@ -95,7 +103,7 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     auto m = std::make_shared<CorvaneModel>();
     m->uuid = in.uuid;
     m->subUuid = QString();
-    m->name = getDeviceName(in.model);
+    m->name = getDeviceName(in.model, stored.region);
     m->model = in.model;
     m->communicationType = CommunicationType::usb;
     m->region = stored.region;

@@ -89,6 +89,22 @@ CorvaneModelPtr CorvaneListManager::get(const QString& uuid) const {
 bool CorvaneListManager::has(const QString& uuid) const { return findMatch(uuid) != nullptr; }
 
 void CorvaneListManager::registerModel(const CorvaneModelPtr& model, bool replace) {
+    registerModelNow(model, replace);
+    notifyChanged();
+}
+
+void CorvaneListManager::watchChanges(QObject* owner, std::function<void()> changed) {
+    _changeWatchers.push_back({QPointer<QObject>(owner), std::move(changed)});
+}
+
+void CorvaneListManager::notifyChanged() {
+    std::erase_if(_changeWatchers, [](const ChangeWatcher& w) { return !w.owner; });
+    const auto watchers = _changeWatchers;  // a watcher may add others
+    for (const ChangeWatcher& w : watchers)
+        if (w.owner && w.changed) w.changed();
+}
+
+void CorvaneListManager::registerModelNow(const CorvaneModelPtr& model, bool replace) {
     if (!model) {
         logger().warning(QStringLiteral("Registry: ignored an empty record"));
         return;
@@ -217,6 +233,7 @@ void CorvaneListManager::mergeStoredText(const QString& text, const char* when) 
                 _registeredList.push_back(std::move(m));
                 ++added;
             }
+        if (added > 0) notifyChanged();
         logger().info(QStringLiteral("Registry: stored list %1, %2 known devices added")
                           .arg(QLatin1String(when))
                           .arg(added));
@@ -330,6 +347,11 @@ void CorvaneListManager::flushPendingSave() {
 }
 
 void CorvaneListManager::load() {
+    loadNow();
+    notifyChanged();
+}
+
+void CorvaneListManager::loadNow() {
     _registeredList.clear();
     _unread = Unread::none;
     _unreadText.clear();

@@ -4,10 +4,12 @@
 // JSON array of records. Uuids are compared without regard to case; the empty uuid in get() means the
 // selected device.
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "model/corvane_model.h"
@@ -78,6 +80,10 @@ public:
     // Position of the selected device in the list; written by the control view-model.
     int selectedIndex = 0;
 
+    // Calls changed after every change of the records (one added, replaced or renamed, the stored list read or
+    // merged) while owner lives: what lists the known devices follows the list, not only the selected record.
+    void watchChanges(QObject* owner, std::function<void()> changed);
+
 private:
     EncryptedStore& storage() const;
     // First record of the combined list (stand-in records, then registered ones) matching uuid.
@@ -92,6 +98,15 @@ private:
     void saveFailed(const std::exception& e);
     void armSaveTimer(Millis delay);
     void pendingSaveDue();
+    void registerModelNow(const CorvaneModelPtr& model, bool replace);
+    void loadNow();
+    void notifyChanged();
+
+    struct ChangeWatcher {
+        QPointer<QObject> owner;
+        std::function<void()> changed;
+    };
+    std::vector<ChangeWatcher> _changeWatchers;
 
     EncryptedStore* _storage;  // never null
     // Stand-in records placed in front of the registered ones in every lookup; never saved, nothing adds

@@ -104,7 +104,7 @@ void MySlider::setOrientation(Qt::Orientation o) {
 }
 
 double MySlider::shownValueFor(double value, double min, double max) {
-    if (value < min || value > max) return std::round((min + max) / 2);
+    if (!(value >= min && value <= max)) return std::round((min + max) / 2);  // NaN too
     return value;
 }
 

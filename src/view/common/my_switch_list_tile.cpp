@@ -1,6 +1,7 @@
 #include "view/common/my_switch_list_tile.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include "platform/scheduler.h"
@@ -16,6 +17,9 @@ MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChange
     if (_title) {
         // The whole row takes the taps.
         _title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A title wider than the row leaves beside its switch (a wide edition font in the narrowest window)
+        // goes on more lines; the row is never wider than its column.
+        if (auto* l = qobject_cast<QLabel*>(_title)) l->setWordWrap(true);
         row->addWidget(_title, 1);
     } else {
         row->addStretch(1);

@@ -16,6 +16,22 @@ MyTooltip::MyTooltip(QString message, QWidget* child, Millis wait, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (_child) layout->addWidget(_child);
+    // A tip that is shown follows its place through a resize of the window, once the pages are laid out anew.
+    SizeExtension::onRescale(this, [this] {
+        if (isTipShown()) scheduler().nextTurn(this, [this] {
+                if (isTipShown()) showTip();
+            });
+    });
+}
+
+void MyTooltip::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (isTipShown()) showTip();
+}
+
+void MyTooltip::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (isTipShown()) showTip();
 }
 
 MyTooltip::~MyTooltip() {

@@ -1,7 +1,8 @@
 #pragma once
 // A child with a tooltip shown after the pointer rested on it for the wait duration. The tip prefers the
 // space above the child (below only when there is no room above); its text is displayHint inside a box
-// with padding 3, at most plain-scaled 350 wide and high, on the toolkit's default tooltip background.
+// with padding 3, at most plain-scaled 350 wide and high, on the toolkit's default tooltip background. A shown
+// tip is placed again when the window's size changes.
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +36,8 @@ public:
 protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QString _message;

@@ -126,6 +126,8 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // A title wider than the dialog goes on more lines, breaking between words, as the messages do.
+    if (auto* l = qobject_cast<QLabel*>(_title)) l->setWordWrap(true);
     if (_title) column->addWidget(_titleBox = padded(_title, _paddings.title, this));
     if (_content) {
         _scroll = new ContentScroll(_contentBox = padded(_content, _paddings.content, nullptr), this);

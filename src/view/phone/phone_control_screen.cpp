@@ -1,5 +1,6 @@
 #include "view/phone/phone_control_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QHBoxLayout>
@@ -199,7 +200,8 @@ void ControlScreen::bind(const CorvaneModel& m, const RecordChanges& c) {
 void ControlScreen::placeHeader() {
     if (!_header) return;
     const int w = _header->width();
-    const QSize d = _c.dropdown->sizeHint();
+    // No wider than the header (an edition's wide font at the narrowest window): the name is shortened.
+    const QSize d(std::min(_c.dropdown->sizeHint().width(), w), _c.dropdown->sizeHint().height());
     _c.dropdown->setGeometry((w - d.width()) / 2, 0, d.width(), d.height());
     _c.powerTip->adjustSize();
     const QSize p = _c.powerTip->sizeHint();

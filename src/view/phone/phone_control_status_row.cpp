@@ -58,9 +58,10 @@ PhoneControlStatusRow::PhoneControlStatusRow(QWidget* parent) : QWidget(parent) 
     // row it was built in, its top and bottom border cut).
     SizeExtension::onRescale(this, [this] {
         setFixedHeight(px(rowHeight()));
-        const int h = px(SizeExtension::wMax(35));
-        // The battery picture is 24 by 43 upright; lying down it takes the box's height.
-        _battery->setFixedSize(px(h * 43.0 / 24.0), h);
+        // The battery picture, 24 by 43 upright, fills a box wMax(35) high (as wide as the picture then is) and
+        // is turned a quarter about the box's centre: it lies wMax(35) wide and 24/43 of that high.
+        const double h = SizeExtension::wMax(35);
+        _battery->setFixedSize(px(h), px(h * 24.0 / 43.0));
         MyTextStyles::displayMedium().applyTo(_badge->label());
         place();
     });
@@ -93,5 +94,8 @@ void PhoneControlStatusRow::place() {
     if (_badge->layout()) _badge->layout()->activate();
     const int bw = std::max(_badgeTip->sizeHint().width(), bh);
     _badgeTip->setGeometry(badgeLeft, (h - bh) / 2, bw, bh);
-    _battery->move(width() - batteryRight - _battery->width(), (h - _battery->height()) / 2);
+    // The upright box stands 18 from the right edge; the lying picture is centred on it.
+    const double box = SizeExtension::wMax(35) * 24.0 / 43.0;
+    const double centre = width() - batteryRight - box / 2.0;
+    _battery->move(px(centre - _battery->width() / 2.0), (h - _battery->height()) / 2);
 }

@@ -44,7 +44,7 @@ SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, Corvane
     });
     refreshTexts();
     // Its height and text are the scaled font's.
-    new MenuFollower(this, [this] { return _menu.data(); });
+    new MenuFollower(this, [this] { return _menu.data(); }, menuMargin);
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
@@ -100,6 +100,15 @@ void SelectSoundModeMenu::refreshTexts() {
     if (ids == _ids && texts == _texts && selected == _selected) return;  // shows the same
     updateGeometry();
     update();
+    // An open menu shows the entries and the tick as they are now, not as they were when it opened; after
+    // this turn, so a burst of records rebuilds it once and never inside its own signal.
+    if (_menu && _menu->isVisible() && !_followPending) {
+        _followPending = true;
+        scheduler().nextTurn(this, [this] {
+            _followPending = false;
+            if (_menu && _menu->isVisible()) openMenu();
+        });
+    }
 }
 
 QString SelectSoundModeMenu::entryText(int index) const {
@@ -148,7 +157,7 @@ QMenu* SelectSoundModeMenu::buildMenu() {
 
 void SelectSoundModeMenu::openMenu() {
     QMenu* m = buildMenu();
-    MenuFollower::showUnder(m, this);
+    MenuFollower::showUnder(m, this, menuMargin);
 }
 
 void SelectSoundModeMenu::choose(int index) {

@@ -2,7 +2,7 @@
 // The phone equaliser card's drop-down of sound modes: every id of the record's order, enabled or not, each
 // named by the view-model as plain text; the entry shown is the first that holds the current mode's id (none
 // when the record has no current mode or its id is not listed). Choosing one makes it the current mode and
-// sends it; a new record only changes what is shown.
+// sends it; a new record only changes what is shown, in the open menu too.
 #include <optional>
 #include <vector>
 
@@ -66,4 +66,5 @@ private:
     std::optional<int> _selected;
     QPointer<QMenu> _menu;
     bool _pressed = false;
+    bool _followPending = false;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "view/common/my_slider.h"
+
 int roundHalfAway(double value) {
     if (std::isnan(value)) return 0;
     const double r = std::round(value);  // halves away from zero
@@ -16,18 +18,17 @@ std::optional<int> inRange(int position, int count) {
     if (position < 0 || position >= count) return std::nullopt;
     return position;
 }
+
+// The whole value the card's slider shows for value (its middle for one outside its range).
+int shownStep(double value, double min, double max) { return roundHalfAway(MySlider::shownValueFor(value, min, max)); }
 }  // namespace
 
-std::optional<int> speakerBalanceLabelIndex(double value) { return inRange(roundHalfAway(value), 7); }
-std::optional<int> bassLevelLabelIndex(double value) {
-    const int v = roundHalfAway(value);
-    if (v < 1) return std::nullopt;
-    return inRange(v - 1, 5);
-}
-std::optional<int> chatVolumeLabelIndex(double value) { return inRange(roundHalfAway(value), 7); }
+std::optional<int> speakerBalanceLabelIndex(double value) { return inRange(shownStep(value, 0, 6), 7); }
+std::optional<int> bassLevelLabelIndex(double value) { return inRange(shownStep(value, 1, 5) - 1, 5); }
+std::optional<int> chatVolumeLabelIndex(double value) { return inRange(shownStep(value, 0, 6), 7); }
 
 std::optional<VolumeBalanceNumbers> volumeBalanceNumbers(double value) {
-    const int v = roundHalfAway(value);
+    const int v = shownStep(value, 0, 10);
     if (v < 0 || v > 10) return std::nullopt;
     return VolumeBalanceNumbers{v > 5 ? 5 - v : 0, v < 5 ? v - 5 : 0};
 }

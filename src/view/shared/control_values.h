@@ -1,7 +1,8 @@
 #pragma once
 // What the control page shows for a record, as plain functions: rounding, which value label is visible, the
 // volume-balance texts, the surround mode word, the audio-channel badge and the choice of disconnected view.
-// Device values are untrusted: a rounded value outside a card's range shows no label.
+// Device values are untrusted: a value outside a card's range is labelled as its slider shows it (the middle
+// of the range, as the volume card's number does).
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,7 @@
 // To the nearest whole number, halves away from zero; NaN and values beyond int give 0 / the int limits.
 int roundHalfAway(double value);
 
-// The 0-based position of the visible label of a card, or nothing when the rounded value is outside it.
+// The 0-based position of the visible label of a card: that of the whole value its slider shows.
 //   speaker balance (0..6): 7 labels "+3" .. "+3", position round(v)
 //   bass level (1..5): 5 labels "1" .. "5", position round(v) - 1
 //   chat volume (0..6): 7 labels "-3" .. "+3", position round(v)
@@ -21,7 +22,7 @@ std::optional<int> bassLevelLabelIndex(double value);
 std::optional<int> chatVolumeLabelIndex(double value);
 
 // The two texts of the volume-balance card (the numbers only): left = 5 - v when v > 5 else 0, right =
-// v - 5 when v < 5 else 0, for v = round(value) in 0..10; nothing outside that range.
+// v - 5 when v < 5 else 0, for v the whole value the slider shows (5 for a value outside 0..10).
 struct VolumeBalanceNumbers {
     int sound = 0;
     int chat = 0;

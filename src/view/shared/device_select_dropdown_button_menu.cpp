@@ -1,14 +1,17 @@
 #include "view/shared/device_select_dropdown_button_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
+#include "model/repositories/corvane_list_manager.h"
 #include "platform/scheduler.h"
 #include "view/common/menu_follower.h"
 #include "view/navigation/navigator.h"
@@ -26,6 +29,8 @@ QString menuText(const QString& s) {
     return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 double menuIconSize() { return SizeExtension::wMax(20); }
+// The least room the menu leaves at either side of the window.
+constexpr int menuMargin = 8;
 
 // Menu entries draw their icons at the icon's own scaled size, not the platform's small-icon size.
 class MenuIconStyle : public QProxyStyle {
@@ -53,7 +58,9 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewMod
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, [this] { openMenu(); });
     // Its width is its name in the scaled font: the layout asks again after every rescale, wherever it sits.
-    new MenuFollower(this, [this] { return _menu.data(); });
+    new MenuFollower(this, [this] { return _menu.data(); }, menuMargin);
+    // An open menu lists the devices as they are, not as they were when it opened.
+    _registry.watchChanges(this, [this] { followList(); });
     SizeExtension::onRescale(this, [this] {
         updateGeometry();
         update();
@@ -87,8 +94,28 @@ void DeviceSelectDropdownButtonMenu::bind(const CorvaneModel& selected) {
     update();
 }
 
+QStringList DeviceSelectDropdownButtonMenu::entries() const {
+    QStringList out;
+    for (const auto& d : knownDevices(_registry))
+        if (d)
+            out << d->uuid + QLatin1Char('\n') + d->name + QLatin1Char('\n') +
+                       QLatin1Char(d->transmitterConnectionState == QorConnectionState::disconnected ? '0' : '1');
+    return out;
+}
+
+void DeviceSelectDropdownButtonMenu::followList() {
+    if (_followPending || !_menu || !_menu->isVisible()) return;
+    // After the change's turn: a burst of changes rebuilds once, and never inside the menu's own signal.
+    _followPending = true;
+    scheduler().nextTurn(this, [this] {
+        _followPending = false;
+        if (_menu && _menu->isVisible() && entries() != _menuEntries) openMenu();
+    });
+}
+
 QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
     delete _menu;
+    _menuEntries = entries();
     _menu = new QMenu(this);
     _menu->setObjectName(QStringLiteral("deviceMenu"));
     _menu->setStyle(menuIconStyle());
@@ -112,13 +139,29 @@ QMenu* DeviceSelectDropdownButtonMenu::buildMenu() {
     auto* add = _menu->addAction(QIcon(PaintedIcon::pixmap(PaintedIconKind::addCircle, menuIconSize(), ic, dpr)),
                                  menuText(AppLocalizations::of().controlRegisterDevice()));
     add->setData(addDeviceValue);
+    // No wider than the window less its margins (a window the size of its screen would cut it): the names that
+    // would make it wider are shortened, on purpose.
+    const int room = window()->width() - 2 * menuMargin;
+    const int excess = _menu->sizeHint().width() - room;
+    if (excess > 0) {
+        const QFontMetricsF fm(_menu->font());
+        const auto shown = [](const QAction* a) { return a->text().replace(QStringLiteral("&&"), QStringLiteral("&")); };
+        double widest = 0;
+        for (const QAction* a : _menu->actions())
+            if (!a->isSeparator()) widest = std::max(widest, fm.horizontalAdvance(shown(a)));
+        const double allowed = std::max(0.0, widest - excess);
+        for (QAction* a : _menu->actions())
+            if (!a->isSeparator() && fm.horizontalAdvance(shown(a)) > allowed)
+                a->setText(menuText(fm.elidedText(shown(a), Qt::ElideRight, int(allowed))));
+        _menu->setProperty("clipsText", true);
+    }
     connect(_menu, &QMenu::triggered, this, [this](QAction* a) { activated(a->data().toString()); });
     return _menu;
 }
 
 void DeviceSelectDropdownButtonMenu::openMenu() {
     QMenu* m = buildMenu();
-    MenuFollower::showUnder(m, this);
+    MenuFollower::showUnder(m, this, menuMargin);
 }
 
 void DeviceSelectDropdownButtonMenu::activated(const QString& value) {

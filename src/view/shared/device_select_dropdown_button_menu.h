@@ -1,7 +1,8 @@
 #pragma once
 // The header drop-down of the known speaker systems: the button shows the selected device (a link symbol, or
 // the broken link while its transmitter is disconnected, and its name as plain text); its menu lists every
-// known device, read afresh when it opens, a divider and "Register device". Only the user's choice acts:
+// known device, read afresh when it opens and again whenever the list changes while it is open (a device added,
+// renamed, linked or unlinked), a divider and "Register device". Only the user's choice acts:
 // a device selects it (again, when it is already the selected one), "Register device" opens the add-device
 // guidance and leaves the shown entry as it was.
 #include <QMenu>
@@ -48,6 +49,10 @@ protected:
 
 private:
     void openMenu();
+    // The entries the list gives now, one line each (uuid, name, link state).
+    QStringList entries() const;
+    // An open menu built again when its entries are no longer the list's.
+    void followList();
 
     QorControlViewModel& _vm;
     CorvaneListManager& _registry;
@@ -55,4 +60,6 @@ private:
     QString _shownName;
     bool _shownDisconnected = false;
     QPointer<QMenu> _menu;
+    QStringList _menuEntries;
+    bool _followPending = false;
 };

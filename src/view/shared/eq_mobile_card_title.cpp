@@ -52,6 +52,8 @@ MobileEqCardTitle::MobileEqCardTitle(const ControlContext& services, CorvaneMode
     _title = new QLabel(t.eqEqualizer());
     _title->setTextFormat(Qt::PlainText);
     row->addWidget(_title);
+    // The same room between the title and the label, also when the label is shrunk to fit.
+    row->addSpacing(labelGap);
     _label = new QLabel(t.soundModeShowFrontRearTogether());
     _label->setTextFormat(Qt::PlainText);
     _label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -22,6 +22,8 @@ const std::array<QString, 4>& segmentLabels() {
 }
 double strip() { return SizeExtension::wMax(32); }
 double inset() { return SizeExtension::wMax(10); }
+// The least room between a segment's label and either of its ends.
+constexpr double labelSideRoom = 4;
 }  // namespace
 
 QorSelector::QorSelector(QorControlViewModel& vm, QWidget* parent) : QWidget(parent), _vm(vm) {
@@ -93,12 +95,13 @@ void QorSelector::resizeEvent(QResizeEvent*) { place(); }
 
 void QorSelector::fitLabel(ElevatedButton* b) {
     // A segment narrower than its label (a narrow phone window) takes the label a size smaller at a time,
-    // never below 8, so that it stays whole.
+    // never below 8, so that it stays whole and clear of the separator lines beside it.
     if (!b->textStyle()) return;
     TextStyle style = *b->textStyle();
     const double full = SizeExtension::wMax(14);
+    const double room = b->width() - 2 * labelSideRoom;
     double size = full;
-    while (size - 1 >= 8 && QFontMetricsF(style.withSize(size).font()).horizontalAdvance(b->text()) > b->width()) size -= 1;
+    while (size - 1 >= 8 && QFontMetricsF(style.withSize(size).font()).horizontalAdvance(b->text()) > room) size -= 1;
     if (size != style.fontSize) b->setTextStyle(style.withSize(size));
 }
 

@@ -15,6 +15,7 @@
 #include "l10n/app_localizations.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
+#include "view/common/overlay_scroll_bar.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/keep_styled.h"
@@ -36,6 +37,8 @@ QString WindowsSpeakerSettingGuidanceDialog::modelName(Model model) {
 bool WindowsSpeakerSettingGuidanceDialog::usesVrm20xPictures(Model model) { return model != Model::tkvrm40; }
 
 namespace {
+// The width of the dialog content's scroll bar beside the content.
+constexpr double scrollBarRoom = OverlayScrollBar::thickness;
 // Watches a label: a left click released over it toggles the box.
 class ClickTogglesBox : public QObject {
 public:
@@ -115,9 +118,11 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     auto* col = new QVBoxLayout(content);
     col->setContentsMargins(10, 10, 10, 0);
     col->setSpacing(0);
-    // wMax(420) wide, narrower where the window leaves less room beside the dialog's margins.
+    // wMax(420) wide, narrower where the window leaves less room beside the dialog's margins and the content's
+    // scroll bar (a window too low for the content shows it, and the content may not be wider than the rest).
     const double room = SizeExtension::windowSize().width() - 2 * MyDialog::sideMargin -
-                        MyDialogPaddings::forTablet(BuildContextExtension::isTablet()).content.left() * 2 - 20;
+                        MyDialogPaddings::forTablet(BuildContextExtension::isTablet()).content.left() * 2 - 20 -
+                        scrollBarRoom;
     const double w = std::max(1.0, std::min(SizeExtension::wMax(420), room));
     const AssetGenImage asset = picture(model, lang);
     const QImage img = asset.load();

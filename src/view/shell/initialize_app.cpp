@@ -1,5 +1,7 @@
 #include "view/shell/initialize_app.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -86,7 +88,13 @@ void initWindowManager() {
     ws.waitUntilReadyToShow([&ws] {
         const auto& repo = WindowSettingsRepository::instance();
         QSizeF screen;
-        if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry().size();
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            screen = s->availableGeometry().size();
+            // Under a fractional scale the screen's logical size is rounded (1366 pixels at 1.5 read as 911):
+            // half a pixel less is what surely fits, and the content takes the whole pixels of that.
+            const double ratio = s->devicePixelRatio();
+            if (ratio != std::floor(ratio)) screen -= QSizeF(0.5, 0.5);
+        }
         const QSizeF content = WindowRules::contentSize(repo.getWindowWidth(), repo.getWindowHeight(), screen);
         ws.setTitleBarStyleHidden(true);
         ws.setTitle(QStringLiteral("CORVANE Engine"));

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "l10n/qt_translations.h"
 #include "model/managers/corvane_manager.h"
 #include "platform/logger.h"
 #include "repositories/window_settings_repository.h"
@@ -48,6 +49,8 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
         _deviceShown = shown;
         _heapTrim.soon();
     });
+    // Qt's own texts in the application's language, exchanged before the screens take the new one.
+    new QtTranslations(_services.state.locale, QtTranslations::defaultFolder(), this);
     _services.state.locale.watch(this, [this](const QString&) {
         _navigator->languageChanged();
         // Every piece that restyles also re-reads its texts: one rule for size, look and language.

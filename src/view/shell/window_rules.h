@@ -16,7 +16,7 @@ struct WindowRules {
 
     // The content size for the stored values: absent or not finite -> the default; below its limit -> the
     // default of that dimension (each dimension on its own); larger than the screen -> the screen's size
-    // (when the screen's size is known).
+    // (when the screen's size is known; its whole logical pixels).
     static QSizeF contentSize(std::optional<double> storedWidth, std::optional<double> storedHeight,
                               const QSizeF& screen = QSizeF());
     // The window size for a content size: content plus the frame allowance.

@@ -157,6 +157,12 @@ TEST(InitialInformationModel, ModelAndNameFromProductString) {
     EXPECT_EQ(P::getDeviceName(Model::tkvrm20), QStringLiteral("TK-VRM20(USB)"));
     EXPECT_EQ(P::getDeviceName(Model::tkvrm20x), QStringLiteral("TK-VRM20X(USB)"));
     EXPECT_EQ(P::getDeviceName(Model::tkvrm40), QStringLiteral("TK-VRM40(USB)"));
+    // A Lumenfall edition the stored record knows keeps its name through the reply (the version reply names it
+    // so again); the Duskmire one, which no reply carries, keeps the common name.
+    EXPECT_EQ(P::getDeviceName(Model::tkvrm20x, Region::lumenfall), QStringLiteral("TK-VRM20X-LM(USB)"));
+    EXPECT_EQ(P::getDeviceName(Model::tkvrm20x, Region::duskmire), QStringLiteral("TK-VRM20X(USB)"));
+    EXPECT_EQ(P::getDeviceName(Model::tkvrm20x, Region::common), QStringLiteral("TK-VRM20X(USB)"));
+    EXPECT_EQ(P::getDeviceName(Model::tkvrm40, Region::lumenfall), QStringLiteral("TK-VRM40(USB)"));
 }
 
 TEST(InitialInformationModel, LinkByte) {

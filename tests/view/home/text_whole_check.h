@@ -1,6 +1,7 @@
 // Every visible text of a window shown whole: each label, button, field and self-painted text (ShrinkToFitLabel,
 // PaintedText) holds its text at its font (wrapped where the widget wraps) inside its contents rectangle, each
-// open menu is as large as its entries ask, no wider than the window and on its screen, and each text lies
+// open menu is as large as its entries ask and lies inside the window, no widget (a switch, a picture, a
+// column) is wider than the place its parent gives it unless that parent scrolls sideways, and each text lies
 // inside every widget around it up to the window, so inside its dialog's frame too. A scrolling page may
 // hold a text below or above its viewport (scrolled away), never beside it. An ellipsis is a fault unless the
 // widget is one whose text is shortened on purpose (see allowedToElide).
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -30,6 +32,7 @@ namespace textcheck {
 // out in whole pixels, the check in fractions) before the ink of a glyph is cut.
 constexpr double kWidthSlack = 0.5;
 constexpr double kHeightSlack = 1.0;
+constexpr double kWrappedWidthSlack = 1.0;
 
 inline double heightSlack(const QRectF& text, const QFont& font) {
     const double line = QFontMetricsF(font).lineSpacing();
@@ -174,7 +177,9 @@ inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance
         return;
     }
     const double slackY = heightSlack(t, placed.font.value_or(w->font()));
-    if (!QRectF(w->rect()).adjusted(-kWidthSlack, -slackY, kWidthSlack, slackY).contains(t)) {
+    // A label breaks its lines in whole pixels: a wrapped line may pass its box by under a pixel of advance.
+    const double slackX = placed.wraps ? kWrappedWidthSlack : kWidthSlack;
+    if (!QRectF(w->rect()).adjusted(-slackX, -slackY, slackX, slackY).contains(t)) {
         // A painted text's box may reach past its widget.
         out << QStringLiteral("outside its widget (text %1,%2 %3x%4 in %5x%6): ")
                    .arg(t.left())
@@ -186,7 +191,7 @@ inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance
                    describe(w, placed.shown);
         return;
     }
-    if (t.width() > box.width() + kWidthSlack || t.height() > box.height() + slackY) {
+    if (t.width() > box.width() + slackX || t.height() > box.height() + slackY) {
         out << QStringLiteral("cut (needs %1x%2, has %3x%4): ")
                    .arg(t.width())
                    .arg(t.height())
@@ -234,8 +239,8 @@ inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance
 }
 
 // An open menu: at least as wide as its entries ask (a narrower one cuts them at its edge), no wider than the
-// window it opens over, an entry shortened only where its widget may shorten names, and the menu on its screen
-// (a popup may stand beside the window).
+// window it opens over and inside it, an entry shortened only where its widget may shorten names, and the menu
+// on its screen.
 inline void menuFaults(const QMenu* m, const Allowance& allowedToElide, QStringList& out) {
     const QString name = QStringLiteral("%1 '%2'").arg(QString::fromLatin1(m->metaObject()->className()), m->objectName());
     if (m->width() < m->sizeHint().width() || m->height() < m->sizeHint().height())
@@ -251,9 +256,22 @@ inline void menuFaults(const QMenu* m, const Allowance& allowedToElide, QStringL
         text.replace(QStringLiteral("&&"), QStringLiteral("&"));
         if (text.contains(QChar(0x2026)) && !allowedToElide(m)) out << QStringLiteral("elided: '%1' in ").arg(text) + name;
     }
-    // On a screen the size of the window a wider menu is cut at the screen's edge.
-    if (const QWidget* over = m->parentWidget() ? m->parentWidget()->window() : nullptr; over && m->width() > over->width())
-        out << QStringLiteral("wider than the window (%1 in %2): ").arg(m->width()).arg(over->width()) + name;
+    // On a screen the size of the window a wider menu is cut at the screen's edge, and one beside the window
+    // is cut as well.
+    if (const QWidget* over = m->parentWidget() ? m->parentWidget()->window() : nullptr; over) {
+        if (m->width() > over->width())
+            out << QStringLiteral("wider than the window (%1 in %2): ").arg(m->width()).arg(over->width()) + name;
+        const QRect window(over->mapToGlobal(QPoint()), over->size());
+        if (!window.contains(m->geometry()))
+            out << QStringLiteral("outside the window (menu %1,%2 %3x%4 in %5x%6): ")
+                       .arg(m->x() - window.x())
+                       .arg(m->y() - window.y())
+                       .arg(m->width())
+                       .arg(m->height())
+                       .arg(window.width())
+                       .arg(window.height()) +
+                       name;
+    }
     const QRect screen = m->screen()->availableGeometry();
     if (!screen.contains(m->geometry()))
         out << QStringLiteral("off the screen (menu %1,%2 %3x%4, screen %5x%6): ")
@@ -266,14 +284,40 @@ inline void menuFaults(const QMenu* m, const Allowance& allowedToElide, QStringL
                    name;
 }
 
+// A control or column wider than the place its parent gives it: its sides are cut, with no way to scroll to
+// them. A parent that scrolls sideways (a viewport whose area has a horizontal range and a bar for it) may hold
+// it.
+inline void sideFaults(const QWidget* w, QStringList& out) {
+    const QWidget* p = w->parentWidget();
+    if (!p || w->isWindow()) return;
+    // Parents that hold a larger child on purpose: the phone pages' strip slides its pages through its view, a
+    // wallpaper covers its box with a larger picture.
+    for (const char* holder : {"PageView", "WallPaper"})
+        if (p->inherits(holder)) return;
+    if (auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+        area && area->viewport() == p && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        area->horizontalScrollBar()->maximum() > 0)
+        return;
+    const QRect r = w->geometry();
+    if (r.left() >= 0 && r.right() <= p->width() - 1) return;
+    out << QStringLiteral("wider than its place (%1..%2 in %3): %4'%5' in %6'%7'")
+               .arg(r.left())
+               .arg(r.right() + 1)
+               .arg(p->width())
+               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                    QString::fromLatin1(p->metaObject()->className()), p->objectName());
+}
+
 // One line per fault of root's widgets: the text is cut inside its widget, or drawn outside a widget around it
-// up to the window; an open menu among them cut or outside the window.
-inline QStringList textFaults(QWidget* root, const Allowance& allowedToElide = noAllowance) {
+// up to the window; a widget wider than its place (unless sides is false); an open menu among them cut or outside
+// the window.
+inline QStringList textFaults(QWidget* root, const Allowance& allowedToElide = noAllowance, bool sides = true) {
     QStringList out;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
         if (w->visibleRegion().isEmpty()) continue;  // wholly outside what its parents show (a page off to the side)
         if (auto* m = qobject_cast<QMenu*>(w)) menuFaults(m, allowedToElide, out);
+        if (sides) sideFaults(w, out);
         for (const Placed& placed : place(w)) placedFaults(w, placed, allowedToElide, out);
     }
     out.sort();

@@ -1,5 +1,5 @@
 // Every dialog shows its texts whole inside its frame, and its frame inside the window, at every window size
-// in both languages: with the longest preset names a device holds (one with no break opportunity), and with
+// in both languages, in the normal look and in each edition's (their fonts are wider): with the longest preset names a device holds (one with no break opportunity), and with
 // the rename dialog's warning up; the control page's open drop-down menus with those names.
 #include <QMenu>
 #include <QTest>
@@ -42,8 +42,11 @@ protected:
     }
     // A ready record whose presets carry long names, the current mode the given one.
     void putLongNames(int currentMode) {
-        putRecord(kLongNames, [currentMode](CorvaneModel& m) {
-            m.model = Model::tkvrm20;
+        const Region edition = GetParam().edition;
+        putRecord(kLongNames, [currentMode, edition](CorvaneModel& m) {
+            // The edition's fonts and colours come with a TK-VRM20X of that edition.
+            m.model = edition == Region::common ? Model::tkvrm20 : Model::tkvrm20x;
+            m.region = edition;
             m.customEq = CustomEq::defaults(m);
             const QString names[] = {kLongEnglish, kLongJapanese, kUnbroken};
             for (size_t i = 0; i < m.customEq.size(); ++i) {
@@ -53,7 +56,7 @@ protected:
             }
             m.soundMode = m.getSoundMode(currentMode);
             m.soundModeOrder.clear();
-            for (const auto& mode : SoundModeFactory::createForModel(enumName(m.model), false))
+            for (const auto& mode : SoundModeFactory::createForModel(enumName(m.model), m.region == Region::duskmire))
                 m.soundModeOrder.push_back(mode->value);
         });
         settle();
@@ -116,5 +119,5 @@ TEST_P(DialogsTextWhole, EveryDialogShowsItsTextsWhole) {
     expectNoFault();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DialogsTextWhole, ::testing::ValuesIn(everySize()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Sizes, DialogsTextWhole, ::testing::ValuesIn(inEveryEdition(everySize())), nameOf);
 }  // namespace

@@ -151,9 +151,10 @@ TEST_F(PhoneControlScreenTest, SmallCardLabels) {
         {2.5, 2.5, 4.4, 7, "0", "3", "+1", "Sound -2", "Chat 0"},
         {2.4, 1.5, 0.5, 4.5, "+1", "2", "-2", "Sound 0", "Chat 0"},
         {1, 2, 5, 3, "+2", "2", "+2", "Sound 0", "Chat -2"},
-        // Outside the ranges (device values): no label at all.
-        {6.5, 0.4, -0.6, 10.5, "", "", "", "", ""},
-        {-1, 7, 9, -3, "", "", "", "", ""},
+        // Outside the ranges (device values): labelled as the sliders show them, at the middle.
+        {6.5, 0.4, -0.6, 10.5, "0", "3", "0", "Sound 0", "Chat 0"},
+        {-1, 7, 9, -3, "0", "3", "0", "Sound 0", "Chat 0"},
+        {255, 255, 255, 255, "0", "3", "0", "Sound 0", "Chat 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speakerBalance);
@@ -191,8 +192,12 @@ TEST_F(PhoneControlScreenTest, StatusRowAndHeaderKeepTheirPlaceWhenReadinessChan
     const QRect headerAt = page->headerLayer()->geometry();
     const QRect badgeAt = row->badgeTooltip()->geometry();
     EXPECT_EQ(rowAt.height(), int(std::lround(SizeExtension::wMax(35))));
-    EXPECT_EQ(row->battery()->height(), int(std::lround(SizeExtension::wMax(35))));
-    EXPECT_EQ(row->width() - row->battery()->geometry().right() - 1, 18);
+    // The 24 x 43 picture fills an upright box wMax(35) high, 18 from the right, and lies turned about its
+    // centre: wMax(35) wide, 24/43 of that high.
+    const double box = SizeExtension::wMax(35) * 24.0 / 43.0;
+    EXPECT_EQ(row->battery()->width(), int(std::lround(SizeExtension::wMax(35))));
+    EXPECT_EQ(row->battery()->height(), int(std::lround(box)));
+    EXPECT_NEAR(row->battery()->geometry().center().x() + 0.5, row->width() - 18 - box / 2, 1.0);
     EXPECT_EQ(row->badgeTooltip()->x(), 16);
     EXPECT_TRUE(row->battery()->isVisible());
     EXPECT_TRUE(row->badgeTooltip()->isVisible());

@@ -1,4 +1,5 @@
-// What the control page shows for a record: the visible value label of each card (out of range included),
+// What the control page shows for a record: the visible value label of each card (out of range as its slider
+// shows it),
 // the volume-balance texts, and the choice and items of the disconnected views.
 #include <gtest/gtest.h>
 
@@ -6,16 +7,16 @@
 
 namespace {
 
-TEST(ControlValues, VisibleLabelsAndOutOfRangeShowsNone) {
+// A value outside a card's range is labelled as its slider shows it: the middle (balance and chat 3, bass 3,
+// the label at position 2), never blank.
+TEST(ControlValues, VisibleLabelsAndOutOfRangeShowsTheSlidersMiddle) {
     struct Case {
         double value;
         std::optional<int> balance, bass, chat;
     } cases[] = {
-        {0, 0, std::nullopt, 0},      {0.49, 0, std::nullopt, 0}, {0.5, 1, 1 - 1, 1}, {1, 1, 0, 1},
-        {3, 3, 2, 3},                 {4.5, 5, 4, 5},             {5, 5, 4, 5},       {6, 6, std::nullopt, 6},
-        {6.5, std::nullopt, std::nullopt, std::nullopt},          {-0.5, std::nullopt, std::nullopt, std::nullopt},
-        {255, std::nullopt, std::nullopt, std::nullopt},          {-1e300, std::nullopt, std::nullopt, std::nullopt},
-        {std::nan(""), 0, std::nullopt, 0},
+        {0, 0, 2, 0},    {0.49, 0, 2, 0}, {0.5, 1, 2, 1}, {1, 1, 0, 1},     {3, 3, 2, 3},     {4.5, 5, 4, 5},
+        {5, 5, 4, 5},    {6, 6, 2, 6},    {6.5, 3, 2, 3}, {-0.5, 3, 2, 3},  {255, 3, 2, 3},   {-1e300, 3, 2, 3},
+        {std::nan(""), 3, 2, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -37,8 +38,6 @@ TEST(ControlValues, VolumeBalanceTexts) {
         EXPECT_EQ(n->sound, c.sound);
         EXPECT_EQ(n->chat, c.chat);
     }
-    EXPECT_FALSE(volumeBalanceNumbers(11).has_value());
-    EXPECT_FALSE(volumeBalanceNumbers(-1).has_value());
 }
 
 TEST(ControlValues, DisconnectedViewChoice) {

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTest>
 
@@ -7,6 +9,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "support/scoped_look.h"
+#include "view/common/file_dialog.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
 #include "view/guidance/add_device_screens.h"
@@ -239,6 +242,62 @@ TEST_F(MyAppTest, ALanguageChangeRetitlesEveryPageOnTheStack) {
     // Most pages have a title that differs between the languages, so the comparison above means something.
     EXPECT_GE(titled, 10);
     localeProvider().set("en");
+}
+
+// Qt's own dialogs (the firmware page's file dialog, the standard buttons) speak the application's language,
+// from the start and after a switch, and English again after a switch back.
+TEST_F(MyAppTest, QtsOwnTextsFollowTheApplicationsLanguage) {
+    const auto qt = [] {
+        return QStringList{QCoreApplication::translate("QFileDialog", "Look in:"),
+                           QCoreApplication::translate("QFileDialog", "File &name:"),
+                           QCoreApplication::translate("QFileDialog", "&Open"),
+                           QCoreApplication::translate("QPlatformTheme", "Cancel")};
+    };
+    const QStringList english{"Look in:", "File &name:", "&Open", "Cancel"};
+    localeProvider().set("ja");
+    {
+        MyApp app{QString()};
+        const QStringList started = qt();
+        for (int i = 0; i < english.size(); ++i) EXPECT_NE(started[i], english[i]) << english[i].toStdString();
+        localeProvider().set("en");
+        EXPECT_EQ(qt(), english);
+        localeProvider().set("ja");
+        EXPECT_EQ(qt(), started);
+    }
+    // Gone with the root.
+    EXPECT_EQ(qt(), english);
+    localeProvider().set("en");
+}
+
+// The open-file dialog starts in the user's home, then in the folder of the last file opened while it exists;
+// never in the process's working folder.
+TEST(FileDialogFolder, StartsInTheHomeThenInTheLastFolderUsed) {
+    QTemporaryDir chosen;
+    ASSERT_TRUE(chosen.isValid());
+    FileDialog dialog;
+    dialog.setNextFileName(QString());
+    dialog.getOpenFileName(nullptr, QString(), QString(), QStringLiteral("*.bin"));
+    ASSERT_EQ(dialog.lastRequest().size(), 3);
+    EXPECT_EQ(dialog.lastRequest()[1], QDir::homePath());
+    // Cancelled: still the home.
+    dialog.setNextFileName(QString());
+    dialog.getOpenFileName(nullptr, QString(), QString(), QStringLiteral("*.bin"));
+    EXPECT_EQ(dialog.lastRequest()[1], QDir::homePath());
+    dialog.setNextFileName(chosen.filePath(QStringLiteral("firmware.bin")));
+    dialog.getOpenFileName(nullptr, QString(), QString(), QStringLiteral("*.bin"));
+    dialog.setNextFileName(QString());
+    dialog.getOpenFileName(nullptr, QString(), QString(), QStringLiteral("*.bin"));
+    EXPECT_EQ(dialog.lastRequest()[1], QDir(chosen.path()).absolutePath());
+    // A folder given is used as it is.
+    dialog.setNextFileName(QString());
+    dialog.getOpenFileName(nullptr, QString(), QStringLiteral("/tmp"), QString());
+    EXPECT_EQ(dialog.lastRequest()[1], QStringLiteral("/tmp"));
+    // The last folder gone: the home again.
+    const QString gone = chosen.path();
+    chosen.remove();
+    dialog.setNextFileName(QString());
+    dialog.getOpenFileName(nullptr, QString(), QString(), QString());
+    EXPECT_EQ(dialog.lastRequest()[1], QDir::homePath()) << gone.toStdString();
 }
 
 TEST_F(MyAppTest, UnknownRouteFailsWithItsName) {

@@ -166,6 +166,8 @@ TEST(WindowRules, StoredSizeToContentWindowAndMinimum) {
         {inf, -inf, {}, {1024, 768}},
         {5000, 3000, {1920, 1050}, {1920, 1050}},  // larger than the screen
         {1500, 900, {1920, 1050}, {1500, 900}},
+        // A screen of 1366 x 768 at a scale of 1.5 is 910.67 x 512 logical pixels: 911 would be 1367 pixels.
+        {std::nullopt, std::nullopt, {1366 / 1.5, 768 / 1.5}, {910, 512}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowRules::contentSize(c.w, c.h, c.screen), c.content)
