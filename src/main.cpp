@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
     window->setContent(new MyApp);
     // A save that fails, or a file that cannot be read, is shown until a save succeeds again.
     new StorageNotice(storageReport(), window);
+    cleanExit.mainLoopRuns();
     const int code = app.exec();
     delete window;
     return code;
