@@ -47,6 +47,12 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -
   -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   >/dev/null
+# rcc writes SOURCE_DATE_EPOCH into the resources but runs again only when an asset changes: in a build folder
+# made at another commit the resources are made again, so it gives the bytes a fresh clone gives.
+if [ "$(cat "$BUILD/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+  find "$BUILD" -maxdepth 1 -name 'qrc_*.cpp' -delete
+  echo "$SOURCE_DATE_EPOCH" > "$BUILD/source-date-epoch"
+fi
 cmake --build "$BUILD" -j "${JOBS:-$(nproc)}"
 rm -f "$BUILD"/corvane-engine_*.deb
 (cd "$BUILD" && cpack -G DEB >/dev/null)
