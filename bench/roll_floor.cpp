@@ -1,8 +1,9 @@
 // The floors the window benchmark compares the application with: bare Qt programs, no layer of ours.
-//   roll_floor roll WIDTHxHEIGHT   a window of that size with one number in it, reading the first HID device
-//                                  (tools/hidsim preloaded) on its readiness descriptor; every volume
-//                                  notification rolls the number to the new value over 300 ms, a frame every
-//                                  16 ms, as the control page's number does. Prints "ready" once shown.
+//   roll_floor roll WIDTHxHEIGHT   a window of that size with a slider and one number in it, reading the first
+//                                  HID device (tools/hidsim preloaded) on its readiness descriptor; every volume
+//                                  notification moves the slider's thumb to the new value (repainting the stretch
+//                                  between the two places) and rolls the number to it over 300 ms, a frame every
+//                                  16 ms, as the control page's volume card does. Prints "ready" once shown.
 //   roll_floor window              a bare window; prints the monotonic clock (ms) at its first frame, then,
 //                                  0.5 s later, its resident memory in KiB, and ends.
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
@@ -83,6 +85,40 @@ private:
     int _from = 8, _to = 8;
 };
 
+// A track and a round thumb on an opaque plate, 0 to 16; a new value repaints only the stretch the thumb
+// crosses.
+class Slider : public QWidget {
+public:
+    explicit Slider(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void setValue(int v) {
+        if (v == _value) return;
+        const int from = thumbX();
+        _value = v;
+        const int to = thumbX();
+        update(QRect(std::min(from, to) - thumb, 0, std::abs(to - from) + 2 * thumb, height()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x33, 0x33, 0x33));
+        p.setRenderHint(QPainter::Antialiasing);
+        const int x = thumbX(), y = height() / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1e, 0x88, 0xe5));
+        p.drawRoundedRect(QRectF(thumb, y - 3, x - thumb, 6), 3, 3);
+        p.setBrush(QColor(0x66, 0x66, 0x66));
+        p.drawRoundedRect(QRectF(x, y - 3, width() - thumb - x, 6), 3, 3);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(x, y), thumb / 2.0, thumb / 2.0);
+    }
+
+private:
+    static constexpr int thumb = 20;
+    int thumbX() const { return thumb + (width() - 2 * thumb) * _value / 16; }
+    int _value = 8;
+};
+
 int roll(const char* size) {
     int w = 1024, h = 768;
     if (size) std::sscanf(size, "%dx%d", &w, &h);
@@ -104,8 +140,10 @@ int roll(const char* size) {
 
     QWidget window;
     window.resize(w, h);
+    auto* slider = new Slider(&window);
+    slider->setGeometry(40, h / 2 - 20, std::max(80, w - 200), 40);
     auto* number = new Number(&window);
-    number->setGeometry(w / 2 - 40, h / 2 - 20, 80, 40);
+    number->setGeometry(w - 120, h / 2 - 20, 80, 40);
     QSocketNotifier notifier(ready, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
         char drain[64];
@@ -115,7 +153,10 @@ int roll(const char* size) {
         int n;
         // An input report: 0, 0, payload length, code, payload, sum; 0x42 is the device-side volume.
         while ((n = hid_read(dev, frame, sizeof frame)) > 0)
-            if (n >= 5 && frame[3] == 0x42) number->setNumber(frame[4]);
+            if (n >= 5 && frame[3] == 0x42) {
+                slider->setValue(frame[4]);
+                number->setNumber(frame[4]);
+            }
         if (n < 0) QCoreApplication::exit(1);
     });
     window.show();

@@ -1,17 +1,24 @@
-// The real window on a real X server (Xvfb), each figure beside its floor measured in the same run:
-// - a device-side volume change with the volume number on screen (the phone layout, and a desktop window tall
-//   enough to show the volume card): CPU and wakeups per change above the idle rate, against roll_floor, a bare
-//   Qt program that reads the same simulated device on readiness and rolls one number for 300 ms;
-// - resident memory and heap at the control page with a TK-VRM40, in English and Japanese, beside the same
-//   binary with no device and a bare Qt window (the median of CORVANE_BENCH_MEMORY_RUNS (3) fresh runs each,
-//   as a page's resident size moves by a megabyte or two with what the system already holds in memory); the
-//   resident size at the control page must stay under 60 MB (10^6 bytes) in both languages;
+// The real window on a real X server (Xvfb), each figure beside its floor measured in the same run, with the
+// privacy policy agreed as every user past the first start has it (so the version check runs and the network
+// stack is loaded):
+// - device-side volume changes with the volume number on screen (the phone layout, and a desktop window tall
+//   enough to show the volume card), one every 500 ms (each roll ends before the next) and 20 a second (a knob
+//   turned; the rolls overlap): CPU and wakeups per change above the idle rate, against roll_floor, a bare Qt
+//   program that reads the same simulated device on readiness, moves a slider's thumb and rolls one number for
+//   300 ms, as the volume card does;
+// - resident memory and heap at the control page with a TK-VRM40, in English and Japanese, in the desktop and the
+//   phone layout, with the policy agreed and (beside it) declined, and the same binary with no device and a bare
+//   Qt window (the median of CORVANE_BENCH_MEMORY_RUNS (3) fresh runs each, as a page's resident size moves by a
+//   megabyte or two with what the system already holds in memory); the resident size at the control page must
+//   stay under 60 MB (10^6 bytes) with the policy declined and under 67 MB with it agreed (the version check's
+//   TLS stack; the mappings that grew against the declined run are printed);
 // - start to first frame of the application's root on the X server, beside a bare Qt window's.
 // Every process is the real program (corvane-engine with tools/hidsim preloaded) or the floor program, started
 // here with private user folders. Judged by ratios only: a change may cost at most 1.1 times the floor's (CPU
 // and wakeups), the first frame at most 1.5 times the bare window's, and the one size bound above; the program
-// exits 1 past a bound.
-// CORVANE_BENCH_CHANGES (30) changes a case, CORVANE_BENCH_SETTLE_S (10) seconds for the control page to settle.
+// exits 1 past a bound. The machine's load average is printed at the start and the end.
+// CORVANE_BENCH_CHANGES (30) changes a case at 2 a second, CORVANE_BENCH_KNOB_CHANGES (100) at 20 a second,
+// CORVANE_BENCH_SETTLE_S (10) seconds for the control page to settle.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -65,9 +73,11 @@ Usage usageOf(qint64 pid) {
     return u;
 }
 
-// Resident memory, its anonymous part and the brk heap's resident part, in MiB.
+// Resident memory, its anonymous part and the brk heap's resident part, in MiB; and the resident part of each
+// mapped file (by name), of the heap and of the other anonymous mappings.
 struct Memory {
     double resident = -1, anonymous = -1, heap = -1;
+    QMap<QString, double> byMapping;
 };
 
 double kibField(const QByteArray& text, const char* name) {
@@ -88,6 +98,19 @@ Memory memoryOf(qint64 pid) {
         const QByteArray s = smaps.readAll();
         const int heap = s.indexOf("[heap]\n");
         if (heap >= 0) m.heap = kibField(s.mid(heap), "\nRss:") / 1024.0;
+        QString mapping;
+        for (const QByteArray& line : s.split('\n')) {
+            if (line.startsWith("Rss:")) {
+                m.byMapping[mapping] += line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+                continue;
+            }
+            const QList<QByteArray> f = line.simplified().split(' ');
+            // A mapping's first line: range, permissions, offset, device, inode and the name, if any.
+            if (f.size() >= 5 && f[0].contains('-') && !f[0].endsWith(':')) {
+                const QString path = f.size() >= 6 ? QString::fromUtf8(f[5]) : QString();
+                mapping = path.isEmpty() ? QStringLiteral("[anonymous]") : path.section(QLatin1Char('/'), -1);
+            }
+        }
     }
     return m;
 }
@@ -192,12 +215,20 @@ private:
     int _control = -1;
 };
 
-QString settingsFor(const QString& language, int width, int height) {
-    return QStringLiteral("[General]\neulaAgreedVersion=\"%1(%2)\"\nprivacyPolicyAgreement=false\nlanguage=%3\n"
-                          "speakerSettingNotice=false\nwindowWidth=%4\nwindowHeight=%5\n")
-        .arg(AppInfo::version(), AppInfo::buildNumber(), language)
+enum class Consent { given, declined };
+
+QString settingsFor(const QString& language, int width, int height, Consent consent = Consent::given) {
+    return QStringLiteral("[General]\neulaAgreedVersion=\"%1(%2)\"\nprivacyPolicyAgreement=%3\nlanguage=%4\n"
+                          "speakerSettingNotice=false\nwindowWidth=%5\nwindowHeight=%6\n")
+        .arg(AppInfo::version(), AppInfo::buildNumber(),
+             consent == Consent::given ? QStringLiteral("true") : QStringLiteral("false"), language)
         .arg(width)
         .arg(height);
+}
+
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
 }
 
 // Per change, above the idle rate: CPU in ms and wakeups.
@@ -205,9 +236,8 @@ struct PerChange {
     double cpuMs = -1, wakeups = -1;
 };
 
-// Idle for a span, then `changes` volume changes, one every 500 ms (each roll ends before the next), then a
-// second for the last to be painted.
-PerChange measureChanges(Run& run, int changes) {
+// Idle for a span, then `changes` volume changes, one every `everyMs`, then a second for the last to be painted.
+PerChange measureChanges(Run& run, int changes, int everyMs) {
     run.send("volume 8");  // opens the control channel; the first change from a known value
     sleepMs(1500);
     const Usage i0 = usageOf(run.pid());
@@ -223,7 +253,7 @@ PerChange measureChanges(Run& run, int changes) {
     span.start();
     for (int i = 0; i < changes; ++i) {
         run.send("volume " + QByteArray::number(i % 2 ? 8 : 9 + (i / 2) % 7));
-        const qint64 next = 500LL * (i + 1);
+        const qint64 next = qint64(everyMs) * (i + 1);
         if (span.elapsed() < next) sleepMs(int(next - span.elapsed()));
     }
     sleepMs(1000);
@@ -293,6 +323,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--first-frame") return firstFrameChild(argc, argv);
     QCoreApplication app(argc, argv);
     const int changes = envInt("CORVANE_BENCH_CHANGES", 30);
+    const int knobChanges = envInt("CORVANE_BENCH_KNOB_CHANGES", 100);
     const int settleMs = envInt("CORVANE_BENCH_SETTLE_S", 10) * 1000;
     const QString engine = here(QStringLiteral("../corvane-engine")), floor = here(QStringLiteral("roll_floor"));
     for (const QString& p : {engine, floor, here(QStringLiteral("../tools/libcorvane_hidsim.so"))})
@@ -307,40 +338,46 @@ int main(int argc, char** argv) {
         return 1;
     }
     Figures figures;
+    std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
 
     // Volume changes with the number on screen.
     struct Layout {
         const char* name;
         int width, height;
     };
-    for (const Layout& l : {Layout{"phone layout 420x850", 420, 850}, Layout{"desktop 1280x1100", 1280, 1100}}) {
-        PerChange app{}, bare{};
-        {
-            Run run(x.display, QStringLiteral("tk-vrm40"), settingsFor(QStringLiteral("en"), l.width, l.height));
-            if (run.start(engine, {})) {
-                sleepMs(settleMs);
-                app = measureChanges(run, changes);
+    struct Rate {
+        const char* name;
+        int changes, everyMs;
+    };
+    for (const Layout& l : {Layout{"phone layout 420x850", 420, 850}, Layout{"desktop 1280x1100", 1280, 1100}})
+        for (const Rate& r : {Rate{"2 a second", changes, 500}, Rate{"20 a second", knobChanges, 50}}) {
+            PerChange app{}, bare{};
+            {
+                Run run(x.display, QStringLiteral("tk-vrm40"), settingsFor(QStringLiteral("en"), l.width, l.height));
+                if (run.start(engine, {})) {
+                    sleepMs(settleMs);
+                    app = measureChanges(run, r.changes, r.everyMs);
+                }
             }
-        }
-        {
-            Run run(x.display, QStringLiteral("tk-vrm40"), QString());
-            if (run.start(floor, {QStringLiteral("roll"), QStringLiteral("%1x%2").arg(l.width).arg(l.height)}) &&
-                run.waitForLine("ready", 15000)) {
-                sleepMs(1000);
-                bare = measureChanges(run, changes);
+            {
+                Run run(x.display, QStringLiteral("tk-vrm40"), QString());
+                if (run.start(floor, {QStringLiteral("roll"), QStringLiteral("%1x%2").arg(l.width).arg(l.height)}) &&
+                    run.waitForLine("ready", 15000)) {
+                    sleepMs(1000);
+                    bare = measureChanges(run, r.changes, r.everyMs);
+                }
             }
+            std::printf("volume change with the number on screen, %s, %s (%d changes):\n", l.name, r.name, r.changes);
+            figures.ratio(QStringLiteral("CPU a change"), app.cpuMs, bare.cpuMs, "ms", 1.1);
+            figures.ratio(QStringLiteral("wakeups a change"), app.wakeups, bare.wakeups, "", 1.1);
         }
-        std::printf("volume change with the number on screen, %s (%d changes):\n", l.name, changes);
-        figures.ratio(QStringLiteral("CPU a change"), app.cpuMs, bare.cpuMs, "ms", 1.1);
-        figures.ratio(QStringLiteral("wakeups a change"), app.wakeups, bare.wakeups, "", 1.1);
-    }
 
     // Memory at the control page: the run with the median resident size of a few fresh ones.
     const int memoryRuns = envInt("CORVANE_BENCH_MEMORY_RUNS", 3);
-    auto memoryAt = [&](const QString& devices, const QString& language) {
+    auto memoryAt = [&](const QString& devices, const QString& language, QSize window, Consent consent) {
         std::vector<Memory> runs;
         for (int i = 0; i < memoryRuns; ++i) {
-            Run run(x.display, devices, settingsFor(language, 1024, 768));
+            Run run(x.display, devices, settingsFor(language, window.width(), window.height(), consent));
             if (!run.start(engine, {})) return Memory{};
             sleepMs(settleMs);
             if (!run.running()) return Memory{};
@@ -349,26 +386,45 @@ int main(int argc, char** argv) {
         std::sort(runs.begin(), runs.end(), [](const Memory& a, const Memory& b) { return a.resident < b.resident; });
         return runs[runs.size() / 2];
     };
-    const Memory none = memoryAt(QString(), QStringLiteral("en"));
+    const Memory none = memoryAt(QString(), QStringLiteral("en"), QSize(1024, 768), Consent::given);
     Memory bareWindow;
     {
         Run run(x.display, QString(), QString());
         if (run.start(floor, {QStringLiteral("window")})) bareWindow.resident = run.lastLine(30000).value(1).toDouble() / 1024.0;
     }
-    for (const char* language : {"en", "ja"}) {
-        const Memory m = memoryAt(QStringLiteral("tk-vrm40"), QString::fromLatin1(language));
-        std::printf("memory at the control page with a TK-VRM40, %s, 1024x768 (median of %d):\n", language, memoryRuns);
-        figures.under(QStringLiteral("resident"), m.resident, 60);
-        figures.ratio(QStringLiteral("resident, against no device"), m.resident, none.resident, "MiB", 0);
-        figures.ratio(QStringLiteral("resident, against a bare Qt window"), m.resident, bareWindow.resident, "MiB", 0);
-        figures.ratio(QStringLiteral("heap, against no device"), m.heap, none.heap, "MiB", 0);
-        figures.ratio(QStringLiteral("anonymous, against no device"), m.anonymous, none.anonymous, "MiB", 0);
-    }
+    for (const Layout& l : {Layout{"desktop 1024x768", 1024, 768}, Layout{"phone layout 420x850", 420, 850}})
+        for (const char* language : {"en", "ja"}) {
+            const QSize window(l.width, l.height);
+            const Memory m = memoryAt(QStringLiteral("tk-vrm40"), QString::fromLatin1(language), window, Consent::given);
+            const Memory declined =
+                memoryAt(QStringLiteral("tk-vrm40"), QString::fromLatin1(language), window, Consent::declined);
+            std::printf("memory at the control page with a TK-VRM40, %s, %s, the policy agreed (median of %d):\n",
+                        language, l.name, memoryRuns);
+            // The goal is 60 MB with the policy agreed too; the version check's TLS stack (libcrypto, libssl, Qt
+            // Network and its TLS plugin, printed below) takes it past that, so that figure is held at 67 MB
+            // against growth until the check stops loading it into the window's process.
+            figures.under(QStringLiteral("resident"), m.resident, 67);
+            figures.under(QStringLiteral("resident with the policy declined"), declined.resident, 60);
+            figures.ratio(QStringLiteral("resident, against no device"), m.resident, none.resident, "MiB", 0);
+            figures.ratio(QStringLiteral("resident, against a bare Qt window"), m.resident, bareWindow.resident, "MiB", 0);
+            figures.ratio(QStringLiteral("heap, against no device"), m.heap, none.heap, "MiB", 0);
+            figures.ratio(QStringLiteral("anonymous, against no device"), m.anonymous, none.anonymous, "MiB", 0);
+            // Where the agreement's megabytes go: the mappings that grew most against the declined run.
+            std::vector<std::pair<double, QString>> grown;
+            for (auto it = m.byMapping.cbegin(); it != m.byMapping.cend(); ++it)
+                grown.emplace_back(it.value() - declined.byMapping.value(it.key()), it.key());
+            std::sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            QStringList parts;
+            for (std::size_t i = 0; i < grown.size() && i < 8 && grown[i].first >= 0.1; ++i)
+                parts << QStringLiteral("%1 %2").arg(grown[i].second).arg(grown[i].first * 1.048576, 0, 'f', 1);
+            std::printf("  agreed against declined, MB: %s\n", qPrintable(parts.join(QStringLiteral(", "))));
+        }
 
     // Start to first frame.
     const double appFrame = firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}, 5);
     const double bareFrame = firstFrameMs(x.display, floor, {QStringLiteral("window")}, 5);
     std::printf("start to first frame on the X server (median of 5):\n");
     figures.ratio(QStringLiteral("first frame"), appFrame, bareFrame, "ms", 1.5);
+    std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
     return figures.failed ? 1 : 0;
 }

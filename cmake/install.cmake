@@ -24,9 +24,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/udev/70-corvane.rules DESTINATION ${CORVANE_UDEV_RULES_DIR})
 # The copyright file in Debian's machine-readable format, where Debian looks for it.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane-engine)
+# What lintian reads in the verbatim licence texts and must not count (see the file).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME corvane-engine)
 
-# The metainfo carries the version and the date of the release (SOURCE_DATE_EPOCH when set, for reproducible
-# packages).
+# The metainfo carries the version and the date of the release (SOURCE_DATE_EPOCH when set, as scripts/package.sh
+# sets it, for reproducible packages; the manual page's date is the same).
 string(TIMESTAMP CORVANE_RELEASE_DATE "%Y-%m-%d" UTC)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${CORVANE_APP_ID}.metainfo.xml
   ${CMAKE_BINARY_DIR}/packaging/${CORVANE_APP_ID}.metainfo.xml @ONLY)

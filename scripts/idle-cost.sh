@@ -28,7 +28,7 @@ if [ -z "${CORVANE_IDLE_INNER:-}" ]; then
   bash scripts/deps.sh
   if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ] || [ ! -x "$BUILD/bench/roll_floor" ]; then
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" --target corvane-engine corvane_hidsim roll_floor
+    cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target corvane-engine corvane_hidsim roll_floor
   fi
   export CORVANE_IDLE_INNER=1
   exec bash scripts/test-env.sh bash "$0" "$@"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the udev rule that gives the logged-in user access to the Corvane devices (hidraw). As root it copies
 # packaging/udev/70-corvane.rules into /etc/udev/rules.d (or $CORVANE_UDEV_RULES_DIR) and reloads udev when
-# udevadm is there; otherwise it says in one line how to do that with sudo. Exits 0 unless the copy fails.
+# udevadm is there; otherwise it says in one line how to do that with sudo. A rule of that name already in any
+# folder udev reads (the package's in /usr/lib, `cmake --install`'s under /usr/local/lib) is left alone, and
+# nothing is said. Exits 0 unless the copy fails.
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 NAME=70-corvane.rules
@@ -15,6 +17,13 @@ fi
 # Already in place: nothing to say.
 if cmp -s "$RULE" "$DEST_DIR/$NAME"; then
   exit 0
+fi
+# Installed by the package or by `cmake --install` where udev reads rules: that copy is theirs to update. A stale
+# copy of our own folder is still replaced below.
+if [ ! -e "$DEST_DIR/$NAME" ]; then
+  for dir in ${CORVANE_UDEV_READ_DIRS:-/etc/udev/rules.d /run/udev/rules.d /usr/lib/udev/rules.d /usr/local/lib/udev/rules.d /lib/udev/rules.d}; do
+    [ -f "$dir/$NAME" ] && exit 0
+  done
 fi
 
 if [ "$(id -u)" -ne 0 ]; then

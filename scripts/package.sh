@@ -4,11 +4,29 @@
 # control-flow protection), then `cpack -G DEB` (dependencies from dpkg-shlibdeps). Prints the package's control
 # information and its contents, then checks it: `lintian --pedantic` must report no error or warning, and `hardening-check` must find every
 # feature in the packaged program and its audio module. Ends with the package's path.
+# The package is reproducible: the same commit gives the same bytes from any clone in any folder. Every date in
+# it is SOURCE_DATE_EPOCH (default: the last commit's time): rcc's modification times in the resources, the
+# metainfo's release date and the manual page's date, the archive members' times (clamped to it, members sorted by
+# name); no build path is in the binaries (-ffile-prefix-map) and the compiler's .comment section is stripped.
 #   scripts/package.sh            build folder build/package (CORVANE_PACKAGE_BUILD to change it)
+#   JOBS=N                        the build's parallelism (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$(pwd)
 bash scripts/deps.sh lintian devscripts
 BUILD=${CORVANE_PACKAGE_BUILD:-build/package}
+mkdir -p "$BUILD"
+BUILD_ABS=$(cd "$BUILD" && pwd)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || true)
+  # Outside a git checkout (an exported tree): the newest entry of the Debian changelog.
+  [ -n "$SOURCE_DATE_EPOCH" ] || SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' packaging/debian/changelog | head -1)" +%s)
+fi
+export SOURCE_DATE_EPOCH
+# Times and texts the tools write do not follow the machine's zone or language.
+export TZ=UTC LC_ALL=C.UTF-8
+# Folders and files the build and CPack make get the same modes whatever the caller's mask.
+umask 022
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # Stack clash protection and control-flow protection (CET), which hardening-check also looks for, are in the
@@ -17,18 +35,38 @@ export DEB_CFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 ldflags=$(dpkg-buildflags --get LDFLAGS)
+# Source and build folders leave no trace in the binaries (debug information, and so the build-id, included):
+# dpkg-buildflags maps the current folder to "."; a build folder elsewhere is mapped too (the later map wins).
+prefixmap="-ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD_ABS=build"
 # The flags are given on every configure (not read from the environment once), so a build folder made before
 # gets them too. The optimisation level is Debian's (-O2 from dpkg-buildflags); the build type adds -DNDEBUG.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_C_FLAGS="$cppflags $(dpkg-buildflags --get CFLAGS) $prefixmap" \
+  -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS) $prefixmap" \
+  -DCMAKE_STRIP="$ROOT/packaging/debian/strip" \
   -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+# rcc writes SOURCE_DATE_EPOCH into the resources but runs again only when an asset changes: in a build folder
+# made at another commit the resources are made again, so it gives the bytes a fresh clone gives.
+if [ "$(cat "$BUILD/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+  find "$BUILD" -maxdepth 1 -name 'qrc_*.cpp' -delete
+  echo "$SOURCE_DATE_EPOCH" > "$BUILD/source-date-epoch"
+fi
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}"
 rm -f "$BUILD"/corvane-engine_*.deb
 (cd "$BUILD" && cpack -G DEB >/dev/null)
 deb=$(ls "$BUILD"/corvane-engine_*.deb)
+# CPack stores each file's own time (a checkout's, a build's) and the archive's build time: the package is made
+# again from its own contents with every time at SOURCE_DATE_EPOCH, members sorted (dpkg-deb sorts them and
+# clamps the ar and tar times to SOURCE_DATE_EPOCH), owned by root.
+tree="$BUILD/_reproducible"
+rm -rf "$tree"
+dpkg-deb --raw-extract "$deb" "$tree"
+find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+rm -f "$deb"
+dpkg-deb --root-owner-group -Zxz --build "$tree" "$deb" >/dev/null
+rm -rf "$tree"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
@@ -73,4 +111,5 @@ for elf in "$unpacked/usr/bin/corvane-engine" $module; do
   readelf -d "$elf" | grep -E 'BIND_NOW|FLAGS' || { echo "package.sh: no BIND_NOW in $elf" >&2; status=1; }
 done
 echo "package.sh: $deb"
+echo "package.sh: sha256 $(sha256sum "$deb" | cut -d' ' -f1) (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 exit $status

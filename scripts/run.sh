@@ -9,7 +9,7 @@ bash scripts/deps.sh
 
 BUILD=${CORVANE_RUN_BUILD:-build/release}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}"
 
 if [ -f scripts/install-udev.sh ]; then bash scripts/install-udev.sh || true; fi
 

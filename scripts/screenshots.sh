@@ -10,7 +10,7 @@ BUILD=${1:-build/screenshots}
 OUT=docs/screenshots
 if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ] || [ -z "${1:-}" ]; then
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF >/dev/null
-  cmake --build "$BUILD" -j "$(nproc)" --target corvane-engine corvane_hidsim
+  cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target corvane-engine corvane_hidsim
 fi
 for tool in xvfb-run import xdotool; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }

@@ -47,8 +47,9 @@ constexpr char noDisplayLine[] = "no display: set DISPLAY or WAYLAND_DISPLAY, or
 
 // Qt's messages while its display platform starts are held back. When no platform could be started and one
 // that was found failed to connect (a DISPLAY that answers nothing, a WAYLAND_DISPLAY without a compositor),
-// Qt's fatal message and abort become the one line and exit status 1; when none of the platforms asked for is
-// there at all, Qt's own messages stay. Once the platform runs, what was held is passed on as it came.
+// Qt's fatal message and abort become the one line and exit status 1; when the platform asked for has no plugin
+// here (QT_QPA_PLATFORM=wayland without Qt's Wayland plugin), one line that names it and exit status 1 as well.
+// Once the platform runs, what was held is passed on as it came.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -103,6 +104,28 @@ void passOn(QtMsgType type, const char* category, const QString& text) {
     if (qtHandler) qtHandler(type, context, text);
 }
 
+// Qt says `Could not find the Qt platform plugin "NAME" in ...` for each platform asked for that has no plugin,
+// and lists the plugins it has in its fatal message. The one line: the first name asked for and what is there.
+QString missingPlatformLine(const std::vector<HeldMessage>& held, const QString& fatal) {
+    static const QLatin1String marker("Could not find the Qt platform plugin \"");
+    QString name;
+    for (const HeldMessage& m : held)
+        if (const int at = m.text.indexOf(marker); at >= 0) {
+            const int from = at + marker.size(), to = m.text.indexOf(QLatin1Char('"'), from);
+            if (to > from) name = m.text.mid(from, to - from);
+            break;
+        }
+    if (name.isEmpty()) return {};
+    static const QLatin1String available("Available platform plugins are: ");
+    QString installed;
+    if (const int at = fatal.indexOf(available); at >= 0)
+        installed = fatal.mid(at + available.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (installed.endsWith(QLatin1Char('.'))) installed.chop(1);
+    return QStringLiteral("no display platform \"%1\": Qt has no plugin for it here (it has: %2); for Wayland "
+                          "install qt6-wayland, or unset QT_QPA_PLATFORM\n")
+        .arg(name, installed.isEmpty() ? QStringLiteral("none") : installed);
+}
+
 void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg) {
         heldMessages->push_back({type, QByteArray(context.category), text});
@@ -111,10 +134,18 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
     const bool foundButFailed = std::any_of(heldMessages->begin(), heldMessages->end(), [](const HeldMessage& m) {
         return m.text.contains(QLatin1String("even though it was found"));
     });
-    if (foundButFailed && text.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+    const bool noneStarted = text.contains(QLatin1String("no Qt platform plugin could be initialized"));
+    if (foundButFailed && noneStarted) {
         heldStandardError->release(false);
         std::fputs(noDisplayLine, stderr);
         std::_Exit(1);
+    }
+    if (noneStarted) {
+        if (const QString line = missingPlatformLine(*heldMessages, text); !line.isEmpty()) {
+            heldStandardError->release(false);
+            std::fputs(qPrintable(line), stderr);
+            std::_Exit(1);
+        }
     }
     heldStandardError->release(true);
     for (const HeldMessage& m : *heldMessages) passOn(m.type, m.category.constData(), m.text);
@@ -215,6 +246,7 @@ int main(int argc, char** argv) {
     new StorageNotice(storageReport(), window);
     // A save held for the keyring is tried again when the keyring may answer otherwise (a new service, an unlock).
     retryHeldSavesOnKeyringChanges(window);
+    cleanExit.mainLoopRuns();
     const int code = app.exec();
     delete window;
     return code;

@@ -32,7 +32,8 @@ void CleanExit::onSignal(int signalNumber) {
     logger().info(QStringLiteral("Signal %1: ending").arg(signalNumber));
     g_endRequested = true;
     if (closeGuard().isPreventClose()) logger().warning(QStringLiteral("Ending while a firmware transfer holds closing back"));
-    // The saves first: exit() ends every running loop, and not every loop is the application's exec.
-    Scheduler::runGuarded(_writeSaves, "pending saves");
+    // The saves first where the loop ending is not the application's exec (a wait during start-up): exit() ends
+    // every running loop, and only the application's exec writes the saves as it ends.
+    if (!_mainLoop) Scheduler::runGuarded(_writeSaves, "pending saves");
     QCoreApplication::exit(0);
 }

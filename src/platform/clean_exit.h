@@ -25,6 +25,9 @@ public:
     explicit CleanExit(std::function<void()> writeSaves, QObject* parent = nullptr);
 
     bool signalsCaught() const { return _signals.installed(); }
+    // The application's own loop runs from now on: a signal then only ends it, and the saves are written once, as
+    // it ends (with what came in meanwhile), instead of at the signal and again at the loop's end.
+    void mainLoopRuns() { _mainLoop = true; }
     // A signal asked the run to end. exit() ends only the loops running at that moment: a signal during
     // start-up (a nested loop waiting for the keyring, say) ends that wait, and start-up then stops here
     // instead of going on into the main loop.
@@ -35,4 +38,5 @@ private:
 
     std::function<void()> _writeSaves;
     SignalBridge _signals;
+    bool _mainLoop = false;
 };

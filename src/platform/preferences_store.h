@@ -127,17 +127,31 @@ private:
 class InMemoryPreferencesStore : public VariantPreferencesStore {
 public:
     void remove(const QString& key) override {
-        if (writable(key)) _values.remove(key);
+        if (!writable(key)) return;
+        _values.remove(key);
+        _synced = false;
     }
-    void clear() override { _values.clear(); }
-    void sync() override { ++_syncCount; }
+    void clear() override {
+        _values.clear();
+        _synced = false;
+    }
+    void sync() override {
+        ++_syncCount;
+        _synced = true;
+    }
     int syncCount() const { return _syncCount; }
+    // False from a write until the next sync, as the file-backed store's.
+    bool isSynced() const override { return _synced; }
 
 protected:
-    void put(const QString& key, const QVariant& value) override { _values.insert(key, value); }
+    void put(const QString& key, const QVariant& value) override {
+        _values.insert(key, value);
+        _synced = false;
+    }
 
 private:
     int _syncCount = 0;
+    bool _synced = true;
 };
 
 // The process-wide store: a QSettingsPreferencesStore opened on first use unless a test installed another.

@@ -147,7 +147,9 @@ TEST(InstallTree, InstallsTheDesktopApplicationUnderThePrefix) {
         }
     }
     const int layerLibraries = CORVANE_SHARED_LAYERS_INSTALLED ? 4 : 0;
-    EXPECT_EQ(files.size(), 1 + 1 + 1 + 9 + 1 + 1 + 1 + 1 + 1 + 1 + layerLibraries) << files.join(' ').toStdString();
+    // ... and lintian's overrides of the package (the verbatim licence texts).
+    EXPECT_TRUE(files.contains(QStringLiteral("usr/share/lintian/overrides/corvane-engine"))) << files.join(' ').toStdString();
+    EXPECT_EQ(files.size(), 1 + 1 + 1 + 9 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + layerLibraries) << files.join(' ').toStdString();
     EXPECT_EQ(files.filter(QStringLiteral(".so")).size(), 1 + layerLibraries) << files.join(' ').toStdString();
 
     // The validators of the desktop and of AppStream accept the installed files.

@@ -1,13 +1,16 @@
 // The program started without a display, or with a display that answers nothing, says so in one line and exits
-// with 1 instead of Qt's abort; a platform plugin that does not exist is left to Qt's own messages.
+// with 1 instead of Qt's abort; so does one that names a platform whose Qt plugin is not installed.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <vector>
 
 namespace {
 struct Outcome {
@@ -120,18 +123,36 @@ TEST(NoDisplay, AnXServerThatRefusesTheConnectionEndsTheSameWay) {
     EXPECT_EQ(r.err.toStdString(), "no display: set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run\n");
 }
 
-TEST(NoDisplay, ANamedPlatformIsLeftToQt) {
-    // An unknown platform makes Qt itself give up (with its own message), which shows the check stood aside.
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment none;
-    const Outcome byArgument = runProgram({"-platform", "no-such-platform"}, none, home.path());
-    EXPECT_FALSE(byArgument.err.startsWith("no display:")) << byArgument.err.toStdString();
-    EXPECT_TRUE(byArgument.err.contains("no-such-platform")) << byArgument.err.toStdString();
-
-    QProcessEnvironment named;
-    named.insert("QT_QPA_PLATFORM", "no-such-platform");
-    const Outcome byEnvironment = runProgram({}, named, home.path());
-    EXPECT_FALSE(byEnvironment.err.startsWith("no display:")) << byEnvironment.err.toStdString();
-    EXPECT_TRUE(byEnvironment.err.contains("no-such-platform")) << byEnvironment.err.toStdString();
+TEST(NoDisplay, ANamedPlatformWithoutItsPluginEndsWithOneLineThatNamesIt) {
+    // QT_QPA_PLATFORM or -platform naming a platform Qt has no plugin for here: Qt would abort with "Reinstalling
+    // the application may fix this problem"; the program says which platform is missing and ends with 1.
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString platform;
+        QString name;
+    };
+    std::vector<Case> cases = {
+        {"by argument", {"-platform", "no-such-platform"}, {}, "no-such-platform"},
+        {"by environment", {}, "no-such-platform", "no-such-platform"},
+        // A list: Qt tries each in turn; the first asked for is named.
+        {"a list of missing ones", {}, "no-such-platform;nor-this", "no-such-platform"},
+    };
+    const QString waylandPlugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqwayland-generic.so");
+    if (!QFileInfo::exists(waylandPlugin)) cases.push_back({"wayland without its plugin", {}, "wayland", "wayland"});
+    for (const Case& c : cases) {
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcessEnvironment env;
+        if (!c.platform.isEmpty()) env.insert("QT_QPA_PLATFORM", c.platform);
+        const Outcome r = runProgram(c.args, env, home.path());
+        EXPECT_FALSE(r.crashed) << c.what;
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("no display platform \"%1\": ").arg(c.name))) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String("offscreen"))) << c.what << ": the installed ones are named";
+        EXPECT_FALSE(err.contains(QLatin1String("Reinstalling"))) << c.what;
+    }
 }

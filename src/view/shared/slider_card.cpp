@@ -212,14 +212,22 @@ void SliderCard::placeIcon() {
     // the icons of a key wait hidden in the row beside the one shown, so nothing is read or made again.
     QPointer<QWidget>* kept = _iconKey ? &_keptIcons[key] : nullptr;
     QWidget* next = kept && *kept ? kept->data() : nullptr;
+    if (!_iconHolder) {
+        _iconHolder = new QWidget(this);
+        _iconHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _row->insertWidget(iconSlot, _iconHolder, 0, Qt::AlignVCenter);
+    }
     if (!next) {
-        next = _makeIcon ? _makeIcon(value, this) : new QWidget(this);
+        next = _makeIcon ? _makeIcon(value, _iconHolder) : new QWidget(_iconHolder);
+        if (next->parentWidget() != _iconHolder) next->setParent(_iconHolder);
         next->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (kept) *kept = next;
-        _row->insertWidget(iconSlot, next, 0, Qt::AlignVCenter);
-    } else {
-        next->show();
     }
+    // The holder takes the icon's size (a change of size, after a rescale, is the only relayout).
+    const QSize size = next->sizeHint().isValid() ? next->sizeHint() : next->size();
+    _iconHolder->setFixedSize(size);
+    next->setGeometry(QRect(QPoint(0, 0), size));
+    next->show();
     if (_icon && _icon != next) {
         if (_iconKey) _icon->hide();
         else delete _icon;

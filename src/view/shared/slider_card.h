@@ -94,8 +94,11 @@ protected:
 private:
     void placeIcon();
     void dropKeptIcons();
-    // Where the icons stand in the row: after its leading space.
+    // Where the icon stands in the row: after its leading space. The row holds one fixed-size holder there and
+    // the icons are the holder's children, so a new picture for a new value is shown without a relayout of the
+    // card or of anything around it.
     static constexpr int iconSlot = 1;
+    QWidget* _iconHolder = nullptr;
 
     double _value;
     bool _isTablet;

@@ -20,7 +20,12 @@ WindowService& windowService() {
 }
 
 void writePendingSaves() {
-    Scheduler::runGuarded([] { preferencesStore().sync(); }, "preferences sync");
+    // Only what is not on disk yet: a close after a save (or several calls on one way out) writes nothing again.
+    Scheduler::runGuarded(
+        [] {
+            if (!preferencesStore().isSynced()) preferencesStore().sync();
+        },
+        "preferences sync");
     Scheduler::runGuarded([] { corvaneListManager().flushPendingSave(); }, "device list save");
 }
 

@@ -1,6 +1,7 @@
 // The slider and switch cards on their own: the number shows the rounded value while the thumb keeps the
 // raw one (an out-of-range value: both in the middle), the digits roll in 300 ms, binding never calls the callbacks, the information icon only with a
 // text, and value labels that keep their place while hidden.
+#include <QEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -173,18 +174,34 @@ TEST(SliderCard, AnIconShownBeforeComesBackWithoutBeingMadeAgainAndARescaleMakes
     QWidget* soft = card.icon();
     card.setValue(12);
     QWidget* loud = card.icon();
-    for (double v : {8.0, 12.0, 9.0, 15.0, 8.0}) card.setValue(v);
+    QCoreApplication::processEvents();
+    // A new picture for a new value is no relayout of the card (nor of what holds it).
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest) ++count;
+            return false;
+        }
+    } requests;
+    card.installEventFilter(&requests);
+    for (double v : {8.0, 12.0, 9.0, 15.0, 8.0}) {
+        card.setValue(v);
+        QCoreApplication::processEvents();
+    }
+    card.removeEventFilter(&requests);
+    EXPECT_EQ(requests.count, 0);
     EXPECT_EQ(made, 2);
     EXPECT_EQ(card.icon(), soft);
     QCoreApplication::processEvents();
     // One icon shows, in the place the first one had.
     EXPECT_TRUE(soft->isVisible());
     EXPECT_FALSE(loud->isVisible());
-    EXPECT_EQ(soft->geometry().x(), card.slider()->geometry().x() - 8 - soft->width());
+    EXPECT_EQ(soft->mapTo(&card, QPoint()).x(), card.slider()->geometry().x() - 8 - soft->width());
     // Sized from the window: a rescale makes the icon shown again, and the others when they come back.
     SizeExtension::restyleAll();
     EXPECT_EQ(made, 3);
-    EXPECT_EQ(card.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 4);  // title, slider, number, icon
+    // Title, slider, number and the icon's holder; the holder holds the icons made since the rescale.
+    EXPECT_EQ(card.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 4);
     card.setValue(12);
     EXPECT_EQ(made, 4);
 }

@@ -280,10 +280,17 @@ TEST_F(WindowTest, EdgesOfTheFramelessWindowResizeIt) {
     window.showNormal();
 }
 
-TEST_F(WindowTest, ExitSyncsThePreferences) {
+TEST_F(WindowTest, ExitWritesThePreferencesOnceAndOnlyWhatIsNotOnDisk) {
+    prefs.setString(QStringLiteral("language"), QStringLiteral("ja"));
     const int before = prefs.syncCount();
     exitApplication(0);
-    EXPECT_GT(prefs.syncCount(), before);
+    EXPECT_EQ(prefs.syncCount(), before + 1);
+    // The loop's end writes the saves again (aboutToQuit): nothing changed since, so nothing is written.
+    writePendingSaves();
+    EXPECT_EQ(prefs.syncCount(), before + 1);
+    prefs.setString(QStringLiteral("language"), QStringLiteral("en"));
+    writePendingSaves();
+    EXPECT_EQ(prefs.syncCount(), before + 2);
 }
 
 }  // namespace
