@@ -154,9 +154,11 @@ void NavigationRail::bind(const CorvaneModel& record, NavigationSection current,
     _model = record.model;
     const int level = int(record.batteryLevel);
     if (!_ready) {
-        delete _battery;
-        _batteryLevel = -1;
-    } else if (!_battery || level != _batteryLevel) {
+        // Kept hidden for the next link: a link that comes and goes must not make and decode the picture again.
+        if (_battery) _battery->hide();
+    } else if (_battery && level == _batteryLevel) {
+        _battery->show();
+    } else {
         delete _battery;
         _battery = QorWidget::batteryIconImage(level, this);
         _battery->setObjectName(QStringLiteral("batteryIcon"));

@@ -32,7 +32,8 @@ public:
     // The section buttons (control, settings, firmware update, diagnostic).
     ElevatedButton* button(NavigationSection s) const { return _buttons[size_t(s)]; }
     bool isSelected(NavigationSection s) const { return _selected[size_t(s)]; }
-    QWidget* batteryIcon() const { return _battery; }
+    // The battery icon shown; none while the device is not ready.
+    QWidget* batteryIcon() const { return _battery && !_battery->isHidden() ? _battery.data() : nullptr; }
     // The box the battery icon sits at the bottom of, and the edition panel's height.
     static double boxLimit(Model model);
 

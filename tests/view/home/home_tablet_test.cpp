@@ -2,6 +2,7 @@
 // the battery box), the edition panel and its theme buttons, the gates, and what it keeps of the former
 // stand-in (discovery once, the message-bar host, the wallpaper).
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -89,6 +90,39 @@ TEST_F(HomeTabletTest, BatteryOnlyWhenReadyAndWithinTheModelsBox) {
         m.neckspeakerConnected = false;
     });
     EXPECT_EQ(home->rail()->batteryIcon(), nullptr);
+}
+
+// A neck speaker whose link comes and goes shows the same battery picture each time it is back: none is made
+// (and decoded) per change, while a new level still brings its own.
+TEST_F(HomeTabletTest, BatteryPictureKeptAcrossLinkChanges) {
+    HomeTablet* home = openHome();
+    const auto link = [this](bool linked) {
+        putRecord("bat-link", [linked](CorvaneModel& m) {
+            m.model = Model::tkvrm40;
+            m.batteryLevel = 80;
+            m.neckspeakerConnected = linked;
+        });
+    };
+    link(true);
+    const QPointer<QWidget> first = home->rail()->batteryIcon();
+    ASSERT_FALSE(first.isNull());
+    const auto pictures = home->rail()->findChildren<QWidget*>(QStringLiteral("batteryIcon")).size();
+    for (int i = 0; i < 3; ++i) {
+        link(false);
+        EXPECT_EQ(home->rail()->batteryIcon(), nullptr);
+        link(true);
+        ASSERT_FALSE(first.isNull()) << "change " << i;
+        EXPECT_EQ(home->rail()->batteryIcon(), first.data());
+        EXPECT_TRUE(first->isVisible());
+    }
+    EXPECT_EQ(home->rail()->findChildren<QWidget*>(QStringLiteral("batteryIcon")).size(), pictures);
+    putRecord("bat-link", [](CorvaneModel& m) {
+        m.model = Model::tkvrm40;
+        m.batteryLevel = 20;
+    });
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(home->rail()->batteryIcon(), nullptr);
+    EXPECT_EQ(home->rail()->findChildren<QWidget*>(QStringLiteral("batteryIcon")).size(), pictures);
 }
 
 TEST_F(HomeTabletTest, BluetoothGatesAreTestedButNeverTakenOnTheDesktop) {
