@@ -5,6 +5,7 @@
 #include "model/device_codecs.h"
 #include "model/device_settings.h"
 #include "model/drivers/qor_hid_driver.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "model/protocol/protocol_constants.h"
 #include "platform/logger.h"
@@ -55,13 +56,8 @@ Model InitialInformationProcessor::determineModel(const QorHidDriver* driver) {
     return Model::tkvrm40;
 }
 
-QString InitialInformationProcessor::getDeviceName(Model model) {
-    switch (model) {
-        case Model::tkvrm20: return QStringLiteral("TK-VRM20(USB)");
-        case Model::tkvrm20x: return QStringLiteral("TK-VRM20X(USB)");
-        case Model::tkvrm40: return QStringLiteral("TK-VRM40(USB)");
-    }
-    return QStringLiteral("TK-VRM40(USB)");
+QString InitialInformationProcessor::getDeviceName(Model model, Region region) {
+    return productIdentity(model, region).usbName.toString();
 }
 
 QMap<QString, QVariant> InitialInformationProcessor::parseClientConnectionInfo(int linkByte) {
@@ -95,7 +91,8 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     auto m = std::make_shared<CorvaneModel>();
     m->uuid = in.uuid;
     m->subUuid = QString();
-    m->name = getDeviceName(in.model);
+    // A known edition keeps its own name from the first frame on (the transmitter's version reply names a new one).
+    m->name = getDeviceName(in.model, stored.region);
     m->model = in.model;
     m->communicationType = CommunicationType::usb;
     m->region = stored.region;
