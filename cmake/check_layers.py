@@ -215,15 +215,17 @@ ALLOW_END = "<!-- process-wide objects: end -->"
 # Data the toolchain and the libraries we build on put in every object that uses them: exception-handling
 # references, the sanitizers' bookkeeping, Qt's per-type meta-type caches.
 IGNORED = re.compile(r"^(DW\.ref\.|__odr_asan|\.L|__dso_handle$|completed\.|std::|__gnu_cxx::|QtPrivate::|"
-                     r"QMetaTypeId<|QMetaTypeIdQObject<)")
+                     r"QMetaTypeId<|QMetaTypeIdQObject<|__tls_guard$)")
 
 
 def read_allow_list(source):
     """Entries "<where> <name> [handed]" between the markers of docs/ARCHITECTURE.md's fenced block. <where> is a
     layer (any file of it) or a path under src/ (that file only: what a file keeps to itself, in an anonymous
-    namespace or static, must be listed with its file); <name> is the object, or a function whose function-local
-    statics (and their guards) it covers. "handed": below the view only the files that build the run's objects
-    ("composition <files>") refer to the function, and the uses listed as "uses <file> <function>"."""
+    namespace or static, must be listed with its file); <name> is one object as the compiler names it (a
+    function-local static is "f()::x"; its guard counts as it), never a pattern or a function, so a second
+    object beside a listed one is a finding. "handed": below the view only the files that build the run's
+    objects ("composition <files>") refer to the accessor (the function the object is a static of, or <name>
+    itself when it is a function that keeps no object), and the uses listed as "uses <file> <function>"."""
     doc = os.path.join(source, "docs", "ARCHITECTURE.md")
     text = open(doc, encoding="utf-8").read()
     if ALLOW_BEGIN not in text or ALLOW_END not in text:
@@ -245,9 +247,30 @@ def read_allow_list(source):
         m = re.match(r"^(\S+)\s+(.+?)(\s+handed)?$", line)
         if not m:
             sys.exit(f"check_layers: docs/ARCHITECTURE.md:{lineno}: not an entry: {line}")
-        entries.append({"where": m.group(1), "name": m.group(2), "handed": bool(m.group(3)), "line": lineno,
-                        "used": False})
+        name, handed = m.group(2), bool(m.group(3))
+        entry = {"where": m.group(1), "name": name, "handed": handed, "line": lineno, "used": False,
+                 "accessor": name, "error": None}
+        if PATTERN.search(name):
+            entry["error"] = "a pattern: list each object by its name"
+        elif FUNCTION.search(name):
+            # A function's statics are listed one by one; only a handed accessor that keeps none is a function.
+            if not handed:
+                entry["error"] = "a function: list each of its objects by its name (f()::x)"
+        else:
+            local = LOCAL_STATIC.match(name)
+            if local:
+                entry["accessor"] = local.group(1)
+        entries.append(entry)
     return entries, composition, uses
+
+
+# A "*" that ends the name or stands before a name's letter is a wildcard ("k*", "*Key"); a pointer type's is
+# followed by ",", ")", ">" or a space.
+PATTERN = re.compile(r"\*($|[A-Za-z_])")
+# A name that ends in a parameter list (and qualifiers) names a function, not an object.
+FUNCTION = re.compile(r"\)( const)?( &|&&)?$")
+# A function-local static: "<function>::<name>" with the function's parameter list before the last "::".
+LOCAL_STATIC = re.compile(r"^(.*\)(?: const)?)::[A-Za-z_]\w*$")
 
 
 def demangle(names):
@@ -307,17 +330,16 @@ def read_objects(tree):
                 current["code"].add(name)
             writable = re.match(r"^\.(bss|tbss|tdata)(\.|$)", section) or (
                 re.match(r"^\.data(\.|$)", section) and not section.startswith(".data.rel.ro"))
-            if "O" in flags and writable:
+            # Thread-local symbols carry no "O" (their type is TLS), so the section decides for them.
+            tls = re.match(r"^\.(tbss|tdata)(\.|$)", section)
+            if writable and ("O" in flags or tls):
                 current["data"].append((name, local))
     return result
 
 
-def allowed(entry_name, name):
-    """The object itself or a function's local statics; "*" stands for any text."""
-    if "*" in entry_name:
-        pattern = ".*".join(re.escape(part) for part in entry_name.split("*"))
-        return re.fullmatch(pattern + "(::.*)?", name) is not None
-    return name == entry_name or name.startswith(entry_name + "::")
+def allowed(entry, name):
+    """The one object the entry names (its guard variable is read as it)."""
+    return entry["error"] is None and not FUNCTION.search(entry["name"]) and name == entry["name"]
 
 
 def check_symbols(tree):
@@ -349,7 +371,7 @@ def check_symbols(tree):
         kept += 1
         match = None
         for e in entries:
-            if not allowed(e["name"], text):
+            if not allowed(e, text):
                 continue
             # What a file keeps to itself is listed with its file (a generated file's with its layer).
             if (e["where"] in where["srcs"]) or (
@@ -371,7 +393,7 @@ def check_symbols(tree):
         for name in o["undefined"]:
             text = shown.get(name, name)
             for e in handed:
-                if text == e["name"]:
+                if text == e["accessor"]:
                     use = next((u for u in uses if u["src"] == o["src"] and u["name"] == text), None)
                     if use:
                         use["used"] = True
@@ -393,12 +415,15 @@ def check_symbols(tree):
                 up = min(layers, key=lambda lyr: rank[lyr])
                 errors.append(f"{where} ({o['layer']}) refers to {shown.get(name, name)}, defined in the {up} layer")
 
+    for e in entries:
+        if e["error"]:
+            errors.append(f"docs/ARCHITECTURE.md:{e['line']}: {e['where']} {e['name']}: {e['error']}")
     for e in uses:
         if not e["used"]:
             print(f"check_layers: docs/ARCHITECTURE.md:{e['line']}: uses {e['src']} {e['name']} is not in the "
                   f"build any more: remove the entry")
     for e in entries:
-        if not e["used"] and not e["handed"]:
+        if not e["used"] and not e["handed"] and not e["error"]:
             print(f"check_layers: docs/ARCHITECTURE.md:{e['line']}: {e['where']} {e['name']} is not in the build "
                   f"any more: remove the entry")
     print(f"check_layers: {len(objects)} objects read, {kept} data objects, {len(entries)} entries")

@@ -1,10 +1,12 @@
 # Builds the small tree the layering checks are tried on (tests/tools/layer_rules_fixture) and runs one check of
 # cmake/check_layers.py on it. Run as a test:
-#   cmake -DSOURCE_DIR=<top of the tree> -DBUILD_DIR=<scratch build folder> -DCHECK=includes|symbols
+#   cmake -DSOURCE_DIR=<top of the tree> -DBUILD_DIR=<scratch build folder> -DCHECK=includes|symbols|headers
 #         -P cmake/check_layers_fixture.cmake
 # Every source of the fixture whose first line says "// Breaks the include rules" (CHECK=includes) or "// Breaks the
-# symbol rules" (CHECK=symbols) must be named by a finding, and none that says "// Good". Prints the check's
-# output, then one line per source judged wrongly and the count.
+# symbol rules" (CHECK=symbols) must be named by a finding, and none that says "// Good". CHECK=headers builds
+# every header alone (cmake/layers.cmake, corvane_headers_alone): each header whose first line says "// Breaks the
+# header rule" must fail to compile, and no other. Prints the check's output, then one line per file judged
+# wrongly and the count.
 cmake_minimum_required(VERSION 3.25)
 foreach(v SOURCE_DIR BUILD_DIR CHECK)
   if(NOT ${v})
@@ -22,6 +24,40 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the fixture does not build:\n${out}")
+endif()
+if(CHECK STREQUAL "headers")
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target corvane_platform_headers
+                  corvane_model_headers corvane_app_headers corvane_view_headers -- -k 0
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message("${out}")
+  file(GLOB_RECURSE headers RELATIVE ${fixture}/src ${fixture}/src/*.h)
+  set(breaks 0)
+  set(wrong 0)
+  foreach(h ${headers})
+    file(STRINGS ${fixture}/src/${h} first LIMIT_COUNT 1)
+    string(REGEX MATCH "FAILED: [^\n]*/${h}\\.cpp\\.o" failed "${out}")
+    string(FIND "${first}" "// Breaks the header rule" is_break)
+    if(is_break EQUAL 0)
+      math(EXPR breaks "${breaks} + 1")
+      if(NOT failed)
+        message("${h}: breaks a rule and compiles alone")
+        math(EXPR wrong "${wrong} + 1")
+      endif()
+    elseif(failed)
+      message("${h}: does not compile alone though good")
+      math(EXPR wrong "${wrong} + 1")
+    endif()
+  endforeach()
+  if(breaks EQUAL 0)
+    message("no header of the fixture breaks the header rule")
+    math(EXPR wrong "${wrong} + 1")
+  endif()
+  if(wrong EQUAL 0)
+    message("all ${breaks} breaks reported, no good source")
+  else()
+    message("${wrong} sources judged wrongly")
+  endif()
+  return()
 endif()
 execute_process(COMMAND python3 ${SOURCE_DIR}/cmake/check_layers.py ${CHECK} ${BUILD_DIR} ${fixture}
   OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -394,9 +394,10 @@ void CorvaneDevice::getPresetParameterRequest(int preset) { _requestManager.send
 void CorvaneDevice::setSelectorRequest(Selector selector) { _requestManager.sendSetSelectorRequest(selector); }
 void CorvaneDevice::setVolumeBalanceRequest(int value) { _requestManager.sendSetVolumeBalanceRequest(value); }
 
-// An on/off setting of the table; lighting's own request is a direct one.
+// An on/off setting of the table, on the road its entry names.
 void CorvaneDevice::setSwitchRequest(const DeviceSwitch& setting, bool on) {
-    if (&setting == &device_settings::lighting) return setLightingRequest(on);
+    if (setting.road == DeviceRoad::direct)
+        return _requestManager.sendDirect(setting.request, {setting.encode(on)}, setting.response);
     _sendRequestWithResponse(setting.request, {setting.encode(on)}, setting.response);
 }
 
@@ -473,16 +474,13 @@ void CorvaneDevice::setAudioDelayRequest(int usb, int hdmi, int tv) {
 
 void CorvaneDevice::setHdmiControlRequest(bool on) { setSwitchRequest(device_settings::cecOnOff, on); }
 
-// A value setting of the table; the auto-off time's and the selector's own requests are direct ones.
+// A value setting of the table, on the road its entry names.
 void CorvaneDevice::setValueRequest(const DeviceValue& setting, const Payload& payload) {
     if (setting.send == DeviceSend::never) {
         logger().error(QStringLiteral("%1 has no set request").arg(QLatin1String(setting.key)));
         return;
     }
-    if (payload.size() == 1 && &setting == &device_settings::autoOffDuration)
-        return setAutoPowerOffDurationRequest(payload[0]);
-    if (payload.size() == 1 && &setting == &device_settings::selector)
-        return setSelectorRequest(static_cast<Selector>(device_settings::selectorOfByte(payload[0])));
+    if (setting.road == DeviceRoad::direct) return _requestManager.sendDirect(setting.request, payload, setting.response);
     _sendRequestWithResponse(setting.request, payload, setting.response);
 }
 

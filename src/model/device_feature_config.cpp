@@ -1,7 +1,6 @@
 #include "model/device_feature_config.h"
 
-#include <limits>
-#include <vector>
+#include <QVersionNumber>
 
 #include "model/corvane_model.h"
 
@@ -13,23 +12,15 @@ const FeatureVersion any{};
 FeatureVersion txFrom(int64_t v) { return FeatureVersion{v, std::nullopt, std::nullopt}; }
 FeatureVersion rxFrom(int64_t v) { return FeatureVersion{std::nullopt, std::nullopt, v}; }
 
-// Decimal parts of a dotted version ("607.1" -> 607, 1); none for empty text, empty parts, non-digits
-// or parts beyond 64 bits.
-std::optional<std::vector<int64_t>> parseVersion(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    std::vector<int64_t> parts;
-    for (const QString& part : text.split(QLatin1Char('.'))) {
-        if (part.isEmpty()) return std::nullopt;
-        int64_t value = 0;
-        for (const QChar c : part) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-            const int digit = c.unicode() - '0';
-            if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) return std::nullopt;
-            value = value * 10 + digit;
-        }
-        parts.push_back(value);
-    }
-    return parts;
+// A dotted decimal version ("607.1"), trailing zero parts dropped; none for empty text, empty parts, anything
+// but ASCII digits and dots, or a part beyond what a version part holds.
+std::optional<QVersionNumber> parseVersion(const QString& text) {
+    for (const QChar c : text)
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.')) return std::nullopt;
+    qsizetype end = -1;
+    const QVersionNumber version = QVersionNumber::fromString(text, &end);
+    if (version.isNull() || end != text.size()) return std::nullopt;
+    return version.normalized();
 }
 
 }  // namespace
@@ -37,14 +28,10 @@ std::optional<std::vector<int64_t>> parseVersion(const QString& text) {
 std::optional<int> FeatureVersion::_compareVersion(const QString& version, int64_t bound) {
     const auto parts = parseVersion(version);
     if (!parts) return std::nullopt;
-    const std::vector<int64_t> other{bound};
-    const size_t n = std::max(parts->size(), other.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int64_t a = i < parts->size() ? (*parts)[i] : 0;
-        const int64_t b = i < other.size() ? other[i] : 0;
-        if (a != b) return a < b ? -1 : 1;
-    }
-    return 0;
+    // The first part against the bound first (a bound beyond a version part's range is beyond every version).
+    const int64_t first = parts->segmentAt(0);
+    if (first != bound) return first < bound ? -1 : 1;
+    return parts->segmentCount() > 1 ? 1 : 0;
 }
 
 bool FeatureVersion::isSupported(const QString& rxVersion, const QString& txVersion) const {

@@ -9,7 +9,7 @@
 // one record field, its settings row and its texts. A code without a member of its own is written as
 // `EnmCommand{0x..}` (logs then name it by its key). The checks in device_settings.cpp and corvane_status.cpp
 // refuse, at compile time, two entries on one status id, one request byte or overlapping bits of the initial
-// information.
+// information. Members with a default are written only where an entry differs from it.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -21,15 +21,20 @@
 #include "model/device_feature_config.h"
 #include "model/protocol/enm_command.h"
 
+// How a setting's set request goes: awaited (the session sends it when no other request waits for its reply,
+// and repeats it on a missing reply) or direct (written at once by the request manager, then supervised).
+enum class DeviceRoad { awaited, direct };
+
 struct DeviceSwitch {
-    const char* key;            // the name in logs and status texts
-    bool CorvaneModel::*field;  // the record field it sets
-    EnmCommand request;         // set request: one byte, 1 on and 0 off
-    EnmCommand response;        // its acknowledgement
-    int statusId;               // status notification id; its first value byte, 0 off, any other on
-    int initialByte;            // frame byte of the initial-information reply
-    uint8_t initialMask;        // the bits of that byte that read as on (0xFF: the whole byte)
-    uint32_t gates;             // the features that offer it (any of them, see gateOf); 0: every device
+    const char* key;                       // the name in logs and status texts
+    bool CorvaneModel::*field;             // the record field it sets
+    EnmCommand request;                    // set request: one byte, 1 on and 0 off
+    EnmCommand response;                   // its acknowledgement
+    int statusId;                          // status notification id; its first value byte, 0 off, any other on
+    int initialByte;                       // frame byte of the initial-information reply
+    uint8_t initialMask = 0xFF;            // the bits of that byte that read as on (0xFF: the whole byte)
+    uint32_t gates = 0;                    // the features that offer it (any of them, see gateOf); 0: every device
+    DeviceRoad road = DeviceRoad::awaited;  // how its set request goes
 
     constexpr int encode(bool on) const { return on ? 1 : 0; }
     constexpr bool fromStatus(int byte) const { return byte != 0; }
@@ -64,30 +69,41 @@ enum class DeviceRequestExtra {
     lampColours,  // bytes 0..5 the index's two lamp colours (percent), the byte after the index 1 (only it changes)
 };
 
+namespace device_settings {
+// For a value that goes as it is in the status byte, the initial-information bits and the request byte.
+constexpr int sameByte(int byte) { return byte; }
+}  // namespace device_settings
+
 // A setting with a number or one of a list of choices. Values are doubles: a slider's value is stored as it
 // is given; an enum field keeps its enumerator's number. Several entries may share one request, each with
 // its byte of the payload: a change of one sends all of them, the others with their stored values.
 struct DeviceValue {
-    const char* key;                           // the name in logs and status texts
-    double (*get)(const CorvaneModel&);        // the record field as a value
-    void (*set)(CorvaneModel&, double value);  // the record field (and any field that follows it) from a value
-    EnmCommand request;                        // set request (unused when send is never)
-    EnmCommand response;                       // its acknowledgement
-    int requestIndex;                          // its byte in the request's payload
-    DeviceSend send;                           // when the request goes
-    int step;                                  // the value is rounded to a multiple of it, halves away from 0
-    int (*toRequest)(int rounded);             // the request byte of a rounded value
-    DeviceRequestExtra extra;                  // what else the request carries
-    int statusId;                              // status notification id (-1: none); its first value byte
-    int notification;                          // a notification whose first byte reports it (-1: none)
-    bool reportTaken;                          // false: a reported value is logged, the record keeps its own
-    int initialByte;                           // frame byte of the initial-information reply
-    uint8_t initialMask;                       // the bits of that byte that carry it
-    int (*fromStatus)(int byte);               // the value a status or notification byte gives
-    int (*fromInitialInformation)(int bits);   // the value the masked bits give, shifted down to bit 0
-    std::span<const DeviceChoice> choices;     // what a settings row of choices offers, in its order
-    uint32_t gates;                            // the features that offer it (any of them); 0: every device
-    bool rethemes = false;                     // a change rebuilds the colour theme
+    const char* key;                                                // the name in logs and status texts
+    double (*get)(const CorvaneModel&);                             // the record field as a value
+    void (*set)(CorvaneModel&, double value);                       // the record field (and any that follows it)
+    EnmCommand request{};                                           // set request (unused when send is never)
+    EnmCommand response{};                                          // its acknowledgement
+    int requestIndex = 0;                                           // its byte in the request's payload
+    DeviceSend send = DeviceSend::always;                           // when the request goes
+    DeviceRoad road = DeviceRoad::awaited;                          // how it goes
+    int step = 1;                                                   // the value is rounded to a multiple of it
+                                                                    // (halves away from 0)
+    int (*toRequest)(int rounded) = &device_settings::sameByte;     // the request byte of a rounded value
+    DeviceRequestExtra extra = DeviceRequestExtra::none;            // what else the request carries
+    int statusId = -1;                                              // status notification id (-1: none); its
+                                                                    // first value byte
+    int notification = -1;                                          // a notification whose first byte reports it
+    bool reportTaken = true;                                        // false: a reported value is logged, the
+                                                                    // record keeps its own
+    int initialByte;                                                // frame byte of the initial information
+    uint8_t initialMask = 0xFF;                                     // the bits of that byte that carry it
+    int (*fromStatus)(int byte) = &device_settings::sameByte;       // the value a status or notification byte gives
+    int (*fromInitialInformation)(int bits) = &device_settings::sameByte;  // the value the masked bits give,
+                                                                           // shifted down to bit 0
+    std::span<const DeviceChoice> choices{};                        // what a settings row of choices offers
+    uint32_t gates = 0;                                             // the features that offer it (any of them);
+                                                                    // 0: every device
+    bool rethemes = false;                                          // a change rebuilds the colour theme
 
     // The value the initial-information byte gives.
     constexpr int fromInitialByte(int byte) const {
@@ -151,17 +167,14 @@ inline constexpr DeviceSwitch virtualSurround{.key = "virtualSurround",
                                               .request = EnmCommand::setVirtualSurroundRequest,
                                               .response = EnmCommand::setVirtualSurroundResponse,
                                               .statusId = 0x80,
-                                              .initialByte = 25,
-                                              .initialMask = 0xFF,
-                                              .gates = 0};
+                                              .initialByte = 25};
 inline constexpr DeviceSwitch lighting{.key = "lighting",
                                        .field = &CorvaneModel::lighting,
                                        .request = EnmCommand::setLightingRequest,
                                        .response = EnmCommand::setLightingResponse,
                                        .statusId = 0x82,
                                        .initialByte = 11,
-                                       .initialMask = 0xFF,
-                                       .gates = 0};
+                                       .road = DeviceRoad::direct};
 // Shown as the start-up sound or as the selector indication, whichever the device offers.
 inline constexpr DeviceSwitch powerOnSound{
     .key = "powerOnSound",
@@ -170,7 +183,6 @@ inline constexpr DeviceSwitch powerOnSound{
     .response = EnmCommand::setPowerOnSpeakSelNameResponse,
     .statusId = 0x83,
     .initialByte = 38,
-    .initialMask = 0xFF,
     .gates = gateOf(DeviceFeatureKind::powerOnSound, DeviceFeatureKind::selectorNameNotification)};
 inline constexpr DeviceSwitch cecOnOff{.key = "cecOnOff",
                                        .field = &CorvaneModel::cecOnOff,
@@ -178,7 +190,6 @@ inline constexpr DeviceSwitch cecOnOff{.key = "cecOnOff",
                                        .response = EnmCommand::setHdmiControlResponse,
                                        .statusId = 0x89,
                                        .initialByte = 33,
-                                       .initialMask = 0xFF,
                                        .gates = gateOf(DeviceFeatureKind::hdmi)};
 // Bit 2 of its byte; bits 0-1 are the audio channel and bits 3-4 the LED theme.
 inline constexpr DeviceSwitch btAutoConnect{.key = "btAutoConnect",
@@ -225,9 +236,6 @@ constexpr bool initialBitsFree(std::span<const DeviceSwitch* const> entries,
     return true;
 }
 
-// For a value that goes as it is in the status byte, the initial-information bits and the request byte.
-constexpr int sameByte(int byte) { return byte; }
-
 // The preferred voice chat: bit 0 of byte 34 (bit 1 is the source in use, read by the initial information
 // and the chat-selector reply alone). A status byte above 1 reads as none.
 // (The byte rules are defined here, so the simulator, which links no model library, reads the entries too.)
@@ -247,14 +255,8 @@ inline constexpr DeviceValue chatSelectorSetting{.key = "chatSelectorSetting",
                                                  .set = &setFieldValue<&CorvaneModel::chatSelectorSetting>,
                                                  .request = EnmCommand::setChatSelectorRequest,
                                                  .response = EnmCommand::setChatSelectorResponse,
-                                                 .requestIndex = 0,
-                                                 .send = DeviceSend::always,
-                                                 .step = 1,
                                                  .toRequest = &chatSelectorRequestByte,
-                                                 .extra = DeviceRequestExtra::none,
                                                  .statusId = 0x88,
-                                                 .notification = -1,
-                                                 .reportTaken = true,
                                                  .initialByte = 34,
                                                  .initialMask = 0x01,
                                                  .fromStatus = &chatSelectorFromStatusByte,
@@ -274,19 +276,12 @@ inline constexpr DeviceValue autoOffDuration{.key = "autoOffDuration",
                                              .set = &setAutoOffDuration,
                                              .request = EnmCommand::setAutoPowerOffRequest,
                                              .response = EnmCommand::setAutoPowerOffResponse,
-                                             .requestIndex = 0,
                                              .send = DeviceSend::onChange,
-                                             .step = 1,
+                                             .road = DeviceRoad::direct,
                                              .toRequest = &autoOffMinutes,
-                                             .extra = DeviceRequestExtra::none,
                                              .statusId = 0x81,
-                                             .notification = -1,
-                                             .reportTaken = true,
                                              .initialByte = 10,
-                                             .initialMask = 0xFF,
-                                             .fromStatus = &sameByte,
                                              .fromInitialInformation = &autoOffMinutes,
-                                             .choices = {},
                                              .gates = gateOf(DeviceFeatureKind::autoOffAdvanced)};
 
 // The three audio delays in milliseconds, on 10-ms steps, share one request: USB, HDMI, TV.
@@ -300,16 +295,8 @@ constexpr DeviceValue audioDelay(const char* key, int requestIndex, int statusId
             .requestIndex = requestIndex,
             .send = DeviceSend::onChange,
             .step = 10,
-            .toRequest = &sameByte,
-            .extra = DeviceRequestExtra::none,
             .statusId = statusId,
-            .notification = -1,
-            .reportTaken = true,
             .initialByte = initialByte,
-            .initialMask = 0xFF,
-            .fromStatus = &sameByte,
-            .fromInitialInformation = &sameByte,
-            .choices = {},
             .gates = gateOf(DeviceFeatureKind::selector)};
 }
 inline constexpr DeviceValue usbAudioDelay = audioDelay<&CorvaneModel::usbAudioDelay>("usbAudioDelay", 0, 0x84, 30);
@@ -324,19 +311,13 @@ inline constexpr DeviceValue opSoundLevel{.key = "opSoundLevel",
                                           .set = &setFieldValue<&CorvaneModel::opSoundLevel>,
                                           .request = EnmCommand::setOPSoundLevelRequest,
                                           .response = EnmCommand::setOPSoundLevelResponse,
-                                          .requestIndex = 0,
                                           .send = DeviceSend::onChange,
-                                          .step = 1,
-                                          .toRequest = &sameByte,
-                                          .extra = DeviceRequestExtra::none,
                                           .statusId = 0x8B,
-                                          .notification = -1,
                                           .reportTaken = false,
                                           .initialByte = 41,
                                           .initialMask = 0x0F,
                                           .fromStatus = &opSoundLevelFromByte,
                                           .fromInitialInformation = &opSoundLevelFromByte,
-                                          .choices = {},
                                           .gates = gateOf(DeviceFeatureKind::operationSoundLevel)};
 
 // The LED colour theme index: bits 3-4 of byte 40. Its request is the colour request with the index's two
@@ -347,42 +328,27 @@ inline constexpr DeviceValue ledIndex{.key = "ledIndex",
                                       .request = EnmCommand::setPrimaryColorRequest,
                                       .response = EnmCommand::setPrimaryColorResponse,
                                       .requestIndex = 6,
-                                      .send = DeviceSend::always,
-                                      .step = 1,
-                                      .toRequest = &sameByte,
                                       .extra = DeviceRequestExtra::lampColours,
                                       .statusId = 0x8C,
-                                      .notification = -1,
-                                      .reportTaken = true,
                                       .initialByte = 40,
                                       .initialMask = 0x18,
-                                      .fromStatus = &sameByte,
-                                      .fromInitialInformation = &sameByte,
-                                      .choices = {},
                                       .gates = gateOf(DeviceFeatureKind::operationLampColor),
                                       .rethemes = true};
 
-// The input selector: 0 USB, 1 HDMI, 2 TV, 3 Bluetooth (anything else reads as USB). A change on the
-// device comes as its own notification, not as a status.
+// The input selector: 0 USB, 1 HDMI, 2 TV, 3 Bluetooth (anything else reads and is sent as USB). A change on
+// the device comes as its own notification, not as a status.
 constexpr int selectorOfByte(int byte) { return byte >= 0 && byte <= 3 ? byte : static_cast<int>(Selector::usb); }
 inline constexpr DeviceValue selector{.key = "selector",
                                       .get = &fieldValue<&CorvaneModel::selector>,
                                       .set = &setFieldValue<&CorvaneModel::selector>,
                                       .request = EnmCommand::setSelectorRequest,
                                       .response = EnmCommand::setSelectorResponse,
-                                      .requestIndex = 0,
-                                      .send = DeviceSend::always,
-                                      .step = 1,
-                                      .toRequest = &sameByte,
-                                      .extra = DeviceRequestExtra::none,
-                                      .statusId = -1,
+                                      .road = DeviceRoad::direct,
+                                      .toRequest = &selectorOfByte,
                                       .notification = 0x4C,
-                                      .reportTaken = true,
                                       .initialByte = 28,
-                                      .initialMask = 0xFF,
                                       .fromStatus = &selectorOfByte,
                                       .fromInitialInformation = &selectorOfByte,
-                                      .choices = {},
                                       .gates = gateOf(DeviceFeatureKind::selector)};
 
 // Reported only. The Bluetooth mode: 0 communication quality, anything else audio quality.
@@ -392,22 +358,11 @@ constexpr int bluetoothModeOfByte(int byte) {
 inline constexpr DeviceValue bluetoothMode{.key = "bluetoothMode",
                                            .get = &fieldValue<&CorvaneModel::bluetoothMode>,
                                            .set = &setFieldValue<&CorvaneModel::bluetoothMode>,
-                                           .request = EnmCommand{},
-                                           .response = EnmCommand{},
-                                           .requestIndex = 0,
                                            .send = DeviceSend::never,
-                                           .step = 1,
-                                           .toRequest = &sameByte,
-                                           .extra = DeviceRequestExtra::none,
                                            .statusId = 0x87,
-                                           .notification = -1,
-                                           .reportTaken = true,
                                            .initialByte = 29,
-                                           .initialMask = 0xFF,
                                            .fromStatus = &bluetoothModeOfByte,
-                                           .fromInitialInformation = &bluetoothModeOfByte,
-                                           .choices = {},
-                                           .gates = 0};
+                                           .fromInitialInformation = &bluetoothModeOfByte};
 
 // Reported only. The audio channel in use: bits 0-1 of byte 40, 1 two, 2 multi, anything else unknown.
 constexpr int audioChannelOfByte(int byte) {
@@ -416,26 +371,29 @@ constexpr int audioChannelOfByte(int byte) {
 inline constexpr DeviceValue currentAudioChannel{.key = "currentAudioChannel",
                                                  .get = &fieldValue<&CorvaneModel::currentAudioChannel>,
                                                  .set = &setFieldValue<&CorvaneModel::currentAudioChannel>,
-                                                 .request = EnmCommand{},
-                                                 .response = EnmCommand{},
-                                                 .requestIndex = 0,
                                                  .send = DeviceSend::never,
-                                                 .step = 1,
-                                                 .toRequest = &sameByte,
-                                                 .extra = DeviceRequestExtra::none,
                                                  .statusId = 0x10,
-                                                 .notification = -1,
-                                                 .reportTaken = true,
                                                  .initialByte = 40,
                                                  .initialMask = 0x03,
                                                  .fromStatus = &audioChannelOfByte,
-                                                 .fromInitialInformation = &audioChannelOfByte,
-                                                 .choices = {},
-                                                 .gates = 0};
+                                                 .fromInitialInformation = &audioChannelOfByte};
 
 inline constexpr auto values = std::to_array<const DeviceValue*>({
     &chatSelectorSetting, &autoOffDuration, &usbAudioDelay, &hdmiAudioDelay, &tvAudioDelay,
     &opSoundLevel,        &ledIndex,        &selector,      &bluetoothMode,  &currentAudioChannel});
+
+// The first initial-information byte no bit of which is read yet (by the table or the fields outside it); -1
+// when every byte has a reader. Where a new entry (or a test's probe entry) can go.
+constexpr int firstFreeInitialByte() {
+    for (int byte = initialInformationFirstByte; byte <= initialInformationLastByte; ++byte) {
+        bool taken = false;
+        for (const InitialInformationBits& b : fixedInitialInformationBits) taken = taken || b.byte == byte;
+        for (const DeviceSwitch* s : switches) taken = taken || s->initialByte == byte;
+        for (const DeviceValue* v : values) taken = taken || v->initialByte == byte;
+        if (!taken) return byte;
+    }
+    return -1;
+}
 
 // The entry a status id or a request code belongs to; null for none.
 constexpr const DeviceSwitch* switchForStatus(int statusId) {

@@ -7,6 +7,7 @@
 #include "model/corvane_status.h"
 #include "model/device_settings.h"
 #include "model/neck_speaker_led_colors.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/logger.h"
 #include "services/audio_control_service.h"
@@ -287,10 +288,9 @@ void DeviceEventApplier::updateTransmitterVersion(const QString& nxp, const QStr
     CorvaneModelPtr stored;
     _selection.update("updateTransmitterVersion", uuid, [&](const CorvaneModelPtr& r) {
         CorvaneModelPtr named = r;
-        if (r->model == Model::tkvrm20x && region == Region::lumenfall)
-            named = copyWith(r, [](CorvaneModel& m) { m.name = QStringLiteral("TK-VRM20X-LM(USB)"); });
-        else if (r->model == Model::tkvrm20x && region == Region::duskmire)
-            named = copyWith(r, [](CorvaneModel& m) { m.name = QStringLiteral("TK-VRM20X-DK(USB)"); });
+        // An edition the transmitter reports is named as such.
+        if (const ProductIdentity* edition = findProductIdentity(r->model, region); edition && region != Region::common)
+            named = copyWith(r, [edition](CorvaneModel& m) { m.name = edition->usbName.toString(); });
         stored = DeviceConnectionService::updateTransmitterVersion(_published, named, nxp, skyworks, dsp, hdmi,
                                                                    bluetooth, bluetoothAddress, region)
                      .second;

@@ -1,5 +1,6 @@
 #include "view_model/firmware_update_service.h"
 
+#include "model/product_identity.h"
 #include "services/device_objects.h"
 
 #include <QCoreApplication>
@@ -144,18 +145,7 @@ bool FirmwareUpdateService::isTKVRM40() const { return _firmwareFile && _firmwar
 
 QString FirmwareUpdateService::targetModelName() const {
     if (!_firmwareFile) return QString();
-    switch (_firmwareFile->model()) {
-        case Model::tkvrm20: return QStringLiteral("TK-VRM20");
-        case Model::tkvrm40: return QStringLiteral("TK-VRM40");
-        case Model::tkvrm20x:
-            switch (_firmwareFile->region()) {
-                case Region::lumenfall: return QStringLiteral("TK-VRM20X-LM");
-                case Region::duskmire: return QStringLiteral("TK-VRM20X-DK");
-                case Region::common: break;
-            }
-            return QStringLiteral("TK-VRM20X");
-    }
-    return QString();
+    return productIdentity(_firmwareFile->model(), _firmwareFile->region()).modelNumber.toString();
 }
 
 bool FirmwareUpdateService::isTargetModel(QorDeviceType type) {

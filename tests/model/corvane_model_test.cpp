@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/device_settings.h"
 #include "model/corvane_model.h"
 
 namespace {
@@ -367,8 +368,27 @@ TEST(CorvaneModelTest, TextFormOfEveryField) {
     EXPECT_EQ(known, expected) << text.toStdString();
 }
 
+// The record with every value setting of the device tables away from its default too: one the full record
+// leaves at its default takes another value from its entry (another choice, or one step on), so a new
+// setting needs no line in everyFieldSet.
+static CorvaneModel everyTableValueSet(CorvaneModel m) {
+    const CorvaneModel defaults;
+    for (const DeviceValue* v : device_settings::values) {
+        const double initial = v->get(defaults);
+        if (v->get(m) != initial) continue;
+        double other = initial + v->step;
+        for (const DeviceChoice& c : v->choices)
+            if (c.value != initial) {
+                other = c.value;
+                break;
+            }
+        v->set(m, other);
+    }
+    return m;
+}
+
 TEST(CorvaneModelTest, FieldTableFollowsTheDeclarationsAndEveryFieldCounts) {
-    CorvaneModel set = everyFieldSet();
+    CorvaneModel set = everyTableValueSet(everyFieldSet());
     set.corvaneDevice = std::shared_ptr<CorvaneDevice>(reinterpret_cast<CorvaneDevice*>(8), [](CorvaneDevice*) {});
     const CorvaneModel defaults;
     const auto offset = [&](const auto& f) {

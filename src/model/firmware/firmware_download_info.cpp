@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <nlohmann/json.hpp>
 
+#include "model/product_identity.h"
 #include "platform/network_settings.h"
 
 namespace {
@@ -77,17 +78,7 @@ bool FirmwareDownloadInfo::isDataValid(Model m, Region region) const {
 }
 
 QString FirmwareDownloadInfo::expectedModelText(Model model, Region region) {
-    switch (model) {
-        case Model::tkvrm20: return QStringLiteral("tk-vrm20");
-        case Model::tkvrm40: return QStringLiteral("tk-vrm40");
-        case Model::tkvrm20x:
-            switch (region) {
-                case Region::common: return QStringLiteral("tk-vrm20x");
-                case Region::lumenfall: return QStringLiteral("tk-vrm20x-lm");
-                case Region::duskmire: return QStringLiteral("tk-vrm20x-dk");
-            }
-    }
-    return {};
+    return productIdentity(model, region).firmwareModelText();
 }
 
 std::optional<qulonglong> FirmwareDownloadInfo::versionNumber(TargetType target, const QString& version) {

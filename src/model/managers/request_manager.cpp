@@ -8,6 +8,10 @@ void RequestManager::_direct(EnmCommand request, const Payload& payload, EnmComm
     _channel.setCheckResponseTimeout(reply);
 }
 
+void RequestManager::sendDirect(EnmCommand request, const Payload& payload, EnmCommand reply) {
+    _direct(request, payload, reply);
+}
+
 bool RequestManager::sendAuthenticationRequest() {
     const bool written = _channel.sendRequest(EnmCommand::authenticationRequest, {});
     if (written) _channel.setCheckResponseTimeout(EnmCommand::authenticationResponse);

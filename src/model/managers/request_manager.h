@@ -45,6 +45,8 @@ public:
     void sendGetPresetParameterRequest(int preset);
     void sendSetSelectorRequest(Selector selector);
     void sendSetVolumeBalanceRequest(int value);
+    // A setting's request on the direct road (DeviceRoad::direct): written at once, then its reply awaited.
+    void sendDirect(EnmCommand request, const Payload& payload, EnmCommand reply);
 
 private:
     void _direct(EnmCommand request, const Payload& payload, EnmCommand reply);

@@ -5,6 +5,7 @@
 #include "model/device_codecs.h"
 #include "model/device_settings.h"
 #include "model/drivers/qor_hid_driver.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "model/protocol/protocol_constants.h"
 #include "platform/logger.h"
@@ -55,21 +56,8 @@ Model InitialInformationProcessor::determineModel(const QorHidDriver* driver) {
     return Model::tkvrm40;
 }
 
-QString InitialInformationProcessor::getDeviceName(Model model) {
-    switch (model) {
-        case Model::tkvrm20: return QStringLiteral("TK-VRM20(USB)");
-        case Model::tkvrm20x: return QStringLiteral("TK-VRM20X(USB)");
-        case Model::tkvrm40: return QStringLiteral("TK-VRM40(USB)");
-    }
-    return QStringLiteral("TK-VRM40(USB)");
-}
-
-QString InitialInformationProcessor::getDeviceName(Model model, Region storedRegion) {
-    // A Lumenfall edition the record already knows keeps the name its version reply gives it again (the reply
-    // carries that edition), so nothing shown between this reply and that one (the connection message) names it
-    // by the common name.
-    if (model == Model::tkvrm20x && storedRegion == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM(USB)");
-    return getDeviceName(model);
+QString InitialInformationProcessor::getDeviceName(Model model, Region region) {
+    return productIdentity(model, region).usbName.toString();
 }
 
 QMap<QString, QVariant> InitialInformationProcessor::parseClientConnectionInfo(int linkByte) {
@@ -103,6 +91,7 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     auto m = std::make_shared<CorvaneModel>();
     m->uuid = in.uuid;
     m->subUuid = QString();
+    // A known edition keeps its own name from the first frame on (the transmitter's version reply names a new one).
     m->name = getDeviceName(in.model, stored.region);
     m->model = in.model;
     m->communicationType = CommunicationType::usb;

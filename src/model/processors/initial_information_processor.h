@@ -26,10 +26,7 @@ public:
     static void ensureBackwardCompatibility(std::vector<uint8_t>& frame, int effectiveLength);
     // From the product name; a missing driver or an unknown name gives Model::tkvrm40.
     static Model determineModel(const QorHidDriver* driver);
-    static QString getDeviceName(Model model);
-    // The same for a record whose stored edition is known: a Lumenfall TK-VRM20X keeps its edition's name
-    // ("TK-VRM20X-LM(USB)").
-    static QString getDeviceName(Model model, Region storedRegion);
+    static QString getDeviceName(Model model, Region region = Region::common);
     // Keys "numConnectedNeckSpeakers", "firstNeckSpeaker", "secondNeckSpeaker", "isFirstNeckSpeakerMain",
     // "clientConnectionBits".
     static QMap<QString, QVariant> parseClientConnectionInfo(int linkByte);

@@ -1,6 +1,7 @@
 #pragma once
 // Byte containers of the wire protocol. A Frame is what travels in one HID report (without the report id);
 // a Payload is the list of request values, each sent as its low 8 bits.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "model/corvane_model.h"
+#include "model/product_identity.h"
 #include "platform/logger.h"
 #include "platform/wav_writer.h"
 
@@ -51,11 +52,7 @@ std::function<void()> MicTestService::guarded(std::function<void()> fn) {
 
 QString MicTestService::inputNameFor(const CorvaneModel& record) {
     if (record.communicationType != CommunicationType::usb) return QStringLiteral("TK-VRM40");
-    switch (record.model) {
-    case Model::tkvrm40: return QStringLiteral("Halvetra TK-VRM40 (Chat)");
-    case Model::tkvrm20: return QStringLiteral("Halvetra TK-VRM20 (Chat)");
-    default: return QStringLiteral("Halvetra TK-VRM20X (Chat)");
-    }
+    return productIdentity(record.model, record.region).chatInput.toString();
 }
 
 void MicTestService::startRecording(const CorvaneModel& record, std::function<void(bool)> done) {

@@ -2,13 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "platform/scheduler.h"
 #include "view/common/my_switch.h"
 
 MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChanged, QWidget* parent)
-    : QWidget(parent), _title(title), _value(value), _onChanged(std::move(onChanged)) {
+    : TapButton(parent), _title(title), _value(value), _onChanged(std::move(onChanged)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumHeight(56);
     auto* row = new QHBoxLayout(this);
@@ -34,23 +33,16 @@ MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChange
     _box->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_box, 0, Qt::AlignVCenter);
     setCursor(Qt::PointingHandCursor);
+    if (auto* label = qobject_cast<QLabel*>(_title)) setAccessibleName(label->text());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!_onChanged) return;
+        auto cb = _onChanged;
+        const bool next = !_value;
+        Scheduler::runGuarded([&] { cb(next); }, "switch tile");
+    });
 }
 
 void MySwitchListTile::setValue(bool value) {
     _value = value;
     _switch->setValue(value);
-}
-
-void MySwitchListTile::mousePressEvent(QMouseEvent* e) {
-    _pressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void MySwitchListTile::mouseReleaseEvent(QMouseEvent* e) {
-    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    _pressed = false;
-    if (!tap || !_onChanged) return;
-    auto cb = _onChanged;
-    const bool next = !_value;
-    Scheduler::runGuarded([&] { cb(next); }, "switch tile");
 }

@@ -1,13 +1,15 @@
 #pragma once
 // A list row: the title, then a box exactly as wide as the switch holding a MySwitch. A tap anywhere on
-// the row, the switch included, reports the opposite value once.
+// the row, the switch included, or Space or Return on it, reports the opposite value once.
 #include <functional>
 
 #include <QWidget>
 
+#include "view/common/tap_button.h"
+
 class MySwitch;
 
-class MySwitchListTile : public QWidget {
+class MySwitchListTile : public TapButton {
     Q_OBJECT
 public:
     using Callback = std::function<void(bool)>;
@@ -20,15 +22,10 @@ public:
     QWidget* title() const { return _title; }
     QWidget* switchBox() const { return _box; }
 
-protected:
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-
 private:
     QWidget* _title;
     QWidget* _box;
     MySwitch* _switch;
     bool _value;
     Callback _onChanged;
-    bool _pressed = false;
 };

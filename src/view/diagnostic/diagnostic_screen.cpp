@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "model/product_identity.h"
 #include "platform/app_info.h"
 #include "platform/clipboard.h"
 #include "platform/network_settings.h"
@@ -202,15 +203,7 @@ QString DiagnosticScreen::osVersion() {
 }
 
 QString DiagnosticScreen::modelNumber(const CorvaneModel& m) {
-    switch (m.model) {
-        case Model::tkvrm20: return QStringLiteral("TK-VRM20");
-        case Model::tkvrm40: return QStringLiteral("TK-VRM40");
-        case Model::tkvrm20x:
-            if (m.region == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM");
-            if (m.region == Region::duskmire) return QStringLiteral("TK-VRM20X-DK");
-            return QStringLiteral("TK-VRM20X");
-    }
-    return {};
+    return productIdentity(m.model, m.region).modelNumber.toString();
 }
 
 QString DiagnosticScreen::transmitterText(const CorvaneModel& m) {
@@ -551,27 +544,15 @@ void DiagnosticScreen::rebuildFirmware() {
     l->addWidget(address);
     l->addWidget(infoRow(QStringLiteral("公開ファームウェアバージョン"), QString(), body));
 
+    // The transmitter's firmware is the edition's, the neck speaker's the model's.
+    const ProductIdentity& product = productIdentity(r->model, r->region);
     struct Rows {
         QString tx, rx;
         std::pair<Model, Region> txRecord, rxRecord;
     };
-    Rows rows;
-    switch (r->model) {
-        case Model::tkvrm40:
-            rows = {QStringLiteral("TK-VRM40 送信機"), QStringLiteral("TK-VRM40 ネックスピーカー"), {Model::tkvrm40, Region::common}, {Model::tkvrm40, Region::common}};
-            break;
-        case Model::tkvrm20:
-            rows = {QStringLiteral("TK-VRM20 送信機"), QStringLiteral("TK-VRM20 ネックスピーカー"), {Model::tkvrm20, Region::common}, {Model::tkvrm20, Region::common}};
-            break;
-        case Model::tkvrm20x:
-            if (r->region == Region::lumenfall) rows.tx = QStringLiteral("TK-VRM20XLM 送信機");
-            else if (r->region == Region::duskmire) rows.tx = QStringLiteral("TK-VRM20XDK 送信機");
-            else rows.tx = QStringLiteral("TK-VRM20X 送信機");
-            rows.rx = QStringLiteral("TK-VRMX0X ネックスピーカー");
-            rows.txRecord = {Model::tkvrm20x, r->region};
-            rows.rxRecord = {Model::tkvrm20x, Region::common};
-            break;
-    }
+    const Rows rows{product.shortName.toString() + QStringLiteral(" 送信機"),
+                    product.neckSpeakerName.toString() + QStringLiteral(" ネックスピーカー"),
+                    {product.model, product.region}, {product.model, Region::common}};
     const QString noData = QStringLiteral("(no data)");
     const auto txRecord = diagnosticFirmware::record(_services.versionFiles, rows.txRecord.first, rows.txRecord.second);
     const auto rxRecord = diagnosticFirmware::record(_services.versionFiles, rows.rxRecord.first, rows.rxRecord.second);

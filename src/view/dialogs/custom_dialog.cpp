@@ -191,3 +191,8 @@ void CustomDialog::rebuild() {
     layout()->addWidget(frame);
     updateGeometry();
 }
+
+// Here, where the pointed-to classes are complete (a QPointer converts through their QObject base).
+MyDialog* CustomDialog::frame() const { return _frame; }
+ElevatedButton* CustomDialog::registerButton() const { return _register; }
+ElevatedButton* CustomDialog::cancelButton() const { return _cancel; }

@@ -33,9 +33,9 @@ public:
     void selectSlot(int slot);
     int rowCount() const;
     QString message() const;
-    MyDialog* frame() const { return _frame; }
-    ElevatedButton* registerButton() const { return _register; }
-    ElevatedButton* cancelButton() const { return _cancel; }
+    MyDialog* frame() const;
+    ElevatedButton* registerButton() const;
+    ElevatedButton* cancelButton() const;
     QWidget* row(int index) const;
 
     QSize sizeHint() const override;

@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "model/corvane_device.h"
 #include "model/managers/corvane_manager.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/logger.h"
 #include "platform/platform_kind.h"
@@ -460,22 +461,7 @@ PairingGuidancePairingResult::PairingGuidancePairingResult(const ControlContext&
 
 QString PairingGuidancePairingResult::resetInstructionsAddress(Model model, const QString& languageCode) {
     const bool ja = canonicalLanguageCode(languageCode) == QStringLiteral("ja");
-    QString path;
-    switch (model) {
-    case Model::tkvrm40:
-        path = ja ? QStringLiteral("/corvane/products/TK-VRM40/support.html")
-                  : QStringLiteral("/support/global/cs/audio/oi/tk_vrm40/index.html");
-        break;
-    case Model::tkvrm20x:
-        path = ja ? QStringLiteral("/corvane/products/TK-VRM20X/support.html")
-                  : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20x/index.html");
-        break;
-    case Model::tkvrm20:
-        path = ja ? QStringLiteral("/corvane/products/TK-VRM20/support.html")
-                  : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20/index.html");
-        break;
-    }
-    return supportSiteUrl(path).toString();
+    return supportSiteUrl(productIdentity(model).manualPage(ja).toString()).toString();
 }
 
 void PairingGuidancePairingResult::openResetInstructions() {

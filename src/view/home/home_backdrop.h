@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include "model/corvane_model.h"
-class QWidget;
 class StateHolders;
 
 class HomeBackdrop {

@@ -243,3 +243,6 @@ void showEqDialog(const ControlContext& services, StateHolder<QColor>& primaryCo
     if (!nav) return;
     nav->showDialog([services, colour = &primaryColor] { return new EqDialog(services, *colour); }, {}, false);
 }
+
+// Here, where the button's class is complete (a QPointer converts through its QObject base).
+SoundModeButtonWidget* EqDialog::nextModeButton() const { return _nextButton; }

@@ -39,7 +39,7 @@ public:
     EqualizerSlider* slider(int band) const;
     QWidget* returnButton() const { return _return; }
     MySwitch* toggle() const { return _switch; }
-    SoundModeButtonWidget* nextModeButton() const { return _nextButton; }
+    SoundModeButtonWidget* nextModeButton() const;
 
     // Closes the dialog without a result (the return image).
     void closeDialog();

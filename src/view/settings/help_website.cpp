@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/browser_opener.h"
 #include "platform/logger.h"
@@ -26,28 +27,8 @@ QString supportPageUrl(const QString& path) { return networkSettings().supportSi
 ModelUrls ModelUrls::fromModel(Model model, const AppLocalizations& t, const CorvaneListManager& registry) {
     if (registry.registeredList().empty()) model = Model::tkvrm40;
     const bool ja = japanese(t);
-    QString manual, firmware;
-    switch (model) {
-    case Model::tkvrm20:
-        manual = ja ? QStringLiteral("/corvane/products/TK-VRM20/support.html")
-                    : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20/index.html");
-        firmware = ja ? QStringLiteral("/support/audio/download/vrm20/index.html")
-                      : QStringLiteral("/support/global/cs/audio/download/vrm20/index.html");
-        break;
-    case Model::tkvrm20x:
-        manual = ja ? QStringLiteral("/corvane/products/TK-VRM20X/support.html")
-                    : QStringLiteral("/support/global/cs/audio/oi/tk_vrm20x/index.html");
-        firmware = ja ? QStringLiteral("/support/audio/download/vrm20/tkvrm20x.html")
-                      : QStringLiteral("/support/global/cs/audio/download/vrm20/tkvrm20x.html");
-        break;
-    case Model::tkvrm40:
-        manual = ja ? QStringLiteral("/corvane/products/TK-VRM40/support.html")
-                    : QStringLiteral("/support/global/cs/audio/oi/tk_vrm40/index.html");
-        firmware = ja ? QStringLiteral("/support/audio/download/vrm20/tkvrm40.html")
-                      : QStringLiteral("/support/global/cs/audio/download/vrm20/tkvrm40.html");
-        break;
-    }
-    return {supportPageUrl(manual), supportPageUrl(firmware)};
+    const ProductIdentity& product = productIdentity(model);
+    return {supportPageUrl(product.manualPage(ja).toString()), supportPageUrl(product.firmwarePage(ja).toString())};
 }
 
 std::vector<LinkData> helpWebsiteLinks(Model model, const AppLocalizations& t, const CorvaneListManager& registry) {

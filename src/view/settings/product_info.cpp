@@ -8,6 +8,7 @@
 
 #include "l10n/app_localizations.h"
 #include "model/firmware/version_files.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "repositories/app_settings_repository.h"
 #include "services/message_bar_host.h"
@@ -89,15 +90,7 @@ ProductInfo::ProductInfo(const PageServices& services, QWidget* parent) : QWidge
 }
 
 QString ProductInfo::modelNumber(Model model, Region region) {
-    switch (model) {
-    case Model::tkvrm20: return QStringLiteral("TK-VRM20");
-    case Model::tkvrm40: return QStringLiteral("TK-VRM40");
-    case Model::tkvrm20x:
-        if (region == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM");
-        if (region == Region::duskmire) return QStringLiteral("TK-VRM20X-DK");
-        return QStringLiteral("TK-VRM20X");
-    }
-    return {};
+    return productIdentity(model, region).modelNumber.toString();
 }
 
 QString ProductInfo::transmitterVersionText(const CorvaneModel& m) {

@@ -18,8 +18,9 @@ QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent)
     return l;
 }
 
-TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) {
+TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : TapButton(parent), _onTap(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] { tap(); });
 }
 
 void TapArea::setFill(const QColor& fill) {
@@ -34,22 +35,11 @@ void TapArea::tap() {
     Scheduler::runGuarded(cb, "settings row");
 }
 
-void TapArea::mousePressEvent(QMouseEvent* e) {
-    _pressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void TapArea::mouseReleaseEvent(QMouseEvent* e) {
-    const bool hit = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    _pressed = false;
-    e->accept();
-    if (hit) tap();
-}
-
 void TapArea::paintEvent(QPaintEvent*) {
-    if (!_fill.isValid()) return;
+    if (!_fill.isValid() && !showsFocusMark()) return;
     QPainter p(this);
-    p.fillRect(rect(), _fill);
+    if (_fill.isValid()) p.fillRect(rect(), _fill);
+    paintFocusMark(p);
 }
 
 SettingsNavigationRow::SettingsNavigationRow(const QString& title, std::function<void()> onTap, QWidget* leading,
@@ -63,6 +53,7 @@ SettingsNavigationRow::SettingsNavigationRow(const QString& title, std::function
         leading->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(leading, 0, Qt::AlignVCenter);
     }
+    setAccessibleName(title);
     _title = plainLabel(title, MyTextStyles::displaySettingAddDevice(), this);
     _title->setWordWrap(true);
     _title->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -124,6 +115,9 @@ SettingsExpansionPanel::SettingsExpansionPanel(QWidget* title, QWidget* value, Q
     // Without a value the title takes the width up to the arrow, so that what it holds on the right (the
     // phone layout's voice-chat choice below its label) ends at the header's right edge.
     if (title) {
+        auto* label = qobject_cast<QLabel*>(title);
+        if (!label) label = title->findChild<QLabel*>();
+        if (label) _header->setAccessibleName(label->text());
         title->setParent(_header);
         row->addWidget(title, _value ? 0 : 1, Qt::AlignVCenter);
     }

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/network_settings.h"
 #include "state/theme/look.h"
@@ -159,13 +160,5 @@ ElevatedButton* firmwareForwardButton(const QString& text, QWidget* parent) {
 QString getFirmwareDownloadUrl(const CorvaneListManager& registry, const QString& languageCode, Model model) {
     const bool ja = languageCode == QStringLiteral("ja");
     if (registry.list().empty()) model = Model::tkvrm40;
-    QString page;
-    switch (model) {
-        case Model::tkvrm20: page = QStringLiteral("index.html"); break;
-        case Model::tkvrm40: page = QStringLiteral("tkvrm40.html"); break;
-        case Model::tkvrm20x: page = QStringLiteral("tkvrm20x.html"); break;
-    }
-    const QString base = ja ? QStringLiteral("/support/audio/download/vrm20/")
-                            : QStringLiteral("/support/global/cs/audio/download/vrm20/");
-    return networkSettings().supportSiteUrl(base + page).toString();
+    return networkSettings().supportSiteUrl(productIdentity(model).firmwarePage(ja).toString()).toString();
 }

@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
+#include "model/product_identity.h"
 #include "platform/scheduler.h"
 #include "services/message_bar_host.h"
 #include "services/mic_test/mic_test_service.h"
@@ -14,15 +15,7 @@
 #include "view_model/qor_control_view_model.h"
 
 QString MicTestPlayback::modelName(const CorvaneModel& record) {
-    switch (record.model) {
-    case Model::tkvrm20: return QStringLiteral("TK-VRM20");
-    case Model::tkvrm40: return QStringLiteral("TK-VRM40");
-    case Model::tkvrm20x:
-        if (record.region == Region::lumenfall) return QStringLiteral("TK-VRM20X-LM");
-        if (record.region == Region::duskmire) return QStringLiteral("TK-VRM20X-DK");
-        return QStringLiteral("TK-VRM20X");
-    }
-    return QStringLiteral("TK-VRM20X");
+    return productIdentity(record.model, record.region).modelNumber.toString();
 }
 
 QString MicTestPlayback::selectorName(Selector target) {

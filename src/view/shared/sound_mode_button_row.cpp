@@ -74,3 +74,7 @@ void SoundModeButtonRow::rebuild() {
     _nextButton = next;
     layout()->addWidget(buttons);
 }
+
+// Here, where the pointed-to classes are complete (a QPointer converts through their QObject base).
+MyTooltip* SoundModeButtonRow::customRegistrationTooltip() const { return _customTip; }
+SoundModeButtonWidget* SoundModeButtonRow::nextModeButton() const { return _nextButton; }

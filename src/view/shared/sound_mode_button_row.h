@@ -27,8 +27,8 @@ public:
     void rebuild();
 
     QWidget* customRegistrationButton() const { return _customButton; }
-    MyTooltip* customRegistrationTooltip() const { return _customTip; }
-    SoundModeButtonWidget* nextModeButton() const { return _nextButton; }
+    MyTooltip* customRegistrationTooltip() const;
+    SoundModeButtonWidget* nextModeButton() const;
 
 private:
     // What the buttons show for record (edition, texts): an equal one keeps them.

@@ -13,6 +13,7 @@
 
 #include "gen/assets.gen.h"
 #include "l10n/app_localizations.h"
+#include "model/product_identity.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/overlay_scroll_bar.h"
@@ -26,12 +27,7 @@
 #include "view_model/qor_control_view_model.h"
 
 QString WindowsSpeakerSettingGuidanceDialog::modelName(Model model) {
-    switch (model) {
-    case Model::tkvrm20: return QStringLiteral("TK-VRM20");
-    case Model::tkvrm20x: return QStringLiteral("TK-VRM20X");
-    case Model::tkvrm40: return QStringLiteral("TK-VRM40");
-    }
-    return QStringLiteral("TK-VRM20");
+    return productIdentity(model).modelNumber.toString();
 }
 
 bool WindowsSpeakerSettingGuidanceDialog::usesVrm20xPictures(Model model) { return model != Model::tkvrm40; }

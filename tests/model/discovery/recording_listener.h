@@ -94,10 +94,6 @@ public:
     }
 };
 
-// Readable failure messages for event lists.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
-
 // Registers the listener with the manager for the scope.
 class ScopedListener {
 public:

@@ -330,6 +330,7 @@ TEST(InitialInformationModel, KnownDeviceKeepsItsPresetsVersionsAndEdition) {
     in.customEq = presets;
     const auto m = P::buildCompleteModel(in);
     EXPECT_EQ(m->region, Region::lumenfall);
+    EXPECT_EQ(m->name, QStringLiteral("TK-VRM20X-LM(USB)"));  // the edition's name from the first frame on
     EXPECT_EQ(m->rxMcuVersion, QStringLiteral("140"));
     EXPECT_EQ(m->customEq, known->customEq);
     EXPECT_EQ(m->uuid, QStringLiteral("SN-KNOWN"));

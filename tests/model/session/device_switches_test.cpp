@@ -48,13 +48,16 @@ constexpr DeviceSwitch entryAt(int statusId, int byte, uint8_t mask) {
             .initialMask = mask,
             .gates = 0};
 }
-constexpr DeviceSwitch onFreeByte = entryAt(0x8D, 26, 0x01);
-constexpr DeviceSwitch onSameByteOtherBit = entryAt(0x8E, 26, 0x02);
+// A byte no entry reads yet, found in the tables (so a new entry on it moves the probes on).
+constexpr int kFree = device_settings::firstFreeInitialByte();
+static_assert(kFree > 0);
+constexpr DeviceSwitch onFreeByte = entryAt(0x8D, kFree, 0x01);
+constexpr DeviceSwitch onSameByteOtherBit = entryAt(0x8E, kFree, 0x02);
 constexpr DeviceSwitch onLedIndexBits = entryAt(0x8D, 40, 0x08);
 constexpr DeviceSwitch onWholeVolumeByte = entryAt(0x8D, 4, 0x01);
 constexpr DeviceSwitch pastTheLastByte = entryAt(0x8D, 42, 0x01);
 constexpr DeviceSwitch beforeThePayload = entryAt(0x8D, 3, 0x01);
-constexpr DeviceSwitch withoutBits = entryAt(0x8D, 26, 0x00);
+constexpr DeviceSwitch withoutBits = entryAt(0x8D, kFree, 0x00);
 constexpr DeviceSwitch onLighting = entryAt(0x8D, 11, 0x80);
 template <size_t N>
 constexpr bool fits(std::array<const DeviceSwitch*, N> entries) {

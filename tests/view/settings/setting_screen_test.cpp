@@ -3,6 +3,8 @@
 // texts, the pane rules, the route pushes and the record listener.
 #include "view/settings/settings_fixture.h"
 
+#include <QApplication>
+
 #include "state/theme/look.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/settings/setting_screen.h"
@@ -131,6 +133,50 @@ TEST_F(SettingScreenTest, EachControlSendsOncePerChangeOfItsRoundedValue) {
     EXPECT_EQ(d.count(EnmCommand::setHdmiControlRequest), 1);
     click(s->row("switch.selectorIndication"));
     EXPECT_EQ(d.count(EnmCommand::setPowerOnSpeakSelNameRequest), 1);
+}
+
+// The page by keyboard alone: Tab reaches every row that acts, the row shows the focus mark, Space and Return
+// act as a click does (the request sent once), and the rows are named for accessibility.
+TEST_F(SettingScreenTest, RowsAreReachedByTabAndActOnSpaceAndReturn) {
+    auto d = addDevice(QStringLiteral("VRM40"), Model::tkvrm40);
+    auto* s = show();
+    nav->activateWindow();
+    QApplication::setActiveWindow(nav.get());
+    // Tab until the row has focus; false when a whole round of the focus chain passed without it.
+    auto tabTo = [&](QWidget* row) {
+        for (int i = 0; i < 200 && QApplication::focusWidget() != row; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyClick(at ? at : nav.get(), Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == row;
+    };
+    auto* lighting = static_cast<MySwitchListTile*>(s->row("switch.lighting"));
+    ASSERT_TRUE(lighting);
+    EXPECT_FALSE(lighting->showsFocusMark());
+    ASSERT_TRUE(tabTo(lighting));
+    EXPECT_TRUE(lighting->showsFocusMark());
+    EXPECT_EQ(lighting->accessibleName(), AppLocalizations::of().settingsLightingSettings());
+    const bool before = vm().state()->lighting;
+    QTest::keyClick(lighting, Qt::Key_Space);
+    EXPECT_EQ(vm().state()->lighting, !before);
+    EXPECT_EQ(d.count(EnmCommand::setLightingRequest), 1);
+    EXPECT_EQ(d.last(EnmCommand::setLightingRequest), std::vector<uint8_t>{uint8_t(before ? 0 : 1)});
+
+    auto* hdmi = s->row("switch.hdmiControl");
+    ASSERT_TRUE(tabTo(hdmi));
+    QTest::keyClick(hdmi, Qt::Key_Return);
+    EXPECT_EQ(d.count(EnmCommand::setHdmiControlRequest), 1);
+
+    // A panel header opens on Space; a mouse click leaves no focus mark.
+    auto* panel = qobject_cast<SettingsExpansionPanel*>(s->row("panel.notificationVolume"));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(tabTo(panel->header()));
+    EXPECT_FALSE(panel->isOpen());
+    QTest::keyClick(panel->header(), Qt::Key_Space);
+    EXPECT_TRUE(panel->isOpen());
+    click(lighting);
+    EXPECT_FALSE(lighting->showsFocusMark());
+    EXPECT_EQ(d.count(EnmCommand::setLightingRequest), 2);
 }
 
 TEST_F(SettingScreenTest, LampSlidersAreMirroredAndSendTheirLedIndex) {
