@@ -56,7 +56,10 @@ Model InitialInformationProcessor::determineModel(const QorHidDriver* driver) {
     return Model::tkvrm40;
 }
 
-QString InitialInformationProcessor::getDeviceName(Model model, Region region) {
+QString InitialInformationProcessor::getDeviceName(Model model, Region storedRegion) {
+    // A Lumenfall edition the record already knows keeps its edition's name (its version reply names it so again),
+    // so nothing shown before that reply names it by the common name; other editions take the common name here.
+    const Region region = storedRegion == Region::lumenfall ? storedRegion : Region::common;
     return productIdentity(model, region).usbName.toString();
 }
 

@@ -26,7 +26,7 @@ public:
     static void ensureBackwardCompatibility(std::vector<uint8_t>& frame, int effectiveLength);
     // From the product name; a missing driver or an unknown name gives Model::tkvrm40.
     static Model determineModel(const QorHidDriver* driver);
-    static QString getDeviceName(Model model, Region region = Region::common);
+    static QString getDeviceName(Model model, Region storedRegion = Region::common);
     // Keys "numConnectedNeckSpeakers", "firstNeckSpeaker", "secondNeckSpeaker", "isFirstNeckSpeakerMain",
     // "clientConnectionBits".
     static QMap<QString, QVariant> parseClientConnectionInfo(int linkByte);
