@@ -6,7 +6,8 @@
 # of nothing (a link flood then sends one more link 1). Prints the in-use heap, the RSS and the CPU time before the flood, when it ends and at the end
 # of the quiet span, and the seconds after the flood until the CPU went idle; writes the probe's samples to
 # OUT/heap.txt, the log to OUT/out.log and a screenshot to OUT/end.png.
-# Defaults: 10 s of link changes at 1000/s, 60 s quiet. HIDSIM_LIB may name another shim (an older build's).
+# Defaults: 10 s of link changes at 1000/s, 60 s quiet. HIDSIM_LIB may name another shim (an older build's);
+# WRAPPER a program to run the binary under (heaptrack, say).
 set -euo pipefail
 OUT=$(realpath -m "$1"); BUILD=$(realpath "$2"); SECS=${3:-10}; KIND=${4:-link}; RATE=${5:-1000}; QUIET=${6:-60}
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,7 +24,7 @@ export HOME=\$R/home XDG_CONFIG_HOME=\$R/config XDG_DATA_HOME=\$R/data XDG_CACHE
 export QT_QPA_PLATFORM=xcb DISPLAY=$DISPLAY CORVANE_HIDSIM=tk-vrm40 CORVANE_HIDSIM_CONTROL=\$R/fifo CORVANE_LOG=\${CORVANE_LOG:-info}
 export CORVANE_HEAP_PROBE=\$R/heap.txt CORVANE_HEAP_PROBE_MS=500
 export LD_PRELOAD=$HIDSIM_LIB:$PROBE_LIB
-exec $BUILD/corvane-engine > \$R/out.log 2>&1
+exec ${WRAPPER:-} $BUILD/corvane-engine > \$R/out.log 2>&1
 INNER
 chmod +x "$OUT/inner.sh"
 mkfifo "$OUT/fifo"

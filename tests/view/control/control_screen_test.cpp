@@ -144,7 +144,7 @@ struct ShowsAndHides : QObject {
 // A link going off and on 40 times, read at once: the page binds the newest record when the last report is
 // handled, so it swaps nothing (the burst ends linked, as it began); the session asks for the initial
 // information and the receiver version once each while the same request waits for its reply; and the record
-// keeps its sound-mode object, so the sound-mode rows stay.
+// keeps its sound-mode object, so the sound-mode rows stay. A burst that ends unlinked swaps once.
 TEST_F(ControlScreenTest, ABurstOfLinkChangesSwapsNothingAndAsksNothingTwice) {
     auto dev = connect(Profile::vrm40, "CTRL-40");
     HomeTablet* home = openHome();
@@ -171,6 +171,15 @@ TEST_F(ControlScreenTest, ABurstOfLinkChangesSwapsNothingAndAsksNothingTwice) {
     EXPECT_LE(dev->count(0x12), 2);
     EXPECT_EQ(vm().state()->soundMode, mode);
     EXPECT_EQ(list->item(0), firstRow);
+
+    // A burst that ends unlinked: one swap, to the not-connected view.
+    for (int i = 0; i < 41; ++i) dev->changeLink(i % 2 ? 0x01 : 0x00);
+    run(1000);
+    EXPECT_FALSE(page->connectedContent()->isVisible());
+    EXPECT_TRUE(page->disconnectedScreen()->isVisible());
+    EXPECT_FALSE(vm().state()->neckspeakerConnected);
+    EXPECT_EQ(connected.count, 1);
+    EXPECT_EQ(disconnected.count, 1);
 }
 
 TEST_F(ControlScreenTest, SelectorSendsEveryTapAlsoOnTheCurrentSegment) {
