@@ -362,12 +362,16 @@ void CorvaneDevice::_handleRxResponseCommands(const Frame& frame) {
 }
 
 void CorvaneDevice::handleReceiverConnectionChange(int bits) {
+    // A request whose reply is still awaited is not asked again: that reply comes after this notification, so
+    // it tells the state this one left (a link going on and off asks once per round trip, not per change).
+    const auto waiting = [this](EnmCommand reply) { return replyHasDeadline(commandValue(reply)); };
     // Before the first authentication reply there is no key for the request, and that reply asks for the
     // initial information itself.
-    if (!neckspeakerConnected() && _keySeeded) getInitialInformationRequest();
+    if (!neckspeakerConnected() && _keySeeded && !waiting(EnmCommand::getInitialInformationResponse))
+        getInitialInformationRequest();
     const bool linked = (bits & 0x03) != 0;
     setNeckspeakerConnected(linked);
-    if (linked && initialized()) getReceiverVersionRequest();
+    if (linked && initialized() && !waiting(EnmCommand::getReceiverVersionResponse)) getReceiverVersionRequest();
     if (!linked) batteryManager.init();
 }
 

@@ -1,5 +1,9 @@
 #include "platform/scheduler.h"
 
+#include <memory>
+
+#include "platform/input_burst.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -77,4 +81,32 @@ TEST(QtScheduler, ADeadlineNeverFiresEarly) {
     }
     EXPECT_EQ(QtScheduler::timerType(Millis(3000), true), Qt::PreciseTimer);
     EXPECT_EQ(QtScheduler::timerType(Millis(3000), false), Qt::CoarseTimer);
+}
+
+// Outside a burst a task runs at once; inside nested bursts once per owner at the end of the outermost, not for
+// an owner gone by then, and what a task asks for at the end runs at once.
+TEST(InputBurst, TasksWaitForTheOutermostEndAndRunOncePerLivingOwner) {
+    QObject a, b;
+    auto gone = std::make_unique<QObject>();
+    std::vector<char> ran;
+    InputBurst::runAtEnd(&a, [&] { ran.push_back('a'); });
+    EXPECT_EQ(ran, (std::vector<char>{'a'}));
+    ran.clear();
+    {
+        const InputBurst outer;
+        {
+            const InputBurst inner;
+            for (int i = 0; i < 3; ++i) InputBurst::runAtEnd(&a, [&] { ran.push_back('a'); });
+            InputBurst::runAtEnd(gone.get(), [&] { ran.push_back('g'); });
+        }
+        EXPECT_TRUE(InputBurst::open());
+        InputBurst::runAtEnd(&b, [&] {
+            ran.push_back('b');
+            InputBurst::runAtEnd(&b, [&] { ran.push_back('B'); });
+        });
+        gone.reset();
+        EXPECT_TRUE(ran.empty());
+    }
+    EXPECT_FALSE(InputBurst::open());
+    EXPECT_EQ(ran, (std::vector<char>{'a', 'b', 'B'}));
 }

@@ -194,6 +194,28 @@ TEST(HidSimulatorCommands, DropAndFailWritesReachTheDevice) {
     EXPECT_EQ(reads[0][3], 0x02);
 }
 
+// As a hidraw node's ring: 63 reports wait, and what comes while they wait is lost (notifications, replies and
+// raw bytes alike); once read, there is room again.
+TEST(HidSimulatorBus, AFullInputQueueDropsTheNewestReports) {
+    Bus bus;
+    const int h = bus.openIndex(0);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(bus.sim.execute(QStringLiteral("volume %1").arg(i % 40)));
+    const uint8_t auth[] = {kOutputReportId, 0, 0, 2, 0, 1, 3};
+    EXPECT_EQ(bus.sim.write(h, auth, sizeof auth), 7);
+    ASSERT_TRUE(bus.sim.execute("raw 1 2 3"));
+    EXPECT_EQ(bus.sim.devices()[0].droppedReports, 100u - HidSimulator::inputQueueReports + 2);
+    const auto reads = bus.drain(h);
+    ASSERT_EQ(reads.size(), HidSimulator::inputQueueReports);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        ASSERT_EQ(reads[i][3], 0x42) << i;
+        EXPECT_EQ(reads[i][4], i % 40) << i;  // the oldest stay, in order
+    }
+    EXPECT_EQ(bus.sim.write(h, auth, sizeof auth), 7);
+    const auto after = bus.drain(h);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0][3], 0x02);
+}
+
 TEST(HidSimulatorBus, UnplugKillsOpenHandlesEvenAfterReplug) {
     Bus bus;
     const int old = bus.openIndex(0);

@@ -150,6 +150,10 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
     // Leaving the bus mid-transfer is a real unplug: off the list too, so the application does not reopen it.
     d.firmware->unplug = [this, index] { unplug(index); };
     d.device->addObserver({[this, index] { signalReaders(index); }, [this, index] { hangUpReaders(index); }});
+    // Nothing reads the record of requests here, and it would grow in the host program's heap for good.
+    d.device->setRecording(false);
+    // A full input queue drops what the device sends next, as a hidraw node's ring does.
+    d.device->setOutgoingFilter([this, index, dev = d.device.get()](const Frame&) { return room(index, *dev); });
     _devices.push_back(std::move(d));
     return true;
 }
@@ -194,6 +198,12 @@ bool HidSimulator::alive(int handle) const {
     if (it == _handles.end()) return false;
     const Device& d = _devices[static_cast<size_t>(it->second.device)];
     return d.listed && d.generation == it->second.generation && d.device->plugged();
+}
+
+bool HidSimulator::room(ptrdiff_t index, const VirtualDevice& device) {
+    if (device.pendingReads() < inputQueueReports) return true;
+    ++_devices[static_cast<size_t>(index)].droppedReports;
+    return false;
 }
 
 int HidSimulator::read(int handle, uint8_t* buffer, size_t length) {
@@ -448,7 +458,7 @@ bool HidSimulator::execute(const QString& rawLine, QString* error) {
     if (cmd == QLatin1String("raw")) {
         std::vector<uint8_t> bytes;
         if (!needArgs(1, 1024) || !parseBytes(args, 1, &bytes, error)) return false;
-        d->device->sendRaw(std::move(bytes));
+        if (room(d - _devices.data(), *d->device)) d->device->sendRaw(std::move(bytes));
         return true;
     }
     if (cmd == QLatin1String("unplug") || cmd == QLatin1String("replug")) {

@@ -33,11 +33,16 @@ public:
         // Counts the plug-ins; a handle opened before the latest unplug stays dead, as a vanished hidraw node.
         uint64_t generation = 0;
         bool listed = true;
+        // Reports dropped because the input queue was full.
+        uint64_t droppedReports = 0;
     };
 
     // A bus reset: the device leaves the bus this long after its 0x03 notification, so the host can read it.
     static constexpr int64_t busResetLeaveMs = 100;
     static constexpr int64_t busResetDefaultGoneMs = 2000;
+    // The reports a device keeps for its reader, as a hidraw node does: a ring of 64 slots with one kept free,
+    // so 63 reports; one that arrives while they wait is dropped (the newest goes, the queued ones stay).
+    static constexpr size_t inputQueueReports = 63;
 
     explicit HidSimulator(Clock clock = {});
     ~HidSimulator();
@@ -119,6 +124,8 @@ private:
     void leaveBus(int index, uint64_t generation, int64_t due, int64_t deadline, int goneMs);
     void runDueSteps();
     void readControl();
+    // Whether the device's input queue has room for one more report; counts the drop when not.
+    bool room(ptrdiff_t index, const VirtualDevice& device);
     void signalReaders(int index);
     void hangUpReaders(int index);
 

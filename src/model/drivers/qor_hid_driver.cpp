@@ -10,6 +10,7 @@
 
 #include "model/drivers/hid_poller.h"
 #include "platform/corvane_error.h"
+#include "platform/input_burst.h"
 #include "model/protocol/protocol_constants.h"
 #include "model/protocol/protocol_utils.h"
 #include "platform/logger.h"
@@ -172,6 +173,8 @@ int QorHidDriver::pollOnce() {
     uint8_t buffer[kReadBufferSize];
     int delivered = 0;
     _readBoundReached = true;
+    // What only shows the newest state waits for the last of these reports.
+    const InputBurst burst;
     for (int i = 0; i < kMaxReadsPerPoll && _receiving && _device.handle; ++i) {
         const int n = backend().read(_device.handle, buffer, sizeof buffer, 0);
         if (n == 0) {

@@ -105,6 +105,11 @@ CorvaneModelPtr InitialInformationProcessor::buildCompleteModel(const BuildInput
     lookup.model = in.model;
     lookup.region = stored.region;
     m->soundMode = lookup.getSoundMode(at(f, 6));
+    // The stored mode object when it is the same mode of the same list, so the pages see no change of mode.
+    const SoundModePtr& kept = stored.soundMode;
+    if (kept && stored.model == in.model && kept->value == m->soundMode->value && kept->name == m->soundMode->name &&
+        kept->isCustom == m->soundMode->isCustom && kept->eq == m->soundMode->eq)
+        m->soundMode = kept;
 
     m->volume = at(f, 4);
     m->micMute = at(f, 5) != 0;

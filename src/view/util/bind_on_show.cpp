@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/input_burst.h"
 #include "platform/scheduler.h"
 
 BindOnShow::BindOnShow(QWidget* page, std::function<void()> bind)
@@ -44,7 +45,9 @@ RecordFollower::RecordFollower(QWidget* page, StateHolder<CorvaneModelPtr>& hold
     _holder.watch(this, [this](const CorvaneModelPtr&) { request(); });
 }
 
-void RecordFollower::request() { _show->request(); }
+void RecordFollower::request() {
+    InputBurst::runAtEnd(this, [this] { _show->request(); });
+}
 
 void RecordFollower::bindNow() { run(); }
 

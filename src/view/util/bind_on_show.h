@@ -37,13 +37,15 @@ std::function<void()> bindOnShow(QWidget* page, std::function<void()> bind);
 // How a page follows the selected record: every published record is bound through a BindOnShow (at once while
 // the page can be seen, else once when it shows), and the bind learns which fields differ from the record it
 // bound last, so it sets only those. The first bind, and one after rebindAll(), sees every field changed.
+// Records published while a burst of device input is handled (platform/input_burst.h) are bound once, the newest,
+// when the burst ends: a link going off and on a hundred times in one read swaps nothing.
 class RecordFollower : public QObject {
 public:
     using Bind = std::function<void(const CorvaneModel& record, const RecordChanges& changes)>;
 
     // Watches holder for the life of page; binds nothing until the first request().
     RecordFollower(QWidget* page, StateHolder<CorvaneModelPtr>& holder, Bind bind);
-    // Binds the holder's record now, or when the page shows.
+    // Binds the holder's record now (at the end of a burst of device input), or when the page shows.
     void request();
     // Binds the holder's record now, shown or not (the page's first bind, as it is built).
     void bindNow();

@@ -323,6 +323,14 @@ TEST_F(SessionTest, NeckspeakerSessionRunsItsOwnSequence) {
 TEST_F(SessionTest, LinkChangeRequestsInformationAndResetsTheBatteryLatch) {
     openTransmitter();
     authenticate();
+    // The initial information the authentication reply asked for is still awaited: not asked again.
+    session->handleReceiverConnectionChange(0);
+    EXPECT_TRUE(dev->codes().empty());
+    const auto answered = [this] {
+        session->responseWaitingQueue.clear();
+        dev->clearRecord();
+    };
+    answered();
     session->batteryManager.setBatteryLevel(3);
     ASSERT_TRUE(session->batteryManager.fixed());
     // No neck speaker on a session that had none: still asks for the initial information.
@@ -331,13 +339,21 @@ TEST_F(SessionTest, LinkChangeRequestsInformationAndResetsTheBatteryLatch) {
     EXPECT_FALSE(session->batteryManager.fixed());
     EXPECT_EQ(session->batteryManager.batteryLevel(), -1);
     // Linked (second speaker only) after initialisation: initial information and versions.
-    dev->clearRecord();
+    answered();
     session->setInitialized();
     session->handleReceiverConnectionChange(0x02);
     EXPECT_EQ(dev->codes(), (std::vector<int>{0x20, 0x12}));
     EXPECT_TRUE(session->neckspeakerConnected());
-    // Already linked: only the versions.
+    // Off and on again while both replies are awaited: nothing is asked twice.
     dev->clearRecord();
+    for (int i = 0; i < 5; ++i) {
+        session->handleReceiverConnectionChange(0);
+        session->handleReceiverConnectionChange(0x01);
+    }
+    EXPECT_TRUE(dev->codes().empty());
+    EXPECT_TRUE(session->replyHasDeadline(0x21) && session->replyHasDeadline(0x13));
+    // Already linked: only the versions.
+    answered();
     session->handleReceiverConnectionChange(0x01);
     EXPECT_EQ(dev->codes(), std::vector<int>{0x12});
 }

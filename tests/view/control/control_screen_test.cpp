@@ -23,6 +23,8 @@
 #include "view/shared/equalizer_section.h"
 #include "view/shared/mic_test_card.h"
 #include "view/shared/qor_selector.h"
+#include "view/shared/sound_mode_item.h"
+#include "view/shared/sound_mode_reorderable_list.h"
 #include "view/shared/slider_card.h"
 #include "view/shared/switch_card.h"
 #include "view/theme/elevated_button.h"
@@ -124,6 +126,60 @@ TEST_F(ControlScreenTest, DeviceChangesMoveTheControlsAndWriteNothing) {
     EXPECT_FALSE(page->virtualSurroundCard()->switchControl()->value());
     EXPECT_EQ(page->selector()->highlighted(), Selector::tv);
     for (int code : {0x22, 0x28, 0x2C, 0x3A, 0x4A, 0x57, 0x66}) EXPECT_EQ(dev->count(code), 0) << code;
+}
+
+namespace {
+// Counts the times a widget was shown or hidden.
+struct ShowsAndHides : QObject {
+    explicit ShowsAndHides(QWidget* w) : watched(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == watched && (e->type() == QEvent::Show || e->type() == QEvent::Hide)) ++count;
+        return false;
+    }
+    QWidget* watched;
+    int count = 0;
+};
+}  // namespace
+
+// A link going off and on 40 times, read at once: the page binds the newest record when the last report is
+// handled, so it swaps nothing (the burst ends linked, as it began); the session asks for the initial
+// information and the receiver version once each while the same request waits for its reply; and the record
+// keeps its sound-mode object, so the sound-mode rows stay. A burst that ends unlinked swaps once.
+TEST_F(ControlScreenTest, ABurstOfLinkChangesSwapsNothingAndAsksNothingTwice) {
+    auto dev = connect(Profile::vrm40, "CTRL-40");
+    HomeTablet* home = openHome();
+    auto* page = screen(home);
+    run(500);
+    ASSERT_TRUE(page->connectedContent()->isVisible());
+    auto* list = page->findChild<SoundModeCard*>()->soundModeList();
+    ASSERT_GT(list->rowCount(), 0);
+    const SoundModeItem* firstRow = list->item(0);
+    const SoundModePtr mode = vm().state()->soundMode;
+    ShowsAndHides connected(page->connectedContent()), disconnected(page->disconnectedScreen());
+    dev->clearRecord();
+
+    for (int i = 0; i < 40; ++i) dev->changeLink(i % 2 ? 0x01 : 0x00);  // ends linked
+    run(1000);
+
+    EXPECT_TRUE(page->connectedContent()->isVisible());
+    EXPECT_FALSE(page->disconnectedScreen()->isVisible());
+    EXPECT_TRUE(vm().state()->neckspeakerConnected);
+    EXPECT_EQ(connected.count, 0);
+    EXPECT_EQ(disconnected.count, 0);
+    EXPECT_EQ(dev->count(0x20), 1);
+    // One for the link, one after the initial information.
+    EXPECT_LE(dev->count(0x12), 2);
+    EXPECT_EQ(vm().state()->soundMode, mode);
+    EXPECT_EQ(list->item(0), firstRow);
+
+    // A burst that ends unlinked: one swap, to the not-connected view.
+    for (int i = 0; i < 41; ++i) dev->changeLink(i % 2 ? 0x01 : 0x00);
+    run(1000);
+    EXPECT_FALSE(page->connectedContent()->isVisible());
+    EXPECT_TRUE(page->disconnectedScreen()->isVisible());
+    EXPECT_FALSE(vm().state()->neckspeakerConnected);
+    EXPECT_EQ(connected.count, 1);
+    EXPECT_EQ(disconnected.count, 1);
 }
 
 TEST_F(ControlScreenTest, SelectorSendsEveryTapAlsoOnTheCurrentSegment) {
