@@ -74,7 +74,8 @@ public:
             l->setParent(this);
             _design = _design.expandedTo(l->sizeHint());
         }
-        QSizePolicy p(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        // Without a height of its own it takes the height its row gives it, the picture centred in it.
+        QSizePolicy p(QSizePolicy::Maximum, _height ? QSizePolicy::Fixed : QSizePolicy::Preferred);
         p.setHeightForWidth(true);
         setSizePolicy(p);
         if (_layers.size() > 1) _layers.back()->setObjectName(QStringLiteral("overlayPicture"));
@@ -109,12 +110,13 @@ private:
         const int available = width() > 0 ? width() : _design.width();
         const double k = factorFor(available);
         const QSize box = boxFor(available);
-        const QPoint at((width() - box.width()) / 2, (height() - box.height()) / 2);
+        const int boxHeight = _height ? box.height() : height();
+        const QPoint at((width() - box.width()) / 2, (height() - boxHeight) / 2);
         for (AssetImageWidget* l : _layers) {
             if (k >= 1.0) l->setBox(_width, _height);
-            else l->setBox(_width || !_height ? std::optional<double>(_width.value_or(_design.width()) * k) : std::nullopt,
-                           _height ? std::optional<double>(*_height * k) : std::nullopt);
-            l->setGeometry(QRect(at, _layers.size() > 1 ? box : l->sizeHint().boundedTo(box)));
+            else l->setBox(_width.value_or(_design.width()) * k, _height ? std::optional<double>(*_height * k) : std::nullopt);
+            const QSize own = _layers.size() > 1 ? box : l->sizeHint().boundedTo(box);
+            l->setGeometry(QRect(at, QSize(own.width(), _height ? own.height() : boxHeight)));
         }
     }
     void refresh() {
@@ -130,6 +132,8 @@ private:
 
 QWidget* guidancePicture(const AssetGenImage& image, std::optional<double> width, std::optional<double> height,
                          QWidget* parent) {
+    // At the picture's own size (a screenshot): as it is.
+    if (!width && !height) return image.image(std::nullopt, std::nullopt, std::nullopt, BoxFit::contain, Qt::AlignCenter, parent);
     return new GuidancePicture({new AssetImageWidget(image, width, height, std::nullopt, BoxFit::contain, Qt::AlignCenter)},
                                width, height, {}, parent);
 }
