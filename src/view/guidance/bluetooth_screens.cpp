@@ -143,8 +143,11 @@ BluetoothActivateiOS2::BluetoothActivateiOS2(StateHolders& state, QWidget* paren
     b->setObjectName(QStringLiteral("accessPermissionSettings"));
     b->setText(t.btAccessPermissionSettings());
     b->setTextStyle(MyTextStyles::displaySettingAddDevice());
-    b->setFixedSize(int(std::lround(SizeExtension::wMax(382))), int(std::lround(SizeExtension::wMax(52))));
-    layout->addWidget(b, 0, Qt::AlignHCenter);
+    // 382 wide, or the window's width less 16 at each side where the window is narrower (a 382 button at 414).
+    b->setFixedHeight(int(std::lround(SizeExtension::wMax(52))));
+    auto* row = guidanceCentredUpTo(b, int(std::lround(SizeExtension::wMax(382))));
+    row->setContentsMargins(16, 0, 16, 0);
+    layout->addWidget(row);
     layout->addSpacing(int(std::lround(SizeExtension::wMax(50))));
 }
 

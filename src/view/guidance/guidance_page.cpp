@@ -1,5 +1,8 @@
 #include "view/guidance/guidance_page.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -57,43 +60,89 @@ QLabel* guidanceText(const QString& text, const TextStyle& style, QWidget* paren
     return l;
 }
 
-QWidget* guidancePicture(const AssetGenImage& image, std::optional<double> width, std::optional<double> height,
-                         QWidget* parent) {
-    return image.image(width, height, std::nullopt, BoxFit::contain, Qt::AlignCenter, parent);
-}
-
 namespace {
-class OverlayPicture : public QWidget {
+// A picture at its design box, scaled down with its aspect kept where its row is narrower (a phone window
+// narrower than the design width): never wider than its place, never larger than designed. Its layers lie over
+// each other in one box; the upper one shows while visible() holds (rechecked on update()).
+class GuidancePicture : public QWidget {
 public:
-    OverlayPicture(const AssetGenImage& under, const AssetGenImage& over, double width, std::optional<double> height,
-                   std::function<bool()> visible, QWidget* parent)
-        : QWidget(parent), _visible(std::move(visible)) {
-        _under = under.image(width, height, std::nullopt, BoxFit::cover, Qt::AlignCenter, this);
-        _over = over.image(width, height, std::nullopt, BoxFit::contain, Qt::AlignCenter, this);
-        setFixedSize(_under->sizeHint().expandedTo(_over->sizeHint()));
-        _under->setGeometry(rect());
-        _over->setGeometry(rect());
-        _over->setObjectName(QStringLiteral("overlayPicture"));
+    GuidancePicture(std::vector<AssetImageWidget*> layers, std::optional<double> width, std::optional<double> height,
+                    std::function<bool()> visible, QWidget* parent)
+        : QWidget(parent), _layers(std::move(layers)), _width(width), _height(height), _visible(std::move(visible)) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        for (AssetImageWidget* l : _layers) {
+            l->setParent(this);
+            _design = _design.expandedTo(l->sizeHint());
+        }
+        // Without a height of its own it takes the height its row gives it, the picture centred in it.
+        QSizePolicy p(QSizePolicy::Maximum, _height ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+        p.setHeightForWidth(true);
+        setSizePolicy(p);
+        if (_layers.size() > 1) _layers.back()->setObjectName(QStringLiteral("overlayPicture"));
+        fit();
         refresh();
     }
-    void refresh() { _over->setVisible(_visible && _visible()); }
+    QSize sizeHint() const override { return _design; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return boxFor(width).height(); }
 
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint) refresh();
         return QWidget::event(e);
     }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        fit();
+    }
 
 private:
+    double factorFor(int width) const {
+        return _design.width() > 0 && width < _design.width() ? std::max(0.0, double(width) / _design.width()) : 1.0;
+    }
+    QSize boxFor(int width) const {
+        const double k = factorFor(width);
+        return k >= 1.0 ? _design : QSize(std::max(0, width), int(std::lround(_design.height() * k)));
+    }
+    // Each layer in the box the current width leaves, centred.
+    void fit() {
+        const int available = width() > 0 ? width() : _design.width();
+        const double k = factorFor(available);
+        const QSize box = boxFor(available);
+        const int boxHeight = _height ? box.height() : height();
+        const QPoint at((width() - box.width()) / 2, (height() - boxHeight) / 2);
+        for (AssetImageWidget* l : _layers) {
+            if (k >= 1.0) l->setBox(_width, _height);
+            else l->setBox(_width.value_or(_design.width()) * k, _height ? std::optional<double>(*_height * k) : std::nullopt);
+            const QSize own = _layers.size() > 1 ? box : l->sizeHint().boundedTo(box);
+            l->setGeometry(QRect(at, QSize(own.width(), _height ? own.height() : boxHeight)));
+        }
+    }
+    void refresh() {
+        if (_layers.size() > 1) _layers.back()->setVisible(_visible && _visible());
+    }
+
+    std::vector<AssetImageWidget*> _layers;
+    std::optional<double> _width, _height;
     std::function<bool()> _visible;
-    QWidget* _under;
-    QWidget* _over;
+    QSize _design;
 };
 }  // namespace
 
+QWidget* guidancePicture(const AssetGenImage& image, std::optional<double> width, std::optional<double> height,
+                         QWidget* parent) {
+    // At the picture's own size (a screenshot): as it is.
+    if (!width && !height) return image.image(std::nullopt, std::nullopt, std::nullopt, BoxFit::contain, Qt::AlignCenter, parent);
+    return new GuidancePicture({new AssetImageWidget(image, width, height, std::nullopt, BoxFit::contain, Qt::AlignCenter)},
+                               width, height, {}, parent);
+}
+
 QWidget* guidanceOverlayPicture(const AssetGenImage& under, const AssetGenImage& over, double width,
                                 std::optional<double> height, std::function<bool()> visible, QWidget* parent) {
-    return new OverlayPicture(under, over, width, height, std::move(visible), parent);
+    return new GuidancePicture({new AssetImageWidget(under, width, height, std::nullopt, BoxFit::cover, Qt::AlignCenter),
+                                new AssetImageWidget(over, width, height, std::nullopt, BoxFit::contain, Qt::AlignCenter)},
+                               width, height, std::move(visible), parent);
 }
 
 QWidget* guidanceSteps(const std::vector<GuidanceStep>& steps, const TextStyle& numberStyle, int spacingAfter,

@@ -54,10 +54,13 @@ private:
 
 // A wrapped plain text in a style.
 QLabel* guidanceText(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
-// A picture of the given size (scaled lengths already applied); a missing size follows the picture.
+// A picture of the given size (scaled lengths already applied); a missing size follows the picture. Given a
+// width or a height, in a row narrower than that it is scaled down, its aspect kept (its height follows its
+// width).
 QWidget* guidancePicture(const AssetGenImage& image, std::optional<double> width, std::optional<double> height,
                          QWidget* parent = nullptr);
-// One picture drawn over another, the upper one shown while visible() holds (rechecked on update()).
+// One picture drawn over another, the upper one shown while visible() holds (rechecked on update()); scaled down
+// as guidancePicture is.
 QWidget* guidanceOverlayPicture(const AssetGenImage& under, const AssetGenImage& over, double width,
                                 std::optional<double> height, std::function<bool()> visible, QWidget* parent = nullptr);
 

@@ -61,8 +61,11 @@ QRectF GuidanceProgress::labelRectFor(int label, double width) const {
     const double spacer = n > 1 ? std::max(0.0, (inner - natural) / (n - 1)) : 0;
     double x = bar.left() + pad;
     for (int k = 0; k < label; ++k) x += widths[k] + spacer;
+    // As high as the line is drawn: a glyph the font lacks comes from a fallback font with a taller line (the
+    // Japanese labels in an edition's Latin face).
     const QFontMetricsF fm(labelStyle(isLabelActive(label)).font());
-    return QRectF(x, top, widths[label], fm.height());
+    const double drawn = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, _labels[label]).height();
+    return QRectF(x, top, widths[label], std::max(fm.height(), drawn));
 }
 
 int GuidanceProgress::heightForWidth(int width) const {

@@ -30,6 +30,38 @@ constexpr int gap = 30;
 constexpr double kBoxSide = 18;
 
 int px(double v) { return int(std::lround(v)); }
+
+// The browser link's caption: one line where the row has room for it, wrapped at whole words where it has not
+// (an edition's wider face in the narrowest window).
+class BrowserLinkText : public QLabel {
+public:
+    using QLabel::QLabel;
+    // Its one line, measured as an unwrapped label measures itself.
+    QSize sizeHint() const override {
+        const int extra = 2 * margin();
+        const QMargins cm = contentsMargins();
+        const int flags = int(alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+        const QRect br = fontMetrics().boundingRect(0, 0, 2000 - extra - cm.left() - cm.right(), 2000, flags, text());
+        return (QSize(br.width() + extra, br.height() + extra) + QSize(cm.left() + cm.right(), cm.top() + cm.bottom()))
+            .expandedTo(minimumSize());
+    }
+};
+
+// A push button sized by its layout (the caption and the symbol), down to the caption's longest word.
+class BrowserLinkButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
+
+protected:
+    // At least as high as the caption's lines at the width it was given.
+    void resizeEvent(QResizeEvent* e) override {
+        QPushButton::resizeEvent(e);
+        if (const int h = heightForWidth(width()); h > 0 && h != minimumHeight()) setMinimumHeight(h);
+        if (layout()) layout()->setGeometry(rect());
+    }
+};
 }  // namespace
 
 // ---- PolicyCheckBox
@@ -97,15 +129,21 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(AppSettingsRepository& appSettings, Sta
     column->addWidget(_intro);
     column->addSpacing(gap);
 
-    _browser = new QPushButton(content);
+    _browser = new BrowserLinkButton(content);
     _browser->setObjectName(QStringLiteral("browserButton"));
     _browser->setFlat(true);
+    // As high as its caption's lines at the width it is given.
+    _browser->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     _browser->setCursor(Qt::PointingHandCursor);
     _browser->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"));
     auto* browserRow = new QHBoxLayout(_browser);
     browserRow->setContentsMargins(8, 6, 8, 6);
     browserRow->setSpacing(4);
-    _browserText = plainTextLabel(t.legalDisplayPrivacyPolicyInBrowser(), MyTextStyles::displayPrivacyPolicyUrl(), false, _browser);
+    _browserText = new BrowserLinkText(_browser);
+    _browserText->setTextFormat(Qt::PlainText);
+    _browserText->setWordWrap(true);
+    MyTextStyles::displayPrivacyPolicyUrl().applyTo(_browserText);
+    _browserText->setText(t.legalDisplayPrivacyPolicyInBrowser());
     _browserText->setAttribute(Qt::WA_TransparentForMouseEvents);
     browserRow->addWidget(_browserText, 1);
     _browserIcon = new IconGlyph(openInNew, SizeExtension::wMax(16), look().myColorPrimary(), _browser);
@@ -163,8 +201,7 @@ void PrivacyPolicyScreen::restyle() {
         icon->setIconSize(SizeExtension::wMax(16));
         icon->setColor(look().myColorPrimary());
     }
-    // A push button does not size itself by its layout: take the text's and the symbol's size.
-    _browser->setMinimumSize(_browser->layout()->sizeHint());
+    _browser->updateGeometry();
     // The font only: the box's text colour is the style sheet's, as a fresh page shows it.
     _box->setFont(MyTextStyles::displayMediumClip().font());
     _box->setFixedWidth(px(SizeExtension::wMax(300)));

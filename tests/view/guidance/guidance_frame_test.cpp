@@ -1,5 +1,8 @@
-// The guidance frame: the step bars' activation table, the bottom button's looks and taps, the room below
-// the body, and the scroll gate.
+// The guidance frame: the step bars' activation table, the pictures in a narrow column, the
+// bottom button's looks and taps, the room below the body, and the scroll gate.
+#include <QVBoxLayout>
+
+#include "gen/assets.gen.h"
 #include "view/guidance/guidance_fixture.h"
 #include "view/theme/my_elevated_button_styles.h"
 
@@ -109,6 +112,32 @@ TEST_F(GuidanceFrame, AddingBarsKeepAFixedWidthWhileThePairingBarScales) {
     EXPECT_DOUBLE_EQ(pairing.labelRect(1).width(), 150);
     EXPECT_DOUBLE_EQ(usb.labelRect(0).left(), (1400 - 400) / 2.0 + 40);
     EXPECT_NEAR(usb.labelRect(2).right(), (1400 + 400) / 2.0 - 40, 0.01);
+}
+
+// A picture (and one drawn over another) at its design box in a column wide enough for it; in a narrower
+// column as wide as the column, its height in the same proportion, every layer in that box.
+TEST_F(GuidanceFrame, PicturesScaleDownToANarrowerColumnKeepingTheirAspect) {
+    for (int column : {400, 350, 300, 175}) {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* plain = guidancePicture(Assets::images.a704NeckspeakerTop, 350, 200);
+        QWidget* overlay = guidanceOverlayPicture(Assets::images.a702NeckspeakerLedOff, Assets::images.a701NeckspeakerLedBlue,
+                                                  350, 200, [] { return true; });
+        layout->addWidget(guidanceCentred(plain));
+        layout->addWidget(guidanceCentred(overlay));
+        layout->addStretch(1);
+        host.resize(column, 1000);
+        host.show();
+        QApplication::processEvents();
+        const QSize expected = column >= 350 ? QSize(350, 200) : QSize(column, int(std::lround(200.0 * column / 350)));
+        for (QWidget* picture : {plain, overlay}) {
+            EXPECT_EQ(picture->size(), expected) << column;
+            // Each layer drawn in that box (a picture may be its one layer).
+            for (AssetImageWidget* layer : picture->findChildren<AssetImageWidget*>())
+                EXPECT_EQ(layer->geometry(), QRect(QPoint(), expected)) << column;
+        }
+    }
 }
 
 TEST_F(GuidanceFrame, ButtonLooksAndTaps) {

@@ -208,7 +208,7 @@ inline void placedFaults(const QWidget* w, const Placed& placed, const Allowance
         const QRectF in(p->rect());
         const bool scrolls = p->parentWidget() && qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
                              static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p;
-        const bool outsideX = r.left() < in.left() - kWidthSlack || r.right() > in.right() + kWidthSlack;
+        const bool outsideX = r.left() < in.left() - slackX || r.right() > in.right() + slackX;
         const bool outsideY = r.top() < in.top() - slackY || r.bottom() > in.bottom() + slackY;
         if (outsideX || (outsideY && !scrolls)) {
             // The widgets between, with their widths: the one wider than its parent is the cause.
@@ -309,15 +309,14 @@ inline void sideFaults(const QWidget* w, QStringList& out) {
 }
 
 // One line per fault of root's widgets: the text is cut inside its widget, or drawn outside a widget around it
-// up to the window; a widget wider than its place (unless sides is false); an open menu among them cut or outside
-// the window.
-inline QStringList textFaults(QWidget* root, const Allowance& allowedToElide = noAllowance, bool sides = true) {
+// up to the window; a widget wider than its place; an open menu among them cut or outside the window.
+inline QStringList textFaults(QWidget* root, const Allowance& allowedToElide = noAllowance) {
     QStringList out;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
         if (w->visibleRegion().isEmpty()) continue;  // wholly outside what its parents show (a page off to the side)
         if (auto* m = qobject_cast<QMenu*>(w)) menuFaults(m, allowedToElide, out);
-        if (sides) sideFaults(w, out);
+        sideFaults(w, out);
         for (const Placed& placed : place(w)) placedFaults(w, placed, allowedToElide, out);
     }
     out.sort();

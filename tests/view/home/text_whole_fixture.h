@@ -145,8 +145,8 @@ protected:
     }
 
     // The faults of the window, or of one part of it, each line headed by what was on screen.
-    void expectWhole(const QString& what, QWidget* part = nullptr, bool sides = true) {
-        const QStringList faults = textFaults(part ? part : app.get(), shortenedOnPurpose, sides);
+    void expectWhole(const QString& what, QWidget* part = nullptr) {
+        const QStringList faults = textFaults(part ? part : app.get(), shortenedOnPurpose);
         for (const QString& f : faults) all << what + QStringLiteral(": ") + f;
     }
     // Every section, settings pane and firmware page.
@@ -180,8 +180,7 @@ protected:
     void visitRoute(const QString& route) {
         app->navigator()->pushNamed(route);
         settle();
-        // The pushed pages' widgets are not yet held to their places (the guidance pictures and columns).
-        expectWhole(route, nullptr, false);
+        expectWhole(route);
         app->navigator()->pop();
         settle();
     }
