@@ -37,6 +37,8 @@ QString AppLocalizations::text(std::string_view name) const {
     const std::pair<std::string_view, Text> byName[] = {
         {"controlChatSourceUsbChat", &AppLocalizations::controlChatSourceUsbChat},
         {"controlChatSourceBluetooth", &AppLocalizations::controlChatSourceBluetooth},
+        {"homeLumenfallThemeHint", &AppLocalizations::homeLumenfallThemeHint},
+        {"homeDuskmireLedColorHint", &AppLocalizations::homeDuskmireLedColorHint},
     };
     for (const auto& [key, accessor] : byName)
         if (key == name) return (this->*accessor)();

@@ -25,8 +25,8 @@ public:
     // The text set of the current language (the value of localeProvider). Always present.
     static const AppLocalizations& of();
 
-    // The text of the accessor named `name`, for texts that data names (a device setting's choices); empty
-    // for a name the table does not hold.
+    // The text of the accessor named `name`, for texts that data names (a device setting's choices, the home
+    // panel hint of a product); empty for a name the table does not hold.
     QString text(std::string_view name) const;
 
 #define CORVANE_TEXT(signature) virtual QString signature const = 0;

@@ -170,7 +170,7 @@ CorvaneModelPtr CorvaneModel::updatePrimaryColorSetting(int64_t index, Side side
 }
 
 SoundModePtr CorvaneModel::getSoundMode(int64_t id) const {
-    const auto modes = SoundModeFactory::createForModel(enumName(model), region == Region::duskmire);
+    const auto modes = SoundModeFactory::createFor(model, region);
     for (const auto& m : modes)
         if (m->value == id) return m;
     return modes.front();

@@ -1,16 +1,17 @@
 #include "model/device_feature_config.h"
 
+#include <vector>
+
 #include <QVersionNumber>
 
 #include "model/corvane_model.h"
+#include "model/product_identity.h"
 
 namespace {
 
 using K = DeviceFeatureKind;
 
 const FeatureVersion any{};
-FeatureVersion txFrom(int64_t v) { return FeatureVersion{v, std::nullopt, std::nullopt}; }
-FeatureVersion rxFrom(int64_t v) { return FeatureVersion{std::nullopt, std::nullopt, v}; }
 
 // A dotted decimal version ("607.1"), trailing zero parts dropped; none for empty text, empty parts, anything
 // but ASCII digits and dots, or a part beyond what a version part holds.
@@ -86,61 +87,23 @@ bool DeviceFeatureConfig::isFeatureSupported(const CorvaneModel& model, DeviceFe
 }
 
 const DeviceFeatureConfig* DeviceFeatureConfig::getDeviceFeatureConfig(Model model, Region region) {
-    const auto& map = deviceFeatureConfigMap();
-    const auto m = map.find(model);
-    if (m == map.end()) return nullptr;
-    const auto r = m->second.find(region);
-    return r == m->second.end() ? nullptr : r->second;
-}
-
-const DeviceFeatureConfig& tkvrm20Config() {
-    static const DeviceFeatureConfig config;
-    return config;
-}
-
-const DeviceFeatureConfig& tkvrm20xCommonConfig() {
-    static const DeviceFeatureConfig config = tkvrm20Config().copyFrom(
-        {{K::operationSoundLevel, txFrom(607)}, {K::volumeBalance, any}, {K::chatVolume, std::nullopt}});
-    return config;
-}
-
-const DeviceFeatureConfig& tkvrm20xLumenfallConfig() {
-    static const DeviceFeatureConfig config = tkvrm20xCommonConfig().copyFrom({{K::powerOnSound, any},
-                                                                              {K::pombitDisplay, any},
-                                                                              {K::lumenfallTheme, any},
-                                                                              {K::operationLampColor, rxFrom(465)}});
-    return config;
-}
-
-const DeviceFeatureConfig& tkvrm20xDuskmireConfig() {
-    static const DeviceFeatureConfig config = tkvrm20xCommonConfig().copyFrom(
-        {{K::powerOnSound, any}, {K::duskmireTheme, any}, {K::operationLampColor, rxFrom(501)}});
-    return config;
-}
-
-const DeviceFeatureConfig& tkvrm40Config() {
-    static const DeviceFeatureConfig config = tkvrm20Config().copyFrom({{K::autoOff, std::nullopt},
-                                                                       {K::chatVolume, std::nullopt},
-                                                                       {K::autoOffAdvanced, any},
-                                                                       {K::selector, any},
-                                                                       {K::volumeBalance, any},
-                                                                       {K::hdmi, any},
-                                                                       {K::bluetooth, any},
-                                                                       {K::selectorNameNotification, any},
-                                                                       {K::operationSoundLevel, txFrom(561)}});
-    return config;
-}
-
-const std::map<Model, std::map<Region, const DeviceFeatureConfig*>>& deviceFeatureConfigMap() {
-    static const std::map<Model, std::map<Region, const DeviceFeatureConfig*>> map = {
-        {Model::tkvrm20,
-         {{Region::common, &tkvrm20Config()}, {Region::lumenfall, &tkvrm20Config()}, {Region::duskmire, &tkvrm20Config()}}},
-        {Model::tkvrm20x,
-         {{Region::common, &tkvrm20xCommonConfig()},
-          {Region::lumenfall, &tkvrm20xLumenfallConfig()},
-          {Region::duskmire, &tkvrm20xDuskmireConfig()}}},
-        {Model::tkvrm40,
-         {{Region::common, &tkvrm40Config()}, {Region::lumenfall, &tkvrm40Config()}, {Region::duskmire, &tkvrm40Config()}}},
-    };
-    return map;
+    // One configuration per entry of the product table, built once: a model's own over the base set, an
+    // edition over its model's (the table lists the model's own first).
+    static const std::vector<DeviceFeatureConfig> configs = [] {
+        const auto products = productIdentities();
+        std::vector<DeviceFeatureConfig> all;
+        all.reserve(products.size());
+        for (const ProductIdentity& p : products) {
+            DeviceFeatureConfig base;
+            for (size_t i = 0; i < all.size(); ++i)
+                if (products[i].model == p.model && !products[i].isEdition()) base = all[i];
+            Map changes;
+            for (const FeatureChange& c : p.features) changes[c.kind] = c.window;
+            all.push_back(base.copyFrom(changes));
+        }
+        return all;
+    }();
+    if (!findProductIdentity(model, Region::common)) return nullptr;
+    const ProductIdentity& product = productIdentity(model, region);
+    return &configs[size_t(&product - productIdentities().data())];
 }

@@ -66,16 +66,10 @@ public:
 
     // Never throws: a version that cannot be compared makes a bounded feature unsupported.
     static bool isFeatureSupported(const CorvaneModel& model, DeviceFeatureKind kind);
-    // The configuration of the model and edition; null when either has no entry.
+    // The configuration of the model and edition (the product table's entry, the model's own where the model
+    // has no such edition); null for a model without an entry.
     static const DeviceFeatureConfig* getDeviceFeatureConfig(Model model, Region region);
 
 private:
     Map _features;
 };
-
-const DeviceFeatureConfig& tkvrm20Config();
-const DeviceFeatureConfig& tkvrm20xCommonConfig();
-const DeviceFeatureConfig& tkvrm20xLumenfallConfig();
-const DeviceFeatureConfig& tkvrm20xDuskmireConfig();
-const DeviceFeatureConfig& tkvrm40Config();
-const std::map<Model, std::map<Region, const DeviceFeatureConfig*>>& deviceFeatureConfigMap();

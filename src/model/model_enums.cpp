@@ -44,13 +44,3 @@ AudioChannel audioChannelFromByte(int value) {
     default: return AudioChannel::unknown;
     }
 }
-
-FontMode fontModeFor(Model model, Region region) {
-    return model == Model::tkvrm20x && region == Region::duskmire ? FontMode::mixed : FontMode::notoSans;
-}
-
-NeckSpeakerLedColorProfile ledColorProfileFor(Model model, Region region) {
-    if (model == Model::tkvrm20x && region == Region::lumenfall) return NeckSpeakerLedColorProfile::vrm20xLumenfall;
-    if (model == Model::tkvrm20x && region == Region::duskmire) return NeckSpeakerLedColorProfile::vrm20xDuskmire;
-    return NeckSpeakerLedColorProfile::normal;
-}

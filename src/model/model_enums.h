@@ -117,8 +117,3 @@ ChatSelector chatSelectorFromStatus(int value);
 ChatSelector chatSelectorFromBit(bool set);
 // Audio channel: 1 two, 2 multi, anything else unknown.
 AudioChannel audioChannelFromByte(int value);
-
-// Font set of the theme: mixed for a tkvrm20x of the duskmire edition.
-FontMode fontModeFor(Model model, Region region);
-// LED colour table of a model and edition.
-NeckSpeakerLedColorProfile ledColorProfileFor(Model model, Region region);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/product_identity.h"
+
 namespace {
 
 struct LampPair {

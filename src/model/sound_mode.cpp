@@ -1,6 +1,7 @@
 #include "model/sound_mode.h"
 
 #include "model/corvane_model.h"
+#include "model/product_identity.h"
 
 namespace {
 
@@ -102,10 +103,12 @@ std::vector<SoundModePtr> SoundModeFactory::_createVRM20XDuskmirePresets() {
     return list;
 }
 
-std::vector<SoundModePtr> SoundModeFactory::createForModel(const QString& modelName, bool isDuskmire) {
-    const QString lower = modelName.toLower();
-    if (lower == QLatin1String("tkvrm20x") && isDuskmire) return _createVRM20XDuskmirePresets();
-    if (lower == QLatin1String("tkvrm20")) return _createVRM20Presets();
+std::vector<SoundModePtr> SoundModeFactory::createFor(Model model, Region region) {
+    switch (productIdentity(model, region).soundModes) {
+    case SoundModePresets::vrm20: return _createVRM20Presets();
+    case SoundModePresets::vrm20xDuskmire: return _createVRM20XDuskmirePresets();
+    case SoundModePresets::vrm40: break;
+    }
     return _createVRM40Presets();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "model/model_enums.h"
+
 struct CorvaneModel;
 
 // An immutable mode. No equality of its own: two modes are the same only when they are the same object.
@@ -30,8 +32,8 @@ using SoundModePtr = std::shared_ptr<const SoundMode>;
 
 class SoundModeFactory {
 public:
-    // A new list of 12 new modes for the model name (case ignored) and edition flag.
-    static std::vector<SoundModePtr> createForModel(const QString& modelName, bool isDuskmire);
+    // A new list of 12 new modes: the presets of the model and edition (the product table's), then the slots.
+    static std::vector<SoundModePtr> createFor(Model model, Region region);
 
 private:
     static std::vector<SoundModePtr> _createBasePresets();

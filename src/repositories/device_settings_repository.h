@@ -8,14 +8,11 @@ public:
     static DeviceSettingsRepository& instance();
 
     static inline const QString selectedDeviceUuidKey = QStringLiteral("selectedDeviceUuid");
-    static inline const QString lumenfallModelConnectedKey = QStringLiteral("lmModelConnected");
-    static inline const QString duskmireModelConnectedKey = QStringLiteral("duskmireModelConnected");
 
     std::optional<QString> getSelectedDeviceUuid() const { return getString(selectedDeviceUuidKey); }
     void setSelectedDeviceUuid(const QString& uuid) { setString(selectedDeviceUuidKey, uuid); }
-    std::optional<bool> getLumenfallModelConnected() const { return getBool(lumenfallModelConnectedKey); }
+    // The flag that an edition was met, under the key the product table gives it ("lmModelConnected").
+    std::optional<bool> getEditionConnected(const QString& key) const { return getBool(key); }
     // Only ever stores true: an edition once met stays met.
-    void setLumenfallModelConnected() { setBool(lumenfallModelConnectedKey, true); }
-    std::optional<bool> getDuskmireModelConnected() const { return getBool(duskmireModelConnectedKey); }
-    void setDuskmireModelConnected() { setBool(duskmireModelConnectedKey, true); }
+    void setEditionConnected(const QString& key) { setBool(key, true); }
 };

@@ -1,7 +1,9 @@
 #include "services/device_connection_service.h"
 
 #include "model/corvane_device.h"
+#include "model/device_feature_config.h"
 #include "model/firmware/firmware_download_info.h"
+#include "model/product_identity.h"
 #include "model/repositories/corvane_list_manager.h"
 #include "platform/logger.h"
 #include "services/audio_control_service.h"
@@ -16,7 +18,7 @@ bool DeviceConnectionService::registerDeviceIfNeeded(const QString& uuid, Corvan
 }
 
 CorvaneModelPtr DeviceConnectionService::updateTransmitterConnectionState(
-    const CorvaneModelPtr& record, QorConnectionState state, const std::function<void()>& markLumenfallConnected,
+    const CorvaneModelPtr& record, QorConnectionState state, const std::function<void()>& markEditionConnected,
     bool sendRequest) {
     if (sendRequest && state == QorConnectionState::disconnected) {
         AudioControlService::withDevice(*record, "setRebootRequest", [](CorvaneDevice& d) { d.setRebootRequest(1); });
@@ -24,9 +26,13 @@ CorvaneModelPtr DeviceConnectionService::updateTransmitterConnectionState(
     }
     auto copy = std::make_shared<CorvaneModel>(*record);
     copy->transmitterConnectionState = state;
-    if (record->neckspeakerConnected && record->model == Model::tkvrm20x && record->region == Region::lumenfall &&
-        markLumenfallConnected)
-        markLumenfallConnected();
+    // An edition with the mascot is marked met as soon as its neck speaker is there (the about page's mascot
+    // switches wait for it).
+    const ProductIdentity* edition = findProductIdentity(record->model, record->region);
+    if (record->neckspeakerConnected && edition && edition->isEdition() && markEditionConnected) {
+        const DeviceFeatureConfig* config = DeviceFeatureConfig::getDeviceFeatureConfig(record->model, record->region);
+        if (config && config->entry(DeviceFeatureKind::pombitDisplay)) markEditionConnected();
+    }
     return copy;
 }
 
@@ -41,11 +47,11 @@ std::pair<bool, CorvaneModelPtr> DeviceConnectionService::updateTransmitterVersi
     copy->txHdmiVersion = hdmi;
     copy->txBluetoothVersion = bluetooth;
     copy->txBluetoothAddress = bluetoothAddress;
-    // The reply only knows Lumenfall or common: a TK-VRM20X known as Duskmire stays Duskmire when it says
-    // common, or the edition would be lost at every connection.
-    const bool keepDuskmire =
-        record->model == Model::tkvrm20x && record->region == Region::duskmire && region == Region::common;
-    copy->region = keepDuskmire ? Region::duskmire : region;
+    // An edition no reply names (its reply says common) stays as the record knows it, or it would be lost at
+    // every connection.
+    const ProductIdentity* known = findProductIdentity(record->model, record->region);
+    const bool keepKnown = known && known->isEdition() && known->versionReplyCode < 0 && region == Region::common;
+    copy->region = keepKnown ? record->region : region;
 
     bool newFirmware = false;
     if (const auto info = published.getFirmwareDownloadInfoForModel(copy->model, copy->region))

@@ -19,14 +19,14 @@ public:
     static bool registerDeviceIfNeeded(const QString& uuid, CorvaneListManager& registry);
 
     // With sendRequest and disconnected: asks the neck speaker to power off and returns the record itself.
-    // Otherwise a copy with the new state; for a TK-VRM20X Lumenfall record whose neck speaker is connected,
-    // markLumenfallConnected is called (the Lumenfall holder's update).
+    // Otherwise a copy with the new state; for the record of an edition with the mascot (pombitDisplay) whose
+    // neck speaker is connected, markEditionConnected is called (the edition's flag holder's update).
     static CorvaneModelPtr updateTransmitterConnectionState(const CorvaneModelPtr& record, QorConnectionState state,
-                                                            const std::function<void()>& markLumenfallConnected,
+                                                            const std::function<void()>& markEditionConnected,
                                                             bool sendRequest = false);
 
-    // Stores the transmitter's versions and the given edition, except that a TK-VRM20X stored as Duskmire stays
-    // Duskmire when the reply says common (the reply cannot name Duskmire). The new-firmware flags are set when
+    // Stores the transmitter's versions and the given edition, except that a record stored as an edition no reply
+    // names (Duskmire) stays so when the reply says common. The new-firmware flags are set when
     // published names newer firmware, never cleared here.
     static std::pair<bool, CorvaneModelPtr> updateTransmitterVersion(const PublishedFirmwareSource& published,
                                                                      const CorvaneModelPtr& record, const QString& nxp,

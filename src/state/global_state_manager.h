@@ -22,16 +22,15 @@ public:
     bool privacyPolicyAgreement() const { return _app.getPrivacyPolicyAgreement().value_or(false); }
     bool pombitAppearance() const { return _ui.getPombitAppearance().value_or(true); }
     bool pombitAnimation() const { return _ui.getPombitAnimation().value_or(true); }
-    bool lumenfallModelConnected() const { return _device.getLumenfallModelConnected().value_or(false); }
-    bool duskmireModelConnected() const { return _device.getDuskmireModelConnected().value_or(false); }
+    // Whether the edition of that stored flag was met (ProductIdentity::connectedFlag).
+    bool editionConnected(const QString& flag) const { return _device.getEditionConnected(flag).value_or(false); }
 
     void setLanguage(const QString& language) { _app.setLanguage(language); }
     void setSpeakerSettingNotice(bool on) { _ui.setSpeakerSettingNotice(on); }
     void setPrivacyPolicyAgreement(bool agreed) { _app.setPrivacyPolicyAgreement(agreed); }
     void setPombitAppearance(bool on) { _ui.setPombitAppearance(on); }
     void setPombitAnimation(bool on) { _ui.setPombitAnimation(on); }
-    void setLumenfallModelConnected() { _device.setLumenfallModelConnected(); }
-    void setDuskmireModelConnected() { _device.setDuskmireModelConnected(); }
+    void setEditionConnected(const QString& flag) { _device.setEditionConnected(flag); }
 
     // The computer speaker-setting notice has been shown in this run (never stored).
     bool speakerSettingDialogShown = false;

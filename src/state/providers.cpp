@@ -41,20 +41,47 @@ void PrivacyPolicyAgreementNotifier::update(bool agreed) {
     _state.setPrivacyPolicyAgreement(agreed);
 }
 
-LumenfallModelConnectedNotifier::LumenfallModelConnectedNotifier(GlobalStateManager& state)
-    : StateHolder([&state] { return state.lumenfallModelConnected(); }), _state(state) {}
+EditionConnectedNotifier::EditionConnectedNotifier(GlobalStateManager& state, const ProductIdentity& edition)
+    : StateHolder([&state, &edition] { return state.editionConnected(edition.connectedFlag.toString()); }),
+      _state(state),
+      _edition(edition) {}
 
-void LumenfallModelConnectedNotifier::update() {
+void EditionConnectedNotifier::update() {
     set(true);
-    _state.setLumenfallModelConnected();
+    _state.setEditionConnected(_edition.connectedFlag.toString());
 }
 
-DuskmireModelConnectedNotifier::DuskmireModelConnectedNotifier(GlobalStateManager& state)
-    : StateHolder([&state] { return state.duskmireModelConnected(); }), _state(state) {}
+EditionsConnected::EditionsConnected(GlobalStateManager& state) {
+    for (const ProductIdentity& p : productIdentities())
+        if (!p.connectedFlag.isEmpty()) _holders.push_back(std::make_unique<EditionConnectedNotifier>(state, p));
+}
 
-void DuskmireModelConnectedNotifier::update() {
-    set(true);
-    _state.setDuskmireModelConnected();
+EditionConnectedNotifier* EditionsConnected::find(Model model, Region region) {
+    for (const auto& h : _holders)
+        if (h->edition().model == model && h->edition().region == region) return h.get();
+    return nullptr;
+}
+
+void EditionsConnected::update(Model model, Region region) {
+    if (EditionConnectedNotifier* h = find(model, region)) h->update();
+}
+
+namespace {
+bool offers(const ProductIdentity& p, DeviceFeatureKind kind) {
+    const DeviceFeatureConfig* config = DeviceFeatureConfig::getDeviceFeatureConfig(p.model, p.region);
+    return config && config->entry(kind).has_value();
+}
+}  // namespace
+
+bool EditionsConnected::anyOffering(DeviceFeatureKind kind) const {
+    for (const auto& h : _holders)
+        if (offers(h->edition(), kind) && h->value()) return true;
+    return false;
+}
+
+void EditionsConnected::forEachOffering(DeviceFeatureKind kind, const std::function<void(EditionConnectedNotifier&)>& f) {
+    for (const auto& h : _holders)
+        if (offers(h->edition(), kind)) f(*h);
 }
 
 PombitAnimationNotifier::PombitAnimationNotifier(GlobalStateManager& state)
@@ -124,8 +151,7 @@ void BluetoothPairingGuidanceNotifier::update() {
 StateHolders::StateHolders(GlobalStateManager& state, std::function<QString()> systemLocale)
     : locale(state, std::move(systemLocale)),
       privacyPolicyAgreement(state),
-      lumenfallModelConnected(state),
-      duskmireModelConnected(state),
+      editionsConnected(state),
       pombitAnimation(state),
       pombitAppearance(state),
       speakerSettingNotice(state),
@@ -142,8 +168,7 @@ SettingSubDisplayNotifier& settingSubDisplayProvider() { return stateHolders().s
 LocaleNotifier& localeProvider() { return stateHolders().locale; }
 DiagnosticNotifier& diagnosticProvider() { return stateHolders().diagnostic; }
 PrivacyPolicyAgreementNotifier& privacyPolicyAgreementNotifier() { return stateHolders().privacyPolicyAgreement; }
-LumenfallModelConnectedNotifier& lumenfallModelConnectedNotifier() { return stateHolders().lumenfallModelConnected; }
-DuskmireModelConnectedNotifier& duskmireModelConnectedNotifier() { return stateHolders().duskmireModelConnected; }
+EditionsConnected& editionsConnectedNotifier() { return stateHolders().editionsConnected; }
 PombitAnimationNotifier& pombitAnimationNotifier() { return stateHolders().pombitAnimation; }
 PombitAppearanceNotifier& pombitAppearanceNotifier() { return stateHolders().pombitAppearance; }
 PombitMenuHighlightNotifier& pombitMenuHighlightProvider() { return stateHolders().pombitMenuHighlight; }

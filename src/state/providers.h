@@ -6,10 +6,13 @@
 // the members of the process-wide set.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QObject>
 #include <QString>
 
+#include "model/device_feature_config.h"
+#include "model/product_identity.h"
 #include "platform/scheduler.h"
 #include "platform/state_holder.h"
 
@@ -61,24 +64,33 @@ private:
     GlobalStateManager& _state;
 };
 
-// A TK-VRM20X Lumenfall has been connected on this computer at least once.
-class LumenfallModelConnectedNotifier : public StateHolder<bool> {
+// An edition has been connected on this computer at least once (its stored flag).
+class EditionConnectedNotifier : public StateHolder<bool> {
 public:
-    explicit LumenfallModelConnectedNotifier(GlobalStateManager& state);
+    EditionConnectedNotifier(GlobalStateManager& state, const ProductIdentity& edition);
     void update();
+    const ProductIdentity& edition() const { return _edition; }
 
 private:
     GlobalStateManager& _state;
+    const ProductIdentity& _edition;
 };
 
-// A TK-VRM20X Duskmire has been connected on this computer at least once.
-class DuskmireModelConnectedNotifier : public StateHolder<bool> {
+// One flag holder per edition of the product table that has a stored flag.
+class EditionsConnected {
 public:
-    explicit DuskmireModelConnectedNotifier(GlobalStateManager& state);
-    void update();
+    explicit EditionsConnected(GlobalStateManager& state);
+    // The holder of the product's flag; null for a product without one.
+    EditionConnectedNotifier* find(Model model, Region region);
+    // Sets the product's flag, when it has one.
+    void update(Model model, Region region);
+    // Whether an edition offering the feature (with any firmware) was met.
+    bool anyOffering(DeviceFeatureKind kind) const;
+    // Calls f with every holder of an edition offering the feature.
+    void forEachOffering(DeviceFeatureKind kind, const std::function<void(EditionConnectedNotifier&)>& f);
 
 private:
-    GlobalStateManager& _state;
+    std::vector<std::unique_ptr<EditionConnectedNotifier>> _holders;
 };
 
 class PombitAnimationNotifier : public StateHolder<bool> {
@@ -183,8 +195,7 @@ public:
     LocaleNotifier locale;
     DiagnosticNotifier diagnostic;
     PrivacyPolicyAgreementNotifier privacyPolicyAgreement;
-    LumenfallModelConnectedNotifier lumenfallModelConnected;
-    DuskmireModelConnectedNotifier duskmireModelConnected;
+    EditionsConnected editionsConnected;
     PombitAnimationNotifier pombitAnimation;
     PombitAppearanceNotifier pombitAppearance;
     PombitMenuHighlightNotifier pombitMenuHighlight;
@@ -204,8 +215,7 @@ SettingSubDisplayNotifier& settingSubDisplayProvider();
 LocaleNotifier& localeProvider();
 DiagnosticNotifier& diagnosticProvider();
 PrivacyPolicyAgreementNotifier& privacyPolicyAgreementNotifier();
-LumenfallModelConnectedNotifier& lumenfallModelConnectedNotifier();
-DuskmireModelConnectedNotifier& duskmireModelConnectedNotifier();
+EditionsConnected& editionsConnectedNotifier();
 PombitAnimationNotifier& pombitAnimationNotifier();
 PombitAppearanceNotifier& pombitAppearanceNotifier();
 PombitMenuHighlightNotifier& pombitMenuHighlightProvider();

@@ -105,7 +105,7 @@ void ConnectionCheck::updateTransmitterConnectionState(QorConnectionState newSta
     DeviceSelection::guard("updateTransmitterConnectionState", [&] {
         const CorvaneModelPtr record = _selection.registry().get(uuid);
         const CorvaneModelPtr next = DeviceConnectionService::updateTransmitterConnectionState(
-            record, newState, [this] { _holders.lumenfallModelConnected.update(); });
+            record, newState, [this, record] { _holders.editionsConnected.update(record->model, record->region); });
         _selection.refreshScreen(next, uuid);
         _selection.forceRefreshScreen();
         if (!next->neckspeakerConnected) return;

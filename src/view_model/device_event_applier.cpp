@@ -296,11 +296,7 @@ void DeviceEventApplier::updateTransmitterVersion(const QString& nxp, const QStr
                      .second;
         return stored;
     });
-    if (!stored || stored->model != Model::tkvrm20x) return;
-    if (stored->region == Region::lumenfall)
-        _holders.lumenfallModelConnected.update();
-    else if (stored->region == Region::duskmire)
-        _holders.duskmireModelConnected.update();
+    if (stored) _holders.editionsConnected.update(stored->model, stored->region);
 }
 
 void DeviceEventApplier::updateSoundModeOrderEnable(std::span<const uint8_t> payload, const QString& uuid) {

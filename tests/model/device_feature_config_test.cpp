@@ -157,8 +157,10 @@ TEST(DeviceFeatureConfigTest, WindowsAndCopies) {
     // A kind missing from the map counts as not offered.
     EXPECT_FALSE(DeviceFeatureConfig(DeviceFeatureConfig::Map{}).checkFeatureSupport(K::autoOff, "", ""));
 
-    EXPECT_EQ(DeviceFeatureConfig::getDeviceFeatureConfig(Model::tkvrm20x, Region::duskmire),
-              &tkvrm20xDuskmireConfig());
-    EXPECT_EQ(DeviceFeatureConfig::getDeviceFeatureConfig(Model::tkvrm20, Region::duskmire), &tkvrm20Config());
+    // A model without the edition takes its own configuration.
+    EXPECT_NE(DeviceFeatureConfig::getDeviceFeatureConfig(Model::tkvrm20x, Region::duskmire),
+              DeviceFeatureConfig::getDeviceFeatureConfig(Model::tkvrm20x, Region::common));
+    EXPECT_EQ(DeviceFeatureConfig::getDeviceFeatureConfig(Model::tkvrm20, Region::duskmire),
+              DeviceFeatureConfig::getDeviceFeatureConfig(Model::tkvrm20, Region::common));
     EXPECT_EQ(DeviceFeatureConfig::getDeviceFeatureConfig(static_cast<Model>(9), Region::common), nullptr);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model_enums.h"
+#include "model/product_identity.h"
 
 TEST(ModelEnumsTest, NamesAndTextForms) {
     EXPECT_EQ(enumToString(Selector::hdmi), "Selector.hdmi");

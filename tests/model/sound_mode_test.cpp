@@ -49,36 +49,37 @@ const std::vector<Expected> duskmire = {
 
 TEST(SoundModeTest, ListsPerModelAndEdition) {
     struct Case {
-        const char* model;
-        bool duskmire;
+        Model model;
+        Region region;
         std::vector<Expected> modes;
     };
+    // An edition a model does not have takes the model's own list.
     const std::vector<Case> cases = {
-        {"tkvrm40", false, withStereo(stereo40)},  {"tkvrm40", true, withStereo(stereo40)},
-        {"tkvrm20x", false, withStereo(stereo40)}, {"tkvrm20x", true, duskmire},
-        {"TKVRM20X", true, duskmire},              {"tkvrm20", false, withStereo(flat)},
-        {"TKVRM20", true, withStereo(flat)},       {"unknown", true, withStereo(stereo40)},
-        {"", false, withStereo(stereo40)},
+        {Model::tkvrm40, Region::common, withStereo(stereo40)},  {Model::tkvrm40, Region::duskmire, withStereo(stereo40)},
+        {Model::tkvrm20x, Region::common, withStereo(stereo40)}, {Model::tkvrm20x, Region::duskmire, duskmire},
+        {Model::tkvrm20x, Region::lumenfall, withStereo(stereo40)}, {Model::tkvrm20, Region::common, withStereo(flat)},
+        {Model::tkvrm20, Region::duskmire, withStereo(flat)},    {Model::tkvrm20, Region::lumenfall, withStereo(flat)},
     };
     for (const auto& c : cases) {
-        const auto modes = SoundModeFactory::createForModel(c.model, c.duskmire);
-        ASSERT_EQ(modes.size(), c.modes.size()) << c.model;
+        const auto modes = SoundModeFactory::createFor(c.model, c.region);
+        const std::string name = enumName(c.model).toStdString() + " " + enumName(c.region).toStdString();
+        ASSERT_EQ(modes.size(), c.modes.size()) << name;
         for (size_t i = 0; i < modes.size(); ++i) {
             const auto& e = c.modes[i];
-            SCOPED_TRACE(std::string(c.model) + (c.duskmire ? " duskmire #" : " #") + std::to_string(i));
+            SCOPED_TRACE(name + " #" + std::to_string(i));
             EXPECT_EQ(modes[i]->value, e.id);
             EXPECT_EQ(modes[i]->name, e.name);
             EXPECT_EQ(modes[i]->isCustom, e.eq.empty());
             EXPECT_EQ(modes[i]->eq, e.eq.empty() ? flat : e.eq);
         }
     }
-    EXPECT_EQ(ids(SoundModeFactory::createForModel("tkvrm20x", true)),
+    EXPECT_EQ(ids(SoundModeFactory::createFor(Model::tkvrm20x, Region::duskmire)),
               (std::vector<int>{0, 5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(SoundModeTest, EveryCallBuildsNewObjects) {
-    const auto a = SoundModeFactory::createForModel("tkvrm40", false);
-    const auto b = SoundModeFactory::createForModel("tkvrm40", false);
+    const auto a = SoundModeFactory::createFor(Model::tkvrm40, Region::common);
+    const auto b = SoundModeFactory::createFor(Model::tkvrm40, Region::common);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
         EXPECT_NE(a[i], b[i]);

@@ -26,8 +26,8 @@ TEST_F(SettingsRepositoriesTest, EveryKeyIsAbsentUntilWritten) {
     EXPECT_FALSE(app.getEulaAgreedVersion());
     EXPECT_FALSE(app.getPrivacyPolicyAgreement());  // nothing, not false
     EXPECT_FALSE(device.getSelectedDeviceUuid());
-    EXPECT_FALSE(device.getLumenfallModelConnected());
-    EXPECT_FALSE(device.getDuskmireModelConnected());
+    EXPECT_FALSE(device.getEditionConnected(QStringLiteral("lmModelConnected")));
+    EXPECT_FALSE(device.getEditionConnected(QStringLiteral("duskmireModelConnected")));
     EXPECT_FALSE(ui.getPombitAnimation());
     EXPECT_FALSE(ui.getPombitAppearance());
     EXPECT_FALSE(ui.getSpeakerSettingNotice());
@@ -82,12 +82,12 @@ TEST_F(SettingsRepositoriesTest, BoolKeysAreWrittenUnderTheirNames) {
 
 TEST_F(SettingsRepositoriesTest, EditionFlagsOnlyEverStoreTrue) {
     store.setBool(QStringLiteral("lmModelConnected"), false);
-    device.setLumenfallModelConnected();
-    device.setDuskmireModelConnected();
+    device.setEditionConnected(QStringLiteral("lmModelConnected"));
+    device.setEditionConnected(QStringLiteral("duskmireModelConnected"));
     EXPECT_EQ(store.getBool(QStringLiteral("lmModelConnected")), true);
     EXPECT_EQ(store.getBool(QStringLiteral("duskmireModelConnected")), true);
-    EXPECT_EQ(device.getLumenfallModelConnected(), true);
-    EXPECT_EQ(device.getDuskmireModelConnected(), true);
+    EXPECT_EQ(device.getEditionConnected(QStringLiteral("lmModelConnected")), true);
+    EXPECT_EQ(device.getEditionConnected(QStringLiteral("duskmireModelConnected")), true);
 }
 
 TEST_F(SettingsRepositoriesTest, WindowSizeIsStoredAsNumbers) {

@@ -81,7 +81,7 @@ TEST(AudioControlService, ADeviceReportBecomesTheComparisonBase) {
 
 TEST(AudioControlService, SwitchesAndModesSendEveryTimeTheyAreAsked) {
     SessionFixture f;
-    const auto modes = SoundModeFactory::createForModel(QStringLiteral("TK-VRM20"), false);
+    const auto modes = SoundModeFactory::createFor(Model::tkvrm40, Region::common);
     ASSERT_GE(modes.size(), 8u);
     auto r = f.record([&](CorvaneModel& m) {
         m.virtualSurround = true;
@@ -118,7 +118,7 @@ protected:
     CorvaneModelPtr withMode(int modeIndex, bool attached = true) {
         return f.record(
             [&](CorvaneModel& m) {
-                const auto modes = SoundModeFactory::createForModel(QStringLiteral("TK-VRM20"), false);
+                const auto modes = SoundModeFactory::createFor(Model::tkvrm40, Region::common);
                 m.soundMode = modes.at(static_cast<size_t>(modeIndex));
                 for (int slot = 0; slot < 3; ++slot) {
                     auto eq = std::make_shared<CustomEq>();
@@ -190,7 +190,7 @@ TEST_F(EqualiserTest, MissingModePresetOrBandChangesNothing) {
     EXPECT_EQ(AudioControlService::updateCustomEqValue(none, 3, 20).get(), none.get());
     // Custom mode but no presets yet.
     const auto noPresets = f.record([](CorvaneModel& m) {
-        m.soundMode = SoundModeFactory::createForModel(QStringLiteral("TK-VRM20"), false).at(8);
+        m.soundMode = SoundModeFactory::createFor(Model::tkvrm40, Region::common).at(8);
     });
     EXPECT_EQ(AudioControlService::getEqValue(*noPresets, 3), 12.0);
     EXPECT_EQ(AudioControlService::updateCustomEqValueFrontRear(noPresets, 3, 20).get(), noPresets.get());

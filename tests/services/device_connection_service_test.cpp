@@ -102,8 +102,8 @@ TEST(DeviceConnectionService, MarkingTheLumenfallEditionStoresIt) {
     record->region = Region::lumenfall;
     record->neckspeakerConnected = true;
     D::updateTransmitterConnectionState(record, QorConnectionState::ready,
-                                        [&] { holders.lumenfallModelConnected.update(); });
-    EXPECT_TRUE(holders.lumenfallModelConnected.value());
+                                        [&] { holders.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->update(); });
+    EXPECT_TRUE(holders.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->value());
     EXPECT_EQ(store.getBool(QStringLiteral("lmModelConnected")), true);
 }
 

@@ -322,7 +322,7 @@ protected:
     CorvaneModelPtr withPresets(bool combined = true) {
         return f.record([&](CorvaneModel& m) {
             m.displayBothFrontRearEq = combined;
-            const auto modes = SoundModeFactory::createForModel(QStringLiteral("TK-VRM20"), false);
+            const auto modes = SoundModeFactory::createFor(Model::tkvrm40, Region::common);
             for (int slot = 0; slot < 3; ++slot) {
                 auto eq = std::make_shared<CustomEq>();
                 eq->name = QStringLiteral("Mine%1").arg(slot);

@@ -14,8 +14,8 @@ TEST(GlobalStateManager, DefaultsWithNoPreferencesAtAll) {
     EXPECT_TRUE(state.pombitAppearance());
     EXPECT_TRUE(state.pombitAnimation());
     EXPECT_FALSE(state.privacyPolicyAgreement());
-    EXPECT_FALSE(state.lumenfallModelConnected());
-    EXPECT_FALSE(state.duskmireModelConnected());
+    EXPECT_FALSE(state.editionConnected(QStringLiteral("lmModelConnected")));
+    EXPECT_FALSE(state.editionConnected(QStringLiteral("duskmireModelConnected")));
     EXPECT_FALSE(state.speakerSettingDialogShown);
     EXPECT_FALSE(state.pairingGuidanceOpen);
 }
@@ -28,8 +28,8 @@ TEST(GlobalStateManager, StoredValuesOverrideTheDefaults) {
     state.setPombitAppearance(false);
     state.setPombitAnimation(false);
     state.setPrivacyPolicyAgreement(true);
-    state.setLumenfallModelConnected();
-    state.setDuskmireModelConnected();
+    state.setEditionConnected(QStringLiteral("lmModelConnected"));
+    state.setEditionConnected(QStringLiteral("duskmireModelConnected"));
 
     // A second manager over the same store reads the same (nothing is cached).
     GlobalStateManager again(&store);
@@ -38,8 +38,8 @@ TEST(GlobalStateManager, StoredValuesOverrideTheDefaults) {
     EXPECT_FALSE(again.pombitAppearance());
     EXPECT_FALSE(again.pombitAnimation());
     EXPECT_TRUE(again.privacyPolicyAgreement());
-    EXPECT_TRUE(again.lumenfallModelConnected());
-    EXPECT_TRUE(again.duskmireModelConnected());
+    EXPECT_TRUE(again.editionConnected(QStringLiteral("lmModelConnected")));
+    EXPECT_TRUE(again.editionConnected(QStringLiteral("duskmireModelConnected")));
     EXPECT_EQ(store.getBool(QStringLiteral("lmModelConnected")), true);
     EXPECT_EQ(store.getBool(QStringLiteral("duskmireModelConnected")), true);
 }

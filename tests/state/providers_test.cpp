@@ -24,8 +24,8 @@ TEST_F(ProvidersTest, FirstValuesWithNoPreferences) {
     EXPECT_EQ(holders.settingSubDisplay.value(), SettingSubDisplay::init);
     EXPECT_FALSE(holders.diagnostic.value());
     EXPECT_FALSE(holders.privacyPolicyAgreement.value());
-    EXPECT_FALSE(holders.lumenfallModelConnected.value());
-    EXPECT_FALSE(holders.duskmireModelConnected.value());
+    EXPECT_FALSE(holders.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->value());
+    EXPECT_FALSE(holders.editionsConnected.find(Model::tkvrm20x, Region::duskmire)->value());
     EXPECT_TRUE(holders.pombitAnimation.value());
     EXPECT_TRUE(holders.pombitAppearance.value());
     EXPECT_FALSE(holders.pombitMenuHighlight.value());
@@ -40,15 +40,15 @@ TEST_F(ProvidersTest, FirstValuesWithNoPreferences) {
 
 TEST_F(ProvidersTest, StoredSettingsGiveTheFirstValues) {
     state.setPrivacyPolicyAgreement(true);
-    state.setLumenfallModelConnected();
-    state.setDuskmireModelConnected();
+    state.setEditionConnected(QStringLiteral("lmModelConnected"));
+    state.setEditionConnected(QStringLiteral("duskmireModelConnected"));
     state.setPombitAnimation(false);
     state.setPombitAppearance(false);
     state.setSpeakerSettingNotice(false);
     StateHolders fresh(state, [] { return QStringLiteral("en"); });
     EXPECT_TRUE(fresh.privacyPolicyAgreement.value());
-    EXPECT_TRUE(fresh.lumenfallModelConnected.value());
-    EXPECT_TRUE(fresh.duskmireModelConnected.value());
+    EXPECT_TRUE(fresh.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->value());
+    EXPECT_TRUE(fresh.editionsConnected.find(Model::tkvrm20x, Region::duskmire)->value());
     EXPECT_FALSE(fresh.pombitAnimation.value());
     EXPECT_FALSE(fresh.pombitAppearance.value());
     EXPECT_FALSE(fresh.speakerSettingNotice.value());
@@ -83,11 +83,11 @@ TEST_F(ProvidersTest, SwitchUpdatesPublishAndStore) {
 }
 
 TEST_F(ProvidersTest, EditionHoldersOnlyEverBecomeTrue) {
-    holders.lumenfallModelConnected.update();
-    holders.duskmireModelConnected.update();
-    holders.lumenfallModelConnected.update();
-    EXPECT_TRUE(holders.lumenfallModelConnected.value());
-    EXPECT_TRUE(holders.duskmireModelConnected.value());
+    holders.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->update();
+    holders.editionsConnected.find(Model::tkvrm20x, Region::duskmire)->update();
+    holders.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->update();
+    EXPECT_TRUE(holders.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->value());
+    EXPECT_TRUE(holders.editionsConnected.find(Model::tkvrm20x, Region::duskmire)->value());
     EXPECT_EQ(store.getBool(QStringLiteral("lmModelConnected")), true);
     EXPECT_EQ(store.getBool(QStringLiteral("duskmireModelConnected")), true);
 }

@@ -144,9 +144,9 @@ TEST_F(ViewModelFixture, TransmitterVersionNamesEditions) {
         });
         local.events().onGetTransmitterVersionResponseReceived(kA, "214", "105", "031", c.reported);
         EXPECT_EQ(record(kA)->name, QString(c.name));
-        EXPECT_EQ(h.lumenfallModelConnected.value(), c.lumenfall);
-        EXPECT_EQ(h.duskmireModelConnected.value(), c.duskmire);
-        EXPECT_EQ(g.duskmireModelConnected(), c.duskmire) << "and stays stored";
+        EXPECT_EQ(h.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->value(), c.lumenfall);
+        EXPECT_EQ(h.editionsConnected.find(Model::tkvrm20x, Region::duskmire)->value(), c.duskmire);
+        EXPECT_EQ(g.editionConnected(QStringLiteral("duskmireModelConnected")), c.duskmire) << "and stays stored";
     }
 }
 

@@ -163,7 +163,8 @@ QString FirmwareDownloadInfo::toString() const {
 }
 
 Region PublishedFirmwareSource::fileRegion(Model model, Region region) {
-    return model == Model::tkvrm20x ? region : Region::common;
+    // An edition has a file of its own; any other region reads the model's.
+    return findProductIdentity(model, region) ? region : Region::common;
 }
 
 std::optional<FirmwareDownloadInfo> PublishedFirmwareSource::getFirmwareDownloadInfoForModel(Model model,

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QPointer>
 
+#include "model/product_identity.h"
 #include "platform/http_client.h"
 #include "platform/logger.h"
 #include "platform/network_settings.h"
@@ -28,15 +29,16 @@ FileHeader parseFileHeader(const QByteArray& first) {
     if (first.isEmpty()) throw FirmwareFileError("Data read error");
     if (quint8(first[0]) != 0x50) throw FirmwareFileError("Invalid Magic!");
     if (first.size() < 2) throw FirmwareFileError("Data read error");
+    // The second byte is the product's firmware file code (the product table's).
+    const ProductIdentity* product = nullptr;
+    for (const ProductIdentity& p : productIdentities())
+        if (p.firmwareFileCode == quint8(first[1])) product = &p;
+    if (!product) throw FirmwareFileError("Unknown File Version!");
     FileHeader h;
-    switch (quint8(first[1])) {
-        case 1: h = {Model::tkvrm20, Region::common, false, 0, 32}; break;
-        case 2: h = {Model::tkvrm40, Region::common, false, 0, 64}; break;
-        case 3: h = {Model::tkvrm20x, Region::common, false, 0, 64}; break;
-        case 4: h = {Model::tkvrm20x, Region::lumenfall, false, 0, 64}; break;
-        case 5: h = {Model::tkvrm20x, Region::duskmire, false, 0, 64}; break;
-        default: throw FirmwareFileError("Unknown File Version!");
-    }
+    h.model = product->model;
+    h.region = product->region;
+    // The TK-VRM20's header is 32 bytes, the later models' 64.
+    h.length = product->model == Model::tkvrm20 ? 32 : 64;
     // The slot lengths and the checksum byte lie inside the header.
     if (first.size() < h.length) throw FirmwareFileError("Data read error");
     h.forced = quint8(first[2]) != 0;

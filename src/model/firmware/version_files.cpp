@@ -1,6 +1,8 @@
 #include "model/firmware/version_files.h"
 
-#include <array>
+#include <vector>
+
+#include "model/product_identity.h"
 
 #include "platform/http_client.h"
 #include "platform/logger.h"
@@ -8,36 +10,25 @@
 
 namespace {
 
-struct VersionFile {
-    Model model;
-    Region region;
-    const char* path;
-    const char* invalidLog;
-};
-
-// In the order they are fetched.
-constexpr VersionFile kVersionFiles[] = {
-    {Model::tkvrm40, Region::common, "/vovizoz/CORVANE/tkvrm40_version.json", "invalid tkvrm40FirmwareDownloadInfo"},
-    {Model::tkvrm20, Region::common, "/vovizoz/CORVANE/tkvrm20_version.json", "invalid tkvrm20FirmwareDownloadInfo"},
-    {Model::tkvrm20x, Region::common, "/vovizoz/CORVANE/tkvrm20x_version.json", "invalid tkvrm20xFirmwareDownloadInfo"},
-    {Model::tkvrm20x, Region::lumenfall, "/vovizoz/CORVANE/tkvrm20xlm_version.json", "invalid tkvrm20xlmFirmwareDownloadInfo"},
-    {Model::tkvrm20x, Region::duskmire, "/vovizoz/CORVANE/tkvrm20xdk_version.json", "invalid tkvrm20xdkFirmwareDownloadInfo"},
-};
-constexpr size_t kVersionFileCount = std::size(kVersionFiles);
-
 constexpr char kSupportCheckPath[] = "/support/software/qor/index.html";
 
+// Every product's version file, in the product table's order (the order they are fetched).
+size_t versionFileCount() { return productIdentities().size(); }
+const ProductIdentity& versionFile(size_t i) { return productIdentities()[i]; }
+QString versionFilePath(const ProductIdentity& p) {
+    return QStringLiteral("/vovizoz/CORVANE/") + p.versionFile.toString() + QStringLiteral("_version.json");
+}
+
 int slotOf(Model model, Region region) {
-    for (size_t i = 0; i < kVersionFileCount; ++i)
-        if (kVersionFiles[i].model == model && kVersionFiles[i].region == region) return int(i);
-    return -1;
+    const ProductIdentity* p = findProductIdentity(model, region);
+    return p ? int(p - productIdentities().data()) : -1;
 }
 
 }  // namespace
 
-// The five records of the latest runs, with the online and done flags.
+// The records of the latest runs, one per product, with the online and done flags.
 struct VersionFileSlots {
-    std::array<std::optional<FirmwareDownloadInfo>, kVersionFileCount> records;
+    std::vector<std::optional<FirmwareDownloadInfo>> records = std::vector<std::optional<FirmwareDownloadInfo>>(versionFileCount());
     bool online = false;
     bool downloaded = false;
 };
@@ -65,7 +56,7 @@ void checkConnection(const std::shared_ptr<FetchRun>& run) {
 }
 
 void fetchNext(const std::shared_ptr<FetchRun>& run) {
-    if (run->next >= kVersionFileCount) {
+    if (run->next >= versionFileCount()) {
         if (run->slots->online)
             finishRun(run);
         else
@@ -73,11 +64,10 @@ void fetchNext(const std::shared_ptr<FetchRun>& run) {
         return;
     }
     const size_t index = run->next++;
-    const VersionFile& file = kVersionFiles[index];
     const NetworkSettings& s = networkSettings();
-    const QUrl url = s.versionServerUrl(QString::fromLatin1(file.path));
+    const QUrl url = s.versionServerUrl(versionFilePath(versionFile(index)));
     httpClient().get(url, s.versionFileLimits(), nullptr, [run, index, url](const HttpResponse& r) {
-        const VersionFile& f = kVersionFiles[index];
+        const ProductIdentity& f = versionFile(index);
         auto& slots = *run->slots;
         if (r.failed() || r.status != 200) {
             logger().info(QStringLiteral("Version file %1 not fetched: %2")
@@ -88,7 +78,7 @@ void fetchNext(const std::shared_ptr<FetchRun>& run) {
                 if (record.isDataValid(f.model, f.region)) {
                     slots.records[index] = record;
                 } else {
-                    logger().warning(QString::fromLatin1(f.invalidLog));
+                    logger().warning(QStringLiteral("invalid ") + f.versionFile.toString() + QStringLiteral("FirmwareDownloadInfo"));
                     slots.records[index].reset();
                 }
                 slots.online = true;

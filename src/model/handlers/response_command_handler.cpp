@@ -8,6 +8,7 @@
 #include "model/managers/corvane_manager.h"
 #include "model/managers/usb_bus_reset_state.h"
 #include "model/processors/initial_information_processor.h"
+#include "model/product_identity.h"
 #include "model/protocol/frame.h"
 #include "model/protocol/protocol_utils.h"
 #include "platform/logger.h"
@@ -61,7 +62,7 @@ void ResponseCommandHandler::handleAuthenticationResponse(std::span<const uint8_
 
 void ResponseCommandHandler::handleGetTransmitterVersionResponse(std::span<const uint8_t> frame) {
     if (!hasLength(frame, 34, "Transmitter version reply")) return;
-    const Region region = frame[16] == 0x10 ? Region::lumenfall : Region::common;
+    const Region region = editionOfVersionReply(frame[16]);
     const auto nxp = DataParser::decodeUtf8(frame, 25, 27);
     const auto skyworks = DataParser::decodeUtf8(frame, 28, 30);
     const auto dsp = DataParser::decodeUtf8(frame, 31, 33);
@@ -83,7 +84,10 @@ void ResponseCommandHandler::handleGetTransmitterVersionResponse(std::span<const
     if (_device.isClosed()) return;  // a listener ended the session: its follow-ups have nowhere to go
     if (!_device.initialized() && _device.neckspeakerConnected()) {
         _device.getReceiverVersionRequest();
-        if (_device.model() == Model::tkvrm20x && region == Region::lumenfall) _device.getPrimaryColorRequest();
+        // An edition whose theme follows the LED index asks for its lamp colours at once.
+        if (const ProductIdentity* p = findProductIdentity(_device.model(), region);
+            p && p->isEdition() && p->theme == EditionTheme::byLedIndex)
+            _device.getPrimaryColorRequest();
     }
 }
 

@@ -57,9 +57,10 @@ Model InitialInformationProcessor::determineModel(const QorHidDriver* driver) {
 }
 
 QString InitialInformationProcessor::getDeviceName(Model model, Region storedRegion) {
-    // A Lumenfall edition the record already knows keeps its edition's name (its version reply names it so again),
+    // An edition the record already knows keeps its edition's name when its version reply names it so again,
     // so nothing shown before that reply names it by the common name; other editions take the common name here.
-    const Region region = storedRegion == Region::lumenfall ? storedRegion : Region::common;
+    const ProductIdentity* known = findProductIdentity(model, storedRegion);
+    const Region region = known && known->versionReplyCode >= 0 ? storedRegion : Region::common;
     return productIdentity(model, region).usbName.toString();
 }
 

@@ -1,8 +1,10 @@
 #include "state/theme/app_theme.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "model/corvane_model.h"
+#include "model/product_identity.h"
 #include "state/theme/look_owner.h"
 
 namespace {
@@ -27,13 +29,20 @@ QString toString(AppTheme theme) {
     return QStringLiteral("AppTheme.") + QLatin1String(names[i]);
 }
 
-std::optional<ThemeColorSet> themeColorSet(AppTheme theme) {
+std::optional<ThemeColorSet> themeColorSet(AppTheme theme, std::span<const uint32_t> editionColors) {
+    if (editionColors.empty())
+        for (const ProductIdentity& p : productIdentities())
+            if (p.theme == EditionTheme::byLedIndex && editionColors.empty()) editionColors = p.editionColors;
+    const auto led = [&](size_t i) -> std::optional<ThemeColorSet> {
+        if (i >= editionColors.size()) return std::nullopt;
+        return lumenfallSet(editionColors[i]);
+    };
     switch (theme) {
     case AppTheme::normal: return normalSet();
-    case AppTheme::lm_0: return lumenfallSet(lumenfallEditionColors[0]);
-    case AppTheme::lm_1: return lumenfallSet(lumenfallEditionColors[1]);
-    case AppTheme::lm_2: return lumenfallSet(lumenfallEditionColors[2]);
-    case AppTheme::lm_3: return lumenfallSet(lumenfallEditionColors[3]);
+    case AppTheme::lm_0: return led(0);
+    case AppTheme::lm_1: return led(1);
+    case AppTheme::lm_2: return led(2);
+    case AppTheme::lm_3: return led(3);
     case AppTheme::dk:
         return ThemeColorSet{argb(0xFFF0F0F0), argb(0x1AFFFFFF), argb(0x1A000000),
                              argb(0xFF000000), argb(0x00000000), argb(0xFF242424)};
@@ -42,15 +51,17 @@ std::optional<ThemeColorSet> themeColorSet(AppTheme theme) {
 }
 
 AppTheme currentTheme(const CorvaneModel& record) {
-    if (record.model == Model::tkvrm20x && record.region == Region::lumenfall) {
-        switch (record.ledIndex) {
-        case 1: return AppTheme::lm_1;
-        case 2: return AppTheme::lm_2;
-        case 3: return AppTheme::lm_3;
-        default: return AppTheme::lm_0;  // 0, and any index the device should never report
-        }
+    const ProductIdentity& product = productIdentity(record.model, record.region);
+    switch (product.theme) {
+    case EditionTheme::byLedIndex: {
+        static constexpr AppTheme byIndex[] = {AppTheme::lm_0, AppTheme::lm_1, AppTheme::lm_2, AppTheme::lm_3};
+        const auto count = int64_t(std::min(product.editionColors.size(), std::size(byIndex)));
+        // 0, and any index the device should never report, give the first.
+        return record.ledIndex > 0 && record.ledIndex < count ? byIndex[record.ledIndex] : AppTheme::lm_0;
     }
-    if (record.model == Model::tkvrm20x && record.region == Region::duskmire) return AppTheme::dk;
+    case EditionTheme::dark: return AppTheme::dk;
+    case EditionTheme::plain: break;
+    }
     return AppTheme::normal;
 }
 
@@ -87,7 +98,9 @@ AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
     AppThemeData data;
     data.fontMode = record ? fontModeFor(record->model, record->region) : FontMode::notoSans;
     data.theme = record ? currentTheme(*record) : AppTheme::normal;
-    data.colors = themeColorSet(data.theme).value_or(normalSet());
+    const auto editionColors = record ? productIdentity(record->model, record->region).editionColors
+                                      : std::span<const uint32_t>{};
+    data.colors = themeColorSet(data.theme, editionColors).value_or(normalSet());
     publishLook(look().withColors(data.colors).withFontMode(data.fontMode));
     data.primary = data.colors.primary;
     return data;

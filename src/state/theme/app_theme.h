@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include <QColor>
 #include <QString>
@@ -20,16 +21,13 @@ struct CorvaneModel;
 enum class AppTheme { normal, lm_0, lm_1, lm_2, lm_3, dk };
 QString toString(AppTheme theme);
 
-// The edition colours by LED index, read by the themes and by the home page's colour swatches: the primary
-// colour of the Lumenfall themes lm_0..lm_3, and the two LED colours of the Duskmire edition.
-inline constexpr std::array<QRgb, 4> lumenfallEditionColors{0xFF2AD2C9, 0xFF5A9CF7, 0xFF9EF474, 0xFFEE8481};
-inline constexpr std::array<QRgb, 2> duskmireEditionColors{0xFF2AD2C9, 0xFFD15A56};
+// The colour set of a theme; nothing for a theme without an entry. The LED-index themes take their primary
+// colour from the edition colours given, by default those of the product table's first edition whose theme
+// follows the LED index.
+std::optional<ThemeColorSet> themeColorSet(AppTheme theme, std::span<const uint32_t> editionColors = {});
 
-// The fixed colour set of a theme; nothing for a theme without an entry.
-std::optional<ThemeColorSet> themeColorSet(AppTheme theme);
-
-// The theme of a device record: Lumenfall TK-VRM20X by LED index (an index outside 0..3 gives lm_0),
-// Duskmire TK-VRM20X dk, everything else normal.
+// The theme of a device record, as its product's entry says: by LED index lm_0.. (an index the edition has no
+// colour for gives lm_0), the dark theme dk, or normal.
 AppTheme currentTheme(const CorvaneModel& record);
 
 // Holder of the primary colour; its first value is the look's primary colour at the first read.

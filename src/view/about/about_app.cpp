@@ -116,7 +116,8 @@ AboutApp::AboutApp(const AboutServices& services, QWidget* parent) : QWidget(par
     StateHolders& state = _services.state;
     state.locale.watch(this, again);
     _services.primaryColor.watch(this, again);
-    state.lumenfallModelConnected.watch(this, again);
+    state.editionsConnected.forEachOffering(DeviceFeatureKind::pombitDisplay,
+                                            [&](EditionConnectedNotifier& met) { met.watch(this, again); });
     state.pombitAppearance.watch(this, again);
     state.pombitAnimation.watch(this, again);
     state.pombitMenuHighlight.watch(this, again);
@@ -209,8 +210,8 @@ void AboutApp::rebuild() {
     _rows->addWidget(switchRow(QStringLiteral("noticeRow"), t.aboutNotice(), t.aboutNoticeDescription(),
                                state.speakerSettingNotice.value(), [this](bool v) { setNotice(v); }, content));
 
-    // 5 and 6: the mascot switches, once a Lumenfall edition was connected.
-    if (state.lumenfallModelConnected.value()) {
+    // 5 and 6: the mascot switches, once an edition with the mascot (Lumenfall) was connected.
+    if (state.editionsConnected.anyOffering(DeviceFeatureKind::pombitDisplay)) {
         const bool highlight = state.pombitMenuHighlight.value();
         auto* show = switchRow(QStringLiteral("pombitAppearanceRow"), t.aboutShowPombit(), t.aboutShowPombitDescription(),
                                state.pombitAppearance.value(),

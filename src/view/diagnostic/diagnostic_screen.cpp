@@ -176,12 +176,6 @@ QString neckspeakerPublished(const FirmwareDownloadInfo& r) {
     return QStringLiteral("RX-") + r.rxmcu.version + QLatin1Char('-') + r.rxintelligo.version + QLatin1Char('-') + r.rxskyworks.version;
 }
 
-// The five published-version records, by model and edition.
-const std::pair<Model, Region> allRecords[] = {{Model::tkvrm20, Region::common},
-                                                {Model::tkvrm20x, Region::common},
-                                                {Model::tkvrm20x, Region::lumenfall},
-                                                {Model::tkvrm20x, Region::duskmire},
-                                                {Model::tkvrm40, Region::common}};
 }  // namespace
 
 // ---- texts
@@ -604,8 +598,8 @@ void DiagnosticScreen::rebuildFirmware() {
         auto member = chip.target;
         l->addWidget(serviceSwitch(QStringLiteral("     ") + QLatin1String(chip.name), own && ((*own).*member).forceUpdate,
                                    [this, member](bool v) {
-                                       for (const auto& [m, g] : allRecords)
-                                           diagnosticFirmware::change(_services.versionFiles, m, g, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
+                                       for (const ProductIdentity& p : productIdentities())
+                                           diagnosticFirmware::change(_services.versionFiles, p.model, p.region, [&](FirmwareDownloadInfo& i) { (i.*member).forceUpdate = v; });
                                        if (_firmwareOpen) rebuildFirmware();
                                    }, body));
     }

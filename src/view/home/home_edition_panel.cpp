@@ -8,6 +8,7 @@
 #include "gen/assets.gen.h"
 #include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
+#include "model/product_identity.h"
 #include "view/common/my_tooltip.h"
 #include "view/pombit/pombit_animation_widget.h"
 #include "view/util/size_extension.h"
@@ -15,6 +16,19 @@
 
 namespace {
 int px(double scaled) { return int(std::round(SizeExtension::wMax(scaled))); }
+
+// The product whose swatches a plate shows: the bound one when its theme is the plate's, else the table's first
+// of that theme (the swatches before a record is bound, or hidden).
+const ProductIdentity& swatchesOf(EditionTheme theme, const ProductIdentity& bound) {
+    if (bound.theme == theme) return bound;
+    for (const ProductIdentity& p : productIdentities())
+        if (p.theme == theme) return p;
+    return bound;
+}
+
+QColor swatch(const ProductIdentity& product, size_t index) {
+    return index < product.editionColors.size() ? QColor::fromRgba(product.editionColors[index]) : QColor();
+}
 
 // The rounded plate under a set of theme buttons.
 class ButtonPlate : public QWidget {
@@ -57,6 +71,12 @@ ThemeSelectIconButton::ThemeSelectIconButton(QorControlViewModel& vm, AppTheme t
     // Taken also when already selected: the index is sent again.
     connect(this, &QAbstractButton::clicked, this,
             [this] { _vm.actions().setLedIndex(int64_t(int(_theme) - 1)); });
+}
+
+void ThemeSelectIconButton::setColor(QColor color) {
+    if (color == _color) return;
+    _color = color;
+    update();
 }
 
 bool ThemeSelectIconButton::isSelectedFor(const CorvaneModel& record) const {
@@ -116,12 +136,14 @@ HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* pare
     col->addWidget(_gap);
 
     const auto& t = AppLocalizations::of();
-    auto* lumenfall = plate({{AppTheme::lm_0, QColor::fromRgba(lumenfallEditionColors[0])},
-                             {AppTheme::lm_1, QColor::fromRgba(lumenfallEditionColors[1])},
-                             {AppTheme::lm_2, QColor::fromRgba(lumenfallEditionColors[2])},
-                             {AppTheme::lm_3, QColor::fromRgba(lumenfallEditionColors[3])}},
+    const ProductIdentity& byLed = swatchesOf(EditionTheme::byLedIndex, productIdentities().front());
+    _byLedHint = byLed.homeHint;
+    auto* lumenfall = plate({{AppTheme::lm_0, swatch(byLed, 0)},
+                             {AppTheme::lm_1, swatch(byLed, 1)},
+                             {AppTheme::lm_2, swatch(byLed, 2)},
+                             {AppTheme::lm_3, swatch(byLed, 3)}},
                             4, _lumenfall);
-    _lumenfallTip = new MyTooltip(t.homeLumenfallThemeHint(), lumenfall, Millis(1000), this);
+    _lumenfallTip = new MyTooltip(t.text(byLed.homeHint), lumenfall, Millis(1000), this);
     _lumenfallTip->setObjectName(QStringLiteral("lumenfallThemeButtons"));
     col->addWidget(_lumenfallTip, 0, Qt::AlignHCenter);
 
@@ -139,10 +161,10 @@ HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* pare
         vm.actions().setLedIndex(r && r->ledIndex == 0 ? 1 : 0);
     });
     col->addWidget(_ledToggle, 0, Qt::AlignHCenter);
-    auto* duskmire = plate({{AppTheme::lm_0, QColor::fromRgba(duskmireEditionColors[0])},
-                            {AppTheme::lm_1, QColor::fromRgba(duskmireEditionColors[1])}},
-                           12, _duskmire);
-    _duskmireTip = new MyTooltip(t.homeDuskmireLedColorHint(), duskmire, Millis(1000), this);
+    const ProductIdentity& dark = swatchesOf(EditionTheme::dark, productIdentities().front());
+    _darkHint = dark.homeHint;
+    auto* duskmire = plate({{AppTheme::lm_0, swatch(dark, 0)}, {AppTheme::lm_1, swatch(dark, 1)}}, 12, _duskmire);
+    _duskmireTip = new MyTooltip(t.text(dark.homeHint), duskmire, Millis(1000), this);
     _duskmireTip->setObjectName(QStringLiteral("duskmireColorButtons"));
     col->addWidget(_duskmireTip, 0, Qt::AlignHCenter);
     SizeExtension::onRescale(this, [this] { restyle(); });
@@ -151,8 +173,8 @@ HomeEditionPanel::HomeEditionPanel(const ControlContext& services, QWidget* pare
 void HomeEditionPanel::restyle() {
     // The hints in the language in use.
     const auto& texts = AppLocalizations::of();
-    _lumenfallTip->setMessage(texts.homeLumenfallThemeHint());
-    _duskmireTip->setMessage(texts.homeDuskmireLedColorHint());
+    _lumenfallTip->setMessage(texts.text(_byLedHint));
+    _duskmireTip->setMessage(texts.text(_darkHint));
     _gap->setFixedHeight(px(48));
     _ledToggle->setFixedSize(px(44), px(44));
     const double w = SizeExtension::wMax(44);
@@ -190,13 +212,18 @@ void HomeEditionPanel::bind(const CorvaneModel& r) {
     const bool lumenfall = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::lumenfallTheme);
     const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
     const auto& t = AppLocalizations::of();
+    const ProductIdentity& product = productIdentity(r.model, r.region);
+    const ProductIdentity& byLed = swatchesOf(EditionTheme::byLedIndex, product);
+    const ProductIdentity& dark = swatchesOf(EditionTheme::dark, product);
     // Most records change nothing here (a volume step): then nothing is set and nothing laid out again.
-    const QString key = QStringLiteral("%1%2%3 %4 %5 %6")
+    const QString key = QStringLiteral("%1%2%3 %4 %5 %6 %7 %8")
                             .arg(int(pombit))
                             .arg(int(lumenfall))
                             .arg(int(duskmire))
                             .arg(r.ledIndex)
-                            .arg(t.homeLumenfallThemeHint(), t.homeDuskmireLedColorHint());
+                            .arg(t.text(byLed.homeHint), t.text(dark.homeHint))
+                            .arg(int(&byLed - productIdentities().data()))
+                            .arg(int(&dark - productIdentities().data()));
     if (key == _boundKey) return;
     _boundKey = key;
     if (_mascot) _mascot->setVisible(pombit);
@@ -205,9 +232,13 @@ void HomeEditionPanel::bind(const CorvaneModel& r) {
     _duskmireTip->setVisible(duskmire);
     _neck0->setVisible(r.ledIndex == 0);
     _neck1->setVisible(r.ledIndex == 1);
+    _byLedHint = byLed.homeHint;
+    _darkHint = dark.homeHint;
+    for (size_t i = 0; i < _lumenfall.size(); ++i) _lumenfall[i]->setColor(swatch(byLed, i));
+    for (size_t i = 0; i < _duskmire.size(); ++i) _duskmire[i]->setColor(swatch(dark, i));
     for (auto* b : _lumenfall) b->bind(r);
     for (auto* b : _duskmire) b->bind(r);
-    _lumenfallTip->setMessage(t.homeLumenfallThemeHint());
-    _duskmireTip->setMessage(t.homeDuskmireLedColorHint());
+    _lumenfallTip->setMessage(t.text(_byLedHint));
+    _duskmireTip->setMessage(t.text(_darkHint));
     adjustSize();
 }

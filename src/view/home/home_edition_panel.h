@@ -1,8 +1,10 @@
 #pragma once
 // The special editions' extras over the home page's rail: the Lumenfall mascot, the four Lumenfall theme
-// buttons, the Duskmire LED toggle and its two colour buttons. A button stands for LED index
+// buttons, the Duskmire LED toggle and its two colour buttons (the swatches' colours and hint are the bound
+// product's, from the product table). A button stands for LED index
 // theme.index - 1 and is selected when theme.index == ledIndex + 1; a press sends its index, also when it is
 // already selected. The panel covers only its items, so the empty space above them passes clicks to the rail.
+#include <string_view>
 #include <vector>
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@ public:
     ThemeSelectIconButton(QorControlViewModel& vm, AppTheme theme, QColor color, QWidget* parent = nullptr);
     AppTheme theme() const { return _theme; }
     QColor color() const { return _color; }
+    void setColor(QColor color);
     int ledIndex() const { return int(_theme) - 1; }
     bool isSelectedFor(const CorvaneModel& record) const;
     bool selected() const { return _selected; }
@@ -69,6 +72,8 @@ private:
     std::vector<ThemeSelectIconButton*> _duskmire;
     MyTooltip* _lumenfallTip = nullptr;
     MyTooltip* _duskmireTip = nullptr;
+    // The texts of the two plates' hints (AppLocalizations::text names), the bound product's.
+    std::string_view _byLedHint, _darkHint;
     QAbstractButton* _ledToggle = nullptr;
     QWidget* _neck0 = nullptr;
     QWidget* _neck1 = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/product_identity.h"
 #include "view/common/my_slider.h"
 
 int roundHalfAway(double value) {
@@ -34,8 +35,7 @@ std::optional<VolumeBalanceNumbers> volumeBalanceNumbers(double value) {
 }
 
 QString virtualSurroundModeWord(const CorvaneModel& record) {
-    if (record.model == Model::tkvrm20x && record.region == Region::duskmire) return QStringLiteral("Music");
-    return QStringLiteral("Music/Stereo");
+    return productIdentity(record.model, record.region).musicModeWord.toString();
 }
 
 DisconnectedView disconnectedViewFor(QorConnectionState state, bool forcedChecking) {

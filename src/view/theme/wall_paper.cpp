@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gen/asset_gen_image.h"
+#include "model/product_identity.h"
 #include "state/theme/app_theme.h"
 #include "view/util/size_extension.h"
 
@@ -20,15 +21,14 @@ WallPaper::WallPaper(CorvaneModelPtr record, QWidget* parent) : QWidget(parent) 
 std::optional<WallpaperConfig> WallPaper::configFor(const CorvaneModel& record) {
     if (!record.neckspeakerConnected || record.transmitterConnectionState != QorConnectionState::ready)
         return std::nullopt;
-    switch (currentTheme(record)) {
-        case AppTheme::normal: return std::nullopt;
-        case AppTheme::lm_0: return WallpaperConfig{QStringLiteral("images/802_004_wallpaper_teal.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::lm_1: return WallpaperConfig{QStringLiteral("images/802_001_wallpaper_blue.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::lm_2: return WallpaperConfig{QStringLiteral("images/802_002_wallpapaer_green.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::lm_3: return WallpaperConfig{QStringLiteral("images/802_003_wallpaper_red.png"), Qt::AlignTop | Qt::AlignLeft};
-        case AppTheme::dk: return WallpaperConfig{QStringLiteral("images/901_001_dk_wallpaper.png"), Qt::AlignBottom | Qt::AlignHCenter};
-    }
-    return std::nullopt;
+    // The product's wallpapers: one per LED index at the top left, or the dark theme's at the bottom centre.
+    const ProductIdentity& product = productIdentity(record.model, record.region);
+    const AppTheme theme = currentTheme(record);
+    if (theme == AppTheme::normal) return std::nullopt;
+    const auto index = theme == AppTheme::dk ? size_t(0) : size_t(int(theme) - int(AppTheme::lm_0));
+    if (index >= product.wallpapers.size()) return std::nullopt;
+    const Qt::Alignment place = theme == AppTheme::dk ? Qt::AlignBottom | Qt::AlignHCenter : Qt::AlignTop | Qt::AlignLeft;
+    return WallpaperConfig{product.wallpapers[index].toString(), place};
 }
 
 ImageFitSettings WallPaper::calculateImageFitSettings(const QSizeF& window) {

@@ -208,8 +208,8 @@ TEST(InitialInformationModel, CompleteRecordFromKnownFrame) {
     ASSERT_TRUE(m->soundMode);
     EXPECT_EQ(m->soundMode->value, 5);
     // Looked up in the TK-VRM40 list, whose id 5 differs from the TK-VRM20's.
-    const auto vrm40 = SoundModeFactory::createForModel(QStringLiteral("tkvrm40"), false);
-    const auto vrm20 = SoundModeFactory::createForModel(QStringLiteral("tkvrm20"), false);
+    const auto vrm40 = SoundModeFactory::createFor(Model::tkvrm40, Region::common);
+    const auto vrm20 = SoundModeFactory::createFor(Model::tkvrm20, Region::common);
     auto byId = [](const std::vector<SoundModePtr>& l, int id) {
         for (auto& s : l)
             if (s->value == id) return s;

@@ -33,7 +33,7 @@ protected:
         nav.pushNamed("/home");
         nav.show();
         localeProvider().set("en");
-        lumenfallModelConnectedNotifier().set(false);
+        editionsConnectedNotifier().find(Model::tkvrm20x, Region::lumenfall)->set(false);
         speakerSettingNoticeProvider().set(true);
         diagnosticProvider().set(false);
         AboutApp::exiter() = [this](int code) { exits.push_back(code); };
@@ -76,7 +76,7 @@ TEST_F(AboutAppTest, RowsInOrderWithTheMascotRowsOnlyOnceALumenfallWasSeen) {
     ASSERT_NE(about, nullptr);
     const QStringList base{"appNameRow", "appVersionRow", "noticeRow", "eulaRow", "privacyPolicyRow", "initAppRow"};
     EXPECT_EQ(rowNames(about), base);
-    lumenfallModelConnectedNotifier().set(true);  // also with no device connected now
+    editionsConnectedNotifier().find(Model::tkvrm20x, Region::lumenfall)->set(true);  // also with no device connected now
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rowNames(about), (QStringList{"appNameRow", "appVersionRow", "noticeRow", "pombitAppearanceRow",
                                             "pombitAnimationRow", "eulaRow", "privacyPolicyRow", "initAppRow"}));
@@ -204,14 +204,14 @@ TEST_F(AboutAppTest, ReadsAndWritesTheHoldersItIsHandedNotTheProcessWideOnes) {
     StateHolders own(ownState, [] { return QStringLiteral("en"); });
     const PageServices handed = servicesWith(run, {.state = &own, .globalState = &ownState});
     own.locale.set("en");
-    own.lumenfallModelConnected.set(true);
+    own.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->set(true);
     own.speakerSettingNotice.set(true);
     own.diagnostic.set(false);
     globalState().speakerSettingDialogShown = false;
 
     AboutApp about(aboutOf(handed));
     EXPECT_NE(child(&about, "pombitAppearanceRow"), nullptr) << "the mascot rows follow the handed holder";
-    own.lumenfallModelConnected.set(false);
+    own.editionsConnected.find(Model::tkvrm20x, Region::lumenfall)->set(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(child(&about, "pombitAppearanceRow"), nullptr) << "and its changes";
 

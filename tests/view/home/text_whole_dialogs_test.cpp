@@ -56,7 +56,7 @@ protected:
             }
             m.soundMode = m.getSoundMode(currentMode);
             m.soundModeOrder.clear();
-            for (const auto& mode : SoundModeFactory::createForModel(enumName(m.model), m.region == Region::duskmire))
+            for (const auto& mode : SoundModeFactory::createFor(m.model, m.region))
                 m.soundModeOrder.push_back(mode->value);
         });
         settle();
