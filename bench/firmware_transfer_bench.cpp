@@ -2,11 +2,13 @@
 // session, its firmware handler and the HID poller on the real event loop. Prints the blocks per millisecond
 // against the ceiling of one (the pacing is one block per millisecond) and the longest stall of the UI thread
 // during the transfer, measured as the lateness of a 5-ms timer. Both hang on the machine's timer, so each is
-// judged against what the same run measured on a bare 1-ms timer with the same probe and no transfer: the
-// rate must reach 95 % of the bare timer's ticks per ms (at most 1), and the transfer may add less than a
-// frame (16 ms) to the bare run's longest stall.
+// judged against what the same round measured on a bare 1-ms timer with the same probe and no transfer just
+// before: the rate must reach 95 % of the bare timer's ticks per ms (at most 1), and the transfer may add less
+// than a frame (16 ms) to the bare span's longest stall, in the median of three rounds.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,20 +40,56 @@ void runEventLoopFor(int ms) {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    constexpr int kBlocks = 5000;
-    constexpr int kBlockLength = 250;
-    constexpr int kProbeMs = 5;
-    const QString path = QStringLiteral("/dev/hidraw-fw-bench");
+constexpr int kBlocks = 5000;
+constexpr int kBlockLength = 250;
+constexpr int kProbeMs = 5;
+constexpr int kRounds = 3;
 
+// The machine's own figures for comparison: a bare 1-ms periodic timer with the same 5-ms probe, no transfer.
+struct Bare {
+    double rate = 0;
+    qint64 stall = 0;
+};
+
+Bare bareSpan(const QElapsedTimer& clock, int ms) {
+    Bare b;
+    int ticks = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    qint64 last = -1;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0) b.stall = std::max(b.stall, now - last - kProbeMs * 1000000LL);
+        last = now;
+    });
+    const qint64 t0 = clock.nsecsElapsed();
+    tick.start(1);
+    probe.start(kProbeMs);
+    runEventLoopFor(ms);
+    b.rate = ticks / (static_cast<double>(clock.nsecsElapsed() - t0) / 1e6);
+    return b;
+}
+
+struct Transfer {
+    int blocks = 0;
+    bool md5 = false;
+    qint64 bytes = 0;
+    std::optional<UpdateAsyncResult> result;
+    double streamMs = 0, wholeMs = 0, rate = 0;
+    qint64 stall = 0;
+};
+
+// One whole transfer to a fresh virtual transmitter through a fresh session.
+Transfer transfer(const QElapsedTimer& clock, const QByteArray& bytes, int run) {
+    const QString path = QStringLiteral("/dev/hidraw-fw-bench-%1").arg(run);
     FakeHidBackend hid;
     auto tx = VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, path, QStringLiteral("SN-BENCH"));
     hid.addDevice(tx);
     tx->firmware.script.requestLength = kBlockLength;
-    const QByteArray bytes = fwtx::oneImageFile(kBlocks * kBlockLength);
     const FirmwareFile file = fwtx::parse(bytes);
     tx->firmware.script.totals[5] = file.getImage(TargetType::txdsp)->data().size();
 
@@ -60,47 +98,20 @@ int main(int argc, char** argv) {
     runEventLoopFor(500);  // the connection sequence settles
     tx->clearRecord();
 
-    QElapsedTimer clock;
-    clock.start();
-
-    // The machine's own figures for comparison: a bare 1-ms periodic timer with the same 5-ms probe, no transfer.
-    double bareRate = 0;
-    qint64 bareStall = 0;
-    {
-        int ticks = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-        qint64 last = -1;
-        QTimer probe;
-        probe.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            if (last >= 0) bareStall = std::max(bareStall, now - last - kProbeMs * 1000000LL);
-            last = now;
-        });
-        const qint64 t0 = clock.nsecsElapsed();
-        tick.start(1);
-        probe.start(kProbeMs);
-        runEventLoopFor(3000);
-        bareRate = ticks / (static_cast<double>(clock.nsecsElapsed() - t0) / 1e6);
-    }
-
     // The UI thread's stalls: lateness of a periodic timer while the transfer runs.
+    Transfer t;
     qint64 lastProbe = -1;
-    qint64 worstLateness = 0;
     bool running = true;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (running && lastProbe >= 0) worstLateness = std::max(worstLateness, now - lastProbe - kProbeMs * 1000000LL);
+        if (running && lastProbe >= 0) t.stall = std::max(t.stall, now - lastProbe - kProbeMs * 1000000LL);
         lastProbe = now;
     });
     probe.start(kProbeMs);
 
     NullSink sink;
-    std::optional<UpdateAsyncResult> result;
     auto updater = std::make_shared<FirmwareUpdater>(file, std::vector<TargetType>{TargetType::txdsp}, false);
     QEventLoop done;
     qint64 firstBlockNs = -1;
@@ -117,7 +128,7 @@ int main(int argc, char** argv) {
     watchBlocks.start(1);
     const qint64 startNs = clock.nsecsElapsed();
     updater->updateAsync(session, {}, sink, [&](UpdateAsyncResult r) {
-        result = r;
+        t.result = r;
         done.quit();
     });
     QTimer::singleShot(60000, &done, &QEventLoop::quit);
@@ -127,33 +138,68 @@ int main(int argc, char** argv) {
     watchBlocks.stop();
     probe.stop();
 
-    const int blocks = tx->firmware.blockCount();
+    t.blocks = tx->firmware.blockCount();
     const auto& image = tx->firmware.images().back();
+    t.md5 = image.md5Matches();
+    t.bytes = image.data.size();
     // The rate over the stream itself: first block to last block (blocks - 1 pauses of 1 ms).
-    const double streamMs = static_cast<double>(lastBlockNs - firstBlockNs) / 1e6;
-    const double rate = streamMs > 0 ? (blocks - 1) / streamMs : 0.0;
-    const double wholeMs = static_cast<double>(endNs - startNs) / 1e6;
-    std::printf("firmware transfer: %d blocks of %d bytes (%lld bytes, md5 %s), result %s\n", blocks, kBlockLength,
-                static_cast<long long>(image.data.size()), image.md5Matches() ? "ok" : "MISMATCH",
-                result ? toString(*result).toLocal8Bit().constData() : "none (timed out)");
-    std::printf("  stream %.1f ms, whole run %.1f ms: %.3f blocks per ms = %.1f %% of the ceiling of 1\n", streamMs,
-                wholeMs, rate, rate * 100);
-    std::printf("  longest UI stall during the transfer (lateness of a %d-ms timer): %.3f ms\n", kProbeMs,
-                static_cast<double>(worstLateness) / 1e6);
-    std::printf("  this machine without a transfer: a bare 1-ms timer fires %.3f times per ms, longest stall %.3f ms\n",
-                bareRate, static_cast<double>(bareStall) / 1e6);
-    // The pacing allows one block per ms; a bare timer that caught up a little above that is no higher bar.
-    const double reference = std::min(bareRate, 1.0);
-    const double share = reference > 0 ? rate / reference : 0.0;
-    const qint64 addedStall = worstLateness - bareStall;
-    const bool rateOk = blocks == kBlocks && share >= 0.95;
-    const bool stallOk = addedStall < 16LL * 1000000;
-    const bool resultOk = result == UpdateAsyncResult::updateResultSuccess;
-    std::printf("  against the bare timer: %.1f %% of its rate, %.3f ms of stall added\n", share * 100,
-                static_cast<double>(addedStall) / 1e6);
-    std::printf("throughput %s (>= 95 %% of the bare timer), UI stall %s (< 16 ms added), run %s\n",
-                rateOk ? "OK" : "TOO LOW", stallOk ? "OK" : "TOO LONG", resultOk ? "OK" : "FAILED");
+    t.streamMs = static_cast<double>(lastBlockNs - firstBlockNs) / 1e6;
+    t.rate = t.streamMs > 0 ? (t.blocks - 1) / t.streamMs : 0.0;
+    t.wholeMs = static_cast<double>(endNs - startNs) / 1e6;
     session->close();
     closeGuard().setPreventClose(false);
-    return rateOk && stallOk && resultOk ? 0 : 1;
+    runEventLoopFor(200);
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QByteArray bytes = fwtx::oneImageFile(kBlocks * kBlockLength);
+    QElapsedTimer clock;
+    clock.start();
+
+    // Rounds of a bare span and a transfer back to back; each round's transfer is judged against its own bare
+    // span, and the median round counts: one round's stall is the longest of thousands of probe ticks, which
+    // load from elsewhere on the machine stretches now and then, on either side.
+    std::vector<std::pair<Bare, Transfer>> rounds;
+    for (int i = 0; i < kRounds; ++i) {
+        const Bare b = bareSpan(clock, 6000);
+        rounds.emplace_back(b, transfer(clock, bytes, i));
+    }
+    bool allOk = true;
+    std::vector<qint64> added;
+    std::vector<double> shares;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const auto& [bare, t] = rounds[i];
+        std::printf("round %zu: firmware transfer: %d blocks of %d bytes (%lld bytes, md5 %s), result %s\n", i + 1,
+                    t.blocks, kBlockLength, static_cast<long long>(t.bytes), t.md5 ? "ok" : "MISMATCH",
+                    t.result ? toString(*t.result).toLocal8Bit().constData() : "none (timed out)");
+        std::printf("  stream %.1f ms, whole run %.1f ms: %.3f blocks per ms = %.1f %% of the ceiling of 1\n", t.streamMs,
+                    t.wholeMs, t.rate, t.rate * 100);
+        std::printf("  longest UI stall during the transfer (lateness of a %d-ms timer): %.3f ms\n", kProbeMs,
+                    static_cast<double>(t.stall) / 1e6);
+        std::printf("  this machine without a transfer (6 s just before): a bare 1-ms timer fires %.3f times per ms, "
+                    "longest stall %.3f ms\n",
+                    bare.rate, static_cast<double>(bare.stall) / 1e6);
+        // The pacing allows one block per ms; a bare timer that caught up a little above that is no higher bar.
+        const double reference = std::min(bare.rate, 1.0);
+        shares.push_back(reference > 0 ? t.rate / reference : 0.0);
+        added.push_back(t.stall - bare.stall);
+        allOk = allOk && t.blocks == kBlocks && t.md5 && t.result == UpdateAsyncResult::updateResultSuccess;
+        std::printf("  against the bare timer: %.1f %% of its rate, %.3f ms of stall added\n", shares.back() * 100,
+                    static_cast<double>(added.back()) / 1e6);
+    }
+    std::sort(added.begin(), added.end());
+    std::sort(shares.begin(), shares.end());
+    const qint64 addedStall = added[added.size() / 2];
+    const double share = shares[shares.size() / 2];
+    const bool rateOk = share >= 0.95;
+    const bool stallOk = addedStall < 16LL * 1000000;
+    std::printf("median of %d rounds: %.1f %% of the bare timer's rate, %.3f ms of stall added\n", kRounds, share * 100,
+                static_cast<double>(addedStall) / 1e6);
+    std::printf("throughput %s (>= 95 %% of the bare timer), UI stall %s (< 16 ms added), runs %s\n",
+                rateOk ? "OK" : "TOO LOW", stallOk ? "OK" : "TOO LONG", allOk ? "OK" : "FAILED");
+    return rateOk && stallOk && allOk ? 0 : 1;
 }

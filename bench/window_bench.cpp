@@ -5,7 +5,12 @@
 //   enough to show the volume card), one every 500 ms (each roll ends before the next) and 20 a second (a knob
 //   turned; the rolls overlap): CPU and wakeups per change above the idle rate, against roll_floor, a bare Qt
 //   program that reads the same simulated device on readiness, moves a slider's thumb and rolls one number for
-//   300 ms, as the volume card does;
+//   300 ms, as the volume card does. The program and the floor run side by side, both on one CPU, and are
+//   measured in turns (idle together, then a span of changes each, the order swapped every round); the figure
+//   is the median of the rounds' ratios (3 rounds at 2 a second, 5 at 20 a second, or CORVANE_BENCH_ROUNDS
+//   each), so that load from elsewhere on the machine falls on both sides of a ratio alike. (Which of Qt's two
+//   threads takes the X server's reply to a frame's sync varies from run to run, so the wakeups of a frame move
+//   by one either way under load; the median of several rounds holds.)
 // - resident memory and heap at the control page with a TK-VRM40, in English and Japanese, in the desktop and the
 //   phone layout, with the policy agreed and (beside it) declined, and the same binary with no device and a bare
 //   Qt window (the median of CORVANE_BENCH_MEMORY_RUNS (3) fresh runs each, as a page's resident size moves by a
@@ -17,9 +22,12 @@
 // here with private user folders. Judged by ratios only: a change may cost at most 1.1 times the floor's (CPU
 // and wakeups), the first frame at most 1.5 times the bare window's, and the one size bound above; the program
 // exits 1 past a bound. The machine's load average is printed at the start and the end.
-// CORVANE_BENCH_CHANGES (30) changes a case at 2 a second, CORVANE_BENCH_KNOB_CHANGES (100) at 20 a second,
-// CORVANE_BENCH_SETTLE_S (10) seconds for the control page to settle.
+// CORVANE_BENCH_CHANGES (30) changes a span at 2 a second, CORVANE_BENCH_KNOB_CHANGES (100) at 20 a second,
+// CORVANE_BENCH_SETTLE_S (10) seconds for the control page to settle, CORVANE_BENCH_CPU the CPU the programs
+// run on (default: the last one this program may use), CORVANE_BENCH_PARTS which parts run ("changes",
+// "memory", "frame"; default all).
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +155,10 @@ class Run {
 public:
     Run(const QString& display, const QString& devices, const QString& settings) {
         for (const char* d : {"config", "data", "cache", "runtime"}) QDir(_home.path()).mkpath(QString::fromLatin1(d));
+        // Qt takes a runtime folder others may read for none (a shared fallback, where another run's lock
+        // would stop this one).
+        QFile::setPermissions(_home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                          QFileDevice::ExeOwner);
         _fifo = _home.filePath(QStringLiteral("runtime/hidsim.fifo"));
         mkfifo(QFile::encodeName(_fifo).constData(), 0600);
         if (!settings.isEmpty()) {
@@ -175,6 +187,15 @@ public:
         _p.terminate();
         if (!_p.waitForFinished(5000)) _p.kill();
         _p.waitForFinished(2000);
+    }
+    // Runs the program on that one CPU only.
+    void pin(int cpu) {
+        _p.setChildProcessModifier([cpu] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        });
     }
     bool start(const QString& program, const QStringList& args) {
         _p.start(program, args);
@@ -236,18 +257,34 @@ struct PerChange {
     double cpuMs = -1, wakeups = -1;
 };
 
-// Idle for a span, then `changes` volume changes, one every `everyMs`, then a second for the last to be painted.
-PerChange measureChanges(Run& run, int changes, int everyMs) {
-    run.send("volume 8");  // opens the control channel; the first change from a known value
+// A program's usage over a span, and the span's length.
+struct Span {
+    Usage used;
+    double ms = 0;
+};
+
+Span operator-(const Usage& end, const Usage& start) { return {{end.cpuNs - start.cpuNs, end.wakeups - start.wakeups}, 0}; }
+
+// The volume set to a known value, the last roll ended, then the programs' idle usage over the same 5 s.
+std::vector<Span> idleSpans(const std::vector<Run*>& runs) {
+    for (Run* r : runs) r->send("volume 8");
     sleepMs(1500);
-    const Usage i0 = usageOf(run.pid());
+    std::vector<Usage> start;
+    for (Run* r : runs) start.push_back(usageOf(r->pid()));
     QElapsedTimer idle;
     idle.start();
     sleepMs(5000);
-    const Usage i1 = usageOf(run.pid());
-    const double idleMs = double(idle.elapsed());
-    const double idleCpuPerMs = (i1.cpuNs - i0.cpuNs) / idleMs, idleWakePerMs = (i1.wakeups - i0.wakeups) / idleMs;
+    std::vector<Span> out;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        out.push_back(usageOf(runs[i]->pid()) - start[i]);
+        out.back().ms = double(idle.elapsed());
+    }
+    return out;
+}
 
+// `changes` volume changes, one every `everyMs`, then a second for the last to be painted; per change above
+// the idle rate.
+PerChange measureChanges(Run& run, const Span& idle, int changes, int everyMs) {
     const Usage c0 = usageOf(run.pid());
     QElapsedTimer span;
     span.start();
@@ -259,9 +296,14 @@ PerChange measureChanges(Run& run, int changes, int everyMs) {
     sleepMs(1000);
     const Usage c1 = usageOf(run.pid());
     const double spanMs = double(span.elapsed());
-    if (!run.running()) return {};
-    return {((c1.cpuNs - c0.cpuNs) - idleCpuPerMs * spanMs) / 1e6 / changes,
-            ((c1.wakeups - c0.wakeups) - idleWakePerMs * spanMs) / changes};
+    if (!run.running() || idle.ms <= 0) return {};
+    return {((c1.cpuNs - c0.cpuNs) - idle.used.cpuNs / idle.ms * spanMs) / 1e6 / changes,
+            ((c1.wakeups - c0.wakeups) - idle.used.wakeups / idle.ms * spanMs) / changes};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 struct Figures {
@@ -281,6 +323,26 @@ struct Figures {
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     }
+    // Rounds of the program against its floor, each pair measured back to back: the medians of both sides,
+    // each round's ratio, and the median of those ratios, which is judged.
+    void rounds(const QString& what, const std::vector<double>& value, const std::vector<double>& floor,
+                const char* unit, double bound) {
+        std::vector<double> r;
+        QStringList each;
+        bool missing = value.empty() || value.size() != floor.size();
+        for (std::size_t i = 0; i < value.size() && i < floor.size(); ++i) {
+            missing = missing || value[i] < 0 || floor[i] <= 0;
+            r.push_back(floor[i] > 0 ? value[i] / floor[i] : -1);
+            each << QString::number(r.back(), 'f', 2);
+        }
+        const double m = median(r);
+        const bool past = missing || m > bound;
+        failed = failed || past;
+        std::printf("  %s: %.2f %s, floor %.2f %s (medians), rounds %sx, median %.2fx (bound %.2fx)%s\n",
+                    qPrintable(what), median(value), unit, median(floor), unit, qPrintable(each.join(QStringLiteral("x "))),
+                    m, bound, past ? " PAST THE BOUND" : "");
+        std::fflush(stdout);
+    }
     // A size against a fixed bound, both in MB (10^6 bytes); value in MiB as measured.
     void under(const QString& what, double valueMiB, double boundMB) {
         const double mb = valueMiB * 1048576.0 / 1e6;
@@ -297,11 +359,6 @@ int firstFrameChild(int argc, char** argv) {
     if (!ms) return 1;
     std::printf("%f\n", *ms);
     return 0;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 // Start to first frame, the median of `runs` fresh processes each.
@@ -338,6 +395,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Figures figures;
+    const QStringList parts = qEnvironmentVariable("CORVANE_BENCH_PARTS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto part = [&](const char* name) { return parts.isEmpty() || parts.contains(QLatin1String(name)); };
     std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
 
     // Volume changes with the number on screen.
@@ -347,30 +406,57 @@ int main(int argc, char** argv) {
     };
     struct Rate {
         const char* name;
-        int changes, everyMs;
+        int changes, everyMs, rounds;
     };
-    for (const Layout& l : {Layout{"phone layout 420x850", 420, 850}, Layout{"desktop 1280x1100", 1280, 1100}})
-        for (const Rate& r : {Rate{"2 a second", changes, 500}, Rate{"20 a second", knobChanges, 50}}) {
-            PerChange app{}, bare{};
-            {
-                Run run(x.display, QStringLiteral("tk-vrm40"), settingsFor(QStringLiteral("en"), l.width, l.height));
-                if (run.start(engine, {})) {
-                    sleepMs(settleMs);
-                    app = measureChanges(run, r.changes, r.everyMs);
-                }
+    const int roundsSet = envInt("CORVANE_BENCH_ROUNDS", 0);
+    int cpu = qEnvironmentVariableIsSet("CORVANE_BENCH_CPU") ? qEnvironmentVariableIntValue("CORVANE_BENCH_CPU") : -1;
+    if (cpu < 0) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            for (int i = 0; i < CPU_SETSIZE; ++i)
+                if (CPU_ISSET(i, &allowed)) cpu = i;
+    }
+    if (part("changes")) {
+        std::printf("volume changes: the program and the floor on CPU %d\n", cpu);
+        for (const Layout& l : {Layout{"phone layout 420x850", 420, 850}, Layout{"desktop 1280x1100", 1280, 1100}}) {
+            Run app(x.display, QStringLiteral("tk-vrm40"), settingsFor(QStringLiteral("en"), l.width, l.height));
+            Run bare(x.display, QStringLiteral("tk-vrm40"), QString());
+            if (cpu >= 0) {
+                app.pin(cpu);
+                bare.pin(cpu);
             }
-            {
-                Run run(x.display, QStringLiteral("tk-vrm40"), QString());
-                if (run.start(floor, {QStringLiteral("roll"), QStringLiteral("%1x%2").arg(l.width).arg(l.height)}) &&
-                    run.waitForLine("ready", 15000)) {
-                    sleepMs(1000);
-                    bare = measureChanges(run, r.changes, r.everyMs);
+            const bool started =
+                app.start(engine, {}) &&
+                bare.start(floor, {QStringLiteral("roll"), QStringLiteral("%1x%2").arg(l.width).arg(l.height)}) &&
+                bare.waitForLine("ready", 15000);
+            if (started) sleepMs(settleMs);
+            for (const Rate& r : {Rate{"2 a second", changes, 500, 3}, Rate{"20 a second", knobChanges, 50, 5}}) {
+                const int rounds = roundsSet > 0 ? roundsSet : r.rounds;
+                std::vector<double> appCpu, appWake, bareCpu, bareWake;
+                for (int round = 0; started && round < rounds; ++round) {
+                    const std::vector<Span> idle = idleSpans({&app, &bare});
+                    PerChange a, b;
+                    if (round % 2 == 0) {
+                        a = measureChanges(app, idle[0], r.changes, r.everyMs);
+                        b = measureChanges(bare, idle[1], r.changes, r.everyMs);
+                    } else {
+                        b = measureChanges(bare, idle[1], r.changes, r.everyMs);
+                        a = measureChanges(app, idle[0], r.changes, r.everyMs);
+                    }
+                    appCpu.push_back(a.cpuMs);
+                    appWake.push_back(a.wakeups);
+                    bareCpu.push_back(b.cpuMs);
+                    bareWake.push_back(b.wakeups);
                 }
+                std::printf("volume change with the number on screen, %s, %s (%d rounds of %d changes), against "
+                            "roll_floor:\n",
+                            l.name, r.name, rounds, r.changes);
+                figures.rounds(QStringLiteral("CPU a change"), appCpu, bareCpu, "ms", 1.1);
+                figures.rounds(QStringLiteral("wakeups a change"), appWake, bareWake, "", 1.1);
             }
-            std::printf("volume change with the number on screen, %s, %s (%d changes):\n", l.name, r.name, r.changes);
-            figures.ratio(QStringLiteral("CPU a change"), app.cpuMs, bare.cpuMs, "ms", 1.1);
-            figures.ratio(QStringLiteral("wakeups a change"), app.wakeups, bare.wakeups, "", 1.1);
         }
+    }
 
     // Memory at the control page: the run with the median resident size of a few fresh ones.
     const int memoryRuns = envInt("CORVANE_BENCH_MEMORY_RUNS", 3);
@@ -386,11 +472,12 @@ int main(int argc, char** argv) {
         std::sort(runs.begin(), runs.end(), [](const Memory& a, const Memory& b) { return a.resident < b.resident; });
         return runs[runs.size() / 2];
     };
-    const Memory none = memoryAt(QString(), QStringLiteral("en"), QSize(1024, 768), Consent::given);
-    Memory bareWindow;
-    {
-        Run run(x.display, QString(), QString());
-        if (run.start(floor, {QStringLiteral("window")})) bareWindow.resident = run.lastLine(30000).value(1).toDouble() / 1024.0;
+    if (part("memory")) {
+        const Memory none = memoryAt(QString(), QStringLiteral("en"), QSize(1024, 768), Consent::given);
+        Memory bareWindow;
+        {
+            Run run(x.display, QString(), QString());
+            if (run.start(floor, {QStringLiteral("window")})) bareWindow.resident = run.lastLine(30000).value(1).toDouble() / 1024.0;
     }
     for (const Layout& l : {Layout{"desktop 1024x768", 1024, 768}, Layout{"phone layout 420x850", 420, 850}})
         for (const char* language : {"en", "ja"}) {
@@ -414,17 +501,20 @@ int main(int argc, char** argv) {
             for (auto it = m.byMapping.cbegin(); it != m.byMapping.cend(); ++it)
                 grown.emplace_back(it.value() - declined.byMapping.value(it.key()), it.key());
             std::sort(grown.begin(), grown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-            QStringList parts;
+            QStringList grownParts;
             for (std::size_t i = 0; i < grown.size() && i < 8 && grown[i].first >= 0.1; ++i)
-                parts << QStringLiteral("%1 %2").arg(grown[i].second).arg(grown[i].first * 1.048576, 0, 'f', 1);
-            std::printf("  agreed against declined, MB: %s\n", qPrintable(parts.join(QStringLiteral(", "))));
+                grownParts << QStringLiteral("%1 %2").arg(grown[i].second).arg(grown[i].first * 1.048576, 0, 'f', 1);
+            std::printf("  agreed against declined, MB: %s\n", qPrintable(grownParts.join(QStringLiteral(", "))));
         }
+    }
 
-    // Start to first frame.
-    const double appFrame = firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}, 5);
-    const double bareFrame = firstFrameMs(x.display, floor, {QStringLiteral("window")}, 5);
-    std::printf("start to first frame on the X server (median of 5):\n");
-    figures.ratio(QStringLiteral("first frame"), appFrame, bareFrame, "ms", 1.5);
+    if (part("frame")) {
+        // Start to first frame.
+        const double appFrame = firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}, 5);
+        const double bareFrame = firstFrameMs(x.display, floor, {QStringLiteral("window")}, 5);
+        std::printf("start to first frame on the X server (median of 5):\n");
+        figures.ratio(QStringLiteral("first frame"), appFrame, bareFrame, "ms", 1.5);
+    }
     std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
     return figures.failed ? 1 : 0;
 }

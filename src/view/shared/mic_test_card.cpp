@@ -120,13 +120,13 @@ void MicTestButtons::sync() {
     const MicTestState state = service().value();
     _progress->setMilliseconds(state.progressMiliseconds);
     const CorvaneModelPtr record = vm().state();
-    const CorvaneModel empty;
-    const CorvaneModel& r = record ? *record : empty;
-    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(r, DeviceFeatureKind::duskmireTheme);
+    // Runs for every change of the record: an empty one is made only when there is no record.
+    const CorvaneModelPtr r = record ? record : std::make_shared<const CorvaneModel>();
+    const bool duskmire = DeviceFeatureConfig::isFeatureSupported(*r, DeviceFeatureKind::duskmireTheme);
     const auto key = std::make_pair(state.stage, duskmire);
     if (_builtFor == key) return;
     _builtFor = key;
-    rebuild(state.stage, r);
+    rebuild(state.stage, *r);
 }
 
 void MicTestButtons::rebuild(ProcessingState stage, const CorvaneModel& record) {

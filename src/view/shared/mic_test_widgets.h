@@ -60,7 +60,9 @@ public:
     MicTestProgressIndicator(int ms, const TextStyle& style, QWidget* parent = nullptr);
     double fraction() const { return MicTestWidgets::progressFraction(_ms); }
     int milliseconds() const { return _ms; }
+    // The same time again (a rebind for another change of the record) paints nothing.
     void setMilliseconds(int ms) {
+        if (ms == _ms) return;
         _ms = ms;
         update();
     }

@@ -51,7 +51,7 @@ void RollingNumber::setNumber(int value) {
     _from = _to;
     _to = value;
     _start = scheduler().now();
-    _ticker->start();
+    _ticker->restart();
     syncPlate();
     update();
 }
@@ -133,6 +133,40 @@ const QImage& RollingNumber::face(int number) {
     return slot.image;
 }
 
+namespace {
+// Where the volume picture stands. On an opaque plate it fills its box with the plate's colour, so a new
+// picture repaints the holder and the picture alone, not the card and the page under them; on a see-through
+// plate it is see-through.
+class IconHolder : public QWidget {
+public:
+    explicit IconHolder(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        syncPlate();
+    }
+    // Opaque exactly while the plate is; returns whether it is.
+    bool syncPlate() {
+        const bool opaque = ControlCard::plateColor().alpha() == 255;
+        if (opaque != testAttribute(Qt::WA_OpaquePaintEvent)) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        return opaque;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!testAttribute(Qt::WA_OpaquePaintEvent)) return;
+        if (!syncPlate()) {
+            // The plate turned see-through since the last look: what lies under the holder is painted first.
+            if (parentWidget()) parentWidget()->update(geometry());
+            return;
+        }
+        QPainter(this).fillRect(rect(), ControlCard::plateColor());
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) syncPlate();
+        QWidget::changeEvent(e);
+    }
+};
+}  // namespace
+
 double SliderCard::tabletHeight() { return SizeExtension::wMax(120); }
 double SliderCard::phoneHeight() { return SizeExtension::wMax(68); }
 
@@ -213,10 +247,10 @@ void SliderCard::placeIcon() {
     QPointer<QWidget>* kept = _iconKey ? &_keptIcons[key] : nullptr;
     QWidget* next = kept && *kept ? kept->data() : nullptr;
     if (!_iconHolder) {
-        _iconHolder = new QWidget(this);
-        _iconHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _iconHolder = new IconHolder(this);
         _row->insertWidget(iconSlot, _iconHolder, 0, Qt::AlignVCenter);
     }
+    static_cast<IconHolder*>(_iconHolder)->syncPlate();
     if (!next) {
         next = _makeIcon ? _makeIcon(value, _iconHolder) : new QWidget(_iconHolder);
         if (next->parentWidget() != _iconHolder) next->setParent(_iconHolder);

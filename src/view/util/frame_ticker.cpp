@@ -21,6 +21,12 @@ void FrameTicker::start() {
     sync();
 }
 
+void FrameTicker::restart() {
+    _wanted = true;
+    _timer.cancel();
+    sync();
+}
+
 void FrameTicker::stop() {
     _wanted = false;
     sync();

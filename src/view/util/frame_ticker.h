@@ -24,6 +24,9 @@ public:
     // The animation wants frames / no longer wants them.
     void start();
     void stop();
+    // The animation starts over: frames from now on, the next one an interval away (not on the old run's beat,
+    // which would paint a frame again just after the one the new start paints).
+    void restart();
     bool wanted() const { return _wanted; }
     // The periodic tick is active (wanted and on screen).
     bool ticking() const { return _timer.isActive(); }
