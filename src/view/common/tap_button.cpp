@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include "state/theme/look.h"
 
@@ -57,6 +58,10 @@ void TapButton::focusInEvent(QFocusEvent* e) {
     if (!returns(e->reason()))
         _keyboardFocus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
     QAbstractButton::focusInEvent(e);
+    // Tab from outside a scrolling list into it scrolls as Tab inside it does: the marked button is in view.
+    if (_keyboardFocus)
+        for (QWidget* a = parentWidget(); a; a = a->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(a)) area->ensureWidgetVisible(this);
     showFocusMark();
 }
 

@@ -3,6 +3,8 @@
 // what a click does (the frame sent, the menu or dialog opened, the section reported).
 #include <QAccessible>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "l10n/app_localizations.h"
 #include "platform/platform_kind.h"
@@ -224,6 +226,30 @@ TEST_F(KeyboardButtonsTest, DialogsRowsKeepTheFocusTheyChose) {
     QTest::keyClick(ret, Qt::Key_Space);
     settle();
     EXPECT_EQ(nav.depth(), 1) << "the return image closes the dialog";
+}
+
+// Tab into a scrolling list from outside it brings the button it reaches into view.
+TEST_F(KeyboardButtonsTest, ABackTabIntoAScrolledListShowsItsLastButton) {
+    auto* area = hostWidget(new QScrollArea);
+    area->setFixedHeight(120);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    std::vector<LinkLabel*> links;
+    for (int i = 0; i < 12; ++i) {
+        links.push_back(new LinkLabel(QStringLiteral("Link %1").arg(i), MyTextStyles::displayLinkManualUrl(), [] {}));
+        column->addWidget(links.back());
+    }
+    area->setWidget(list);
+    area->setWidgetResizable(true);
+    settle();
+    ASSERT_EQ(area->verticalScrollBar()->value(), 0);
+    auto* after = hostWidget(new LinkLabel(QStringLiteral("After"), MyTextStyles::displayLinkManualUrl(), [] {}));
+    after->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), links.back());
+    const QRect shown(area->viewport()->mapFromGlobal(links.back()->mapToGlobal(QPoint())), links.back()->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "the focused link is scrolled into view";
 }
 
 TEST_F(KeyboardButtonsTest, AboutAndDiagnosticPages) {
