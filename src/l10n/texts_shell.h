@@ -6,3 +6,7 @@ CORVANE_TEXT(shellAgree())
 CORVANE_TEXT(shellNext())
 CORVANE_TEXT(shellPrivacyPolicyAgreeBox())
 CORVANE_TEXT(shellHomeTitle())
+// The names of the title bar's window buttons (read by assistive technology).
+CORVANE_TEXT(shellMinimize())
+CORVANE_TEXT(shellMaximize())
+CORVANE_TEXT(shellClose())

@@ -1,8 +1,8 @@
 #include "view/about/about_app.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -27,6 +27,7 @@
 #include "view/common/my_app_bar.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/tap_button.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/my_text_styles.h"
@@ -38,25 +39,21 @@ constexpr int rowHeight = 56;
 constexpr int panelIndent = 30;
 constexpr int standardSnackBarS = 4;
 
-// A widget that runs a callback on a click (press and release inside it).
-class Tappable : public QWidget {
+// A button that runs a callback on a click (press and release inside it), Space or Return; named by text.
+class Tappable : public TapButton {
 public:
-    explicit Tappable(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), _onTap(std::move(onTap)) {
+    Tappable(const QString& name, std::function<void()> onTap, QWidget* parent = nullptr)
+        : TapButton(parent), _onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { _pressed = e->button() == Qt::LeftButton; }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool tap = _pressed && rect().contains(e->position().toPoint());
-        _pressed = false;
-        if (tap && _onTap) Scheduler::runGuarded(_onTap, "about row");
+        setAccessibleName(name);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (_onTap) Scheduler::runGuarded(_onTap, "about row");
+        });
     }
 
 private:
     std::function<void()> _onTap;
-    bool _pressed = false;
 };
 
 QLabel* label(const QString& text, QWidget* parent) {
@@ -128,6 +125,13 @@ AboutApp::AboutApp(const AboutServices& services, QWidget* parent) : QWidget(par
 }
 
 void AboutApp::rebuild() {
+    // A row that had the focus (a keyboard user's choice rebuilds the rows) hands it to its new self.
+    QString focusedRow;
+    bool focusMark = false;
+    if (QWidget* f = QApplication::focusWidget(); f && _column && _column->isAncestorOf(f)) {
+        focusedRow = f->objectName();
+        if (auto* b = qobject_cast<TapButton*>(f)) focusMark = b->showsFocusMark();
+    }
     // A rebuild may come from a tap on one of the rows being replaced: take them out now, delete them later.
     if (_column) {
         _column->hide();
@@ -141,7 +145,20 @@ void AboutApp::rebuild() {
     _rows = new QVBoxLayout(content);
     _rows->setContentsMargins(0, 0, 0, 0);
     _rows->setSpacing(0);
+    addInformationRows(content, t);
+    addLanguagePanel(content, t);
+    addSwitchRows(content, t);
+    addNavigationRows(content, t);
+    _rows->addStretch(1);
 
+    _column = new CentredColumn(content, [] { return SizeExtension::wMax(500); }, this);
+    layout()->addWidget(_column);
+    _column->show();
+    if (!focusedRow.isEmpty())
+        if (auto* w = _column->findChild<QWidget*>(focusedRow)) w->setFocus(focusMark ? Qt::TabFocusReason : Qt::OtherFocusReason);
+}
+
+void AboutApp::addInformationRows(QWidget* content, const AppLocalizations& t) {
     // 1 and 2: information rows; the name's value takes the diagnostic gesture.
     auto infoRow = [&](const QString& name, const QString& text, QWidget* value) {
         auto* row = new QWidget(content);
@@ -151,7 +168,7 @@ void AboutApp::rebuild() {
         l->addWidget(value, 1, Qt::AlignRight | Qt::AlignVCenter);
         _rows->addWidget(row);
     };
-    auto* nameValue = new Tappable([this] { tapAppName(); });
+    auto* nameValue = new Tappable(AppInfo::applicationName(), [this] { tapAppName(); });
     nameValue->setObjectName(QStringLiteral("appNameValue"));
     auto* nameLayout = new QHBoxLayout(nameValue);
     nameLayout->setContentsMargins(0, 0, 0, 0);
@@ -164,11 +181,13 @@ void AboutApp::rebuild() {
     version->setObjectName(QStringLiteral("appVersionValue"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     infoRow(QStringLiteral("appVersionRow"), t.aboutAppVersion(), version);
+}
 
+void AboutApp::addLanguagePanel(QWidget* content, const AppLocalizations& t) {
     // 3: the language panel.
     StateHolders& state = _services.state;
     const QString current = canonicalLanguageCode(state.locale.value());
-    auto* header = new Tappable([this] { setLanguagePanelExpanded(!_languageExpanded); }, content);
+    auto* header = new Tappable(t.aboutLanguage(), [this] { setLanguagePanelExpanded(!_languageExpanded); }, content);
     header->setObjectName(QStringLiteral("languageHeader"));
     {
         auto* l = rowLayout(header);
@@ -188,7 +207,7 @@ void AboutApp::rebuild() {
     _rows->addWidget(header);
     if (_languageExpanded) {
         for (const QString& code : {QStringLiteral("ja"), QStringLiteral("en")}) {
-            auto* row = new Tappable([this, code] { chooseLanguage(code); }, content);
+            auto* row = new Tappable(languageName(code), [this, code] { chooseLanguage(code); }, content);
             row->setObjectName(QStringLiteral("language_") + code);
             auto* l = rowLayout(row);
             l->setContentsMargins(16 + panelIndent, 0, 16, 0);
@@ -205,7 +224,10 @@ void AboutApp::rebuild() {
             _rows->addWidget(row);
         }
     }
+}
 
+void AboutApp::addSwitchRows(QWidget* content, const AppLocalizations& t) {
+    StateHolders& state = _services.state;
     // 4: the notice switch (shown on every desktop system).
     _rows->addWidget(switchRow(QStringLiteral("noticeRow"), t.aboutNotice(), t.aboutNoticeDescription(),
                                state.speakerSettingNotice.value(), [this](bool v) { setNotice(v); }, content));
@@ -226,10 +248,12 @@ void AboutApp::rebuild() {
         blinkAnim->setObjectName(QStringLiteral("pombitAnimationBlink"));
         _rows->addWidget(blinkAnim);
     }
+}
 
+void AboutApp::addNavigationRows(QWidget* content, const AppLocalizations& t) {
     // 7 to 9: navigation rows.
     auto navRow = [&](const QString& name, const QString& text, std::function<void()> onTap) {
-        auto* row = new Tappable(std::move(onTap), content);
+        auto* row = new Tappable(text, std::move(onTap), content);
         row->setObjectName(name);
         auto* l = rowLayout(row);
         auto* title = label(text, row);
@@ -245,11 +269,6 @@ void AboutApp::rebuild() {
     navRow(QStringLiteral("privacyPolicyRow"), t.legalPrivacyPolicy(),
            [this] { if (auto* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/home/privacy_policy")); });
     navRow(QStringLiteral("initAppRow"), t.aboutInitApp(), [this] { startInitApp(); });
-    _rows->addStretch(1);
-
-    _column = new CentredColumn(content, [] { return SizeExtension::wMax(500); }, this);
-    layout()->addWidget(_column);
-    _column->show();
 }
 
 void AboutApp::setLanguagePanelExpanded(bool expanded) {

@@ -14,6 +14,7 @@
 #include "platform/scheduler.h"
 #include "platform/state_holder.h"
 
+class AppLocalizations;
 class CorvaneListManager;
 class GlobalStateManager;
 class QVBoxLayout;
@@ -53,6 +54,11 @@ public:
 
 private:
     void rebuild();
+    // The sections of the rows, in their order.
+    void addInformationRows(QWidget* content, const AppLocalizations& t);
+    void addLanguagePanel(QWidget* content, const AppLocalizations& t);
+    void addSwitchRows(QWidget* content, const AppLocalizations& t);
+    void addNavigationRows(QWidget* content, const AppLocalizations& t);
     void endTapWindow();
     void finishReset();
 

@@ -1,20 +1,25 @@
 #include "view/common/link_label.h"
 
-#include <QMouseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include "platform/scheduler.h"
 #include "view/theme/my_text_styles.h"
 
 LinkLabel::LinkLabel(const QString& text, const TextStyle& style, std::function<void()> onClick, QWidget* parent)
-    : QLabel(parent), _onClick(std::move(onClick)) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(true);
-    setText(text);
-    style.applyTo(this);
+    : TapButton(parent), _onClick(std::move(onClick)) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    _label = new QLabel(this);
+    _label->setTextFormat(Qt::PlainText);
+    _label->setWordWrap(true);
+    _label->setText(text);
+    _label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    style.applyTo(_label);
+    l->addWidget(_label);
+    setAccessibleName(text);
     setCursor(Qt::PointingHandCursor);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onClick)
-        Scheduler::runGuarded(_onClick, "link");
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (_onClick) Scheduler::runGuarded(_onClick, "link");
+    });
 }

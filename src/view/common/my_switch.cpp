@@ -1,6 +1,5 @@
 #include "view/common/my_switch.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -8,7 +7,7 @@
 #include "view/util/size_extension.h"
 
 MySwitch::MySwitch(bool value, Callback onToggle, QWidget* parent)
-    : QWidget(parent), _value(value), _onToggle(std::move(onToggle)), _from(value ? 1 : 0), _to(_from) {
+    : TapButton(parent), _value(value), _onToggle(std::move(onToggle)), _from(value ? 1 : 0), _to(_from) {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     SizeExtension::onRescale(this, [this] { restyle(); });
@@ -17,6 +16,12 @@ MySwitch::MySwitch(bool value, Callback onToggle, QWidget* parent)
         if (knobPosition() != _to) return true;
         _sliding = false;
         return false;
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!_onToggle) return;
+        auto cb = _onToggle;
+        const bool next = !_value;
+        Scheduler::runGuarded([&] { cb(next); }, "switch toggle");
     });
 }
 
@@ -78,16 +83,4 @@ void MySwitch::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(knobColor());
     p.drawEllipse(knobRect());
-}
-
-void MySwitch::mousePressEvent(QMouseEvent* e) {
-    e->setAccepted(e->button() == Qt::LeftButton);
-}
-
-void MySwitch::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
-    if (!_onToggle) return;
-    auto cb = _onToggle;
-    const bool next = !_value;
-    Scheduler::runGuarded([&] { cb(next); }, "switch toggle");
 }

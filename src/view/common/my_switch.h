@@ -2,15 +2,16 @@
 // The application's on/off switch: wMax(44) by wMax(24), a round knob of wMax(12), corner radius 20 and an
 // inner padding of 4. On: primary track, active-toggle knob, no border. Off: card-background track, white
 // knob, a light 1-px border. A tap reports the opposite value; the owner sets the value, and a change slides
-// the knob in 200 ms at constant speed. Colours are read from the theme variables at every paint.
+// the knob in 200 ms at constant speed. Colours are read from the theme variables at every paint. It is a
+// button: Tab reaches it and Space or Return toggle it; its owner names it after the setting it switches.
 #include <functional>
 
-#include <QWidget>
+#include "view/common/tap_button.h"
 
 #include "platform/scheduler.h"
 #include "view/util/frame_ticker.h"
 
-class MySwitch : public QWidget {
+class MySwitch : public TapButton {
     Q_OBJECT
 public:
     using Callback = std::function<void(bool)>;
@@ -40,8 +41,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
 
 private:
     void restyle();

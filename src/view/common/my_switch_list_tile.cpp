@@ -29,11 +29,15 @@ MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChange
     boxLayout->setContentsMargins(0, 0, 0, 0);
     _switch = new MySwitch(value, {}, _box);
     _switch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _switch->setFocusPolicy(Qt::NoFocus);  // the row is the button
     boxLayout->addWidget(_switch, 0, Qt::AlignCenter);
     _box->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_box, 0, Qt::AlignVCenter);
     setCursor(Qt::PointingHandCursor);
-    if (auto* label = qobject_cast<QLabel*>(_title)) setAccessibleName(label->text());
+    // Named by its title's text (the title itself, or the first text in a title made of several pieces).
+    auto* label = qobject_cast<QLabel*>(_title);
+    if (!label && _title) label = _title->findChild<QLabel*>();
+    if (label) setAccessibleName(label->text());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!_onChanged) return;
         auto cb = _onChanged;

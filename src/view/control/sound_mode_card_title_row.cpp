@@ -37,12 +37,14 @@ SoundModeCardTitleRow::SoundModeCardTitleRow(const QString& title, const QString
             if (self) self->_switch->setValue(self->_value);
         });
     });
+    _switch->setAccessibleName(label);
     row->addWidget(_switch);
 }
 
 void SoundModeCardTitleRow::setTexts(const QString& title, const QString& label) {
     _title->setText(title);
     _label->setText(label);
+    _switch->setAccessibleName(label);
 }
 
 void SoundModeCardTitleRow::restyle() {

@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
@@ -25,6 +23,7 @@
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/diagnostic/color_picker.h"
+#include "view/diagnostic/diagnostic_parts.h"
 #include "view/diagnostic/diagnostic_firmware_records.h"
 #include "view/shared/device_select_dropdown_button_menu.h"
 #include "view/shared/legal_widgets.h"
@@ -35,136 +34,10 @@
 #include "view/util/size_extension.h"
 #include "view_model/qor_control_view_model.h"
 
+using namespace diagnostic_parts;
+
 namespace {
-constexpr int panelIndent = 30;
-constexpr int copiedSnackBarS = 5;
-const QString notConnected = QStringLiteral("Not Connected");
 const QString serverFolder = QStringLiteral("/vovizoz/CORVANE");
-constexpr char16_t downloadIcon = 0xF090;  // "download"
-constexpr char16_t expandMore = 0xE5CF;
-constexpr char16_t expandLess = 0xE5CE;
-
-int px(double v) { return int(std::lround(v)); }
-TextStyle rowStyle() { return MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(14)); }
-TextStyle downloadStyle() { return MyTextStyles::baseTextStyle().withSize(SizeExtension::wMax(16)).withColor(Qt::black); }
-
-// A plain-text label in `style`, styled again on every rescale.
-QLabel* scaledLabel(const QString& text, TextStyle (*style)(), bool wrap, QWidget* parent) {
-    QLabel* l = plainTextLabel(text, style(), wrap, parent);
-    keepStyled(l, style);
-    return l;
-}
-
-// Removes a rebuilt part at once from the page and deletes it later (it may hold the widget being tapped).
-void retire(QWidget* w) {
-    if (!w) return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-}
-
-class Header : public QWidget {
-public:
-    Header(const QString& title, bool open, std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(48);
-        auto* l = new QHBoxLayout(this);
-        l->setContentsMargins(0, 0, 8, 0);
-        auto* t = scaledLabel(title, &rowStyle, true, this);
-        l->addWidget(t, 1);
-        _arrow = new IconGlyph(open ? expandLess : expandMore, 24, QColor(0xE6FFFFFF), this);
-        l->addWidget(_arrow);
-    }
-    void setOpen(bool open) {
-        delete _arrow;
-        rebuildArrow(open);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (rect().contains(e->position().toPoint()) && _onTap) Scheduler::runGuarded(_onTap, "diagnostic panel");
-    }
-
-private:
-    void rebuildArrow(bool open) {
-        _arrow = new IconGlyph(open ? expandLess : expandMore, 24, QColor(0xE6FFFFFF), this);
-        layout()->addWidget(_arrow);
-    }
-    std::function<void()> _onTap;
-    QWidget* _arrow;
-};
-
-QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(8, 2, 8, 2);
-    // Both wrap: on a narrow window a row is never wider than the page.
-    auto* a = scaledLabel(label, &rowStyle, true, row);
-    auto* b = scaledLabel(value, &rowStyle, true, row);
-    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    b->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->addWidget(a);
-    l->addWidget(b, 1);
-    SizeExtension::onRescale(row, [row] { row->setMinimumHeight(px(SizeExtension::wMax(14)) + 12); });
-    return row;
-}
-
-// A flat button around a wrapping text: as high as the text's lines at its width in the font it has now.
-class TextButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-    QSize sizeHint() const override {
-        QSize s = QPushButton::sizeHint();
-        if (layout() && width() > 0) s.setHeight(std::max(s.height(), layout()->totalHeightForWidth(width())));
-        return s;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QPushButton::resizeEvent(e);
-        if (layout() && layout()->totalHeightForWidth(width()) != _height) {
-            _height = layout()->totalHeightForWidth(width());
-            updateGeometry();
-        }
-    }
-    bool event(QEvent* e) override {
-        // The text's font changed (a restyle): the lines it takes may have too.
-        if (e->type() == QEvent::LayoutRequest && layout()) {
-            const int h = layout()->totalHeightForWidth(width());
-            if (h != _height) {
-                _height = h;
-                updateGeometry();
-            }
-        }
-        return QPushButton::event(e);
-    }
-
-private:
-    int _height = 0;
-};
-
-QPushButton* textButton(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new TextButton(parent);
-    b->setObjectName(name);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 8px; }"));
-    auto* l = new QHBoxLayout(b);
-    l->setContentsMargins(8, 6, 8, 6);
-    auto* t = scaledLabel(text, &MyTextStyles::displayCopyToClipboard, true, b);
-    t->setAlignment(Qt::AlignCenter);
-    t->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->addWidget(t);
-    SizeExtension::onRescale(b, [b, t] { b->setMinimumHeight(t->sizeHint().height() + 12); });
-    return b;
-}
-
-MySwitchListTile* serviceSwitch(const QString& text, bool value, std::function<void(bool)> onChanged, QWidget* parent) {
-    auto* t = scaledLabel(text, &rowStyle, true, nullptr);
-    auto* tile = new MySwitchListTile(t, value, std::move(onChanged), parent);
-    tile->setObjectName(text.trimmed());
-    return tile;
-}
 
 QString transmitterPublished(const FirmwareDownloadInfo& r, bool vrm40) {
     QString s = QStringLiteral("TX-") + r.txnxp.version + QLatin1Char('-') + r.txdsp.version + QLatin1Char('-') + r.txskyworks.version;
@@ -177,75 +50,6 @@ QString neckspeakerPublished(const FirmwareDownloadInfo& r) {
 }
 
 }  // namespace
-
-// ---- texts
-
-QString DiagnosticScreen::osName() {
-#if defined(Q_OS_WIN)
-    return QStringLiteral("windows");
-#elif defined(Q_OS_MACOS)
-    return QStringLiteral("macos");
-#else
-    return QStringLiteral("linux");
-#endif
-}
-
-// Read once: the system's name comes from a file, and the information rows are bound for every record.
-QString DiagnosticScreen::osVersion() {
-    static const QString name = QSysInfo::prettyProductName();
-    return name;
-}
-
-QString DiagnosticScreen::modelNumber(const CorvaneModel& m) {
-    return productIdentity(m.model, m.region).modelNumber.toString();
-}
-
-QString DiagnosticScreen::transmitterText(const CorvaneModel& m) {
-    if (m.transmitterConnectionState == QorConnectionState::disconnected) return notConnected;
-    QString s = QStringLiteral("TX-") + m.txNxpVersion + QLatin1Char('-') + m.txDspVersion + QLatin1Char('-') + m.txSkyworksVersion;
-    if (m.model == Model::tkvrm40) s += QLatin1Char('-') + m.txHdmiVersion + QLatin1Char('-') + m.txBluetoothVersion;
-    return s;
-}
-
-std::vector<std::pair<QString, QString>> DiagnosticScreen::informationRows(const CorvaneModel& m) {
-    const auto& t = AppLocalizations::of();
-    return {
-        {t.aboutAppVersion(), look().appVersion()},
-        {QStringLiteral("OS"), osName()},
-        {QStringLiteral("OS Version"), osVersion()},
-        {QString(), QString()},
-        {t.diagModelNumber(), modelNumber(m)},
-        {t.diagBluetoothAddress(), m.txBluetoothAddress},
-        {t.diagTransmitter(), transmitterText(m)},
-        {t.diagNeckSpeaker1(), m.firstNeckspeakerConnected
-                                   ? QStringLiteral("RX-") + m.rxMcuVersion + QLatin1Char('-') + m.rxIntelligoVersion + QLatin1Char('-') + m.rxSkyworksVersion
-                                   : notConnected},
-        {t.diagNeckSpeaker2(), m.secondNeckspeakerConnected
-                                   ? QStringLiteral("RX-") + m.rx2ndMcuVersion + QLatin1Char('-') + m.rx2ndIntelligoVersion + QLatin1Char('-') + m.rx2ndSkyworksVersion
-                                   : notConnected},
-        {QString(), QString()},
-    };
-}
-
-QString DiagnosticScreen::versionText(const CorvaneModel& m) {
-    QString text;
-    for (const auto& [label, value] : informationRows(m)) {
-        if (label.isEmpty()) text += QLatin1Char('\n');
-        else text += label + QStringLiteral(" : ") + value + QLatin1Char('\n');
-    }
-    return text;
-}
-
-QString DiagnosticScreen::hexOf(const CorvaneColor& c) {
-    auto channel = [](double v) { return QStringLiteral("%1").arg(int(std::clamp(v, 0.0, 1.0) * 255), 2, 16, QLatin1Char('0')); };
-    return (channel(c.red) + channel(c.green) + channel(c.blue)).toUpper();
-}
-
-QString DiagnosticScreen::defaultLogFileName(const QDateTime& now) {
-    return QStringLiteral("vrm40_log") + now.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".txt");
-}
-
-// ---- page
 
 DiagnosticScreen::DiagnosticScreen(const PageServices& services, bool isPhoneLayout, QWidget* parent)
     : QWidget(parent), _services(services), _phone(isPhoneLayout) {
@@ -270,7 +74,7 @@ DiagnosticScreen::DiagnosticScreen(const PageServices& services, bool isPhoneLay
     _column->addSpacing(32);
 
     // The lamp colour panel; its body lives as long as the page, so a drag in the picker survives rebuilds.
-    _lampHeader = new Header(QStringLiteral("ネックスピーカー LED色調整"), false, [this] { setLampPanelOpen(!_lampOpen); }, content);
+    _lampHeader = new DiagnosticPanelHeader(QStringLiteral("ネックスピーカー LED色調整"), false, [this] { setLampPanelOpen(!_lampOpen); }, content);
     _lampHeader->setObjectName(QStringLiteral("lampPanelHeader"));
     _column->addWidget(_lampHeader);
     _lampBody = new QWidget(content);
@@ -298,7 +102,7 @@ DiagnosticScreen::DiagnosticScreen(const PageServices& services, bool isPhoneLay
     _lampBody->hide();
     _column->addWidget(_lampBody);
 
-    _firmwareHeader = new Header(QStringLiteral("ファームウェア ダウンロード"), false, [this] { setFirmwarePanelOpen(!_firmwareOpen); }, content);
+    _firmwareHeader = new DiagnosticPanelHeader(QStringLiteral("ファームウェア ダウンロード"), false, [this] { setFirmwarePanelOpen(!_firmwareOpen); }, content);
     _firmwareHeader->setObjectName(QStringLiteral("firmwarePanelHeader"));
     _column->addWidget(_firmwareHeader);
     _firmwareSlot = new QWidget(content);
@@ -468,14 +272,14 @@ void DiagnosticScreen::downloadLog() {
 
 void DiagnosticScreen::setLampPanelOpen(bool open) {
     _lampOpen = open;
-    static_cast<Header*>(_lampHeader)->setOpen(open);
+    static_cast<DiagnosticPanelHeader*>(_lampHeader)->setOpen(open);
     _lampBody->setVisible(open);
     if (open) _services.vm.actions().getPrimaryColor();
 }
 
 void DiagnosticScreen::setFirmwarePanelOpen(bool open) {
     _firmwareOpen = open;
-    static_cast<Header*>(_firmwareHeader)->setOpen(open);
+    static_cast<DiagnosticPanelHeader*>(_firmwareHeader)->setOpen(open);
     if (open) rebuildFirmware();
     else {
         retire(_firmwareBody);

@@ -1,7 +1,6 @@
 #include "view/dialogs/custom_dialog.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -10,6 +9,7 @@
 #include "model/sound_mode.h"
 #include "state/theme/look.h"
 #include "view/common/elided_label.h"
+#include "view/common/tap_button.h"
 #include "view/common/wrapping_label.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
@@ -21,11 +21,17 @@
 #include "view_model/qor_control_view_model.h"
 
 namespace {
-// One radio row: the mark and the preset's name; a tap anywhere on it chooses it.
-class RadioRow : public QWidget {
+// One radio row: the mark and the preset's name; a tap anywhere on it (or Space, Return) chooses it.
+class RadioRow : public TapButton {
 public:
     RadioRow(const QString& title, bool selected, std::function<void()> onTap)
         : _selected(selected), _onTap(std::move(onTap)) {
+        setAccessibleName(title);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (!_onTap) return;
+            auto cb = _onTap;  // the row is rebuilt (deleted) by the tap
+            cb();
+        });
         setAttribute(Qt::WA_TranslucentBackground);
         setMinimumHeight(56);
         setCursor(Qt::PointingHandCursor);
@@ -59,13 +65,6 @@ protected:
             p.drawEllipse(c, 4.5, 4.5);
         }
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap) {
-            auto cb = _onTap;  // the row is rebuilt (deleted) by the tap
-            cb();
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
     bool _selected;
@@ -125,6 +124,14 @@ QSize CustomDialog::sizeHint() const { return _frame ? _frame->sizeHint() : QWid
 void CustomDialog::rebuild() {
     const AppLocalizations& t = AppLocalizations::of();
     const CorvaneModelPtr record = _source.value();
+    // A row chosen by keyboard keeps the focus in the rebuilt list.
+    int focusedRow = -1;
+    bool focusMark = false;
+    for (int i = 0; i < rowCount(); ++i)
+        if (auto* r = qobject_cast<TapButton*>(row(i)); r && r->hasFocus()) {
+            focusedRow = i;
+            focusMark = r->showsFocusMark();
+        }
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -190,6 +197,10 @@ void CustomDialog::rebuild() {
     _cancel = cancel;
     layout()->addWidget(frame);
     updateGeometry();
+    if (QWidget* r = row(focusedRow)) {
+        if (isVisible()) frame->show();
+        r->setFocus(focusMark ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
 }
 
 // Here, where the pointed-to classes are complete (a QPointer converts through their QObject base).

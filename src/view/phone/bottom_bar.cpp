@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,19 +54,22 @@ QPixmap tinted(const QPixmap& source, QColor colour) {
 // ---- entry
 
 PhoneNavigationItem::PhoneNavigationItem(NavigationSection section, QWidget* parent)
-    : QWidget(parent), _section(section) {
+    : TapButton(parent), _section(section) {
     static const char* const names[] = {"navControl", "navSettings", "navFirmwareUpdate", "navDiagnostic"};
     setObjectName(QString::fromLatin1(names[int(section)]));
     setCursor(Qt::PointingHandCursor);
     _label = labelOf(section);
+    setAccessibleName(_label);
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT tapped(_section); });
 }
 
 void PhoneNavigationItem::bind(bool selected, bool duskmire, const QString& label) {
-    if (selected == _selected && duskmire == _duskmire && label == _label && (isEnabled() || !_pressed)) return;
+    // A disabled entry has dropped its press (the button does so when it is disabled).
+    if (selected == _selected && duskmire == _duskmire && label == _label) return;
     _selected = selected;
     _duskmire = duskmire;
     _label = label;
-    if (!isEnabled()) _pressed = false;
+    setAccessibleName(label);
     update();
 }
 
@@ -135,19 +137,6 @@ QList<PaintedTextRun> PhoneNavigationItem::paintedTexts() const {
     const int top = int(QRectF(box()).bottom()) + 1 + labelGap;
     const QRect labelRect(0, top, width(), height() - top);
     return {{style.elided(_label, width()), style.font(), labelRect, Qt::AlignHCenter | Qt::AlignTop}};
-}
-
-void PhoneNavigationItem::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
-    _pressed = true;
-    e->accept();
-}
-
-void PhoneNavigationItem::mouseReleaseEvent(QMouseEvent* e) {
-    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    _pressed = false;
-    if (tap) Q_EMIT tapped(_section);
-    e->accept();
 }
 
 // ---- bar

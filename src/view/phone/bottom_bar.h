@@ -3,7 +3,7 @@
 // Each entry is a box (scaled 44 square, corner radius 4) with its icon centred and the label below. The
 // selected entry's box is the primary colour at alpha 128 with a 1-px border; on a Duskmire-edition device the
 // edition's button image fills it under a black icon. While navigation is locked no entry is selected and the
-// bar takes no taps. A tap reports its section.
+// bar takes no taps. A tap reports its section. The entries are buttons named by their labels.
 #include <array>
 
 #include <QWidget>
@@ -11,8 +11,9 @@
 #include "model/corvane_model.h"
 #include "state/providers.h"
 #include "view/common/painted_text.h"
+#include "view/common/tap_button.h"
 
-class PhoneNavigationItem : public QWidget, public PaintedText {
+class PhoneNavigationItem : public TapButton, public PaintedText {
     Q_OBJECT
 public:
     PhoneNavigationItem(NavigationSection section, QWidget* parent);
@@ -35,8 +36,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QPixmap icon() const;
@@ -44,7 +43,6 @@ private:
     NavigationSection _section;
     bool _selected = false;
     bool _duskmire = false;
-    bool _pressed = false;
     QString _label;
 };
 

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "state/theme/look.h"
 #include "view/common/my_switch.h"
 #include "view/common/quarter_turn_view.h"
+#include "view/common/tap_button.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/equalizer_section.h"
@@ -34,28 +34,18 @@ int px(double v) { return int(std::lround(v)); }
 // Design lengths scaled to the window, without the clamp of wMax.
 double w(double v) { return SizeExtension::scaled(v); }
 
-// A picture that runs its callback when a press is released on it.
-class TapImage : public QWidget {
+// A picture that runs its callback when clicked (or on Space, Return).
+class TapImage : public TapButton {
 public:
-    TapImage(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), _onTap(std::move(onTap)) {
+    TapImage(std::function<void()> onTap, QWidget* parent = nullptr) : TapButton(parent), _onTap(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        _pressed = e->button() == Qt::LeftButton;
-        e->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool was = _pressed;
-        _pressed = false;
-        e->accept();
-        if (was && rect().contains(e->position().toPoint()) && _onTap) _onTap();
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (_onTap) _onTap();
+        });
     }
 
 private:
     std::function<void()> _onTap;
-    bool _pressed = false;
 };
 
 }  // namespace
@@ -149,12 +139,14 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
     _services.state.locale.watch(this, [this](const QString&) {
         _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
+        _switch->setAccessibleName(AppLocalizations::of().soundModeShowFrontRearTogether());
         if (_built) rebuildSections(_combined);
     });
     _primaryColor.watch(this, [this](const QColor&) {
         if (_built) rebuildSections(_combined);
     });
     _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
+    _switch->setAccessibleName(AppLocalizations::of().soundModeShowFrontRearTogether());
     sync(record);
     onConnectionStateUpdated(vm().holder());
 }

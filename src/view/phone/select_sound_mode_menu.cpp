@@ -5,9 +5,7 @@
 #include <functional>
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "l10n/app_localizations.h"
@@ -32,11 +30,11 @@ constexpr int menuMargin = 8;
 }  // namespace
 
 SelectSoundModeMenu::SelectSoundModeMenu(const ControlContext& services, CorvaneModelPtr model, QWidget* parent)
-    : QWidget(parent), _model(std::move(model)), _services(services) {
+    : TapButton(parent), _model(std::move(model)), _services(services) {
     setObjectName(QStringLiteral("SelectSoundModeMenu"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] { openMenu(); });
     setAccessibleName(AppLocalizations::of().selectSoundModeMenuName());
     _services.state.locale.watch(this, [this](const QString&) {
         setAccessibleName(AppLocalizations::of().selectSoundModeMenuName());
@@ -197,24 +195,4 @@ void SelectSoundModeMenu::paintEvent(QPaintEvent*) {
     tri << QPointF(ax - 5, cy - 2.5) << QPointF(ax + 5, cy - 2.5) << QPointF(ax, cy + 3.5);
     p.drawPolygon(tri);
     p.fillRect(QRectF(0, height() - 1, width(), 1), QColor::fromRgba(underlineColor));
-}
-
-void SelectSoundModeMenu::mousePressEvent(QMouseEvent* e) {
-    _pressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void SelectSoundModeMenu::mouseReleaseEvent(QMouseEvent* e) {
-    const bool was = _pressed;
-    _pressed = false;
-    if (was && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) openMenu();
-    e->accept();
-}
-
-void SelectSoundModeMenu::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        openMenu();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }

@@ -2,21 +2,22 @@
 // The phone equaliser card's drop-down of sound modes: every id of the record's order, enabled or not, each
 // named by the view-model as plain text; the entry shown is the first that holds the current mode's id (none
 // when the record has no current mode or its id is not listed). Choosing one makes it the current mode and
-// sends it; a new record only changes what is shown, in the open menu too.
+// sends it; a new record only changes what is shown, in the open menu too. A button: a click, Space or Return
+// opens the menu.
 #include <optional>
 #include <vector>
 
 #include <QPointer>
-#include <QWidget>
 
 #include "model/corvane_model.h"
 #include "view/common/painted_text.h"
+#include "view/common/tap_button.h"
 #include "view/util/control_context.h"
 
 class QMenu;
 class QorControlViewModel;
 
-class SelectSoundModeMenu : public QWidget, public PaintedText {
+class SelectSoundModeMenu : public TapButton, public PaintedText {
     Q_OBJECT
 public:
     static constexpr QRgb menuBackground = 0xFF191919;
@@ -50,9 +51,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QorControlViewModel& vm() const;
@@ -65,6 +63,5 @@ private:
     std::vector<QString> _texts;
     std::optional<int> _selected;
     QPointer<QMenu> _menu;
-    bool _pressed = false;
     bool _followPending = false;
 };

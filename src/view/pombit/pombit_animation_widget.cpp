@@ -4,7 +4,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -14,6 +13,7 @@
 #include "state/providers.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/tap_button.h"
 #include "view/util/size_extension.h"
 
 // --- controller ---
@@ -90,20 +90,17 @@ private:
 };
 
 namespace {
-class TapArea : public QWidget {
+// The mascot's area: a button that opens the About page, named by its hint.
+class TapArea : public TapButton {
 public:
     explicit TapArea(std::function<void()> onTap) : _onTap(std::move(onTap)) {
         setAttribute(Qt::WA_TranslucentBackground);
         setCursor(Qt::PointingHandCursor);
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap)
-            Scheduler::runGuarded(_onTap, "mascot tap");
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (_onTap) Scheduler::runGuarded(_onTap, "mascot tap");
+        });
     }
 
 private:
@@ -158,6 +155,7 @@ void PombitAnimationWidget::setUp() {
     auto* boxLayout = new QVBoxLayout(_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     _tapArea = new TapArea([this] { tap(); });
+    _tapArea->setAccessibleName(hintMessage());
     _tooltip = new MyTooltip(hintMessage(), _tapArea, Millis(1000), _box);
     boxLayout->addWidget(_tooltip);
     outer->addWidget(_box);
@@ -222,6 +220,7 @@ void PombitAnimationWidget::rebuild() {
     setMaximumWidth(_visible ? QWIDGETSIZE_MAX : 0);
     updateGeometry();
     if (_tooltip) _tooltip->setMessage(hintMessage());
+    _tapArea->setAccessibleName(hintMessage());
     if (_visible) {
         QLayout* content = _tapArea->layout();
         if (animationOn()) {

@@ -36,10 +36,9 @@ void TapArea::tap() {
 }
 
 void TapArea::paintEvent(QPaintEvent*) {
-    if (!_fill.isValid() && !showsFocusMark()) return;
+    if (!_fill.isValid()) return;
     QPainter p(this);
-    if (_fill.isValid()) p.fillRect(rect(), _fill);
-    paintFocusMark(p);
+    p.fillRect(rect(), _fill);
 }
 
 SettingsNavigationRow::SettingsNavigationRow(const QString& title, std::function<void()> onTap, QWidget* leading,

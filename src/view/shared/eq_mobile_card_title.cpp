@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include "gen/asset_gen_image.h"
@@ -14,6 +13,7 @@
 #include "platform/platform_kind.h"
 #include "view/common/my_switch.h"
 #include "view/common/my_tooltip.h"
+#include "view/common/tap_button.h"
 #include "view/shared/home_logic.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -23,14 +23,12 @@ namespace {
 constexpr AssetGenImage expandImage("images/610_eq_expand.png");
 constexpr int labelGap = 8;
 
-class TapBox : public QWidget {
+class TapBox : public TapButton {
 public:
-    explicit TapBox(std::function<void()> onTap) : _onTap(std::move(onTap)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap) _onTap();
+    explicit TapBox(std::function<void()> onTap) : _onTap(std::move(onTap)) {
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (_onTap) _onTap();
+        });
     }
 
 private:
@@ -73,6 +71,7 @@ MobileEqCardTitle::MobileEqCardTitle(const ControlContext& services, CorvaneMode
             if (self && vm.state()) self->_switch->setValue(vm.state()->displayBothFrontRearEq);
         });
     });
+    _switch->setAccessibleName(_label->text());
     row->addWidget(_switch);
     if (phoneIcon) {
         const double side = SizeExtension::wMax(44);
@@ -80,6 +79,7 @@ MobileEqCardTitle::MobileEqCardTitle(const ControlContext& services, CorvaneMode
             if (_onExpand) _onExpand();
         });
         box->setFixedSize(int(std::lround(side)), int(std::lround(side)));
+        box->setAccessibleName(t.eqExpandTooltip());
         auto* bl = new QHBoxLayout(box);
         bl->setContentsMargins(0, 0, 0, 0);
         QWidget* img = expandImage.image(side, side);

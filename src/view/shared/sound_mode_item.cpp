@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "gen/asset_gen_image.h"
@@ -37,6 +36,23 @@ QWidget* iconBox(const AssetGenImage& image, std::optional<QColor> tint, AssetIm
     if (out) *out = static_cast<AssetImageWidget*>(img);
     return img;
 }
+
+// A button around an icon's tooltip: the whole box takes the click, the tooltip still shows on hover.
+class IconButton : public TapButton {
+public:
+    IconButton(MyTooltip* tip, const QString& name, std::function<void()> onTap) : _onTap(std::move(onTap)) {
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(tip);
+        setAccessibleName(name);
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (_onTap) _onTap();
+        });
+    }
+
+private:
+    std::function<void()> _onTap;
+};
 }  // namespace
 
 int SoundModeItem::rowHeight() { return px(SizeExtension::wMax(look().isPhoneScreen() ? 40 : 32)); }
@@ -45,12 +61,14 @@ int SoundModeItem::bandHeight() { return px(SizeExtension::wMax(look().isPhoneSc
 SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>& primaryColor, const QString& label,
                              bool isCustom, int modeId, int index, QWidget* parentContext, ReorderableList* list,
                              QWidget* parent)
-    : QWidget(parent), _isCustom(isCustom), _modeId(modeId), _index(index), _parentContext(parentContext),
+    : TapButton(parent), _isCustom(isCustom), _modeId(modeId), _index(index), _parentContext(parentContext),
       _vm(viewModel) {
     setObjectName(QStringLiteral("SoundModeItem"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(rowHeight());
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(label);
+    connect(this, &QAbstractButton::clicked, this, [this] { select(); });
     const AppLocalizations& t = AppLocalizations::of();
 
     auto* row = new QHBoxLayout(this);
@@ -68,20 +86,20 @@ SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>
     _labelTip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(_labelTip, 1);
 
-    _rename = new MyTooltip(QString(), iconBox(renameImage, QColor(0xFFFFFFFF)));
+    _rename = new IconButton(new MyTooltip(QString(), iconBox(renameImage, QColor(0xFFFFFFFF))),
+                             t.editCustomNameTitle(), [this] { openRename(); });
     _rename->setObjectName(QStringLiteral("renameIcon"));
     _rename->setFixedWidth(px(SizeExtension::wMax(24)));
-    _rename->installEventFilter(this);
     row->addWidget(_rename);
 
     row->addSpacing(8);
     auto* markBox = new QWidget;
     auto* ml = new QHBoxLayout(markBox);
     ml->setContentsMargins(0, 0, 0, 0);
-    _mark = new MyTooltip(t.soundModeEnableTooltip(), markBox, kTipWait);
+    _markTip = new MyTooltip(t.soundModeEnableTooltip(), markBox, kTipWait);
+    _mark = new IconButton(_markTip, t.soundModeEnableTooltip(), [this] { toggleEnabled(); });
     _mark->setObjectName(QStringLiteral("enableMark"));
     _mark->setFixedWidth(px(SizeExtension::wMax(24)));
-    _mark->installEventFilter(this);
     markBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_mark);
 
@@ -97,7 +115,7 @@ SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>
         setFixedHeight(rowHeight());
         MyTextStyles::displayMedium().applyTo(_label);
         const double side = SizeExtension::wMax(24);
-        for (QWidget* box : {_rename, _mark, _handle}) {
+        for (QWidget* box : std::initializer_list<QWidget*>{_rename, _mark, _handle}) {
             box->setFixedWidth(px(side));
             for (auto* img : box->findChildren<AssetImageWidget*>()) img->setBox(side, side);
         }
@@ -118,7 +136,7 @@ QWidget* SoundModeItem::labelWidget() const { return _label; }
 
 void SoundModeItem::setMark(bool enabled) {
     _enabled = enabled;
-    auto* box = static_cast<MyTooltip*>(_mark)->child();
+    auto* box = _markTip->child();
     delete _markImage;
     _markImage = nullptr;
     AssetImageWidget* img = nullptr;
@@ -129,6 +147,7 @@ void SoundModeItem::setMark(bool enabled) {
 
 void SoundModeItem::refresh(const CorvaneModel& record, const QString& label) {
     static_cast<ElidedLabel*>(_label)->setFullText(label);
+    setAccessibleName(label);
     const bool highlighted = record.soundMode && record.soundMode->value == _modeId;
     if (highlighted != _highlighted) update();  // the band under the row
     _highlighted = highlighted;
@@ -188,35 +207,4 @@ void SoundModeItem::openRename() {
     EditCustomNameDialog::show(context, preset->name, [viewModel, slot](std::optional<QString> name) {
         if (name) viewModel->actions().setCustomEqName(slot, *name);
     });
-}
-
-void SoundModeItem::mousePressEvent(QMouseEvent* e) {
-    _pressed = e->button() == Qt::LeftButton;
-    e->accept();
-}
-
-void SoundModeItem::mouseReleaseEvent(QMouseEvent* e) {
-    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    _pressed = false;
-    if (tap) select();
-}
-
-bool SoundModeItem::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != _mark && watched != _rename) return QWidget::eventFilter(watched, event);
-    auto* w = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return true;  // the icons keep their presses: a tap on them never selects the row
-    case QEvent::MouseButtonRelease: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint())) {
-            if (watched == _mark) toggleEnabled();
-            else openRename();
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
 }

@@ -2,7 +2,8 @@
 // One row of the sound-mode list: a band highlighted in the primary colour for the current mode, the mode's
 // name, for a custom mode the rename icon, the enabled mark and the drag handle. A tap on the row outside its
 // icons selects the mode (also a disabled one); a tap on the mark toggles the mode's enable flag; the rename
-// icon opens EditCustomNameDialog; the handle starts dragging the row in its ReorderableList.
+// icon opens EditCustomNameDialog; the handle starts dragging the row in its ReorderableList. The row, the mark
+// and the rename icon are buttons (Tab, Space, Return), named by the mode and by their tooltips.
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 #include "model/corvane_model.h"
 #include "platform/state_holder.h"
+#include "view/common/tap_button.h"
 
 class QLabel;
 class MyTooltip;
@@ -17,7 +19,7 @@ class AssetImageWidget;
 class QorControlViewModel;
 class ReorderableList;
 
-class SoundModeItem : public QWidget {
+class SoundModeItem : public TapButton {
     Q_OBJECT
 public:
     // primaryColor: the highlight and the mark follow it; list: where the handle drags.
@@ -43,6 +45,7 @@ public:
 
     QWidget* labelWidget() const;
     MyTooltip* labelTooltip() const { return _labelTip; }
+    // The rename icon and the enabled mark: buttons around their tooltips.
     QWidget* renameIcon() const { return _rename; }
     QWidget* enableMark() const { return _mark; }
     QWidget* dragHandle() const { return _handle; }
@@ -55,9 +58,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QorControlViewModel& vm() const;
@@ -70,12 +70,12 @@ private:
     QorControlViewModel& _vm;
     QLabel* _label = nullptr;
     MyTooltip* _labelTip = nullptr;
-    QWidget* _rename = nullptr;
-    QWidget* _mark = nullptr;
+    TapButton* _rename = nullptr;
+    TapButton* _mark = nullptr;
+    MyTooltip* _markTip = nullptr;
     AssetImageWidget* _markImage = nullptr;
     QWidget* _handle = nullptr;
     bool _highlighted = false;
     bool _enabled = false;
     int _renameSlot = -1;
-    bool _pressed = false;
 };

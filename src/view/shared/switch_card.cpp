@@ -25,6 +25,7 @@ SwitchCard::SwitchCard(QString title, bool value, std::function<void(bool)> onCh
     _title->setTextFormat(Qt::PlainText);
     _title->setText(title);
     _switch = new MySwitch(value, std::move(onChanged), this);
+    _switch->setAccessibleName(title);
     _info = new MyTooltipInfoIcon(tooltipText, this);
     _info->setVisible(!tooltipText.isEmpty());
     // A new application style sheet (a theme change) gives the title back the font it was polished with;
@@ -101,6 +102,7 @@ void SwitchCard::fitTitle() {
 void SwitchCard::setValue(bool value) { _switch->setValue(value); }
 void SwitchCard::setTitle(const QString& title) {
     _title->setText(title);
+    _switch->setAccessibleName(title);
     fitTitle();
 }
 void SwitchCard::setTooltipText(const QString& text) {

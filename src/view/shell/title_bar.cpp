@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "gen/asset_gen_image.h"
+#include "l10n/app_localizations.h"
 #include "state/theme/look.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/window_service.h"
@@ -13,11 +14,10 @@ namespace {
 constexpr AssetGenImage titleIcon("images/036_title_icon.png");
 }
 
-TitleBarButton::TitleBarButton(Kind kind, QWidget* parent) : QAbstractButton(parent), _kind(kind) {
+TitleBarButton::TitleBarButton(Kind kind, QWidget* parent) : TapButton(parent), _kind(kind) {
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void TitleBarButton::paintEvent(QPaintEvent*) {
@@ -77,6 +77,10 @@ TitleBarButton* TitleBar::button(TitleBarButton::Kind kind) const {
 }
 
 void TitleBar::restyle() {
+    const AppLocalizations& t = AppLocalizations::of();
+    _min->setAccessibleName(t.shellMinimize());
+    _max->setAccessibleName(t.shellMaximize());
+    _close->setAccessibleName(t.shellClose());
     MyTextStyles::titleBarTitle().applyTo(_title);
     // The title sits on a fixed dark surface whatever the theme.
     QPalette p = _title->palette();

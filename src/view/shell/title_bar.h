@@ -1,12 +1,13 @@
 #pragma once
 // The application's own title bar: 32 px high on the theme's title-bar colour, the title icon and title,
 // and the window buttons. The whole bar is the drag area: dragging moves the window, a double click toggles
-// between maximised and normal.
-#include <QAbstractButton>
+// between maximised and normal. The window buttons are buttons (Tab, Space, Return), named for accessibility.
 #include <QLabel>
 #include <QWidget>
 
-class TitleBarButton : public QAbstractButton {
+#include "view/common/tap_button.h"
+
+class TitleBarButton : public TapButton {
     Q_OBJECT
 public:
     enum class Kind { minimize, maximize, close };

@@ -300,7 +300,7 @@ TEST_F(PairingGuidance, ResultLinksByModelAndLanguage) {
     }
     nav()->pushNamed("/home/pairing_guidance/result_ok");
     settle();
-    auto* link = top()->findChild<QLabel*>("resetInstructionsLink");
+    auto* link = top()->findChild<QWidget*>("resetInstructionsLink");
     ASSERT_NE(link, nullptr);
     tap(link);
     ASSERT_EQ(browserOpener().openedUrls().size(), 1);
@@ -312,7 +312,7 @@ TEST_F(PairingGuidance, ResultLinksByModelAndLanguage) {
     nav()->pushNamed("/home/pairing_guidance/result_ng");
     settle();
     EXPECT_TRUE(texts(top()).contains("Pairing was not completed.\nPlease start over."));
-    EXPECT_EQ(top()->findChild<QLabel*>("resetInstructionsLink"), nullptr);
+    EXPECT_EQ(top()->findChild<QWidget*>("resetInstructionsLink"), nullptr);
 }
 
 // ---- the transmitter's wait, through discovery and the process-wide view-model

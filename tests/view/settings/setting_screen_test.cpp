@@ -4,6 +4,8 @@
 #include "view/settings/settings_fixture.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
 
 #include "state/theme/look.h"
 #include "view/common/my_switch_list_tile.h"
@@ -177,6 +179,28 @@ TEST_F(SettingScreenTest, RowsAreReachedByTabAndActOnSpaceAndReturn) {
     click(lighting);
     EXPECT_FALSE(lighting->showsFocusMark());
     EXPECT_EQ(d.count(EnmCommand::setLightingRequest), 2);
+
+    // A value's choice lines: each named by its choice's text, reached by Tab once the panel is open, and
+    // Return on one sends it.
+    auto* chat = qobject_cast<SettingsExpansionPanel*>(s->row("panel.preferredChat"));
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(tabTo(chat->header()));
+    QTest::keyClick(chat->header(), Qt::Key_Space);
+    ASSERT_TRUE(chat->isOpen());
+    const QList<TapArea*> lines = chat->findChildren<TapArea*>(QRegularExpression(QStringLiteral("^chat\\.")));
+    ASSERT_FALSE(lines.isEmpty());
+    for (TapArea* line : lines) {
+        const QLabel* text = line->findChild<QLabel*>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(line->accessibleName(), text->text()) << line->objectName().toStdString();
+    }
+    TapArea* other = nullptr;
+    for (TapArea* line : lines)
+        if (line->findChild<QWidget*>(QStringLiteral("unselectedMark"))->isVisibleTo(line)) other = line;
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(tabTo(other));
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(d.count(EnmCommand::setChatSelectorRequest), 1);
 }
 
 TEST_F(SettingScreenTest, LampSlidersAreMirroredAndSendTheirLedIndex) {
