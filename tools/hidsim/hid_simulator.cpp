@@ -330,24 +330,28 @@ void HidSimulator::poll() {
 
 void HidSimulator::readControl() {
     if (_controlFd < 0) return;
+    // The lines of each chunk run before the next is read, and at most 64 KiB is read per call, so a fast writer
+    // neither grows the buffer (it lives in the host program's heap) nor holds the lock for good.
     char chunk[4096];
-    for (;;) {
+    for (int i = 0; i < 16; ++i) {
         const ssize_t n = ::read(_controlFd, chunk, sizeof chunk);
         if (n <= 0) break;  // nothing more for now (EAGAIN), or the end of a plain file so far
         _controlBuffer.append(chunk, static_cast<qsizetype>(n));
+        qsizetype from = 0, nl;
+        while ((nl = _controlBuffer.indexOf('\n', from)) >= 0) {
+            const QString line = QString::fromUtf8(_controlBuffer.constData() + from, nl - from);
+            from = nl + 1;
+            QString error;
+            if (!execute(line, &error) && onError) onError(QStringLiteral("\"%1\": %2").arg(line.trimmed(), error));
+        }
+        _controlBuffer.remove(0, from);
+        // No command is this long: a writer that never ends its line is not allowed to grow the buffer forever.
+        if (_controlBuffer.size() > 65536) {
+            _controlBuffer.clear();
+            if (onError) onError(QStringLiteral("control line longer than 64 KiB dropped"));
+        }
     }
-    qsizetype nl;
-    while ((nl = _controlBuffer.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(_controlBuffer.left(nl));
-        _controlBuffer.remove(0, nl + 1);
-        QString error;
-        if (!execute(line, &error) && onError) onError(QStringLiteral("\"%1\": %2").arg(line.trimmed(), error));
-    }
-    // No command is this long: a writer that never ends its line is not allowed to grow the buffer forever.
-    if (_controlBuffer.size() > 65536) {
-        _controlBuffer.clear();
-        if (onError) onError(QStringLiteral("control line longer than 64 KiB dropped"));
-    }
+    if (_controlBuffer.isEmpty()) _controlBuffer.squeeze();
 }
 
 void HidSimulator::runDueSteps() {
