@@ -372,11 +372,19 @@ void DiagnosticScreen::rebuildFirmware() {
                                    if (_firmwareOpen) rebuildFirmware();
                                }, body));
 
+    addForceUpdateSwitches(l, body, *r);
+    _firmwareSlot->layout()->addWidget(body);
+    body->show();
+    _firmwareBody = body;
+}
+
+// The forced-update switches of the transmitter's chips (its own record) and the neck speaker's (every record).
+void DiagnosticScreen::addForceUpdateSwitches(QVBoxLayout* l, QWidget* body, const CorvaneModel& r) {
     // Transmitter chips: the device's own record only.
-    l->addWidget(scaledLabel(QStringLiteral("送信機 強制ファームウェア更新(個別)\n    モデル毎に設定(") + enumToString(r->model) + QStringLiteral(")"),
+    l->addWidget(scaledLabel(QStringLiteral("送信機 強制ファームウェア更新(個別)\n    モデル毎に設定(") + enumToString(r.model) + QStringLiteral(")"),
                              &rowStyle, true, body));
-    const Model model = r->model;
-    const Region region = r->region;
+    const Model model = r.model;
+    const Region region = r.region;
     const auto own = diagnosticFirmware::record(_services.versionFiles, model, region);
     struct Chip {
         const char* name;
@@ -407,7 +415,4 @@ void DiagnosticScreen::rebuildFirmware() {
                                        if (_firmwareOpen) rebuildFirmware();
                                    }, body));
     }
-    _firmwareSlot->layout()->addWidget(body);
-    body->show();
-    _firmwareBody = body;
 }

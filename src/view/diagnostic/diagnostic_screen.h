@@ -62,6 +62,7 @@ private:
     void bindInfo();
     void buildInfo(const CorvaneModel& record);
     void rebuildFirmware();
+    void addForceUpdateSwitches(QVBoxLayout* l, QWidget* body, const CorvaneModel& r);
     void followRecordColour();
     CorvaneModelPtr record() const;
 

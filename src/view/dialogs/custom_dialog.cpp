@@ -121,18 +121,8 @@ QString CustomDialog::message() const {
 
 QSize CustomDialog::sizeHint() const { return _frame ? _frame->sizeHint() : QWidget::sizeHint(); }
 
-void CustomDialog::rebuild() {
-    const AppLocalizations& t = AppLocalizations::of();
-    const CorvaneModelPtr record = _source.value();
-    // A row chosen by keyboard keeps the focus in the rebuilt list.
-    int focusedRow = -1;
-    bool focusMark = false;
-    for (int i = 0; i < rowCount(); ++i)
-        if (auto* r = qobject_cast<TapButton*>(row(i)); r && r->hasFocus()) {
-            focusedRow = i;
-            focusMark = r->showsFocusMark();
-        }
-
+// The message and the preset rows (the selected one marked).
+QWidget* CustomDialog::buildContent(const CorvaneModelPtr& record) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -166,6 +156,22 @@ void CustomDialog::rebuild() {
     }
     column->addWidget(list);
     column->addSpacing(32);
+    return content;
+}
+
+void CustomDialog::rebuild() {
+    const AppLocalizations& t = AppLocalizations::of();
+    const CorvaneModelPtr record = _source.value();
+    // A row chosen by keyboard keeps the focus in the rebuilt list.
+    int focusedRow = -1;
+    bool focusMark = false;
+    for (int i = 0; i < rowCount(); ++i)
+        if (auto* r = qobject_cast<TapButton*>(row(i)); r && r->hasFocus()) {
+            focusedRow = i;
+            focusMark = r->showsFocusMark();
+        }
+
+    QWidget* content = buildContent(record);
 
     auto* reg = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()));
     reg->setText(t.customRegistrationRegister());

@@ -45,6 +45,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    QWidget* buildContent(const CorvaneModelPtr& record);
 
     StateHolder<CorvaneModelPtr>& _source;
     int _selectedSlot = 0;
