@@ -37,7 +37,13 @@ bool RollingNumber::syncPlate() {
 
 void RollingNumber::changeEvent(QEvent* e) {
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) syncPlate();
+    _lookHeld = false;
     QWidget::changeEvent(e);
+}
+
+void RollingNumber::resizeEvent(QResizeEvent* e) {
+    _lookHeld = false;
+    QWidget::resizeEvent(e);
 }
 
 double RollingNumber::rollProgress() const {
@@ -51,6 +57,7 @@ void RollingNumber::setNumber(int value) {
     _from = _to;
     _to = value;
     _start = scheduler().now();
+    _lookHeld = false;
     _ticker->restart();
     syncPlate();
     update();
@@ -63,7 +70,6 @@ void RollingNumber::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter p(this);
-    const TextStyle style = MyTextStyles::displayMedium();
     const double t = rollProgress();
     const bool rolling = t < 1.0 && _from != _to;
     // Up for a larger number, down for a smaller one.
@@ -71,18 +77,24 @@ void RollingNumber::paintEvent(QPaintEvent*) {
     const double h = height();
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         // On the opaque plate each number is drawn once, plate and all, and a frame of the roll copies the two
-        // faces one above the other: no text is laid out again while it rolls.
-        const QColor plate = ControlCard::plateColor();
-        const QFont font = style.font().resolve(this->font());
-        const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
-        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
-        if (QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-            target && target->devType() == QInternal::Image)
-            format = static_cast<QImage*>(target)->format();
-        const FaceLook look{size(), dpr, format, plate.rgba(), style.color.rgba(), font};
-        if (!(look == _faceLook)) {
-            _faceLook = look;
-            for (Face& f : _faces) f = {};
+        // faces one above the other: no text is laid out again while it rolls. The look is read at a roll's
+        // first frame and at rest; the frames in between keep it (a look that changes mid-roll shows at the
+        // roll's end).
+        if (!rolling || !_lookHeld) {
+            const TextStyle style = MyTextStyles::displayMedium();
+            const QColor plate = ControlCard::plateColor();
+            const QFont font = style.font().resolve(this->font());
+            const qreal dpr = std::max<qreal>(1.0, devicePixelRatioF());
+            QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+            if (QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+                target && target->devType() == QInternal::Image)
+                format = static_cast<QImage*>(target)->format();
+            const FaceLook look{size(), dpr, format, plate.rgba(), style.color.rgba(), font};
+            if (!(look == _faceLook)) {
+                _faceLook = look;
+                for (Face& f : _faces) f = {};
+            }
+            _lookHeld = rolling;
         }
         if (!rolling) {
             p.drawImage(QPoint(0, 0), face(_to));
@@ -93,7 +105,7 @@ void RollingNumber::paintEvent(QPaintEvent*) {
         p.drawImage(QPoint(0, fromAt - int(dir) * height()), face(_to));
         return;
     }
-    p.setPen(style.color);
+    p.setPen(MyTextStyles::displayMedium().color);
     p.setClipRect(rect());
     for (const PaintedTextRun& run : paintedTexts()) run.draw(p);
 }

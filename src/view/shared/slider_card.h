@@ -38,6 +38,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // Opaque exactly while the plate is; returns whether it is.
@@ -59,6 +60,8 @@ private:
 
     int _from, _to;
     FaceLook _faceLook;
+    // The look was read at this roll's first frame.
+    bool _lookHeld = false;
     std::array<Face, 2> _faces;
     Millis _start{0};
     FrameTicker* _ticker = nullptr;
