@@ -17,7 +17,8 @@
 //   megabyte or two with what the system already holds in memory); the resident size at the control page must
 //   stay under 60 MB (10^6 bytes) with the policy declined and under 67 MB with it agreed (the version check's
 //   TLS stack; the mappings that grew against the declined run are printed);
-// - start to first frame of the application's root on the X server, beside a bare Qt window's.
+// - start to first frame of the application's root on the X server, beside a bare Qt window's (in turns, the
+//   median of 5 rounds' ratios).
 // Every process is the real program (corvane-engine with tools/hidsim preloaded) or the floor program, started
 // here with private user folders. Judged by ratios only: a change may cost at most 1.1 times the floor's (CPU
 // and wakeups), the first frame at most 1.5 times the bare window's, and the one size bound above; the program
@@ -361,17 +362,13 @@ int firstFrameChild(int argc, char** argv) {
     return 0;
 }
 
-// Start to first frame, the median of `runs` fresh processes each.
-double firstFrameMs(const QString& display, const QString& program, const QStringList& args, int runs) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        Run run(display, QString(), settingsFor(QStringLiteral("en"), 1024, 768));
-        const double start = monotonicMs();
-        if (!run.start(program, args)) return -1;
-        // The child prints the clock at its first frame and ends by itself.
-        ms.push_back(run.lastLine(30000).value(0).toDouble() - start);
-    }
-    return median(ms);
+// Start to first frame of one fresh process.
+double firstFrameMs(const QString& display, const QString& program, const QStringList& args) {
+    Run run(display, QString(), settingsFor(QStringLiteral("en"), 1024, 768));
+    const double start = monotonicMs();
+    if (!run.start(program, args)) return -1;
+    // The child prints the clock at its first frame and ends by itself.
+    return run.lastLine(30000).value(0).toDouble() - start;
 }
 
 }  // namespace
@@ -510,10 +507,15 @@ int main(int argc, char** argv) {
 
     if (part("frame")) {
         // Start to first frame.
-        const double appFrame = firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}, 5);
-        const double bareFrame = firstFrameMs(x.display, floor, {QStringLiteral("window")}, 5);
-        std::printf("start to first frame on the X server (median of 5):\n");
-        figures.ratio(QStringLiteral("first frame"), appFrame, bareFrame, "ms", 1.5);
+        // In turns, so that load from elsewhere falls on both sides of each round's ratio.
+        std::vector<double> appFrames, bareFrames;
+        for (int i = 0; i < 5; ++i) {
+            appFrames.push_back(
+                firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}));
+            bareFrames.push_back(firstFrameMs(x.display, floor, {QStringLiteral("window")}));
+        }
+        std::printf("start to first frame on the X server (5 rounds, each the program and a bare window):\n");
+        figures.rounds(QStringLiteral("first frame"), appFrames, bareFrames, "ms", 1.5);
     }
     std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
     return figures.failed ? 1 : 0;
