@@ -273,9 +273,11 @@ void SliderCard::placeIcon() {
     const QSize size = next->sizeHint().isValid() ? next->sizeHint() : next->size();
     _iconHolder->setFixedSize(size);
     next->setGeometry(QRect(QPoint(0, 0), size));
-    next->show();
+    if (next->isHidden()) next->show();
     if (_icon && _icon != next) {
-        if (_iconKey) _icon->hide();
+        // A kept icon waits beside the holder's area, clipped away, rather than hidden: hiding and showing a
+        // widget has the toolkit look up the pointer on the X server for enter and leave events.
+        if (_iconKey) _icon->move(size.width() + _icon->width(), 0);
         else delete _icon;
     }
     _icon = next;
