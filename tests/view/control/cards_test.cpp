@@ -193,9 +193,9 @@ TEST(SliderCard, AnIconShownBeforeComesBackWithoutBeingMadeAgainAndARescaleMakes
     EXPECT_EQ(made, 2);
     EXPECT_EQ(card.icon(), soft);
     QCoreApplication::processEvents();
-    // One icon shows, in the place the first one had.
+    // One icon shows, in the place the first one had; the other waits beside the holder, where none of it is drawn.
     EXPECT_TRUE(soft->isVisible());
-    EXPECT_FALSE(loud->isVisible());
+    EXPECT_FALSE(loud->geometry().intersects(loud->parentWidget()->rect()));
     EXPECT_EQ(soft->mapTo(&card, QPoint()).x(), card.slider()->geometry().x() - 8 - soft->width());
     // Sized from the window: a rescale makes the icon shown again, and the others when they come back.
     SizeExtension::restyleAll();
