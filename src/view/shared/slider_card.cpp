@@ -255,7 +255,7 @@ void SliderCard::placeIcon() {
     }
     _iconKeyShown = key;
     // A picture shown before comes back as it was made (a volume going to and fro crosses the same levels):
-    // the icons of a key wait hidden in the row beside the one shown, so nothing is read or made again.
+    // the icons of a key wait in the holder beside the one shown, so nothing is read or made again.
     QPointer<QWidget>* kept = _iconKey ? &_keptIcons[key] : nullptr;
     QWidget* next = kept && *kept ? kept->data() : nullptr;
     if (!_iconHolder) {
