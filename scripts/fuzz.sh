@@ -4,7 +4,8 @@
 # 60) in its own folder, build/fuzz/runs/<target>/: its log (run.log, and fuzz-<n>.log per job with -jobs=N),
 # the corpus it grows and any crash, leak or time-out input. Each starts from its seeds in fuzz/corpus/<target>/.
 # Prints per target the inputs run, the peak memory and the outcome. Not part of CI. Extra arguments go to
-# every fuzzer (e.g. -jobs=2); FUZZ_TARGETS="a b" runs only those targets.
+# every fuzzer (e.g. -jobs=2); FUZZ_TARGETS="a b" runs only those targets. JOBS sets the build's parallelism
+# (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -26,7 +27,7 @@ cmake -S . -B "$BUILD" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=RelWithDebIn
   -DCMAKE_CXX_COMPILER=clang++ -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF >/dev/null
 targets=${FUZZ_TARGETS:-$(find fuzz -maxdepth 1 -name '*_fuzz.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)}
 # shellcheck disable=SC2086
-cmake --build "$BUILD" -j "${FUZZ_JOBS:-3}" --target $targets
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target $targets
 
 # Every library the targets link is instrumented: its objects call the sanitizers' reports.
 for lib in corvane_platform corvane_model corvane_app corvane_fuzz_support; do

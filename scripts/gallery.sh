@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the gallery of the common controls, dialogs and the mascot in every colour theme into
 # docs/screenshots/gallery-<theme>.png and writes docs/screenshots/gallery.md around them.
+# JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build-gallery}
@@ -11,7 +12,7 @@ if [ -f "$BUILD/CMakeCache.txt" ]; then
 else
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-ninja -C "$BUILD" -j"${JOBS:-3}" test_view_common_gallery test_view_guidance_guidance_gallery \
+ninja -C "$BUILD" -j"${JOBS:-$(nproc)}" test_view_common_gallery test_view_guidance_guidance_gallery \
   test_view_diagnostic_diagnostic_screen test_view_phone_phone_control_gallery test_view_phone_edit_sound_mode \
   test_view_phone_eq_dialog
 mkdir -p "$OUT"
