@@ -18,7 +18,7 @@
 //   stay under 60 MB (10^6 bytes) with the policy declined and under 67 MB with it agreed (the version check's
 //   TLS stack; the mappings that grew against the declined run are printed);
 // - start to first frame of the application's root on the X server, beside a bare Qt window's (in turns, the
-//   median of 5 rounds' ratios).
+//   median of 11 rounds' ratios: one start's ratio spreads from 0.8 to 1.9 on a busy machine).
 // Every process is the real program (corvane-engine with tools/hidsim preloaded) or the floor program, started
 // here with private user folders. Judged by ratios only: a change may cost at most 1.1 times the floor's (CPU
 // and wakeups), the first frame at most 1.5 times the bare window's, and the one size bound above; the program
@@ -509,12 +509,13 @@ int main(int argc, char** argv) {
         // Start to first frame.
         // In turns, so that load from elsewhere falls on both sides of each round's ratio.
         std::vector<double> appFrames, bareFrames;
-        for (int i = 0; i < 5; ++i) {
+        const int frameRounds = 11;
+        for (int i = 0; i < frameRounds; ++i) {
             appFrames.push_back(
                 firstFrameMs(x.display, QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")}));
             bareFrames.push_back(firstFrameMs(x.display, floor, {QStringLiteral("window")}));
         }
-        std::printf("start to first frame on the X server (5 rounds, each the program and a bare window):\n");
+        std::printf("start to first frame on the X server (%d rounds, each the program and a bare window):\n", frameRounds);
         figures.rounds(QStringLiteral("first frame"), appFrames, bareFrames, "ms", 1.5);
     }
     std::printf("load average at the end: %s\n", qPrintable(loadAverage()));
