@@ -31,8 +31,10 @@ QString AppLocalizationsEn::storageSaveHeldKeyringFrozen() const {
                           "soon as the keyring answers again.");
 }
 QString AppLocalizationsEn::storageSaveHeldKeyringNoService() const {
-    return QStringLiteral("The device list is not saved yet: no keyring service is running. It is kept in the app and saved "
-                          "as soon as a keyring answers.");
+    return QStringLiteral("The device list is kept for a session with the keyring: its key is in the keyring, and no keyring "
+                          "service runs in this session. The stored list is left as it is and opens again in a session with "
+                          "the keyring; this run's devices are kept in the app meanwhile. \"Init App\" starts a new device "
+                          "list instead.");
 }
 QString AppLocalizationsEn::storageSaveHeldKeyringFailed() const {
     return QStringLiteral("The device list is not saved yet: the keyring answered with an error. It is kept in the app and "
@@ -42,13 +44,35 @@ QString AppLocalizationsEn::storageSettingsNoPermission() const {
     return QStringLiteral("The settings file cannot be read (no permission). The app runs with default settings and does "
                           "not write over the file; make it readable to keep your changes.");
 }
-QString AppLocalizationsEn::storageListSetAsideNoKeyring() const {
-    return QStringLiteral("No keyring service is running and the key of the stored device list is not kept anywhere else, "
-                          "so the list cannot be opened. It was set aside and a new device list begins.");
-}
 QString AppLocalizationsEn::storageListSetAsideNoEntry() const {
     return QStringLiteral("The keyring no longer holds the key of the stored device list (its entry was deleted), so the "
                           "list cannot be opened. It was set aside and a new device list begins.");
+}
+QString AppLocalizationsEn::storageListSetAsideKeyFileGone() const {
+    return QStringLiteral("The key file of the stored device list is gone (it was deleted), so the list cannot be opened. It "
+                          "was set aside and a new device list begins.");
+}
+QString AppLocalizationsEn::storageListSetAsideOtherKey() const {
+    return QStringLiteral("The stored device list was sealed with another key (the list or key file of another user or "
+                          "installation), so it cannot be opened. It was set aside and a new device list begins.");
+}
+QString AppLocalizationsEn::storageListSetAsideDamagedKeyFile() const {
+    return QStringLiteral("The key file of the stored device list is damaged, so the list cannot be opened. Both were set "
+                          "aside and a new device list begins.");
+}
+QString AppLocalizationsEn::storageListSetAsideDamaged() const {
+    return QStringLiteral("The stored device list is damaged and cannot be read. It was set aside and a new device list "
+                          "begins.");
+}
+QString AppLocalizationsEn::storageListNoPermission(const QString& path) const {
+    return QStringLiteral("The device list is not saved yet: the app may not read ") + path +
+           QStringLiteral(" (no permission). The file is left as it is and nothing is saved over it; once it can be read, "
+                          "the next save keeps its devices and this run's.");
+}
+QString AppLocalizationsEn::storageFileIsFolder(const QString& path) const {
+    return QStringLiteral("Your changes cannot be saved: ") + path +
+           QStringLiteral(" is a folder where the app keeps a file. It is left as it is; move the folder away to keep "
+                          "your changes.");
 }
 
 // --- ja ---
@@ -75,7 +99,7 @@ QString AppLocalizationsJa::storageSaveHeldKeyringFrozen() const {
     return QStringLiteral("キーリングが応答しないため、機器リストはまだ保存されていません。リストはアプリ内に保持し、キーリングが再び応答したときに保存します。");
 }
 QString AppLocalizationsJa::storageSaveHeldKeyringNoService() const {
-    return QStringLiteral("キーリングのサービスが動いていないため、機器リストはまだ保存されていません。リストはアプリ内に保持し、キーリングが応答したときに保存します。");
+    return QStringLiteral("機器リストの鍵はキーリングにあり、このセッションではキーリングのサービスが動いていないため、リストはキーリングのあるセッションのために残しています。保存されたリストはそのまま残し、キーリングのあるセッションで再び開きます。今回の機器はそれまでアプリ内に保持します。新しい機器リストを始めるには「アプリの初期化」を行ってください。");
 }
 QString AppLocalizationsJa::storageSaveHeldKeyringFailed() const {
     return QStringLiteral("キーリングがエラーを返したため、機器リストはまだ保存されていません。リストはアプリ内に保持し、キーリングが鍵を渡したときに保存します。");
@@ -83,11 +107,28 @@ QString AppLocalizationsJa::storageSaveHeldKeyringFailed() const {
 QString AppLocalizationsJa::storageSettingsNoPermission() const {
     return QStringLiteral("設定ファイルを読み込めません（アクセス権がありません）。アプリは既定の設定で動作し、ファイルを上書きしません。変更を残すには、ファイルを読み込めるようにしてください。");
 }
-QString AppLocalizationsJa::storageListSetAsideNoKeyring() const {
-    return QStringLiteral("キーリングのサービスが動いておらず、保存された機器リストの鍵がほかにないため、リストを開けません。リストは別名で残し、新しい機器リストを始めます。");
-}
 QString AppLocalizationsJa::storageListSetAsideNoEntry() const {
     return QStringLiteral("キーリングに保存された機器リストの鍵がなくなった（削除された）ため、リストを開けません。リストは別名で残し、新しい機器リストを始めます。");
+}
+QString AppLocalizationsJa::storageListSetAsideKeyFileGone() const {
+    return QStringLiteral("保存された機器リストの鍵ファイルがなくなった（削除された）ため、リストを開けません。リストは別名で残し、新しい機器リストを始めます。");
+}
+QString AppLocalizationsJa::storageListSetAsideOtherKey() const {
+    return QStringLiteral("保存された機器リストは別の鍵（別のユーザーまたは別のインストールのリストや鍵ファイル）で暗号化されているため、開けません。リストは別名で残し、新しい機器リストを始めます。");
+}
+QString AppLocalizationsJa::storageListSetAsideDamagedKeyFile() const {
+    return QStringLiteral("保存された機器リストの鍵ファイルが壊れているため、リストを開けません。どちらも別名で残し、新しい機器リストを始めます。");
+}
+QString AppLocalizationsJa::storageListSetAsideDamaged() const {
+    return QStringLiteral("保存された機器リストが壊れていて読み込めません。リストは別名で残し、新しい機器リストを始めます。");
+}
+QString AppLocalizationsJa::storageListNoPermission(const QString& path) const {
+    return QStringLiteral("アプリに ") + path +
+           QStringLiteral(" を読み込む権限がないため、機器リストはまだ保存されていません。ファイルはそのまま残し、上書きしません。読み込めるようになると、次の保存でその機器と今回の機器をどちらも残します。");
+}
+QString AppLocalizationsJa::storageFileIsFolder(const QString& path) const {
+    return QStringLiteral("変更を保存できません。") + path +
+           QStringLiteral(" はアプリがファイルを置く場所にあるフォルダーです。フォルダーはそのまま残します。変更を残すには、フォルダーを移動してください。");
 }
 
 QString AppLocalizationsEn::secondSessionTitle() const { return QStringLiteral("CORVANE Engine is already running"); }

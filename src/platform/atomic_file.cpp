@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace {
 std::atomic<AtomicFile::Step> g_failNext{AtomicFile::Step::none};
 std::atomic<int> g_failReads{0};
 std::atomic<int> g_failReadsErrno{EIO};
+QString g_failReadsOnly;  // set by tests before the reads they fail
+std::atomic<int> g_lastFailure{0};  // errno of the last failed write
 
 // True (and the fault used up) when a test asked this step to fail.
 bool injected(AtomicFile::Step step) {
@@ -59,8 +62,9 @@ QString AtomicFile::temporaryPrefix(const QString& path) {
 
 void AtomicFile::failNextForTests(Step step) { g_failNext.store(step); }
 
-void AtomicFile::failReadsForTests(int count, int error) {
+void AtomicFile::failReadsForTests(int count, int error, const QString& only) {
     g_failReadsErrno.store(error);
+    g_failReadsOnly = only;
     g_failReads.store(count);
 }
 
@@ -71,11 +75,12 @@ AtomicFile::ReadResult AtomicFile::readFile(const QString& path, QByteArray* dat
         data->clear();
         if (e == ENOENT || e == ENOTDIR) return ReadResult::missing;
         if (e == EACCES || e == EPERM) return ReadResult::noPermission;
+        if (e == EISDIR) return ReadResult::isFolder;
         return ReadResult::ioError;
     };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failed(errno);
-    if (const int left = g_failReads.load(); left != 0) {
+    if (const int left = g_failReads.load(); left != 0 && (g_failReadsOnly.isEmpty() || path.endsWith(g_failReadsOnly))) {
         if (left > 0) g_failReads.store(left - 1);
         ::close(fd);
         return failed(g_failReadsErrno.load());
@@ -126,8 +131,15 @@ int AtomicFile::removeLeftovers(const QString& folder, const QDateTime& before, 
     return removed;
 }
 
+bool AtomicFile::lastFailureWasSizeLimit() {
+    // A limit lifted since (a new session) no longer explains it.
+    rlimit limit{};
+    return g_lastFailure.load() == EFBIG && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 bool AtomicFile::fail(const QString& what, int error) {
     _failed = true;
+    g_lastFailure.store(error);
     _error = what + QStringLiteral(": ") + errnoText(error);
     logger().warning(QStringLiteral("File %1 not written (%2); the previous file is kept").arg(_path, _error));
     cancel();

@@ -49,17 +49,22 @@ public:
     static bool writeFile(const QString& path, const QByteArray& data, bool privateFile = false,
                           QString* error = nullptr);
 
+    // Whether the last write in this process that failed went past the file-size limit (EFBIG: ulimit -f), and
+    // the limit still stands, so the message can name it instead of the folder or the free space.
+    static bool lastFailureWasSizeLimit();
+
     // Reads the whole file at path, telling apart what its reader must treat differently: a file that is not
-    // there, one it may not read, and a read the system failed (an I/O error), after which nothing may be
-    // concluded about the content.
-    enum class ReadResult { ok, missing, noPermission, ioError };
+    // there, one it may not read, a folder where the file should be, and a read the system failed (an I/O error),
+    // after which nothing may be concluded about the content.
+    enum class ReadResult { ok, missing, noPermission, ioError, isFolder };
     static ReadResult readFile(const QString& path, QByteArray* data, QString* error = nullptr);
 
     // Tests: the next time step is reached in any writer, it fails.
     static void failNextForTests(Step step);
     // Tests: the next count readFile() calls (every one while count is negative, none once it is 0) fail with
     // error: EIO, as a damaged disk does, or EACCES, as a file the user may not read (which root always may).
-    static void failReadsForTests(int count, int error = 5 /* EIO */);
+    // only: when not empty, only the reads of paths ending in it fail (and count).
+    static void failReadsForTests(int count, int error = 5 /* EIO */, const QString& only = {});
     // The name a temporary file of path begins with (tests look for leftovers).
     static QString temporaryPrefix(const QString& path);
     // Whether name is one of this writer's temporary files (of one of targets when that is not empty).

@@ -39,9 +39,16 @@ namespace {
 int g_keyringGeneration = 0;
 int keyringWatchGeneration() { return g_keyringGeneration; }
 
-// File layout: magic and format version, nonce, sealed JSON object (the header is authenticated too).
-constexpr char kMagic[] = {'C', 'V', 'E', 'S', 1};
+// File layout: magic and format version, the record of the key that sealed it, nonce, sealed JSON object (the
+// header is authenticated too). Format 1 has no key record: such a file counts as sealed with the keyring's key
+// unless a key file lies beside it.
+constexpr char kMagic[] = {'C', 'V', 'E', 'S'};
 constexpr size_t kMagicSize = sizeof(kMagic);
+constexpr char kFormat1 = 1;
+constexpr char kFormat2 = 2;
+constexpr char kSealedByKeyring = 'k';
+constexpr char kSealedByKeyFile = 'f';
+constexpr size_t kHeaderSize = kMagicSize + 2;  // format 2; format 1 has kMagicSize + 1
 constexpr size_t kNonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t kTagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
@@ -175,6 +182,8 @@ KeyringAccess::Answer unanswered(int timeoutMs) {
         return {Kind::noAnswer, {}, QStringLiteral("keyring did not answer within %1 ms (a prompt waits)").arg(timeoutMs)};
     if (ping.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
         return {Kind::noService, {}, QStringLiteral("no Secret Service on the session bus")};
+    // Stopped or hung: nothing on the bus tells when it answers again, so it is asked until it does.
+    keyringWatch().awaitAnswer();
     return {Kind::frozen, {}, QStringLiteral("keyring does not answer at all")};
 }
 
@@ -196,6 +205,12 @@ public:
             wait(_pendingRead, job, timeoutMs);
         }
         if (!_pendingRead->done) return unanswered(timeoutMs);
+        if (_pendingRead->late && _pendingRead->error != QKeychain::NoError) {
+            // What a read waited for long ago failed (its call timed out while the service was stopped): the
+            // service is asked anew.
+            _pendingRead.reset();
+            return read(timeoutMs);
+        }
         const auto result = std::move(_pendingRead);
         _pendingRead.reset();
         if (result->error == QKeychain::NoError) return {Kind::key, result->text, {}};
@@ -232,6 +247,7 @@ public:
 private:
     struct JobResult {
         bool done = false;
+        bool late = false;  // its wait ended first
         QKeychain::Error error = QKeychain::OtherError;
         QString errorString;
         QByteArray text;
@@ -270,6 +286,9 @@ private:
             result->error = j->error();
             result->errorString = j->errorString();
             if (isRead) result->text = static_cast<QKeychain::ReadPasswordJob*>(j)->textData().toLatin1();
+            // An answer nobody waits for any more (an unlock prompt answered, a stopped service running again):
+            // a save held for it is tried again.
+            if (result->late) QTimer::singleShot(0, &keyringWatch(), [] { Q_EMIT keyringWatch().changed(); });
         });
         job->start();
         return result;
@@ -282,6 +301,7 @@ private:
         QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!result->done) result->late = true;
     }
 
     QString _service;
@@ -290,6 +310,10 @@ private:
     int _pendingGeneration = 0;
 };
 }  // namespace
+
+std::shared_ptr<KeyringAccess> systemKeyring(const QString& service, const QString& entry) {
+    return std::make_shared<SystemKeyring>(service, entry);
+}
 
 // ---- KeyringWatch
 
@@ -314,6 +338,32 @@ void KeyringWatch::start() {
 }
 
 void KeyringWatch::collectionChanged() { Q_EMIT changed(); }
+
+void KeyringWatch::awaitAnswer() {
+    if (_awaiting || !QDBusConnection::sessionBus().isConnected()) return;
+    _awaiting = true;
+    ping();
+}
+
+void KeyringWatch::ping() {
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                                          QStringLiteral("/org/freedesktop/secrets"),
+                                                          QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, 1000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        if (w->isError() && w->error().type() != QDBusError::ServiceUnknown) {
+            QTimer::singleShot(1000, this, &KeyringWatch::ping);  // still stopped or hung
+            return;
+        }
+        // It answers again (or has left the bus, whose new owner is told by the owner change).
+        _awaiting = false;
+        if (!w->isError()) {
+            logger().info(QStringLiteral("Keyring service answers again; it is asked again"));
+            Q_EMIT changed();
+        }
+    });
+}
 
 namespace {
 // QtKeychain reaches the Secret Service through libsecret, which keeps one service proxy and its session for the
@@ -363,8 +413,7 @@ QString SodiumEncryptedStore::keyFilePath() const {
 }
 
 KeyringAccess& SodiumEncryptedStore::keyring() {
-    if (!_options.keyring)
-        _options.keyring = std::make_shared<SystemKeyring>(_options.keyringService, _options.keyringEntry);
+    if (!_options.keyring) _options.keyring = systemKeyring(_options.keyringService, _options.keyringEntry);
     return *_options.keyring;
 }
 
@@ -376,34 +425,65 @@ void SodiumEncryptedStore::open() {
     _values.clear();
     QByteArray data;
     QString error;
-    switch (AtomicFile::readFile(filePath(), &data, &error)) {
+    const AtomicFile::ReadResult read = AtomicFile::readFile(filePath(), &data, &error);
+    switch (read) {
     case AtomicFile::ReadResult::missing:  // nothing stored yet: the key is first needed by a write
         _opened = true;
         return;
     case AtomicFile::ReadResult::noPermission:
-        throw CorvaneError("Encrypted store cannot be read");
     case AtomicFile::ReadResult::ioError:
-        // Nothing can be said about bytes that were not read: the file stays, nothing is written over it.
-        logger().error(QStringLiteral("Encrypted store %1 could not be read (%2); left as it is").arg(filePath(), error));
-        storageReport().readFailed(StorageReport::File::deviceList);
-        throw EncryptedStoreReadFailed("Encrypted store could not be read");
+    case AtomicFile::ReadResult::isFolder:
+        // Nothing can be said about bytes that were not read: the file stays, nothing is written over it, and
+        // the next read tries again (a permission given back, a disk that reads again).
+        notReadable(filePath(), error, read);
     case AtomicFile::ReadResult::ok:
         break;
     }
-    if (static_cast<size_t>(data.size()) < kMagicSize + kNonceSize + kTagSize ||
-        std::memcmp(data.constData(), kMagic, kMagicSize) != 0) {
-        setAside(QStringLiteral("not a store file"));  // no key opens it
+    SealedBy sealedBy = SealedBy::unrecorded;
+    size_t header = 0;
+    if (static_cast<size_t>(data.size()) > kMagicSize && std::memcmp(data.constData(), kMagic, kMagicSize) == 0) {
+        const char format = data.at(kMagicSize);
+        if (format == kFormat1) {
+            header = kMagicSize + 1;
+        } else if (format == kFormat2 && static_cast<size_t>(data.size()) > kHeaderSize) {
+            const char by = data.at(kMagicSize + 1);
+            if (by == kSealedByKeyring || by == kSealedByKeyFile) {
+                header = kHeaderSize;
+                sealedBy = by == kSealedByKeyFile ? SealedBy::keyFile : SealedBy::keyring;
+            }
+        }
+    }
+    if (header == 0 || static_cast<size_t>(data.size()) < header + kNonceSize + kTagSize) {
+        setAside(QStringLiteral("not a store file"), StorageReport::SetAside::damaged);  // no key opens it
         _opened = true;
         return;
     }
-    if (!_haveKey) obtainKey(true);  // throws, leaving everything as it is, while the key cannot be had
-    if (_haveKey) loadFile(data);    // else it was set aside: its key is gone for good
+    if (!_haveKey) obtainKey(true, sealedBy);  // throws, leaving everything as it is, while the key cannot be had
+    if (_haveKey) loadFile(data, header);      // else it was set aside: its key is gone for good
     _opened = true;
 }
 
-void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
-    if (!_options.useKeyring || QFileInfo::exists(keyFilePath())) {
+void SodiumEncryptedStore::notReadable(const QString& path, const QString& error, AtomicFile::ReadResult why) {
+    using R = AtomicFile::ReadResult;
+    const StorageReport::ReadFailure failure = why == R::noPermission ? StorageReport::ReadFailure::noPermission
+                                               : why == R::isFolder   ? StorageReport::ReadFailure::isFolder
+                                                                      : StorageReport::ReadFailure::ioError;
+    logger().error(QStringLiteral("Encrypted store file %1 could not be read (%2); left as it is and read again before "
+                                  "the next write").arg(path, error));
+    storageReport().readFailed(StorageReport::File::deviceList, failure, path);
+    throw EncryptedStoreReadFailed("Encrypted store could not be read");
+}
+
+void SodiumEncryptedStore::obtainKey(bool storeOnDisk, SealedBy sealedBy) {
+    _keyMade = false;
+    _keyFileReplaced = false;
+    if (!_options.useKeyring || (sealedBy != SealedBy::keyring && QFileInfo::exists(keyFilePath()))) {
         keyFromFile();
+        return;
+    }
+    if (storeOnDisk && sealedBy == SealedBy::keyFile) {
+        // Sealed with a key file that is gone: no keyring holds that key, and nothing brings it back.
+        setAside(QStringLiteral("cannot be opened: its key file is gone"), StorageReport::SetAside::keyFileGone);
         return;
     }
     KeyringAccess::Answer::Kind kind = KeyringAccess::Answer::Kind::noAnswer;
@@ -418,25 +498,17 @@ void SodiumEncryptedStore::obtainKey(bool storeOnDisk) {
     if (storeOnDisk && kind == KeyringAccess::Answer::Kind::notFound) {
         // The keyring is unlocked and holds no key: it was deleted or the keyring was reset, and no later answer
         // brings it back. The list is kept aside like any store that cannot be decrypted, and a new one begins
-        // (its key is made by the first write). A locked keyring, one that waits for a prompt, hangs or fails is
-        // never taken for this: the store then waits below.
-        setAside(QStringLiteral("has no key in the keyring (the keyring is unlocked and has no such entry)"));
-        storageReport().listSetAside(StorageReport::Keyring::noEntry);
-        _keyMissingLogged = false;
-        return;
-    }
-    if (kind != KeyringAccess::Answer::Kind::noService) _keyringAnswered = true;
-    if (storeOnDisk && kind == KeyringAccess::Answer::Kind::noService && !_keyringAnswered) {
-        // No keyring service at all, and no key file: nobody can open this list. Waiting for it would hold every
-        // save of the run, so it is kept aside and a new list begins (its key in a key file). A service that was
-        // there earlier in this run and is gone for a moment (its daemon being replaced) is waited for instead.
-        setAside(QStringLiteral("cannot be opened: no keyring service answers and there is no key file"));
-        storageReport().listSetAside(StorageReport::Keyring::noService);
+        // (its key is made by the first write). A locked keyring, one that waits for a prompt, hangs, fails or is
+        // not running in this session is never taken for this: the store then waits below.
+        setAside(QStringLiteral("has no key in the keyring (the keyring is unlocked and has no such entry)"),
+                 StorageReport::SetAside::keyringEntryGone);
         _keyMissingLogged = false;
         return;
     }
     if (storeOnDisk) {
-        // A store without a key file was sealed with the keyring's key: without it the store waits, untouched.
+        // A store sealed with the keyring's key waits, untouched, while the keyring does not give it: no key file
+        // is made for it. No keyring service in this session is no keyring that lost the key: a session with the
+        // keyring opens it.
         if (!_keyMissingLogged)
             logger().warning(QStringLiteral("Encrypted store key not available from the keyring (%1); the store is "
                                             "left as it is and the keyring is asked again before each save")
@@ -535,12 +607,9 @@ void SodiumEncryptedStore::keyFromFile() {
     QByteArray text;
     QString error;
     const AtomicFile::ReadResult read = AtomicFile::readFile(path, &text, &error);
-    if (read == AtomicFile::ReadResult::noPermission) throw CorvaneError("Encrypted store key cannot be read");
-    if (read == AtomicFile::ReadResult::ioError) {
-        logger().error(QStringLiteral("Encrypted store key %1 could not be read (%2); left as it is").arg(path, error));
-        storageReport().readFailed(StorageReport::File::deviceList);
-        throw EncryptedStoreReadFailed("Encrypted store key could not be read");
-    }
+    if (read == AtomicFile::ReadResult::noPermission || read == AtomicFile::ReadResult::ioError ||
+        read == AtomicFile::ReadResult::isFolder)
+        notReadable(path, error, read);
     if (read == AtomicFile::ReadResult::ok) {
         const bool ok = decodeKey(text, _key);
         sodium_memzero(text.data(), static_cast<size_t>(text.size()));
@@ -555,7 +624,9 @@ void SodiumEncryptedStore::keyFromFile() {
         if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store key is damaged");
         if (!link) QFile::setPermissions(aside, kOwnerOnly);
         logger().warning(QStringLiteral("Encrypted store key file damaged, moved to %1").arg(aside));
+        _keyFileReplaced = true;
     }
+    _keyMade = true;
     randombytes_buf(_key.data(), _key.size());
     QByteArray encoded = encodeKey(_key);
     const bool written = writePrivateFile(path, encoded, &error);
@@ -565,16 +636,20 @@ void SodiumEncryptedStore::keyFromFile() {
     _keySource = KeySource::keyFile;
 }
 
-void SodiumEncryptedStore::loadFile(const QByteArray& data) {
+void SodiumEncryptedStore::loadFile(const QByteArray& data, size_t header) {
     _values.clear();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const size_t sealedSize = static_cast<size_t>(data.size()) - kMagicSize - kNonceSize;
+    const size_t sealedSize = static_cast<size_t>(data.size()) - header - kNonceSize;
     QByteArray plain(static_cast<qsizetype>(sealedSize - kTagSize), Qt::Uninitialized);
     unsigned long long plainSize = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainSize,
-                                                   nullptr, bytes + kMagicSize + kNonceSize, sealedSize,
-                                                   bytes, kMagicSize, bytes + kMagicSize, _key.data()) != 0) {
-        setAside(QStringLiteral("cannot be decrypted"));
+                                                   nullptr, bytes + header + kNonceSize, sealedSize,
+                                                   bytes, header, bytes + header, _key.data()) != 0) {
+        // The key at hand is not the one that sealed it: a damaged key file was replaced by a new key, the key
+        // file is gone, or the list (or its key) is another user's or installation's.
+        setAside(QStringLiteral("cannot be decrypted"), _keyFileReplaced ? StorageReport::SetAside::damagedKeyFile
+                                                        : _keyMade       ? StorageReport::SetAside::keyFileGone
+                                                                         : StorageReport::SetAside::otherKey);
         return;
     }
     plain.truncate(static_cast<qsizetype>(plainSize));
@@ -582,14 +657,14 @@ void SodiumEncryptedStore::loadFile(const QByteArray& data) {
     const QJsonDocument doc = QJsonDocument::fromJson(plain, &parseError);
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        setAside(QStringLiteral("content is not readable"));
+        setAside(QStringLiteral("content is not readable"), StorageReport::SetAside::damaged);
         return;
     }
     const QJsonObject object = doc.object();
     QHash<QString, QString> values;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isString()) {
-            setAside(QStringLiteral("content is not readable"));
+            setAside(QStringLiteral("content is not readable"), StorageReport::SetAside::damaged);
             return;
         }
         values.insert(it.key(), it.value().toString());
@@ -597,7 +672,7 @@ void SodiumEncryptedStore::loadFile(const QByteArray& data) {
     _values = std::move(values);
 }
 
-void SodiumEncryptedStore::setAside(const QString& why) {
+void SodiumEncryptedStore::setAside(const QString& why, StorageReport::SetAside told) {
     const QString path = filePath();
     const QString aside = path + QStringLiteral(".unreadable-") + timestamp();
     const bool link = QFileInfo(path).isSymLink();  // moved as the link; its target keeps its mode
@@ -605,7 +680,9 @@ void SodiumEncryptedStore::setAside(const QString& why) {
     if (!QFile::rename(path, aside)) throw CorvaneError("Encrypted store is unreadable and cannot be moved aside");
     if (!link) QFile::setPermissions(aside, kOwnerOnly);
     _setAside = aside;
+    _keyMissingLogged = false;
     logger().warning(QStringLiteral("Encrypted store %1; moved to %2, starting empty").arg(why, aside));
+    storageReport().listSetAside(told);
 }
 
 void SodiumEncryptedStore::persist(const QHash<QString, QString>& values) {
@@ -613,17 +690,20 @@ void SodiumEncryptedStore::persist(const QHash<QString, QString>& values) {
     for (auto it = values.begin(); it != values.end(); ++it) object.insert(it.key(), it.value());
     QByteArray plain = QJsonDocument(object).toJson(QJsonDocument::Compact);
 
-    QByteArray out(static_cast<qsizetype>(kMagicSize + kNonceSize + plain.size() + kTagSize), Qt::Uninitialized);
+    QByteArray out(static_cast<qsizetype>(kHeaderSize + kNonceSize + plain.size() + kTagSize), Qt::Uninitialized);
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     std::memcpy(bytes, kMagic, kMagicSize);
-    randombytes_buf(bytes + kMagicSize, kNonceSize);
+    bytes[kMagicSize] = kFormat2;
+    // Which key sealed it, so a later start tells a key file that is gone from a keyring it cannot reach now.
+    bytes[kMagicSize + 1] = _keySource == KeySource::keyFile ? kSealedByKeyFile : kSealedByKeyring;
+    randombytes_buf(bytes + kHeaderSize, kNonceSize);
     unsigned long long sealedSize = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(bytes + kMagicSize + kNonceSize, &sealedSize,
+    crypto_aead_xchacha20poly1305_ietf_encrypt(bytes + kHeaderSize + kNonceSize, &sealedSize,
                                                reinterpret_cast<const unsigned char*>(plain.constData()),
-                                               static_cast<unsigned long long>(plain.size()), bytes, kMagicSize,
-                                               nullptr, bytes + kMagicSize, _key.data());
+                                               static_cast<unsigned long long>(plain.size()), bytes, kHeaderSize,
+                                               nullptr, bytes + kHeaderSize, _key.data());
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
-    out.truncate(static_cast<qsizetype>(kMagicSize + kNonceSize + sealedSize));
+    out.truncate(static_cast<qsizetype>(kHeaderSize + kNonceSize + sealedSize));
 
     QString error;
     if (!writePrivateFile(filePath(), out, &error)) {
@@ -645,7 +725,7 @@ void SodiumEncryptedStore::write(const QString& key, const QString& value) {
         return;
     }
     open();
-    if (!_haveKey) obtainKey(QFileInfo::exists(filePath()));
+    if (!_haveKey) obtainKey(QFileInfo::exists(filePath()), SealedBy::unrecorded);
     else if (_keySource == KeySource::keyring) keepKeyStored();
     QHash<QString, QString> next = _values;
     next.insert(key, value);

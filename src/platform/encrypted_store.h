@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/atomic_file.h"
 #include "platform/corvane_error.h"
 #include "platform/storage_report.h"
 
@@ -51,8 +52,9 @@ public:
     StorageReport::WriteFailure why;
 };
 
-// The store's file (or its key file) could not be read: the system reported an I/O error. The file is left where
-// it is, is never taken for one that is not a store, and nothing is written over it.
+// The store's file (or its key file) could not be read: an I/O error, no permission, or a folder in its place. The
+// file is left where it is, is never taken for one that is not a store, nothing is written over it, and the next
+// read tries it again.
 class EncryptedStoreReadFailed : public EncryptedStoreNotReadYet {
 public:
     using EncryptedStoreNotReadYet::EncryptedStoreNotReadYet;
@@ -81,6 +83,9 @@ public:
     virtual Answer remove(int timeoutMs) = 0;
 };
 
+// The system keyring (QtKeychain, checked with the Secret Service itself) under service / entry.
+std::shared_ptr<KeyringAccess> systemKeyring(const QString& service, const QString& entry);
+
 // The key text of the key file or the keyring entry: base64 of the 32 key bytes, white space around it ignored.
 // True and key set when the text is such a key; false (key unchanged) otherwise.
 bool decodeKey(const QByteArray& text, std::array<unsigned char, 32>& key);
@@ -95,6 +100,10 @@ public:
     void start();
     // Counts the service's owner changes seen (a call asked of an owner before is not waited for any more).
     static int generation();
+    // The service answered nothing at all (stopped, hung): it is pinged every second until it answers, and then
+    // changed() is told. Once at a time; nothing without a bus.
+    void awaitAnswer();
+    bool awaitingAnswer() const { return _awaiting; }
     // Tests: as when the service got a new owner.
     void ownerChangedForTests() { ownerChangedTo({}, {}, QStringLiteral(":test")); }
 Q_SIGNALS:
@@ -105,19 +114,22 @@ private Q_SLOTS:
     void ownerChangedTo(const QString& service, const QString& oldOwner, const QString& newOwner);
 
 private:
+    void ping();
     bool _started = false;
+    bool _awaiting = false;
 };
 KeyringWatch& keyringWatch();
 
 // One file in the application-data folder holding all keys as a JSON object, sealed with
-// XChaCha20-Poly1305 and written atomically with mode 0600. Where its key lives follows from the files: a key
-// file (0600) beside the data file holds it; a data file without one was sealed with the keyring's key. A new
-// store keeps its key in the keyring when one answers, else in a key file. While the keyring does not give the
-// key of a store sealed with it (locked, waiting for a prompt, absent, failing), reads and writes throw
-// EncryptedStoreKeyUnavailable and the files stay as they are: no key file is made and nothing is set aside; each
-// later read or write asks the keyring again. Only an unlocked keyring that holds no key for an existing store,
-// or no keyring service at all for a store without a key file, has lost it for good: the file is moved aside as
-// below and reported (a new list begins, its key in a key file when no keyring takes it). While a key taken from
+// XChaCha20-Poly1305 and written atomically with mode 0600. Its authenticated header records which key sealed it:
+// the keyring's, or the key file's (0600, beside the data file). A file without that record (the format before
+// it) was sealed with the key file's key when one lies beside it, else with the keyring's. A new store keeps its
+// key in the keyring when one answers, else in a key file. While the keyring does not give the key of a store
+// sealed with it (locked, waiting for a prompt, frozen, failing, or no keyring service in this session), reads and
+// writes throw EncryptedStoreKeyUnavailable and the files stay as they are: no key file is made and nothing is
+// set aside; each later read or write asks the keyring again. Only an unlocked keyring that holds no key for an
+// existing store, or a key file gone for a store sealed with one, has lost it for good: the file is moved aside as
+// below and reported (a new list begins). While a key taken from
 // the keyring is in use, each write asks whether the keyring still holds it, and stores it again when the entry
 // is gone (in a key file when the keyring does not take it), so the file written can be opened by the next start. A
 // file that cannot be decrypted or parsed with the right key at hand, or that is no store file at all, is moved
@@ -155,15 +167,18 @@ public:
     QString setAsidePath() const { return _setAside; }
 
 private:
+    // Which key the file on disk records as the one that sealed it.
+    enum class SealedBy { unrecorded, keyring, keyFile };
     void open();
-    void obtainKey(bool storeOnDisk);
+    [[noreturn]] void notReadable(const QString& path, const QString& error, AtomicFile::ReadResult why);
+    void obtainKey(bool storeOnDisk, SealedBy sealedBy);
     bool keyFromKeyring(KeyringAccess::Answer::Kind& kind);
     bool storeKeyInKeyring();
     void keyFromFile();
     bool writeKeyFile();
     void keepKeyStored();
-    void loadFile(const QByteArray& data);
-    void setAside(const QString& why);
+    void loadFile(const QByteArray& data, size_t header);
+    void setAside(const QString& why, StorageReport::SetAside told);
     void persist(const QHash<QString, QString>& values);
     KeyringAccess& keyring();
 
@@ -171,8 +186,9 @@ private:
     bool _opened = false;
     bool _haveKey = false;
     bool _keyMissingLogged = false;
-    // The keyring gave some answer in this run (so a missing service is only gone for a moment).
-    bool _keyringAnswered = false;
+    // The key at hand was made by keyFromFile: none was there (_keyMade), or a damaged key file was set aside.
+    bool _keyMade = false;
+    bool _keyFileReplaced = false;
     std::array<unsigned char, 32> _key{};
     KeySource _keySource = KeySource::none;
     QString _keyringError;

@@ -189,6 +189,11 @@ void QSettingsPreferencesStore::open() {
                                       "it: %2").arg(error, path));
         storageReport().readFailed(StorageReport::File::settings);
         break;
+    case AtomicFile::ReadResult::isFolder:
+        _diskBlocked = true;
+        logger().error(QStringLiteral("Preferences file is a folder; left in place, nothing is written to it: %1").arg(path));
+        storageReport().readFailed(StorageReport::File::settings, StorageReport::ReadFailure::isFolder, path);
+        break;
     case AtomicFile::ReadResult::ok:
         setAside = !isSettingsText(bytes);
         break;
@@ -249,6 +254,7 @@ bool QSettingsPreferencesStore::readAgain() {
     switch (AtomicFile::readFile(_path, &bytes, &error)) {
     case AtomicFile::ReadResult::noPermission:
     case AtomicFile::ReadResult::ioError:
+    case AtomicFile::ReadResult::isFolder:
         return false;
     case AtomicFile::ReadResult::missing:
         break;

@@ -31,12 +31,13 @@ void StorageReport::saveSucceeded(File file) {
     set(file, Trouble::none);
 }
 
-void StorageReport::readFailed(File file, ReadFailure why) {
+void StorageReport::readFailed(File file, ReadFailure why, const QString& path) {
     _readFailure[int(file)] = why;
+    _readFailedPath[int(file)] = path;
     set(file, Trouble::readFailed);
 }
 
-void StorageReport::listSetAside(Keyring why) {
+void StorageReport::listSetAside(SetAside why) {
     _setAside = why;
     Q_EMIT changed();
 }
@@ -46,6 +47,8 @@ void StorageReport::reset() {
     _trouble[0] = _trouble[1] = Trouble::none;
     _writeFailure[0] = _writeFailure[1] = WriteFailure::other;
     _readFailure[0] = _readFailure[1] = ReadFailure::ioError;
+    _readFailedPath[0].clear();
+    _readFailedPath[1].clear();
     _keyring = Keyring::locked;
     _setAside.reset();
     if (had) Q_EMIT changed();

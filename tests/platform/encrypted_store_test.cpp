@@ -1,5 +1,7 @@
 #include "platform/encrypted_store.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <QDir>
@@ -10,8 +12,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <qt6keychain/keychain.h>
+#include <sodium.h>
 
+#include "platform/atomic_file.h"
 #include "platform/corvane_error.h"
+#include "platform/storage_report.h"
 
 #include "support/fake_keyring.h"
 
@@ -279,7 +284,8 @@ TEST(SodiumEncryptedStore, AStoreSealedWithTheKeyringsKeyWaitsForTheKeyring) {
         std::function<void(FakeKeyring&)> withdraw;
     };
     const Case cases[] = {
-        {"keyring unreachable", [](FakeKeyring& k) { k.state = FakeKeyring::State::unreachable; }},
+        {"no session bus", [](FakeKeyring& k) { k.state = FakeKeyring::State::unreachable; }},
+        {"a session bus without a keyring service", [](FakeKeyring& k) { k.state = FakeKeyring::State::noService; }},
         {"unlock prompt not answered", [](FakeKeyring& k) { k.state = FakeKeyring::State::silent; }},
         {"keyring frozen", [](FakeKeyring& k) { k.state = FakeKeyring::State::frozen; }},
         {"keyring locked", [](FakeKeyring& k) { k.state = FakeKeyring::State::locked; }},
@@ -398,7 +404,7 @@ TEST(SodiumEncryptedStore, AKeyFileIsMadeOnlyForANewStoreTheKeyringDoesNotTake) 
     };
     const Case cases[] = {
         {"new store, keyring answers", FakeKeyring::State::answers, false, SodiumEncryptedStore::KeySource::keyring},
-        {"new store, keyring unreachable", FakeKeyring::State::unreachable, false,
+        {"new store, no session bus", FakeKeyring::State::unreachable, false,
          SodiumEncryptedStore::KeySource::keyFile},
         {"new store, keyring silent", FakeKeyring::State::silent, false, SodiumEncryptedStore::KeySource::keyFile},
         {"store with a key file, keyring answers", FakeKeyring::State::answers, true,
@@ -446,6 +452,160 @@ TEST(SodiumEncryptedStore, AFileTheKeyringsKeyCannotOpenIsSetAside) {
     store.write("list", "[2]");
     EXPECT_EQ(store.keySource(), SodiumEncryptedStore::KeySource::keyring);
     EXPECT_FALSE(QFileInfo::exists(store.keyFilePath()));
+}
+
+// Every set-aside is told, with why: the report names the cause the message bar gives.
+TEST(SodiumEncryptedStore, EverySetAsideIsReportedWithItsCause) {
+    using Why = StorageReport::SetAside;
+    struct Case {
+        const char* name;
+        bool keyFile;  // sealed with a key file (else with the keyring's key)
+        std::function<void(const QString& dir, FakeKeyring&)> damage;
+        Why told;
+    };
+    const auto writeKeyFile = [](const QString& dir, const QByteArray& text) {
+        QFile f(dir + "/encrypted_store.key");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const Case cases[] = {
+        {"the key file of another install", true,
+         [&](const QString& dir, FakeKeyring&) { writeKeyFile(dir, QByteArray(32, 'o').toBase64()); }, Why::otherKey},
+        {"a damaged key file", true, [&](const QString& dir, FakeKeyring&) { writeKeyFile(dir, "garbage"); },
+         Why::damagedKeyFile},
+        {"the key file deleted, no keyring service", true,
+         [](const QString& dir, FakeKeyring& k) {
+             QFile::remove(dir + "/encrypted_store.key");
+             k.state = FakeKeyring::State::noService;
+         },
+         Why::keyFileGone},
+        {"the key file deleted, the keyring answers", true,
+         [](const QString& dir, FakeKeyring&) { QFile::remove(dir + "/encrypted_store.key"); }, Why::keyFileGone},
+        {"the keyring's entry deleted", false, [](const QString&, FakeKeyring& k) { k.entry.reset(); },
+         Why::keyringEntryGone},
+        {"another key in the keyring's entry", false,
+         [](const QString&, FakeKeyring& k) { k.entry = QByteArray(32, 'k').toBase64(); }, Why::otherKey},
+        {"not a list file", false,
+         [](const QString& dir, FakeKeyring&) {
+             QFile f(dir + "/encrypted_store.dat");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("PK\x03\x04 some other file");
+         },
+         Why::damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto keyring = std::make_shared<FakeKeyring>();
+        keyring->state = c.keyFile ? FakeKeyring::State::noService : FakeKeyring::State::answers;
+        SodiumEncryptedStore(keyringOptions(dir.path(), keyring)).write("list", "[1]");
+        keyring->state = FakeKeyring::State::answers;
+        c.damage(dir.path(), *keyring);
+        storageReport().reset();
+        SodiumEncryptedStore store(keyringOptions(dir.path(), keyring));
+        EXPECT_EQ(store.read("list"), std::nullopt);
+        EXPECT_FALSE(store.setAsidePath().isEmpty());
+        EXPECT_EQ(storageReport().setAsideBecause(), std::optional<Why>(c.told));
+        EXPECT_EQ(storageReport().trouble(), StorageReport::Trouble::listSetAside);
+    }
+    storageReport().reset();
+}
+
+// A file that may not be read now (no permission: a list left by a run under sudo; a folder in its place) is never
+// set aside nor written over: reads and writes fail as "not read yet", the report names the file, and once it
+// reads again the same store opens it.
+TEST(SodiumEncryptedStore, AFileThatCannotBeReadNowIsLeftAndReadAgain) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int error;
+        StorageReport::ReadFailure told;
+    };
+    const Case cases[] = {
+        {"list refused", "encrypted_store.dat", EACCES, StorageReport::ReadFailure::noPermission},
+        {"key file refused", "encrypted_store.key", EACCES, StorageReport::ReadFailure::noPermission},
+        {"key file read fails", "encrypted_store.key", EIO, StorageReport::ReadFailure::ioError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        SodiumEncryptedStore(fileKeyOptions(dir.path())).write("list", "[1]");
+        const QByteArray sealed = fileBytes(dir.path() + "/encrypted_store.dat");
+        const QByteArray key = fileBytes(dir.path() + "/encrypted_store.key");
+        storageReport().reset();
+        AtomicFile::failReadsForTests(-1, c.error, QStringLiteral("/") + c.file);
+        SodiumEncryptedStore store(fileKeyOptions(dir.path()));
+        EXPECT_THROW(store.read("list"), EncryptedStoreReadFailed);
+        EXPECT_THROW(store.write("list", "[2]"), EncryptedStoreReadFailed);
+        EXPECT_EQ(storageReport().trouble(StorageReport::File::deviceList), StorageReport::Trouble::readFailed);
+        EXPECT_EQ(storageReport().readFailure(StorageReport::File::deviceList), c.told);
+        EXPECT_EQ(storageReport().readFailedPath(StorageReport::File::deviceList), dir.path() + "/" + c.file);
+        AtomicFile::failReadsForTests(0);
+        EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+        EXPECT_EQ(fileBytes(dir.path() + "/encrypted_store.dat"), sealed);
+        EXPECT_EQ(fileBytes(dir.path() + "/encrypted_store.key"), key);
+        EXPECT_EQ(store.read("list"), QString("[1]")) << "read again once it can be";
+    }
+    {
+        SCOPED_TRACE("a folder where the list should be");
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("encrypted_store.dat"));
+        storageReport().reset();
+        SodiumEncryptedStore store(fileKeyOptions(dir.path()));
+        EXPECT_THROW(store.read("list"), EncryptedStoreReadFailed);
+        EXPECT_EQ(storageReport().readFailure(StorageReport::File::deviceList), StorageReport::ReadFailure::isFolder);
+        EXPECT_TRUE(QFileInfo(dir.path() + "/encrypted_store.dat").isDir());
+    }
+    storageReport().reset();
+}
+
+// The list of today's format (no record of its key) reads as before: with a key file beside it, with that key;
+// without one, with the keyring's; and without either while no keyring service answers, it waits untouched.
+TEST(SodiumEncryptedStore, AListWithoutAKeyRecordReadsAsBefore) {
+    const auto sealFormat1 = [](const QString& path, const std::array<unsigned char, 32>& key, const QByteArray& json) {
+        ASSERT_GE(sodium_init(), 0);
+        const unsigned char header[] = {'C', 'V', 'E', 'S', 1};
+        QByteArray out(int(sizeof header + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + json.size() +
+                           crypto_aead_xchacha20poly1305_ietf_ABYTES), Qt::Uninitialized);
+        auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+        std::memcpy(bytes, header, sizeof header);
+        randombytes_buf(bytes + sizeof header, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+        unsigned long long sealed = 0;
+        crypto_aead_xchacha20poly1305_ietf_encrypt(bytes + sizeof header + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
+                                                   &sealed, reinterpret_cast<const unsigned char*>(json.constData()),
+                                                   json.size(), header, sizeof header, nullptr, bytes + sizeof header,
+                                                   key.data());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(out);
+    };
+    std::array<unsigned char, 32> key{};
+    for (size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(i * 7 + 1);
+    const QByteArray encoded = QByteArray(reinterpret_cast<const char*>(key.data()), 32).toBase64();
+    for (const bool keyFile : {true, false}) {
+        SCOPED_TRACE(keyFile ? "with a key file" : "with the keyring's key");
+        QTemporaryDir dir;
+        sealFormat1(dir.path() + "/encrypted_store.dat", key, "{\"list\":\"[\\\"OLD\\\"]\"}");
+        auto keyring = std::make_shared<FakeKeyring>();
+        if (keyFile) {
+            QFile f(dir.path() + "/encrypted_store.key");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(encoded);
+        } else {
+            keyring->state = FakeKeyring::State::noService;
+            SodiumEncryptedStore waiting(keyringOptions(dir.path(), keyring));
+            EXPECT_THROW(waiting.read("list"), EncryptedStoreKeyUnavailable);
+            EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(waiting.keyFilePath()));
+            keyring->state = FakeKeyring::State::answers;
+            keyring->entry = encoded;
+        }
+        SodiumEncryptedStore store(keyringOptions(dir.path(), keyring));
+        EXPECT_EQ(store.read("list"), QString("[\"OLD\"]"));
+        store.write("list", "[\"OLD\",\"NEW\"]");
+        EXPECT_EQ(SodiumEncryptedStore(keyringOptions(dir.path(), keyring)).read("list"), QString("[\"OLD\",\"NEW\"]"));
+        EXPECT_TRUE(asideFiles(dir.path()).isEmpty());
+    }
 }
 
 TEST(InMemoryEncryptedStore, StoresAndFailsOnRequest) {

@@ -13,6 +13,7 @@
 
 #include "platform/logger.h"
 #include "platform/scheduler.h"
+#include "platform/storage_report.h"
 
 namespace {
 struct StoreCase {
@@ -367,6 +368,27 @@ TEST(QSettingsPreferencesStore, AFileThatCannotBeReadIsLeftInPlace) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(QDir(dir.path()).entryList({"prefs.ini.unreadable-*"}, QDir::Files).isEmpty());
     EXPECT_EQ(QSettingsPreferencesStore(path).getString("language"), QString("ja"));
+}
+
+// A folder where the settings file should be is told as a folder (not a disk error), left as it is and never
+// written over.
+TEST(QSettingsPreferencesStore, AFolderAtTheFilesPathIsToldAsAFolder) {
+    ScopedFakeScheduler clock;
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prefs.ini";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("prefs.ini"));
+    storageReport().reset();
+    {
+        QSettingsPreferencesStore store(path);
+        EXPECT_TRUE(store.diskBlocked());
+        store.setString("language", "en");
+        store.sync();
+    }
+    EXPECT_EQ(storageReport().trouble(StorageReport::File::settings), StorageReport::Trouble::readFailed);
+    EXPECT_EQ(storageReport().readFailure(StorageReport::File::settings), StorageReport::ReadFailure::isFolder);
+    EXPECT_EQ(storageReport().readFailedPath(StorageReport::File::settings), path);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    storageReport().reset();
 }
 
 TEST(QSettingsPreferencesStore, DefaultFileIsInTheUserConfigFolder) {

@@ -1,7 +1,8 @@
 #pragma once
-// A keyring for SodiumEncryptedStore that holds at most one entry and can be made unreachable, silent (no
-// answer, as with an unlock prompt nobody answers), locked or absent from the bus. Header only, so the platform
-// tests can use it too.
+// A keyring for SodiumEncryptedStore that holds at most one entry and can be made unreachable (no session bus),
+// silent (no answer, as with an unlock prompt nobody answers), locked, absent from the bus or frozen. Each state
+// answers what the system keyring answers in the same condition (tests/platform/keyring_answers_test.cpp holds the
+// two side by side). Header only, so the platform tests can use it too.
 #include <optional>
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ public:
     std::optional<Answer> notAnswering() const {
         switch (state) {
         case State::answers: return std::nullopt;
-        case State::unreachable: return Answer{Answer::Kind::failed, {}, QStringLiteral("no session bus")};
+        case State::unreachable: return Answer{Answer::Kind::noService, {}, QStringLiteral("no session bus")};
         case State::silent: return Answer{Answer::Kind::noAnswer, {}, QStringLiteral("no answer")};
         case State::locked: return Answer{Answer::Kind::locked, {}, QStringLiteral("collection locked")};
         case State::noService: return Answer{Answer::Kind::noService, {}, QStringLiteral("no Secret Service")};

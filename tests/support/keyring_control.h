@@ -1,6 +1,10 @@
 #pragma once
 // Drives the private Secret Service keyring of scripts/test-env.sh (gnome-keyring, login collection, password
-// "corvane-test") as a user would: lock the collection, unlock it again, delete an entry. Header only.
+// "corvane-test") as a user would: lock the collection, unlock it again, delete an entry, stop its daemon and let
+// it run on. Header only.
+#include <signal.h>
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -81,6 +85,27 @@ inline std::pair<int, int> items(const QString& service, const QString& entry) {
         return int(qdbus_cast<QList<QDBusObjectPath>>(v.value<QDBusArgument>()).size());
     };
     return {count(r.arguments().at(0)), count(r.arguments().at(1))};
+}
+
+// Stops the keyring's daemon (SIGSTOP), as a hung service: it stays on the bus and answers nothing. thaw() lets
+// it run on (SIGCONT). True when the signal was sent.
+inline pid_t& frozenPid() {
+    static pid_t pid = 0;
+    return pid;
+}
+inline bool freeze() {
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    const uint pid = bus.interface()->servicePid(kService).value();
+    if (pid == 0 || ::kill(pid_t(pid), SIGSTOP) != 0) return false;
+    frozenPid() = pid_t(pid);
+    return true;
+}
+inline bool thaw() {
+    if (frozenPid() == 0) return true;
+    const bool sent = ::kill(frozenPid(), SIGCONT) == 0;
+    frozenPid() = 0;
+    return sent;
 }
 
 // Deletes the entry's items (the collection must be unlocked).

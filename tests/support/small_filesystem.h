@@ -41,13 +41,19 @@ enum class Fault {
     sigtermMidAction,   // SIGTERM arrives while the action's write is still due
     keyringLocked,      // the keyring's collection is locked
     keyringNoEntry,     // the keyring is unlocked and holds no entry of the list's key
-    keyringNoService,   // no keyring on the session bus (and no key file beside the list sealed with its key)
+    keyringNoService,   // a session bus without a keyring service (the list is sealed with the keyring's key)
+    noSessionBus,       // no session bus at all (a text console, a remote session)
     keyringPrompting,   // the keyring waits for its unlock prompt (the service still answers)
     keyringFrozen,      // the keyring's service answers nothing at all (stopped)
     settingsUnreadable, // the settings file may not be read (another user's file, mode 0600; or mode 000)
     secondSession,      // a second session on the same home with another runtime folder starts meanwhile
     entryDeletedMidRun, // the keyring's entry of the list's key is deleted while the run goes on
     daemonReplacedMidRun, // the keyring was locked, its daemon is replaced by one that answers, unlocked
+    frozenResumed,      // the keyring's daemon is stopped (SIGSTOP) and later runs on (SIGCONT)
+    listNoPermission,   // the list may not be read (left root-owned by a run under sudo), made readable mid-run
+    keyFileNoPermission, // the same with the list's key file
+    keyFileOfAnotherInstall, // the key file beside the list holds another install's key
+    keyFileGoneNoKeyring, // the list's key file was deleted, and no keyring service runs
 };
 
 inline const char* faultName(Fault f) {
@@ -69,6 +75,12 @@ inline const char* faultName(Fault f) {
     case Fault::secondSession: return "secondSession";
     case Fault::entryDeletedMidRun: return "entryDeletedMidRun";
     case Fault::daemonReplacedMidRun: return "daemonReplacedMidRun";
+    case Fault::noSessionBus: return "noSessionBus";
+    case Fault::frozenResumed: return "frozenResumed";
+    case Fault::listNoPermission: return "listNoPermission";
+    case Fault::keyFileNoPermission: return "keyFileNoPermission";
+    case Fault::keyFileOfAnotherInstall: return "keyFileOfAnotherInstall";
+    case Fault::keyFileGoneNoKeyring: return "keyFileGoneNoKeyring";
     }
     return "?";
 }
@@ -179,6 +191,8 @@ public:
     static void failReads() { AtomicFile::failReadsForTests(-1); }
     // Every such read is refused (EACCES), as for a file of another user (one left by a run under sudo).
     static void refuseReads() { AtomicFile::failReadsForTests(-1, EACCES); }
+    // Only the reads of the file named so are refused.
+    static void refuseReadsOf(const QString& name) { AtomicFile::failReadsForTests(-1, EACCES, QLatin1Char('/') + name); }
     static void healReads() { AtomicFile::failReadsForTests(0); }
 
     // Runs write in a child process that is killed with SIGKILL by its first write past limit bytes (a file

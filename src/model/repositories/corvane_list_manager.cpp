@@ -241,6 +241,7 @@ void CorvaneListManager::mergeStoredText(const QString& text, const char* when) 
         _unread = Unread::text;
         _unreadText = text;
         logger().error(QStringLiteral("Registry: stored list cannot be decoded: %1").arg(QString::fromUtf8(e.what())));
+        storageReport().listSetAside(StorageReport::SetAside::damaged);  // kept under unreadableKey by the next save
     }
 }
 
@@ -392,6 +393,7 @@ void CorvaneListManager::loadNow() {
         _unread = Unread::text;
         _unreadText = text;
         logger().error(QStringLiteral("Registry: stored list cannot be decoded: %1").arg(QString::fromUtf8(e.what())));
+        storageReport().listSetAside(StorageReport::SetAside::damaged);  // kept under unreadableKey by the next save
     }
 }
 

@@ -25,8 +25,14 @@ QString StorageNotice::text() const {
     switch (_report.trouble()) {
     case R::Trouble::none: return {};
     case R::Trouble::listSetAside:
-        return *_report.setAsideBecause() == R::Keyring::noService ? l10n.storageListSetAsideNoKeyring()
-                                                                   : l10n.storageListSetAsideNoEntry();
+        switch (*_report.setAsideBecause()) {
+        case R::SetAside::keyringEntryGone: return l10n.storageListSetAsideNoEntry();
+        case R::SetAside::keyFileGone: return l10n.storageListSetAsideKeyFileGone();
+        case R::SetAside::otherKey: return l10n.storageListSetAsideOtherKey();
+        case R::SetAside::damagedKeyFile: return l10n.storageListSetAsideDamagedKeyFile();
+        case R::SetAside::damaged: return l10n.storageListSetAsideDamaged();
+        }
+        return l10n.storageListSetAsideDamaged();
     case R::Trouble::saveHeldForKeyring:
         switch (_report.keyringAnswer()) {
         case R::Keyring::locked: return l10n.storageSaveHeldForKeyring();
@@ -45,8 +51,13 @@ QString StorageNotice::text() const {
         }
         return l10n.storageSaveFailed();
     case R::Trouble::readFailed:
-        if (file == R::File::settings && _report.readFailure(file) == R::ReadFailure::noPermission)
-            return l10n.storageSettingsNoPermission();
+        switch (_report.readFailure(file)) {
+        case R::ReadFailure::noPermission:
+            if (file == R::File::settings) return l10n.storageSettingsNoPermission();
+            return l10n.storageListNoPermission(_report.readFailedPath(file));
+        case R::ReadFailure::isFolder: return l10n.storageFileIsFolder(_report.readFailedPath(file));
+        case R::ReadFailure::ioError: break;
+        }
         return l10n.storageReadFailed();
     }
     return {};

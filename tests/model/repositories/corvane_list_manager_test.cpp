@@ -13,6 +13,7 @@
 #include "platform/encrypted_store.h"
 #include "platform/reset_latch.h"
 #include "platform/scheduler.h"
+#include "platform/storage_report.h"
 #include "support/fake_keyring.h"
 
 namespace {
@@ -207,9 +208,11 @@ TEST_F(CorvaneListManagerTest, UnreadableStoredListLeavesItEmptyAndIsKeptAsideOn
         s.values.insert("list", text);
         CorvaneListManager r(s);
         r.registerModel(record("stale"));
+        storageReport().reset();
         r.load();
         EXPECT_TRUE(r.list().empty());
         EXPECT_EQ(s.values.value("list"), QString(text));  // nothing rewritten by the load
+        EXPECT_EQ(storageReport().setAsideBecause(), std::optional(StorageReport::SetAside::damaged)) << "told";
 
         r.registerModel(record("NEW"));
         r.save();
@@ -221,6 +224,7 @@ TEST_F(CorvaneListManagerTest, UnreadableStoredListLeavesItEmptyAndIsKeptAsideOn
         r.save();
         EXPECT_EQ(s.values.size(), 2);
     }
+    storageReport().reset();
 }
 
 TEST_F(CorvaneListManagerTest, NothingStoredIsNotKeptAside) {
@@ -346,7 +350,7 @@ TEST(CorvaneListManagerOnDisk, NextRunReadsTheSavedListFromTheEncryptedFile) {
 }
 
 // Three runs on the encrypted file, the first and last with the keyring, the second without one that gives the
-// key (unreachable, or a prompt nobody answers): the second run's device stays in memory, nothing is set aside and
+// key (no session bus, no keyring service on it, or a prompt nobody answers): the second run's device stays in memory, nothing is set aside and
 // no key file is made, and the third run reads the list. A keyring that answers later in the second run gets
 // that run's devices written next to the stored ones, by the clean exit also when nothing changed after the
 // refused save.
@@ -359,7 +363,9 @@ TEST(CorvaneListManagerOnDisk, ARunWithoutTheKeyringLosesNothing) {
         bool changeAfterBack = true;
     };
     const Case cases[] = {
-        {"keyring unreachable", FakeKeyring::State::unreachable, false, {"TK-VRM20"}},
+        {"no session bus", FakeKeyring::State::unreachable, false, {"TK-VRM20"}},
+        {"no keyring service on the bus", FakeKeyring::State::noService, false, {"TK-VRM20"}},
+        {"a keyring service starts late in run 2", FakeKeyring::State::noService, true, {"TK-VRM40", "TK-VRM20"}},
         {"unlock prompt not answered", FakeKeyring::State::silent, false, {"TK-VRM20"}},
         {"keyring answers late in run 2", FakeKeyring::State::silent, true, {"TK-VRM40", "TK-VRM20"}},
         {"keyring answers late in run 2, no change after", FakeKeyring::State::silent, true, {"TK-VRM40", "TK-VRM20"},

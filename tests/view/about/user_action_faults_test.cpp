@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -73,9 +74,21 @@ const QString kHeldPrompting = QStringLiteral(
 const QString kHeldFrozen = QStringLiteral(
     "The device list is not saved yet: the keyring does not answer. It is kept in the app and saved as soon as the "
     "keyring answers again.");
-const QString kSetAsideNoKeyring = QStringLiteral(
-    "No keyring service is running and the key of the stored device list is not kept anywhere else, so the list "
+const QString kHeldNoService = QStringLiteral(
+    "The device list is kept for a session with the keyring: its key is in the keyring, and no keyring service runs in "
+    "this session. The stored list is left as it is and opens again in a session with the keyring; this run's devices "
+    "are kept in the app meanwhile. \"Init App\" starts a new device list instead.");
+const QString kSetAsideKeyFileGone = QStringLiteral(
+    "The key file of the stored device list is gone (it was deleted), so the list cannot be opened. It was set aside "
+    "and a new device list begins.");
+const QString kSetAsideOtherKey = QStringLiteral(
+    "The stored device list was sealed with another key (the list or key file of another user or installation), so it "
     "cannot be opened. It was set aside and a new device list begins.");
+QString noPermission(const QString& path) {
+    return QStringLiteral("The device list is not saved yet: the app may not read ") + path +
+           QStringLiteral(" (no permission). The file is left as it is and nothing is saved over it; once it can be "
+                          "read, the next save keeps its devices and this run's.");
+}
 const QString kSetAsideNoEntry = QStringLiteral(
     "The keyring no longer holds the key of the stored device list (its entry was deleted), so the list cannot be "
     "opened. It was set aside and a new device list begins.");
@@ -96,9 +109,16 @@ const QString kNotComplete = QStringLiteral(
     "App once more.");
 const QString kSettingsName = QStringLiteral("CORVANE Engine.ini");
 const QString kListName = QStringLiteral("encrypted_store.dat");
+const QString kKeyName = QStringLiteral("encrypted_store.key");
 
 bool realKeyring(Fault f) {
-    return f == Fault::keyringLocked || f == Fault::keyringNoEntry || f == Fault::entryDeletedMidRun;
+    return f == Fault::keyringLocked || f == Fault::keyringNoEntry || f == Fault::entryDeletedMidRun ||
+           f == Fault::frozenResumed;
+}
+
+// The list of the earlier run was sealed with a key file (no keyring took its key then).
+bool keyFileList(Fault f) {
+    return f == Fault::keyFileNoPermission || f == Fault::keyFileOfAnotherInstall || f == Fault::keyFileGoneNoKeyring;
 }
 
 CorvaneModelPtr device(const QString& uuid) {
@@ -141,6 +161,9 @@ protected:
             options.keyring = fake;
         }
         options.folder = data.folder();
+        // A stopped daemon is waited for a moment only, so the row does not hold the shared keyring long.
+        if (f == Fault::frozenResumed) options.keyringTimeoutMs = 400;
+        if (keyFileList(f)) fake->state = FakeKeyring::State::noService;
 
         // What an earlier run left: two known speakers, sealed with the keyring's key, and two settings.
         {
@@ -149,8 +172,10 @@ protected:
             list.registerModel(device("A"));
             list.registerModel(device("B"));
             list.save();
-            ASSERT_EQ(earlier.keySource(), SodiumEncryptedStore::KeySource::keyring);
+            ASSERT_EQ(earlier.keySource(), keyFileList(f) ? SodiumEncryptedStore::KeySource::keyFile
+                                                          : SodiumEncryptedStore::KeySource::keyring);
         }
+        fake->state = FakeKeyring::State::answers;
         {
             QSettingsPreferencesStore earlier(settingsPath());
             earlier.setString("language", "en");
@@ -174,6 +199,7 @@ protected:
     }
 
     void TearDown() override {
+        keyring_control::thaw();
         AboutApp::exiter() = [](int) {};
         releaseResetLatchForTesting();
         AtomicFile::failNextForTests(AtomicFile::Step::none);
@@ -195,13 +221,15 @@ protected:
     QString listPath() const { return data.filePath(kListName); }
     QString settingsPath() const { return config.filePath(kSettingsName); }
 
-    // This run's stores, as start-up opens them; the disk fails the reads of the one named.
+    // This run's stores, as start-up opens them; the disk fails the reads of the one named, and the reads of the
+    // data file named refused are refused (no permission) until healReads().
     enum class Damaged { none, settings, list, settingsRefused };
-    void start(Damaged damaged = Damaged::none) {
+    void start(Damaged damaged = Damaged::none, const QString& refused = {}) {
         if (damaged == Damaged::settings) SmallFilesystem::failReads();
-        if (damaged == Damaged::settingsRefused) SmallFilesystem::refuseReads();
+        if (damaged == Damaged::settingsRefused) SmallFilesystem::refuseReadsOf(kSettingsName);
         settings = std::make_unique<QSettingsPreferencesStore>(settingsPath());
         if (damaged != Damaged::settingsRefused) SmallFilesystem::healReads();
+        if (!refused.isEmpty()) SmallFilesystem::refuseReadsOf(refused);
         setPreferencesStore(settings.get());
         BasePreferencesRepository::setSharedStore(settings.get());
         if (damaged == Damaged::list) SmallFilesystem::failReads();
@@ -314,10 +342,24 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
         }
         if (fault == Fault::keyringNoEntry) keyring_control::deleteEntry(options.keyringService, options.keyringEntry);
         if (fault == Fault::keyringNoService) fake->state = FakeKeyring::State::noService;
+        if (fault == Fault::noSessionBus) fake->state = FakeKeyring::State::unreachable;
         if (fault == Fault::keyringPrompting) fake->state = FakeKeyring::State::silent;
+        if (fault == Fault::frozenResumed) {
+            ASSERT_TRUE(keyring_control::freeze());
+        }
+        if (fault == Fault::keyFileOfAnotherInstall) {
+            QFile key(data.filePath(kKeyName));
+            ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            key.write(QByteArray(32, 'o').toBase64());
+        }
+        if (fault == Fault::keyFileGoneNoKeyring) {
+            ASSERT_TRUE(QFile::remove(data.filePath(kKeyName)));
+            fake->state = FakeKeyring::State::noService;
+        }
         if (fault == Fault::keyringFrozen) fake->state = FakeKeyring::State::frozen;
         if (fault == Fault::daemonReplacedMidRun) fake->state = FakeKeyring::State::locked;
-        start(fault == Fault::ioErrorOnRead ? Damaged::list : Damaged::none);
+        start(fault == Fault::ioErrorOnRead ? Damaged::list : Damaged::none,
+              fault == Fault::listNoPermission ? kListName : fault == Fault::keyFileNoPermission ? kKeyName : QString());
         auto& registry = corvaneListManager();
         registry.registerModel(device("C"));  // a speaker met in this run
         switch (fault) {
@@ -412,14 +454,65 @@ TEST_P(UserActionFaultsTest, ThePromiseIsKeptOrTheFailureShownWithTheOldDataInta
             EXPECT_EQ(bar(), QString());
             break;
         case Fault::keyringNoService:
-            // Nobody can open a list sealed with the keyring's key while there is no keyring and no key file: it is
-            // kept aside and told, and a new list (its key in a key file) takes this run's speakers.
+        case Fault::noSessionBus:
+            // A keyring not running in this session has not lost the key: the list sealed with it stays as it
+            // is (same bytes, no key file made for it), told, and the next start with the keyring opens it whole.
+            registry.save();
+            EXPECT_EQ(bytesOf(listPath()), oldList);
+            EXPECT_EQ(data.entries(), QStringList{kListName}) << "nothing set aside, no key file";
+            EXPECT_EQ(bar(), kHeldNoService);
+            EXPECT_TRUE(registry.savePending()) << "held, not dropped";
+            storageReport().reset();  // a new process
+            fake->state = FakeKeyring::State::answers;
+            start();
+            EXPECT_EQ(storedUuids(), kOld);
+            EXPECT_EQ(corvaneListManager().list().size(), 2u) << "every known speaker is back";
+            EXPECT_EQ(bar(), QString());
+            break;
+        case Fault::frozenResumed: {
+            // The daemon stopped: the save is held and told; once it runs on, the held save lands by itself.
+            registry.save();
+            EXPECT_EQ(bytesOf(listPath()), oldList);
+            EXPECT_EQ(data.entries(), QStringList{kListName}) << "nothing set aside, no key file";
+            EXPECT_EQ(bar(), kHeldFrozen);
+            ASSERT_TRUE(keyring_control::thaw());
+            QDeadlineTimer deadline(15000);
+            while (!deadline.hasExpired() && (registry.savePending() || !bar().isEmpty()))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            EXPECT_FALSE(registry.savePending()) << "resumed without another change";
+            EXPECT_EQ(storedUuids(), kOldAndNew);
+            EXPECT_EQ(bar(), QString());
+            break;
+        }
+        case Fault::listNoPermission:
+        case Fault::keyFileNoPermission: {
+            // The file may not be read: it is neither filed away nor written over, and the bar names it.
+            const QString refused = fault == Fault::listNoPermission ? listPath() : data.filePath(kKeyName);
+            const QStringList files = data.entries();
+            registry.save();
+            EXPECT_EQ(bytesOf(listPath()), oldList);
+            EXPECT_EQ(data.entries(), files) << "nothing set aside, nothing made";
+            EXPECT_EQ(bar(), noPermission(refused));
+            EXPECT_TRUE(registry.savePending());
+            // The owner is put right while the app runs: the next save keeps the stored speakers and this run's.
+            SmallFilesystem::healReads();
+            registry.registerModel(device("D"));
+            registry.save();
+            EXPECT_EQ(storedUuids(), (QStringList{"A", "B", "C", "D"}));
+            SodiumEncryptedStore next(options);
+            EXPECT_EQ(next.read(CorvaneListManager::unreadableKey), std::nullopt) << "nothing filed away";
+            EXPECT_EQ(data.entries(), files);
+            EXPECT_EQ(bar(), QString());
+            break;
+        }
+        case Fault::keyFileOfAnotherInstall:
+        case Fault::keyFileGoneNoKeyring:
+            // The right key is at hand and does not open the list, or its key file is gone: set aside and told why.
+            EXPECT_EQ(bar(), fault == Fault::keyFileOfAnotherInstall ? kSetAsideOtherKey : kSetAsideKeyFileGone);
             registry.save();
             EXPECT_EQ(data.entries().filter("unreadable").size(), 1);
-            EXPECT_TRUE(data.entries().contains(QStringLiteral("encrypted_store.key")));
+            EXPECT_EQ(bytesOf(data.filePath(data.entries().filter(kListName + ".unreadable").value(0))), oldList);
             EXPECT_EQ(storedUuids(), QStringList{"C"});
-            EXPECT_EQ(bar(), kSetAsideNoKeyring);
-            EXPECT_FALSE(registry.savePending()) << "no save is held";
             break;
         case Fault::keyringNoEntry:
             // The key is gone for good: the old list is kept aside, told, and a new one is saved.
@@ -662,8 +755,10 @@ std::vector<Row> rows() {
                          Fault::keyringLocked,  Fault::keyringNoEntry,   Fault::keyringNoService};
     // Faults of one action only: the keyring's answers and the second session to the list, the unreadable
     // settings file to the settings and Init App.
-    const Fault listOnly[] = {Fault::keyringPrompting, Fault::keyringFrozen, Fault::secondSession,
-                              Fault::entryDeletedMidRun, Fault::daemonReplacedMidRun};
+    const Fault listOnly[] = {Fault::keyringPrompting,     Fault::keyringFrozen,          Fault::secondSession,
+                              Fault::entryDeletedMidRun,   Fault::daemonReplacedMidRun,   Fault::noSessionBus,
+                              Fault::frozenResumed,        Fault::listNoPermission,       Fault::keyFileNoPermission,
+                              Fault::keyFileOfAnotherInstall, Fault::keyFileGoneNoKeyring};
     std::vector<Row> out;
     for (Action a : {Action::saveList, Action::saveSetting, Action::initApp}) {
         for (Fault f : all) {
