@@ -62,6 +62,10 @@ QString AppLocalizationsEn::micTestNotSaved() const {
     return S("The recording could not be saved. Please check that your Documents folder can be written to and has "
              "free space.");
 }
+QString AppLocalizationsEn::micTestNotSavedSizeLimit() const {
+    return S("The recording could not be saved: it would be larger than the file-size limit this session was started "
+             "with (ulimit -f). Start the app without that limit to record.");
+}
 QString AppLocalizationsEn::micTestNotPlayable() const {
     return S("The recording was made but cannot be played: there is no room for its playback copy in your Documents "
              "folder or the app's folder. Free some space and press Play again.");
@@ -134,6 +138,9 @@ QString AppLocalizationsJa::micTestNoMicrophone() const {
 }
 QString AppLocalizationsJa::micTestNotSaved() const {
     return S("録音を保存できませんでした。ドキュメントフォルダに書き込みができ、空き容量があるか確認してください。");
+}
+QString AppLocalizationsJa::micTestNotSavedSizeLimit() const {
+    return S("このセッションのファイルサイズ上限（ulimit -f）を超えるため、録音を保存できませんでした。録音するには、上限なしでアプリを起動してください。");
 }
 QString AppLocalizationsJa::micTestNotPlayable() const {
     return S("録音はできましたが、再生できません。ドキュメントフォルダにもアプリのフォルダにも再生用のコピーを書き込めませんでした。空き容量を確保してから、もう一度再生してください。");

@@ -18,6 +18,10 @@ QString AppLocalizationsEn::snackBarDiagnosticSaved() const { return QStringLite
 QString AppLocalizationsEn::snackBarDiagnosticFailed() const {
     return QStringLiteral("The log could not be saved. Check the folder and the free space, then try again.");
 }
+QString AppLocalizationsEn::snackBarDiagnosticFailedSizeLimit() const {
+    return QStringLiteral("The log could not be saved: it would be larger than the file-size limit this session was started "
+                          "with (ulimit -f). Start the app without that limit, then try again.");
+}
 QString AppLocalizationsEn::snackBarDiagnosticStopped() const {
     return QStringLiteral("The log download stopped: the transmitter did not answer. Check the connection, then try again.");
 }
@@ -41,6 +45,9 @@ QString AppLocalizationsJa::snackBarNeckspeakerNotConnected(const QString& name)
 QString AppLocalizationsJa::snackBarDiagnosticSaved() const { return QStringLiteral("ログのダウンロードが完了しました。"); }
 QString AppLocalizationsJa::snackBarDiagnosticFailed() const {
     return QStringLiteral("ログを保存できませんでした。保存先と空き容量を確認して、もう一度お試しください。");
+}
+QString AppLocalizationsJa::snackBarDiagnosticFailedSizeLimit() const {
+    return QStringLiteral("このセッションのファイルサイズ上限（ulimit -f）を超えるため、ログを保存できませんでした。上限なしでアプリを起動して、もう一度お試しください。");
 }
 QString AppLocalizationsJa::snackBarDiagnosticStopped() const {
     return QStringLiteral("送信機が応答しないため、ログのダウンロードを中断しました。接続を確認して、もう一度お試しください。");

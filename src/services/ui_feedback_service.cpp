@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "model/repositories/corvane_list_manager.h"
+#include "platform/atomic_file.h"
 #include "platform/logger.h"
 #include "services/message_bar_host.h"
 #include "state/providers.h"
@@ -101,7 +102,9 @@ void UIFeedbackService::showSnackBarDiagnosticSaved(MessageBarHost* place, const
 
 void UIFeedbackService::showSnackBarDiagnosticFailed(MessageBarHost* place, const FeedbackEnvironment& env) {
     if (!place) return;
-    showSnackBar(place, textsOf(place).snackBarDiagnosticFailed(), env, diagnosticDurationS);
+    const AppLocalizations& t = textsOf(place);
+    showSnackBar(place, AtomicFile::lastFailureWasSizeLimit() ? t.snackBarDiagnosticFailedSizeLimit() : t.snackBarDiagnosticFailed(),
+                 env, diagnosticDurationS);
 }
 
 void UIFeedbackService::showSnackBarDiagnosticStopped(MessageBarHost* place, const FeedbackEnvironment& env) {

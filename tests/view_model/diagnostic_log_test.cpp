@@ -15,6 +15,9 @@
 namespace {
 const QString kA = QStringLiteral("UUID-A");
 const QString kFailed = QStringLiteral("The log could not be saved. Check the folder and the free space, then try again.");
+const QString kFailedSizeLimit = QStringLiteral(
+    "The log could not be saved: it would be larger than the file-size limit this session was started with (ulimit -f). "
+    "Start the app without that limit, then try again.");
 const QString kStopped =
     QStringLiteral("The log download stopped: the transmitter did not answer. Check the connection, then try again.");
 
@@ -163,7 +166,7 @@ TEST_F(DiagnosticLogTest, AFileSizeLimitOrAKillMidWriteLeaveTheEarlierLogAsItWas
             SmallFilesystem::whileFileSizeLimited(1000, download);
             EXPECT_FALSE(holders.loading.value());
             ASSERT_EQ(host.shown.size(), 1u);
-            EXPECT_EQ(host.shown[0].text, kFailed);
+            EXPECT_EQ(host.shown[0].text, kFailedSizeLimit) << "the limit named, not the folder or its space";
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vrm40_log.txt"});
         } else {
             EXPECT_TRUE(SmallFilesystem::killedMidWrite(download, 1000));

@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
 #include "model/managers/my_bluetooth_clasic_service.h"
+#include "platform/atomic_file.h"
 #include "services/mic_test/mic_test_service.h"
 #include "state/providers.h"
 #include "services/message_bar_host.h"
@@ -42,7 +43,8 @@ void MicTestHandlers::showNotSaved(const MicTestServices& services, QWidget* con
     // A take held in memory whose playback copy found no room is recorded, not lost.
     bar.text = services.micTest.lastSaveFailure() == MicTestService::SaveFailure::playbackCopy
                    ? AppLocalizations::of().micTestNotPlayable()
-                   : AppLocalizations::of().micTestNotSaved();
+                   : AtomicFile::lastFailureWasSizeLimit() ? AppLocalizations::of().micTestNotSavedSizeLimit()
+                                                           : AppLocalizations::of().micTestNotSaved();
     bar.durationS = 5;
     host->showMessageBar(bar);
 }
@@ -62,12 +64,14 @@ void MicTestHandlers::onRecordPressed(const MicTestServices& services, QWidget* 
         const QString title = t.micTestUnableToStartTitle();
         const QString noMicrophone = t.micTestNoMicrophone();
         const QString notSaved = t.micTestNotSaved();
+        const QString overLimit = t.micTestNotSavedSizeLimit();
         MicTestService* s = &services.micTest;
-        s->startRecording(*record, [page, s, title, noMicrophone, notSaved](bool ok) {
+        s->startRecording(*record, [page, s, title, noMicrophone, notSaved, overLimit](bool ok) {
             if (ok || !page) return;
             // A file that could not be made is not a missing microphone.
-            const QString message =
-                s->lastStartFailure() == RecordStartFailure::cannotSave ? notSaved : noMicrophone;
+            const QString message = s->lastStartFailure() != RecordStartFailure::cannotSave ? noMicrophone
+                                    : AtomicFile::lastFailureWasSizeLimit()                  ? overLimit
+                                                                                             : notSaved;
             showControlDialog(page, [title, message] { return new MySimpleDialog(title, message); }, {});
         });
         return;

@@ -27,6 +27,10 @@ namespace {
 const QString kChatInput = QStringLiteral("Halvetra TK-VRM40 (Chat)");
 const QString kNotSaved = QStringLiteral(
     "The recording could not be saved. Please check that your Documents folder can be written to and has free space.");
+// A take cut off by the file-size limit is told as that, not as the folder or its space.
+const QString kNotSavedSizeLimit = QStringLiteral(
+    "The recording could not be saved: it would be larger than the file-size limit this session was started with "
+    "(ulimit -f). Start the app without that limit to record.");
 // A take held in memory whose playback copy found no room is recorded, only not playable.
 const QString kNotPlayable = QStringLiteral(
     "The recording was made but cannot be played: there is no room for its playback copy in your Documents folder or "
@@ -221,7 +225,9 @@ TEST_F(MicTestAudioFaults, RecordAndPlayAgainstEachFault) {
         EXPECT_EQ(stage(), row.stage);
         EXPECT_EQ(card->playStopButton()->isEnabled(), row.playOffered);
         const QStringList said = screenTexts();
-        const QString told = row.action == A::play ? kNotPlayable : kNotSaved;
+        const QString told = row.action == A::play           ? kNotPlayable
+                             : row.fault == F::fileSizeLimit ? kNotSavedSizeLimit
+                                                             : kNotSaved;
         if (row.toldNotSaved) EXPECT_TRUE(said.contains(told)) << said.join(" | ").toStdString();
         else EXPECT_TRUE(said.isEmpty()) << said.join(" | ").toStdString();
         EXPECT_FALSE(said.contains(kNoMicrophone)) << "the microphone is there";
