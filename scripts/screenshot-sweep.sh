@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The screenshot sweep: every section and pushed page of the real binary, in both layouts and both languages,
 # at 1024 x 768 and 1600 x 1000 (desktop layout) and 420 x 850 and 900 x 800 (phone layout), plus a window
-# resized across 1024 in both directions; the shots go to docs/screenshots/sweep/ as 8-bit PNGs.
+# resized across 1024 in both directions; the shots go to BUILD_DIR/sweep/ (CORVANE_SWEEP_OUT to change it) as
+# 8-bit PNGs. It is a check of what the program draws, not documentation: its pictures are not kept in git.
 #   scripts/screenshot-sweep.sh BUILD_DIR          (a release build with corvane-engine and corvane_hidsim)
 #   CORVANE_SHOTS=REGEX scripts/screenshot-sweep.sh BUILD_DIR   only the sessions whose name matches
 # Each session is one run of the binary under tools/hidsim, from its own empty user folders (scripts/test-env.sh),
@@ -9,8 +10,9 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
+bash scripts/deps.sh
 BUILD=${1:?usage: $0 BUILD_DIR}
-OUT=${CORVANE_SWEEP_OUT:-docs/screenshots/sweep}
+OUT=${CORVANE_SWEEP_OUT:-$BUILD/sweep}
 for tool in xvfb-run import xdotool convert; do
   command -v "$tool" >/dev/null || { echo "screenshot-sweep.sh: $tool is missing" >&2; exit 1; }
 done
@@ -24,7 +26,7 @@ BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.tx
 #   clk X Y            a left click, then 1 s
 #   taps X Y           seven quick clicks (the about page's hidden switch), then 3 s
 #   wheel N [X Y]      N wheel steps down (negative: up) over X Y (default the window's middle), then 1 s
-#   snap NAME          the window as docs/screenshots/sweep/<session>_<NAME>.png
+#   snap NAME          the window as $OUT/<session>_<NAME>.png
 #   resize W H         the window resized, then 2 s
 #   hwheel N [X Y]     N sideways wheel steps to the right (negative: left) over X Y, then 1 s
 #   dev COMMAND        a hidsim control command (docs/hidsim.md)
