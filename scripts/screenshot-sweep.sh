@@ -351,20 +351,22 @@ desktop_walk() {
   # The power button: the fifth unnamed button (the rail's three, the device drop-down, then it).
   local power='"@push button" 5' cancel="\"$(txt controlCancel $l)\"" reg="\"$(txt settingsRegisterDevice $l)\""
   local switch="\"@push button=$(txt soundModeShowFrontRearTogether $l)\""
+  # shot NAME [TEXT]: the shot, once TEXT is on screen.
   shot() {
+    local text=${2:+ \"$2\"}
     if [ "$mode" = resized ]; then
-      echo "resize 1600 1000; snap $1_1600; resize 1024 768; snap $1_1024"
+      echo "resize 1600 1000; snap $1_1600$text; resize 1024 768; snap $1_1024$text"
     else
-      echo "snap $1_$s"
+      echo "snap $1_$s$text"
     fi
   }
   cat <<STEPS
 sleep 8
-clk $power; $(shot power_off_question); clk $cancel
-clk $RAIL_FIRMWARE; $(shot firmware)
+clk $power; $(shot power_off_question "$(txt controlPowerOffTitle $l)"); clk $cancel
+clk $RAIL_FIRMWARE; $(shot firmware "$(txt firmwareTitle $l)")
 clk $RAIL_SETTINGS; clk $SETTINGS_DROPDOWN; $(shot device_menu); xdotool key Escape; sleep 1
-clk $reg; $(shot add_device); clk $BACK
-clk $RAIL_CONTROL; sleep 1; clk $switch; $(shot combine_question)
+clk $reg; $(shot add_device "$(txt addDeviceTitle $l)"); clk $BACK
+clk $RAIL_CONTROL; sleep 1; clk $switch; $(shot combine_question "$(txt eqCombineMessage $l)")
 STEPS
 }
 edition_walk() {

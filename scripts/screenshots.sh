@@ -234,11 +234,11 @@ AGREED_JA=${NOTICE_OFF/language=en/language=ja}
 # The sound-mode card and its equaliser, dialogs and the microphone test on a TK-VRM40 (Cinema, a preset mode, is
 # current; the presets' front and rear halves differ, so the display starts separate).
 # The equaliser's graph has no name of its own: it is clicked two label heights under its "Front EQ" title. The
-# microphone test's record button is an icon button: the one under the card's title.
+# microphone test's record button is an icon button: the first after the card's title.
 switch() { echo "clk \"@push button=$(txt soundModeShowFrontRearTogether $1)\""; }
 graph() { echo "clk_under \"$(txt eqFront $1)\" 2"; }
 rename() { echo "clk \"$(txt editCustomNameTitle $1)\"; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"; }
-record() { echo "scroll 10; clk_under \"$(txt micTestTitle $1)\" 2; sleep 3"; }
+record() { echo "scroll 10; clk \"@push button>$(txt micTestTitle $1)\"; sleep 3"; }
 driven control_sound_mode "tk-vrm40" "$NOTICE_OFF" ""
 driven control_eq_not_custom_bar "tk-vrm40" "$NOTICE_OFF" "$(graph en)"
 driven control_eq_combine_question "tk-vrm40" "$NOTICE_OFF" "$(switch en)" 1024x768 "$(txt eqCombineMessage en)"
@@ -321,7 +321,7 @@ PY
     error) actions="echo fw-status 0 > \$CTL; $FW_BANNER; $FW_START; sleep 6" ;;
     top) actions="$FW_RAIL" ;;
     transmitter|uptodate) cp "$dir/www/vovizoz/CORVANE/tk-vrm40.bin" "$dir/fw.bin"
-      actions="$FW_RAIL; clk \"$(txt firmwareSelectFiles $lang)\"; sleep 2; xdotool type $dir/fw.bin; xdotool key Return; sleep 2; $FW_START; sleep 2"
+      actions="$FW_RAIL; clk \"$(txt firmwareSelectFiles $lang)\"; sleep 2; xdotool type $dir/fw.bin; xdotool key Return; sleep 2; clk \"$(txt firmwareNext $lang)\"; sleep 2"
       [ "$mode" = uptodate ] && actions="$actions; $FW_START; sleep 2" ;;
   esac
   CORVANE_VERSION_HOST="127.0.0.1:$port" CORVANE_SUPPORT_HOST="127.0.0.1:$port" CORVANE_EXTRA_CA_FILE="$dir/ca.pem" \

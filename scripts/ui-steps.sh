@@ -3,10 +3,11 @@
 # (scripts/ui-target.py; "~part" matches a part of a name), never by a fixed point, so a target that moved is
 # still hit and one that is gone fails the shot that follows it.
 #   ui_bus                 starts the accessibility bus; call it before the program starts (it joins the bus then)
-#   clk NAME [N]           a left click on the middle of the (Nth) element named NAME on screen, then CLK_WAIT s
+#   clk NAME [N]           a left click on the middle of the (Nth) element named NAME on screen (waited for
+#                          up to UI_WAIT s), then CLK_WAIT s
 #   taps NAME              seven quick clicks on it, then 3 s
 #   ui_check SHOT [TEXT...]  fails naming SHOT when a target clicked since the last check was not found or a
-#                          TEXT is not on screen
+#                          TEXT is not on screen (within UI_WAIT s)
 # UI_LABEL names the session in the messages.
 UI_TARGET="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/ui-target.py"
 UI_MISSING="${XDG_RUNTIME_DIR:?}/ui-missing"
@@ -15,8 +16,13 @@ ui_bus() {
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 }
+# A target not on screen yet is waited for up to UI_WAIT seconds (10): a slow start or page is not a miss.
 where() {
-  "$UI_TARGET" point "$@" || { echo "no \"$1\" on screen to click" >> "$UI_MISSING"; return 1; }
+  local end=$((SECONDS + ${UI_WAIT:-10}))
+  until "$UI_TARGET" point "$@"; do
+    [ $SECONDS -lt $end ] || { echo "no \"$1\" on screen to click" >> "$UI_MISSING"; return 1; }
+    sleep 0.5
+  done
 }
 fail() { echo "${UI_LABEL:-session}: $*" >&2; exit 1; }
 clk() { local p; p=$(where "$@") || return 0; xdotool mousemove $p click 1; sleep "${CLK_WAIT:-1}"; }
@@ -26,7 +32,11 @@ ui_check() {
   shift
   if [ -s "$UI_MISSING" ]; then fail "shot $shot: $(paste -sd ';' "$UI_MISSING")"; fi
   for text in "$@"; do
-    "$UI_TARGET" has "$text" || fail "shot $shot: \"$text\" is not on screen"
+    local end=$((SECONDS + ${UI_WAIT:-10}))
+    until "$UI_TARGET" has "$text"; do
+      [ $SECONDS -lt $end ] || fail "shot $shot: \"$text\" is not on screen"
+      sleep 0.5
+    done
   done
 }
 # clk_entry NAME N K: the Kth entry of the menu that opened under the drop-down (the Nth element named NAME),

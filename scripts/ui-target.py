@@ -10,7 +10,8 @@ inside every element that holds it, so a row scrolled out of its list is not fou
     ui-target.py dump             prints every element on screen: its role, name and rectangle
 NAME is the whole name, or with a leading "~" a part of it (letter case ignored), or "@ROLE" for the elements of
 that role without a name (icon buttons: "@push button" 2 is the second on screen, in the tree's order, which is
-the order of the widgets on the page), or "@ROLE=NAME" (or "@ROLE=~part") for a name of that role only. The
+the order of the widgets on the page; "@ROLE>ANCHOR" counts only those after the element named ANCHOR, e.g. a
+card's icon button after the card's title), or "@ROLE=NAME" (or "@ROLE=~part") for a name of that role only. The
 program must run with
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a session bus whose accessibility bus was started before it.
 Uses Debian's python3-dbus (hence /usr/bin/python3).
@@ -95,6 +96,10 @@ def main(argv):
             print(f"{role}\t{name!r}\t{x},{y} {w}x{h}")
         return 0
     wanted = argv[2]
+    if wanted.startswith("@") and ">" in wanted:
+        wanted, _, anchor = wanted.partition(">")
+        after = next((i for i, (_, name, _) in enumerate(found) if matches("", name, anchor)), None)
+        found = found[after + 1:] if after is not None else []
     named = [rect for role, name, rect in found if matches(role, name, wanted)]
     if argv[1] == "has":
         return 0 if named else 1
