@@ -62,12 +62,15 @@ void MicTestHandlers::onRecordPressed(const MicTestServices& services, QWidget* 
         const QString title = t.micTestUnableToStartTitle();
         const QString noMicrophone = t.micTestNoMicrophone();
         const QString notSaved = t.micTestNotSaved();
+        const QString noAudioModule = t.micTestNoAudioModule();
         MicTestService* s = &services.micTest;
-        s->startRecording(*record, [page, s, title, noMicrophone, notSaved](bool ok) {
+        s->startRecording(*record, [page, s, title, noMicrophone, notSaved, noAudioModule](bool ok) {
             if (ok || !page) return;
-            // A file that could not be made is not a missing microphone.
-            const QString message =
-                s->lastStartFailure() == RecordStartFailure::cannotSave ? notSaved : noMicrophone;
+            // A file that could not be made, or a program without its audio module, is not a missing microphone.
+            const RecordStartFailure why = s->lastStartFailure();
+            const QString message = why == RecordStartFailure::cannotSave      ? notSaved
+                                    : why == RecordStartFailure::noAudioModule ? noAudioModule
+                                                                               : noMicrophone;
             showControlDialog(page, [title, message] { return new MySimpleDialog(title, message); }, {});
         });
         return;
