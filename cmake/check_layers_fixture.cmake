@@ -6,8 +6,10 @@
 # symbol rules" (CHECK=symbols) must be named by a finding, and none that says "// Good". CHECK=headers builds
 # every header alone (cmake/layers.cmake, corvane_headers_alone): each header whose first line says "// Breaks the
 # header rule" must fail to compile, and no other. Prints the check's output, then one line per file judged
-# wrongly and the count.
+# wrongly and the count. Its builds take JOBS (cmake/build_jobs.cmake).
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/build_jobs.cmake)
+corvane_build_jobs(jobs)
 foreach(v SOURCE_DIR BUILD_DIR CHECK)
   if(NOT ${v})
     message(FATAL_ERROR "${v} not set")
@@ -21,12 +23,12 @@ execute_process(
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the fixture does not configure:\n${err}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel ${jobs} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the fixture does not build:\n${out}")
 endif()
 if(CHECK STREQUAL "headers")
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target corvane_platform_headers
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel ${jobs} --target corvane_platform_headers
                   corvane_model_headers corvane_app_headers corvane_view_headers -- -k 0
                   OUTPUT_VARIABLE out ERROR_VARIABLE out)
   message("${out}")

@@ -23,16 +23,21 @@ PACKAGES=(
   librsvg2-bin desktop-file-utils appstream dpkg-dev
   # headless display, audio and keyring for the tests and screenshots
   xvfb xauth x11-utils imagemagick xdotool pulseaudio pulseaudio-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  # the screenshot scripts find what the window shows through its accessibility tree (scripts/ui-target.py)
+  at-spi2-core python3-dbus
   # TLS for HTTPS (Qt's OpenSSL back end); python3 serves the version file over HTTPS for the screenshots
   libssl3 python3
   "$@"
 )
 
+# One dpkg-query for all of them (the scripts that run under test-env.sh pass here once per run).
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[${p%:*}]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -4,6 +4,7 @@
 # JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+bash "$ROOT/scripts/deps.sh"
 BUILD=${BUILD:-$ROOT/build-gallery}
 OUT=$ROOT/docs/screenshots
 

@@ -9,11 +9,15 @@
 # metainfo's release date and the manual page's date, the archive members' times (clamped to it, members sorted by
 # name); no build path is in the binaries (-ffile-prefix-map) and the compiler's .comment section is stripped.
 #   scripts/package.sh            build folder build/package (CORVANE_PACKAGE_BUILD to change it)
+#   scripts/package.sh --configure-only   installs what the build needs, configures the build folder and stops
+#                                 (the scripts' test runs it from a folder whose path has a space)
 #   JOBS=N                        the build's parallelism (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-bash scripts/deps.sh lintian devscripts
+CONFIGURE_ONLY=0
+[ "${1:-}" = --configure-only ] && CONFIGURE_ONLY=1
+if [ $CONFIGURE_ONLY = 1 ]; then bash scripts/deps.sh; else bash scripts/deps.sh lintian devscripts; fi
 BUILD=${CORVANE_PACKAGE_BUILD:-build/package}
 mkdir -p "$BUILD"
 BUILD_ABS=$(cd "$BUILD" && pwd)
@@ -36,8 +40,12 @@ export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
 cppflags=$(dpkg-buildflags --get CPPFLAGS)
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # Source and build folders leave no trace in the binaries (debug information, and so the build-id, included):
-# dpkg-buildflags maps the current folder to "."; a build folder elsewhere is mapped too (the later map wins).
-prefixmap="-ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD_ABS=build"
+# dpkg-buildflags maps the current folder to "." (only when its path has no space or other unusual character), so
+# it is mapped here too; a build folder elsewhere is mapped as well (the later map wins). The compile and link
+# commands are shell command lines made from these flag strings, so each path is quoted for the shell: a folder
+# whose path has a space stays one argument.
+shell_quote() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+prefixmap="$(shell_quote "-ffile-prefix-map=$ROOT=.") $(shell_quote "-ffile-prefix-map=$BUILD_ABS=build")"
 # The flags are given on every configure (not read from the environment once), so a build folder made before
 # gets them too. The optimisation level is Debian's (-O2 from dpkg-buildflags); the build type adds -DNDEBUG.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF \
@@ -47,6 +55,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_TESTS=OFF -
   -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   >/dev/null
+[ $CONFIGURE_ONLY = 1 ] && { echo "package.sh: $BUILD configured"; exit 0; }
 # rcc writes SOURCE_DATE_EPOCH into the resources but runs again only when an asset changes: in a build folder
 # made at another commit the resources are made again, so it gives the bytes a fresh clone gives.
 if [ "$(cat "$BUILD/source-date-epoch" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then

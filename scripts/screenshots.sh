@@ -6,6 +6,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"
+bash scripts/deps.sh
 BUILD=${1:-build/screenshots}
 OUT=docs/screenshots
 if [ ! -x "$BUILD/corvane-engine" ] || [ ! -f "$BUILD/tools/libcorvane_hidsim.so" ] || [ -z "${1:-}" ]; then
@@ -20,29 +21,57 @@ VERSION=$(sed -n 's/^project(corvane_engine VERSION \([0-9.]*\).*/\1/p' CMakeLis
 BUILD_NUMBER=$(sed -n 's/^CORVANE_BUILD_NUMBER:STRING=//p' "$BUILD/CMakeCache.txt")
 AGREED="[General]\nprivacyPolicyAgreement=true\neulaAgreedVersion=${VERSION}(${BUILD_NUMBER:-1})\nlanguage=en\n"
 
-# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT] [ACTIONS]
+# txt KEY LANG: the text KEY of src/l10n in LANG (en, ja), as the window shows it (the names clicks find).
+txt() {
+  local cls=En
+  [ "$2" = ja ] && cls=Ja
+  grep -h -A2 "AppLocalizations$cls::$1() const" src/l10n/*.cpp | tr '\n' ' ' |
+    sed -nE 's/^[^"]*(S|QStringLiteral)\("([^"]*)"\).*/\2/p'
+}
+# The shots that failed (a target or a text not on screen); the script ends with 1 when there is one.
+SHOTS_FAILED=()
+
+# shot NAME SECONDS DEVICES PREFERENCES [WIDTHxHEIGHT] [ACTIONS] [TEXT...]
 # Runs inside scripts/test-env.sh (private user folders, a D-Bus session with an unlocked keyring), on an
-# Xvfb screen of the window's size, so the capture of the screen is the window. ACTIONS run after the wait
-# and before the capture: device-side events go to the hidsim control FIFO "$CTL" (docs/hidsim.md), clicks
-# through xdotool (no double quotes inside).
+# Xvfb screen of the window's size, so the capture of the screen is the window. ACTIONS (a bash snippet) run
+# after the wait and before the capture: device-side events go to the hidsim control FIFO "$CTL"
+# (docs/hidsim.md), clicks find their targets by name in the window's accessibility tree (scripts/ui-steps.sh:
+# clk NAME [N], taps NAME). The capture is taken only when every target was found and every TEXT is on screen;
+# otherwise the shot fails, named.
 shot() {
   local name=$1 wait=$2 devices=$3 prefs=$4 size=${5:-1024x768} actions=${6:-true}
+  shift $(($# < 6 ? $# : 6))
   [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
   if [ "$size" != 1024x768 ]; then
     [ -n "$prefs" ] || prefs="[General]\n"
     prefs="${prefs}windowWidth=${size%x*}\nwindowHeight=${size#*x}\n"
   fi
-  CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh bash -c '
-    mkdir -p "$XDG_CONFIG_HOME/Halvetra"
-    if [ -n "$4" ]; then printf "$4" > "$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"; fi
-    export CTL="$XDG_CONFIG_HOME/hidsim.fifo" CORVANE_HIDSIM_CONTROL="$XDG_CONFIG_HOME/hidsim.fifo"
-    QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $5x24" bash -c "
-      \"$0\"/tools/hidsim/run-hidsim.sh \"$1\" & app=\$!
-      sleep $2
-      $6
-      import -window root \"$3\"
-      kill \$app; wait \$app 2>/dev/null || true"' "$ROOT" "$BUILD" "$wait" "$ROOT/$OUT/$name.png" "$prefs" "$size" "$actions"
-  echo "$OUT/$name.png"
+  local script expect="" text
+  for text in "$@"; do expect+=" $(printf '%q' "$text")"; done
+  script=$(mktemp)
+  cat > "$script" <<INNER
+set -e
+mkdir -p "\$XDG_CONFIG_HOME/Halvetra"
+if [ -n "$prefs" ]; then printf "$prefs" > "\$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"; fi
+export CTL="\$XDG_CONFIG_HOME/hidsim.fifo" CORVANE_HIDSIM_CONTROL="\$XDG_CONFIG_HOME/hidsim.fifo"
+UI_LABEL="screenshots.sh: $name" CLK_WAIT=1.5
+source "$ROOT"/scripts/ui-steps.sh
+ui_bus
+"$ROOT"/tools/hidsim/run-hidsim.sh "$BUILD" & app=\$!
+trap 'kill \$app 2>/dev/null || true' EXIT
+sleep $wait
+$actions
+ui_check "$name"$expect
+import -window root "$ROOT/$OUT/$name.png"
+kill \$app; wait \$app 2>/dev/null || true
+INNER
+  if CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh \
+    bash -c "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 ${size}x24' bash '$script'"; then
+    echo "$OUT/$name.png"
+  else
+    SHOTS_FAILED+=("$name")
+  fi
+  rm -f "$script"
 }
 
 shot splash 2.2 "" ""
@@ -66,8 +95,9 @@ shot home_no_neckspeaker 7 "tk-vrm20x" "$QUIET" 1024x768 "echo link 0 > \$CTL; s
 shot home_bus_reset 7 "tk-vrm40" "$QUIET" 1024x768 "echo bus-reset 8000 > \$CTL; sleep 2"
 shot dialog_playback_device 10 "tk-vrm40" "$AGREED"
 shot dialog_playback_device_ja 10 "tk-vrm20x" "${AGREED/language=en/language=ja}"
-# The power button at the right end of the control page's header.
-shot dialog_power_off 10 "tk-vrm40" "$QUIET" 1024x768 "xdotool mousemove 969 52 click 1; sleep 1"
+# The power button at the right end of the control page's header: an icon button, the fifth unnamed one (the
+# rail's three and the device drop-down come first).
+shot dialog_power_off 10 "tk-vrm40" "$QUIET" 1024x768 'clk "@push button" 5' "$(txt controlPowerOffTitle en)"
 # The application version notice: a loopback HTTPS server (python3, with the tests' certificate) offers a
 # newer version signed with the built-in salt; the binary is pointed at it and trusts the tests' CA.
 notice_shot() {
@@ -109,53 +139,65 @@ notice_shot app_version_notice_ja ja
 # The consent steps of a first start ("Agree and start using" at the bottom of the licence agreement).
 FIRST_JA="[General]\nlanguage=ja\n"
 shot eula_ja 4 "" "$FIRST_JA"
-shot privacy_policy 4 "" "" 1024x768 "xdotool mousemove 512 726 click 1; sleep 1"
-shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "xdotool mousemove 512 726 click 1; sleep 1"
+shot privacy_policy 4 "" "" 1024x768 "clk \"$(txt legalAgreeAndStartUsing en)\"" "$(txt legalAgree en)"
+shot privacy_policy_ja 4 "" "$FIRST_JA" 1024x768 "clk \"$(txt legalAgreeAndStartUsing ja)\"" "$(txt legalAgree ja)"
 
 # The settings section of the desktop home page with each pane, for a TK-VRM20 and a TK-VRM40, in English and
-# Japanese; then the phone layout's settings pages. The rail's settings button is at (27, 115); the TK-VRM40's
-# list is scrolled to its end before its Help rows are clicked. In the 600 x 900 phone layout the bar's Setting
-# entry is at (300, 860).
-click() { echo "xdotool mousemove $1 $2 click 1; sleep 1.5;"; }
+# Japanese; then the phone layout's settings pages. The rail's settings button is its second (an icon button
+# without a name); the TK-VRM40's list is scrolled to its end before its Help rows are clicked. In the phone
+# layout the bar's Setting entry is named.
+RAIL_SETTINGS='"@push button" 2' RAIL_DIAGNOSTIC='"@push button" 4'
+click() { printf 'clk %q; ' "$1"; }
 wheel() { echo "xdotool mousemove 300 400 click --repeat $1 5; sleep 1.5;"; }
 for lang in en ja; do
   [ $lang = en ] && prefs=$QUIET || prefs=$QUIET_JA
-  shot settings_tk-vrm20_$lang 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115)"
-  shot settings_tk-vrm20_${lang}_select_device 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 238)"
-  shot settings_tk-vrm20_${lang}_help_website 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 562)"
-  shot settings_tk-vrm20_${lang}_product_info 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 618)"
-  shot settings_tk-vrm20_${lang}_about_app 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 674)"
-  shot settings_tk-vrm40_$lang 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(click 300 400) $(click 300 624)"
-  shot settings_tk-vrm40_${lang}_select_device 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(click 300 238)"
-  shot settings_tk-vrm40_${lang}_help_website 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 578)"
-  shot settings_tk-vrm40_${lang}_product_info 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 634)"
-  shot settings_tk-vrm40_${lang}_about_app 10 "tk-vrm40" "$prefs" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 690)"
-  shot settings_phone_product_info_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(wheel 15) $(click 300 697)"
-  shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(click 300 244)"
-  shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(wheel 15) $(click 300 641)"
-  shot settings_phone_about_app_$lang 12 "tk-vrm40" "$prefs" 600x900 "$(click 300 860) $(wheel 15) $(click 300 753)"
+  set_rail="clk $RAIL_SETTINGS;"
+  sel=$(click "$(txt settingsUseAnotherDevice $lang)") help=$(click "$(txt settingsHelpWebsite $lang)")
+  prod=$(click "$(txt settingsProductInformation $lang)") about=$(click "$(txt settingsAboutThisApp $lang)")
+  register=$(txt settingsRegisterDevice $lang) latest=$(txt productInfoCheckLatest $lang)
+  licence=$(txt legalUserLicenseInformation $lang)
+  shot settings_tk-vrm20_$lang 10 "tk-vrm20" "$prefs" 1024x768 "$set_rail" "$register"
+  shot settings_tk-vrm20_${lang}_select_device 10 "tk-vrm20" "$prefs" 1024x768 "$set_rail $sel"
+  shot settings_tk-vrm20_${lang}_help_website 10 "tk-vrm20" "$prefs" 1024x768 "$set_rail $help"
+  shot settings_tk-vrm20_${lang}_product_info 10 "tk-vrm20" "$prefs" 1024x768 "$set_rail $prod" "$latest"
+  shot settings_tk-vrm20_${lang}_about_app 10 "tk-vrm20" "$prefs" 1024x768 "$set_rail $about" "$licence"
+  shot settings_tk-vrm40_$lang 10 "tk-vrm40" "$prefs" 1024x768 \
+    "$set_rail $(click "$(txt settingsAutoOff $lang)") $(click "$(txt settingsConnect $lang)")"
+  shot settings_tk-vrm40_${lang}_select_device 10 "tk-vrm40" "$prefs" 1024x768 "$set_rail $sel"
+  shot settings_tk-vrm40_${lang}_help_website 10 "tk-vrm40" "$prefs" 1024x768 "$set_rail $(wheel 15) $help"
+  shot settings_tk-vrm40_${lang}_product_info 10 "tk-vrm40" "$prefs" 1024x768 "$set_rail $(wheel 15) $prod" "$latest"
+  shot settings_tk-vrm40_${lang}_about_app 10 "tk-vrm40" "$prefs" 1024x768 "$set_rail $(wheel 15) $about" "$licence"
+  bar=$(click "$(txt phoneNavSetting $lang)")
+  shot settings_phone_product_info_$lang 12 "tk-vrm40" "$prefs" 600x900 "$bar $(wheel 15) $prod" "$latest"
+  shot settings_phone_select_device_$lang 12 "tk-vrm40" "$prefs" 600x900 "$bar $sel"
+  shot settings_phone_help_website_$lang 12 "tk-vrm40" "$prefs" 600x900 "$bar $(wheel 15) $help"
+  shot settings_phone_about_app_$lang 12 "tk-vrm40" "$prefs" 600x900 "$bar $(wheel 15) $about" "$licence"
 done
 
 # The diagnostic page in the desktop layout: diagnostic mode by seven quick taps on the application's name in
-# the about pane, then the rail's diagnostic button.
-taps() { echo "xdotool mousemove $1 $2 click --repeat 7 --delay 120 1; sleep 1.5;"; }
-shot diagnostic_tk-vrm40 10 "tk-vrm40" "$QUIET" 1024x768 "$(click 27 115) $(wheel 15) $(click 300 690) $(taps 725 60) sleep 1; $(click 27 221) $(click 27 221)"
+# the about pane, then the rail's diagnostic button (its fourth).
+shot diagnostic_tk-vrm40 10 "tk-vrm40" "$QUIET" 1024x768 \
+  "$set_rail $(wheel 15) $(click "$(txt settingsAboutThisApp en)") taps '@push button=CORVANE Engine'; sleep 1; clk $RAIL_DIAGNOSTIC; clk $RAIL_DIAGNOSTIC"
 
 # The licence agreement read again and the licence page, through the real navigation: the settings rail,
 # "About this app", its "User License Information" row, then "Display License".
 for lang in en ja; do
   [ $lang = en ] && { prefs=$QUIET; sfx=; } || { prefs=$QUIET_JA; sfx=_ja; }
-  shot eula_settings$sfx 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 674) $(click 660 372)"
-  shot licenses$sfx 10 "tk-vrm20" "$prefs" 1024x768 "$(click 27 115) $(click 300 674) $(click 660 372) $(click 200 531) sleep 2;"
+  to_eula="$set_rail $(click "$(txt settingsAboutThisApp $lang)") $(click "$(txt legalUserLicenseInformation $lang)")"
+  shot eula_settings$sfx 10 "tk-vrm20" "$prefs" 1024x768 "$to_eula" "$(txt legalDisplayLicense $lang)"
+  shot licenses$sfx 10 "tk-vrm20" "$prefs" 1024x768 "$to_eula $(click "$(txt legalDisplayLicense $lang)") sleep 2;"
 done
 
-# driven NAME DEVICES PREFERENCES STEPS [WIDTHxHEIGHT]
-# Like shot, but once the home page is up (12 s) runs STEPS, a bash snippet that drives the window with
-# xdotool (clk X Y, scroll N, keys TEXT...) and the devices with the hidsim control FIFO (dev COMMAND).
+# driven NAME DEVICES PREFERENCES STEPS [WIDTHxHEIGHT] [TEXT...]
+# Like shot, but once the home page is up (12 s) runs STEPS, a bash snippet that drives the window (clk NAME [N],
+# taps NAME, clk_under NAME N, scroll N, keys TEXT...) and the devices with the hidsim control FIFO (dev COMMAND);
+# the capture is taken only when every target was found and every TEXT is on screen.
 driven() {
   local name=$1 devices=$2 prefs=$3 steps=$4 size=${5:-1024x768}
+  shift $(($# < 5 ? $# : 5))
   [[ "$name" =~ ${CORVANE_SHOTS:-.} ]] || return 0
-  local script
+  local script expect="" text
+  for text in "$@"; do expect+=" $(printf '%q' "$text")"; done
   script=$(mktemp)
   cat > "$script" <<INNER
 set -e
@@ -164,48 +206,61 @@ printf "$prefs" > "\$XDG_CONFIG_HOME/Halvetra/CORVANE Engine.ini"
 export CORVANE_HIDSIM_CONTROL=\$XDG_RUNTIME_DIR/hidsim.fifo
 mkfifo "\$CORVANE_HIDSIM_CONTROL"
 exec 9<>"\$CORVANE_HIDSIM_CONTROL"
+UI_LABEL="screenshots.sh: $name" CLK_WAIT=0.8
+source "$ROOT"/scripts/ui-steps.sh
+ui_bus
 "$ROOT"/tools/hidsim/run-hidsim.sh "$BUILD" & app=\$!
+trap 'kill \$app 2>/dev/null || true' EXIT
 sleep 12
-clk() { xdotool mousemove "\$1" "\$2" click 1; sleep 0.8; }
 scroll() { xdotool mousemove 512 600; for _ in \$(seq "\$1"); do xdotool click 5; sleep 0.1; done; sleep 0.8; }
 keys() { xdotool type --delay 5 "\$*"; sleep 0.5; }
 dev() { echo "\$*" >&9; sleep 0.8; }
 $steps
+ui_check "$name"$expect
 import -window root "$ROOT/$OUT/$name.png"
 kill \$app; wait \$app 2>/dev/null || true
 INNER
-  CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh \
-    bash -c "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 ${size}x24' bash '$script'"
+  if CORVANE_HIDSIM="$devices" ASAN_OPTIONS=detect_leaks=0 bash scripts/test-env.sh \
+    bash -c "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 ${size}x24' bash '$script'"; then
+    echo "$OUT/$name.png"
+  else
+    SHOTS_FAILED+=("$name")
+  fi
   rm -f "$script"
-  echo "$OUT/$name.png"
 }
 
 NOTICE_OFF="${AGREED}speakerSettingNotice=false\n"
 AGREED_JA=${NOTICE_OFF/language=en/language=ja}
 # The sound-mode card and its equaliser, dialogs and the microphone test on a TK-VRM40 (Cinema, a preset mode, is
 # current; the presets' front and rear halves differ, so the display starts separate).
-SWITCH="clk 935 223"
+# The equaliser's graph has no name of its own: it is clicked two label heights under its "Front EQ" title. The
+# microphone test's record button is an icon button: the first after the card's title.
+switch() { echo "clk \"@push button=$(txt soundModeShowFrontRearTogether $1)\""; }
+graph() { echo "clk_under \"$(txt eqFront $1)\" 2"; }
+rename() { echo "clk \"$(txt editCustomNameTitle $1)\"; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"; }
+record() { echo "scroll 10; clk \"@push button>$(txt micTestTitle $1)\"; sleep 3"; }
 driven control_sound_mode "tk-vrm40" "$NOTICE_OFF" ""
-driven control_eq_not_custom_bar "tk-vrm40" "$NOTICE_OFF" "clk 479 291"
-driven control_eq_combine_question "tk-vrm40" "$NOTICE_OFF" "$SWITCH"
-driven control_eq_combined_custom "tk-vrm40" "$NOTICE_OFF" "$SWITCH; clk 445 461; dev sound-mode 6"
+driven control_eq_not_custom_bar "tk-vrm40" "$NOTICE_OFF" "$(graph en)"
+driven control_eq_combine_question "tk-vrm40" "$NOTICE_OFF" "$(switch en)" 1024x768 "$(txt eqCombineMessage en)"
+driven control_eq_combined_custom "tk-vrm40" "$NOTICE_OFF" "$(switch en); clk \"$(txt dialogOk en)\"; dev sound-mode 6"
 driven control_eq_separate_custom "tk-vrm40" "$NOTICE_OFF" "dev sound-mode 7"
-driven control_rename_warning "tk-vrm40" "$NOTICE_OFF" "clk 273 456; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"
-driven control_mic_test_recording "tk-vrm40" "$NOTICE_OFF" "scroll 10; clk 854 695; sleep 3"
+driven control_rename_warning "tk-vrm40" "$NOTICE_OFF" "$(rename en)"
+driven control_mic_test_recording "tk-vrm40" "$NOTICE_OFF" "$(record en)"
 driven control_sound_mode_ja "tk-vrm40" "$AGREED_JA" ""
-driven control_eq_combine_question_ja "tk-vrm40" "$AGREED_JA" "$SWITCH"
-driven control_eq_not_custom_bar_ja "tk-vrm40" "$AGREED_JA" "clk 479 291"
-driven control_mic_test_recording_ja "tk-vrm40" "$AGREED_JA" "scroll 10; clk 854 695; sleep 3"
-driven control_rename_warning_ja "tk-vrm40" "$AGREED_JA" "clk 273 456; xdotool key End; keys $(printf 'a%.0s' $(seq 119))"
+driven control_eq_combine_question_ja "tk-vrm40" "$AGREED_JA" "$(switch ja)" 1024x768 "$(txt eqCombineMessage ja)"
+driven control_eq_not_custom_bar_ja "tk-vrm40" "$AGREED_JA" "$(graph ja)"
+driven control_mic_test_recording_ja "tk-vrm40" "$AGREED_JA" "$(record ja)"
+driven control_rename_warning_ja "tk-vrm40" "$AGREED_JA" "$(rename ja)"
 
 # The firmware section: a loopback HTTPS server (python3, the tests' certificate) publishes a TK-VRM40 version
 # file and image (made here with real digests); the simulated TK-VRM40 runs older firmware, so the banner
 # shows. MODE picks the page: banner (the control page with the banner), download (its press), updating (and
 # Update Start), uptodate (a picked file with the device's own versions), error (the device refuses the image), top and transmitter
 # (the firmware section, with a file picked through the open-file dialog).
-FW_RAIL="xdotool mousemove 27 167 click 1; sleep 1"
-FW_BANNER="xdotool mousemove 500 111 click 1; sleep 1"
-FW_START="xdotool mousemove 667 342 click 1"
+# The rail's firmware button is its third; the banner, "Update Start" and "Select files" are found by their texts.
+FW_RAIL='clk "@push button" 3'
+fw_banner() { echo "clk \"~$(txt firmwareNewAvailable $1)\""; }
+fw_start() { echo "clk \"$(txt firmwareUpdateStart $1)\""; }
 firmware_shot() {
   local name=$1 lang=$2 mode=$3
   command -v python3 >/dev/null || { echo "screenshots.sh: python3 is missing" >&2; return 1; }
@@ -257,6 +312,8 @@ server.serve_forever()
 PY
   sleep 1
   local prefs="${QUIET/language=en/language=$lang}" actions
+  local FW_BANNER FW_START
+  FW_BANNER=$(fw_banner "$lang") FW_START=$(fw_start "$lang")
   case $mode in
     banner) actions="true" ;;
     download) actions="$FW_BANNER" ;;
@@ -264,7 +321,7 @@ PY
     error) actions="echo fw-status 0 > \$CTL; $FW_BANNER; $FW_START; sleep 6" ;;
     top) actions="$FW_RAIL" ;;
     transmitter|uptodate) cp "$dir/www/vovizoz/CORVANE/tk-vrm40.bin" "$dir/fw.bin"
-      actions="$FW_RAIL; xdotool mousemove 740 278 click 1; sleep 2; xdotool type $dir/fw.bin; xdotool key Return; sleep 2; $FW_START; sleep 2"
+      actions="$FW_RAIL; clk \"$(txt firmwareSelectFiles $lang)\"; sleep 2; xdotool type $dir/fw.bin; xdotool key Return; sleep 2; clk \"$(txt firmwareNext $lang)\"; sleep 2"
       [ "$mode" = uptodate ] && actions="$actions; $FW_START; sleep 2" ;;
   esac
   CORVANE_VERSION_HOST="127.0.0.1:$port" CORVANE_SUPPORT_HOST="127.0.0.1:$port" CORVANE_EXTRA_CA_FILE="$dir/ca.pem" \
@@ -291,21 +348,32 @@ PHONE=414x896
 PHONE_PREFS="${NOTICE_OFF}windowWidth=414\nwindowHeight=896\n"
 PHONE_PREFS_JA=${PHONE_PREFS/language=en/language=ja}
 driven phone_home_sound "tk-vrm40" "$PHONE_PREFS" "true" $PHONE
-driven phone_home_setting "tk-vrm40" "$PHONE_PREFS" "clk 207 856; sleep 1" $PHONE
-driven phone_home_setting_ja "tk-vrm40" "$PHONE_PREFS_JA" "clk 207 856; sleep 1" $PHONE
-driven phone_home_update "tk-vrm40" "$PHONE_PREFS" "clk 345 856; sleep 1" $PHONE
+nav() { echo "clk \"$(txt "$1" "$2")\"; sleep 1"; }
+driven phone_home_setting "tk-vrm40" "$PHONE_PREFS" "$(nav phoneNavSetting en)" $PHONE
+driven phone_home_setting_ja "tk-vrm40" "$PHONE_PREFS_JA" "$(nav phoneNavSetting ja)" $PHONE
+driven phone_home_update "tk-vrm40" "$PHONE_PREFS" "$(nav phoneNavUpdate en)" $PHONE
 driven phone_home_lumenfall "tk-vrm20x-lumenfall" "$PHONE_PREFS" "true" $PHONE
-driven phone_home_diagnostic "tk-vrm40" "$PHONE_PREFS" "clk 207 856; xdotool mousemove 207 400; \
-  for _ in \$(seq 20); do xdotool click 5; sleep 0.1; done; sleep 1; clk 207 750; sleep 1; \
-  xdotool mousemove 330 117 click --repeat 7 --delay 120 1; sleep 4; clk 20 60; sleep 1; clk 362 856; sleep 1.5" $PHONE
+# The about page's back button is the first unnamed button on it.
+driven phone_home_diagnostic "tk-vrm40" "$PHONE_PREFS" "$(nav phoneNavSetting en); xdotool mousemove 207 400; \
+  for _ in \$(seq 20); do xdotool click 5; sleep 0.1; done; sleep 1; clk \"$(txt settingsAboutThisApp en)\"; sleep 1; \
+  taps '@push button=CORVANE Engine'; sleep 1; clk '@push button' 1; sleep 1; $(nav phoneNavDiagnostic en); sleep 0.5" $PHONE \
+  "$(txt phoneNavDiagnostic en)"
 
 # The phone control page's equaliser after a flip to "Show front and rear together" (custom presets whose halves
 # differ ask the combine question first), and the sound-mode editor opened by "Edit".
-driven phone_control_eq_question "tk-vrm40" "$PHONE_PREFS" "clk 353 242; sleep 1.5" $PHONE
-driven phone_control_eq_combined "tk-vrm40" "$PHONE_PREFS" "clk 353 242; sleep 1.5; clk 137 521; sleep 1.5" $PHONE
-driven phone_control_editor "tk-vrm40" "$PHONE_PREFS" "clk 67 544; sleep 1.5" $PHONE
-driven phone_control_editor_ja "tk-vrm40" "$PHONE_PREFS_JA" "clk 67 544; sleep 1.5" $PHONE
+driven phone_control_eq_question "tk-vrm40" "$PHONE_PREFS" "$(switch en); sleep 1.5" $PHONE "$(txt eqCombineMessage en)"
+driven phone_control_eq_combined "tk-vrm40" "$PHONE_PREFS" "$(switch en); sleep 1.5; clk \"$(txt dialogOk en)\"; sleep 1.5" $PHONE
+driven phone_control_editor "tk-vrm40" "$PHONE_PREFS" "clk \"$(txt soundModeEditButton en)\"; sleep 1.5" $PHONE \
+  "$(txt editSoundModeBack en)"
+driven phone_control_editor_ja "tk-vrm40" "$PHONE_PREFS_JA" "clk \"$(txt soundModeEditButton ja)\"; sleep 1.5" $PHONE \
+  "$(txt editSoundModeBack ja)"
 
 # The sweep: every section and pushed page in both layouts and languages at several window sizes, and a resize
-# across 1024 (docs/screenshots/sweep/); CORVANE_SWEEP=0 leaves it out.
-if [ "${CORVANE_SWEEP:-1}" = 1 ]; then bash scripts/screenshot-sweep.sh "$BUILD"; fi
+# across 1024 (into $BUILD/sweep/, not kept in git); CORVANE_SWEEP=0 leaves it out.
+status=0
+if [ ${#SHOTS_FAILED[@]} -gt 0 ]; then
+  echo "screenshots.sh: ${#SHOTS_FAILED[@]} shots failed: ${SHOTS_FAILED[*]}" >&2
+  status=1
+fi
+if [ "${CORVANE_SWEEP:-1}" = 1 ]; then bash scripts/screenshot-sweep.sh "$BUILD" || status=1; fi
+exit $status

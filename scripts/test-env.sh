@@ -10,6 +10,9 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
+# What the environment needs (the display, audio and keyring daemons) is installed first.
+bash "$ROOT/scripts/deps.sh"
+
 TMP=$(mktemp -d /tmp/corvane-test.XXXXXX)
 CMD_PID="" DBUS_PID="" KEYRING_PID="" PULSE_PID=""
 
@@ -62,7 +65,8 @@ export XDG_RUNTIME_DIR="$TMP/runtime" XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOM
 export XDG_CACHE_HOME="$TMP/cache" HOME="$TMP/home" XDG_DOCUMENTS_DIR="$TMP/home/Documents"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_odr_violation=0"
-export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+# The sanitizers split their options at spaces and colons: the path is quoted for them.
+export LSAN_OPTIONS="suppressions=\"$ROOT/tests/lsan.supp\":print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Headless PulseAudio (best effort: tests that need audio skip themselves when no input is listed).

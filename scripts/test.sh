@@ -17,6 +17,9 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$BUILD" -G Ninja "${LAUNCHER[@]}" -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_TESTS=ON -DCORVANE_WERROR=ON \
   -DCORVANE_BENCH=ON -DCORVANE_SHARED_LAYERS=ON >/dev/null
-cmake --build "$BUILD" -j "${JOBS:-$(nproc)}"
+# JOBS holds for the whole run: the build, ctest's parallelism, and the tests that build (they read JOBS from the
+# environment and take turns, so no more than JOBS compilers run at once).
+export JOBS=${JOBS:-$(nproc)}
+cmake --build "$BUILD" -j "$JOBS"
 
-exec bash scripts/test-env.sh ctest --test-dir "$BUILD" --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
+exec bash scripts/test-env.sh ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" "$@"

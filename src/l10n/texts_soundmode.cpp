@@ -58,6 +58,9 @@ QString AppLocalizationsEn::micTestUnableToStartTitle() const { return S("Unable
 QString AppLocalizationsEn::micTestNoMicrophone() const {
     return S("No microphone was found. Please check the transmitter connection.");
 }
+QString AppLocalizationsEn::micTestNoAudioModule() const {
+    return S("The app's audio module is missing, so nothing can be recorded. Please reinstall CORVANE Engine.");
+}
 QString AppLocalizationsEn::micTestNotSaved() const {
     return S("The recording could not be saved. Please check that your Documents folder can be written to and has "
              "free space.");
@@ -135,6 +138,9 @@ QString AppLocalizationsJa::micTestInfo() const {
 QString AppLocalizationsJa::micTestUnableToStartTitle() const { return S("録音を開始できませんでした。"); }
 QString AppLocalizationsJa::micTestNoMicrophone() const {
     return S("マイクが見つかりませんでした。送信機の接続を確認してください。");
+}
+QString AppLocalizationsJa::micTestNoAudioModule() const {
+    return S("アプリのオーディオモジュールが見つからないため、録音できません。CORVANE Engine を再インストールしてください。");
 }
 QString AppLocalizationsJa::micTestNotSaved() const {
     return S("録音を保存できませんでした。ドキュメントフォルダに書き込みができ、空き容量があるか確認してください。");

@@ -61,6 +61,8 @@ QtAudioRecorder::QtAudioRecorder() : _d(std::make_unique<Impl>()) {}
 QtAudioRecorder::QtAudioRecorder(AudioModule& module) : QtAudioRecorder() { _d->module = &module; }
 QtAudioRecorder::~QtAudioRecorder() { _d->end(false); }
 
+bool QtAudioRecorder::audioAvailable() { return _d->backend() != nullptr; }
+
 std::vector<AudioInputDevice> QtAudioRecorder::listInputDevices() {
     std::vector<AudioInputDevice> out;
     if (AudioBackend* backend = _d->backend())

@@ -37,6 +37,8 @@ class AudioRecorder {
 public:
     virtual ~AudioRecorder() = default;
     virtual bool hasPermission() = 0;
+    // False when the computer has no audio for this program at all (the audio module could not be loaded).
+    virtual bool audioAvailable() { return true; }
     virtual bool isEncoderSupported(AudioEncoder encoder) = 0;
     virtual std::vector<AudioInputDevice> listInputDevices() = 0;
     // Starts recording into path.
@@ -57,6 +59,7 @@ public:
     ~QtAudioRecorder() override;
     bool hasPermission() override { return true; }  // desktop Linux asks no permission
     bool isEncoderSupported(AudioEncoder encoder) override { return encoder == AudioEncoder::wav; }
+    bool audioAvailable() override;  // loads the audio module the first time
     std::vector<AudioInputDevice> listInputDevices() override;
     RecorderStart start(const RecordConfig& config, const QString& path) override;
     bool stop() override;

@@ -91,6 +91,7 @@ TEST(AudioModule, WithoutAModuleTheComputerHasNoAudioAndOneErrorSaysWhy) {
         testing::internal::CaptureStderr();
         QtAudioRecorder recorder(module);
         QtAudioPlayer player(module);
+        EXPECT_FALSE(recorder.audioAvailable());
         EXPECT_TRUE(recorder.listInputDevices().empty());
         RecordConfig config;
         config.deviceId = QStringLiteral("default");

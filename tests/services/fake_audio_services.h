@@ -71,7 +71,9 @@ struct FakeRecorder : AudioRecorder {
     std::optional<RecordConfig> started;
     QString path;
     bool writeFile = true;  // false: the recorder leaves no file
+    bool audio = true;  // false: the program's audio module is missing
     bool hasPermission() override { return permitted; }
+    bool audioAvailable() override { return audio; }
     bool isEncoderSupported(AudioEncoder) override { return true; }
     std::vector<AudioInputDevice> listInputDevices() override { return inputs; }
     std::function<void()> onFailed;

@@ -467,6 +467,24 @@ TEST(RecordingPlace, AMissingInputIsStillReportedAsThat) {
     EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::noInput);
 }
 
+// A program without its audio module has no microphone to look for: the failure says so, and no take is placed.
+TEST(RecordingPlace, AMissingAudioModuleIsNotReportedAsAMissingInput) {
+    QTemporaryDir home;
+    WavFileManager files;
+    files.init(home.path() + "/Documents", home.path() + "/data");
+    auto recorder = std::make_unique<FakeRecorder>();
+    recorder->audio = false;
+    FakeRecorder* r = recorder.get();
+    MicTestService service(std::make_unique<WindowsMacAudioRecordService>(std::move(recorder), files),
+                           std::make_unique<FakePlayService>());
+    std::optional<bool> ok;
+    service.startRecording(usbRecord(Model::tkvrm20), [&](bool v) { ok = v; });
+    EXPECT_EQ(ok, false);
+    EXPECT_EQ(service.lastStartFailure(), RecordStartFailure::noAudioModule);
+    EXPECT_FALSE(r->started);
+    EXPECT_TRUE(QDir(home.path() + "/Documents").entryList(QDir::Files).isEmpty());
+}
+
 // A take that was not kept (its file failed part-way or at its end) leaves nothing to play and is counted for
 // the page to tell; a playback whose copy could not be written plays nothing and keeps the take for a retry.
 TEST_F(MicTestFixture, TakesAndCopiesThatCouldNotBeWrittenAreCountedAndNotOfferedForPlayback) {

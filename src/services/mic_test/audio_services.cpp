@@ -31,6 +31,8 @@ void WindowsMacAudioRecordService::startRecording(const QString& deviceName, std
         if (done) done(ok);
     };
     if (!_recorder->hasPermission()) return finish(false);
+    // Without the audio module there is no input to find (its loader has logged why).
+    if (!_recorder->audioAvailable()) return finish(false, RecordStartFailure::noAudioModule);
     logger().info(QStringLiteral("AudioRecordService: WAV encoder supported: %1")
                       .arg(_recorder->isEncoderSupported(AudioEncoder::wav) ? "yes" : "no"));
     RecordConfig config;

@@ -11,8 +11,9 @@ struct RecordConfig;
 class AudioPlayer;
 class WavFileManager;
 
-// Why the last recording did not start.
-enum class RecordStartFailure { none, noInput, cannotSave };
+// Why the last recording did not start: no matching input, no place for the take, or no audio at all (the
+// program's audio module is missing).
+enum class RecordStartFailure { none, noInput, cannotSave, noAudioModule };
 
 class AudioRecordService {
 public:

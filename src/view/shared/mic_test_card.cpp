@@ -65,13 +65,16 @@ void MicTestHandlers::onRecordPressed(const MicTestServices& services, QWidget* 
         const QString noMicrophone = t.micTestNoMicrophone();
         const QString notSaved = t.micTestNotSaved();
         const QString overLimit = t.micTestNotSavedSizeLimit();
+        const QString noAudioModule = t.micTestNoAudioModule();
         MicTestService* s = &services.micTest;
-        s->startRecording(*record, [page, s, title, noMicrophone, notSaved, overLimit](bool ok) {
+        s->startRecording(*record, [page, s, title, noMicrophone, notSaved, overLimit, noAudioModule](bool ok) {
             if (ok || !page) return;
-            // A file that could not be made is not a missing microphone.
-            const QString message = s->lastStartFailure() != RecordStartFailure::cannotSave ? noMicrophone
-                                    : AtomicFile::lastFailureWasSizeLimit()                  ? overLimit
-                                                                                             : notSaved;
+            // A file that could not be made, or a program without its audio module, is not a missing microphone.
+            const RecordStartFailure why = s->lastStartFailure();
+            const QString message = why == RecordStartFailure::cannotSave
+                                        ? (AtomicFile::lastFailureWasSizeLimit() ? overLimit : notSaved)
+                                    : why == RecordStartFailure::noAudioModule ? noAudioModule
+                                                                               : noMicrophone;
             showControlDialog(page, [title, message] { return new MySimpleDialog(title, message); }, {});
         });
         return;

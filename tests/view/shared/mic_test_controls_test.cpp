@@ -124,6 +124,8 @@ TEST_F(MicTestCardTest, AFileThatCannotBeMadeIsNotReportedAsAMissingMicrophone) 
         {RecordStartFailure::noInput, "No microphone was found. Please check the transmitter connection."},
         {RecordStartFailure::cannotSave, "The recording could not be saved. Please check that your Documents folder "
                                          "can be written to and has free space."},
+        {RecordStartFailure::noAudioModule,
+         "The app's audio module is missing, so nothing can be recorded. Please reinstall CORVANE Engine."},
     };
     build();
     rec->result = false;
