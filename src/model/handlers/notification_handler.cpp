@@ -1,6 +1,7 @@
 #include "model/handlers/notification_handler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/corvane_device.h"
 #include "model/corvane_status.h"
@@ -13,6 +14,41 @@
 
 namespace {
 int byte4(std::span<const uint8_t> f) { return f.size() > 4 ? f[4] : 0; }
+
+// How many value settings share the set request of this one.
+int sharers(const DeviceValue& setting) {
+    int n = 0;
+    for (const DeviceValue* v : device_settings::values) n += device_settings::setBy(*v, static_cast<int>(setting.request));
+    return n;
+}
+
+// The setting a report tells the device has now: an older request for it is not asked again.
+void valueReported(CorvaneDevice& device, const DeviceValue& setting, int value) {
+    if (setting.send == DeviceSend::never || !setting.reportTaken) return;  // the record keeps its own value
+    if (sharers(setting) > 1) {
+        const int step = std::max(setting.step, 1);
+        const int rounded = static_cast<int>(std::lround(double(value) / step)) * step;
+        device.settingReported(setting.request, setting.requestIndex, setting.toRequest(rounded));
+        return;
+    }
+    device.settingReported(setting.request);
+}
+
+class ReportedStatus : public CorvaneStatusVisitor {
+public:
+    explicit ReportedStatus(CorvaneDevice& device) : _device(device) {}
+    void visit(const CorvaneStatusSoundCustom& s) override { _device.presetReported(s.no - 1); }
+    void visit(const CorvaneStatusSoundModeDetail&) override {
+        _device.settingReported(EnmCommand::setSoundModeAdvancedRequest);
+    }
+    void visit(const CorvaneStatusSoundCustomName&) override {}  // the name is read again, not reported
+    void visit(const CorvaneStatusSetting& s) override { valueReported(_device, s.setting, s.value); }
+    void visit(const CorvaneStatusSwitch& s) override { _device.settingReported(s.setting.request); }
+    void visit(const UpdateFlashedProgress&) override {}
+
+private:
+    CorvaneDevice& _device;
+};
 }  // namespace
 
 NotificationHandler::NotificationHandler(CorvaneDevice& device) : _device(device) {}
@@ -42,6 +78,8 @@ void NotificationHandler::handleNotifyStatus(std::span<const uint8_t> frame) {
     const std::span<const uint8_t> value =
         frame.size() > 5 ? frame.subspan(5, std::min<size_t>(frame.size() - 5, 59)) : std::span<const uint8_t>{};
     const CorvaneStatusPtr status = CorvaneStatus::build(id, value);  // throws for an unknown id
+    ReportedStatus reported(_device);
+    status->accept(reported);
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, *status); });
 }
@@ -64,25 +102,30 @@ void NotificationHandler::handleNotifyBatteryLevel(std::span<const uint8_t> fram
 }
 
 void NotificationHandler::handleNotifyVolume(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setVolumeRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyVolumeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifySoundMode(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setSoundModeRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifySoundModeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifyMicMute(std::span<const uint8_t>) {}
 
 void NotificationHandler::handleNotifyRearSpeakerVolume(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setRearSpeakerVolumeRequest);
     _handleSimpleNotify(byte4(frame),
                         [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyRearSpeakerVolumeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifyChatVolume(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setChatVolumeRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyChatVolumeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setBassLevelRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyBassLevelReceived(uuid, v); });
 }
 
@@ -90,11 +133,13 @@ void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) 
 void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
     const DeviceValue& entry = device_settings::selector;
     const CorvaneStatusSetting status(entry, entry.fromStatus(byte4(frame)));
+    valueReported(_device, entry, status.value);
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, status); });
 }
 
 void NotificationHandler::handleNotifyVolumeBalance(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setVolumeBalanceRequest);
     _handleSimpleNotify(byte4(frame),
                         [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyVolumeBalanceReceived(uuid, v); });
 }
