@@ -257,6 +257,30 @@ void CorvaneDevice::settingReported(EnmCommand request, int payloadIndex, int re
     });
 }
 
+void CorvaneDevice::settingReported(const DeviceValue& setting, int value) {
+    if (setting.send == DeviceSend::never || !setting.reportTaken) return;  // the record keeps its own value
+    int sharers = 0;
+    for (const DeviceValue* v : device_settings::values) sharers += device_settings::setBy(*v, commandValue(setting.request));
+    // A request that carries more than this setting (the other delays, the lamp colours) keeps the rest.
+    if (sharers > 1 || setting.extra != DeviceRequestExtra::none) {
+        const int step = std::max(setting.step, 1);
+        const int rounded = static_cast<int>(std::lround(double(value) / step)) * step;
+        settingReported(setting.request, setting.requestIndex, setting.toRequest(rounded));
+        return;
+    }
+    settingReported(setting.request);
+}
+
+void CorvaneDevice::settingsReported(const CorvaneModel& record) {
+    for (EnmCommand request : {EnmCommand::setVolumeRequest, EnmCommand::setSoundModeRequest,
+                               EnmCommand::setRearSpeakerVolumeRequest, EnmCommand::setChatVolumeRequest,
+                               EnmCommand::setBassLevelRequest, EnmCommand::setVolumeBalanceRequest,
+                               EnmCommand::setSoundModeAdvancedRequest})
+        settingReported(request);
+    for (const DeviceSwitch* s : device_settings::switches) settingReported(s->request);
+    for (const DeviceValue* v : device_settings::values) settingReported(*v, static_cast<int>(std::lround(v->get(record))));
+}
+
 void CorvaneDevice::presetReported(int preset) {
     _outdate([preset](const AskedRequest& r) {
         return r.command == EnmCommand::setPresetParameterRequest && !r.payload.empty() && r.payload[0] == preset + 1;

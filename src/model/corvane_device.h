@@ -31,6 +31,7 @@ class FirmwareUpdateHandler;
 struct CustomEq;
 struct DeviceSwitch;
 struct DeviceValue;
+struct CorvaneModel;
 struct QorHidDevice;
 
 class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice>, private RequestChannel {
@@ -125,6 +126,11 @@ public:
     // The device reported one setting of a request that several settings share (the audio delays): only its
     // byte of an older request is brought to the reported one, the others keep what was asked.
     void settingReported(EnmCommand request, int payloadIndex, int requestByte);
+    // The device reported a value setting of the table (a status, the selector's notification): as above, by
+    // its entry; a setting whose report the record does not take (or that has no set request) changes nothing.
+    void settingReported(const DeviceValue& setting, int value);
+    // The initial information reported every setting it carries (record: the record built from it).
+    void settingsReported(const CorvaneModel& record);
     // The device reported the gains and base mode of custom preset 0..2.
     void presetReported(int preset);
     // Whether an awaited reply of this frame's code answers the request that is waiting for it: a preset name

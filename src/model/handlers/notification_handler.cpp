@@ -1,7 +1,6 @@
 #include "model/handlers/notification_handler.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/corvane_device.h"
 #include "model/corvane_status.h"
@@ -15,25 +14,6 @@
 namespace {
 int byte4(std::span<const uint8_t> f) { return f.size() > 4 ? f[4] : 0; }
 
-// How many value settings share the set request of this one.
-int sharers(const DeviceValue& setting) {
-    int n = 0;
-    for (const DeviceValue* v : device_settings::values) n += device_settings::setBy(*v, static_cast<int>(setting.request));
-    return n;
-}
-
-// The setting a report tells the device has now: an older request for it is not asked again.
-void valueReported(CorvaneDevice& device, const DeviceValue& setting, int value) {
-    if (setting.send == DeviceSend::never || !setting.reportTaken) return;  // the record keeps its own value
-    if (sharers(setting) > 1) {
-        const int step = std::max(setting.step, 1);
-        const int rounded = static_cast<int>(std::lround(double(value) / step)) * step;
-        device.settingReported(setting.request, setting.requestIndex, setting.toRequest(rounded));
-        return;
-    }
-    device.settingReported(setting.request);
-}
-
 class ReportedStatus : public CorvaneStatusVisitor {
 public:
     explicit ReportedStatus(CorvaneDevice& device) : _device(device) {}
@@ -42,7 +22,7 @@ public:
         _device.settingReported(EnmCommand::setSoundModeAdvancedRequest);
     }
     void visit(const CorvaneStatusSoundCustomName&) override {}  // the name is read again, not reported
-    void visit(const CorvaneStatusSetting& s) override { valueReported(_device, s.setting, s.value); }
+    void visit(const CorvaneStatusSetting& s) override { _device.settingReported(s.setting, s.value); }
     void visit(const CorvaneStatusSwitch& s) override { _device.settingReported(s.setting.request); }
     void visit(const UpdateFlashedProgress&) override {}
 
@@ -133,7 +113,7 @@ void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) 
 void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
     const DeviceValue& entry = device_settings::selector;
     const CorvaneStatusSetting status(entry, entry.fromStatus(byte4(frame)));
-    valueReported(_device, entry, status.value);
+    _device.settingReported(entry, status.value);
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, status); });
 }

@@ -191,6 +191,13 @@ TEST_F(SessionTest, AskedAgainIsOnlyAValueStillDue) {
          none, [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x42, {12}); }, {{7}}},
         {"a newer volume set after the check", 0x22, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
          none, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(9); }, {{7}, {9}}},
+        {"the initial information reports the volume", 0x22,
+         [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
+         [](CorvaneDevice& s, VirtualDevice& d) {
+             s.getInitialInformationRequest();
+             d.sendFrame(0x21, {12});
+         },
+         none, {{7}}},
         {"the device reports the sound mode", 0x26, [](CorvaneDevice& s, VirtualDevice&) { s.setSoundModeRequest(4); },
          [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x43, {0}); }, none, {{4}}},
         {"a status reports the switch", 0x3A, [](CorvaneDevice& s, VirtualDevice&) { s.setVirtualSurroundRequest(true); },
