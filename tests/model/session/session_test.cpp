@@ -240,11 +240,14 @@ TEST_F(SessionTest, AskedAgainIsOnlyAValueStillDue) {
         dev->sendRaw(*heldAuthentication);
         heldAuthentication.reset();
         pump(20);
-        std::vector<Payload> asked;
-        for (const auto& r : dev->requestsWithCode(c.request)) asked.emplace_back(r.payload.begin(), r.payload.end());
-        EXPECT_EQ(asked, c.asked);
-        sched->advance(Millis(4000));  // nothing left unanswered
-        EXPECT_EQ(dev->count(0x01), 1);
+        auto asked = [&] {
+            std::vector<Payload> out;
+            for (const auto& r : dev->requestsWithCode(c.request)) out.emplace_back(r.payload.begin(), r.payload.end());
+            return out;
+        };
+        EXPECT_EQ(asked(), c.asked);
+        sched->advance(Millis(4000));  // and not later either (the initial information's sequence may go on)
+        EXPECT_EQ(asked(), c.asked);
     }
 }
 
