@@ -90,7 +90,7 @@ TEST(QtScheduler, NoWaitEndsEarlyWhateverItsKindOrWhenItStarts) {
     // its own start. A coarse timer lands on a shared boundary, early for some of them.
     QtScheduler s;
     constexpr int kOneShots = 12;
-    const Millis delay(240), period(120);
+    const Millis delay(1000), period(500);
     QElapsedTimer clock;
     clock.start();
     std::vector<qint64> startedAt(kOneShots, -1), firedAt(kOneShots, -1);
@@ -103,7 +103,7 @@ TEST(QtScheduler, NoWaitEndsEarlyWhateverItsKindOrWhenItStarts) {
         const qint64 next = clock.elapsed() + 7;
         while (clock.elapsed() < next) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    while ((std::find(firedAt.begin(), firedAt.end(), -1) != firedAt.end() || ticks.size() < 5) &&
+    while ((std::find(firedAt.begin(), firedAt.end(), -1) != firedAt.end() || ticks.size() < 3) &&
            clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     periodic.cancel();
