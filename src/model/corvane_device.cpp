@@ -26,6 +26,26 @@
 namespace {
 int boolByte(bool v) { return v ? 1 : 0; }
 
+// Whether an earlier request sets (or asks for) the same thing as (command, payload): the same code and, for the
+// per-preset requests, the same preset (and name part).
+bool sameTarget(const CorvaneDevice::AskedRequest& earlier, EnmCommand command, const Payload& payload) {
+    if (earlier.command != command) return false;
+    size_t selectors = 0;
+    switch (command) {
+        case EnmCommand::setPresetParameterRequest:
+        case EnmCommand::getPresetParameterRequest: selectors = 1; break;
+        case EnmCommand::setPresetNameRequest:
+        case EnmCommand::getPresetNameRequest: selectors = 2; break;
+        default: break;
+    }
+    for (size_t i = 0; i < selectors; ++i) {
+        const int a = i < earlier.payload.size() ? earlier.payload[i] : -1;
+        const int b = i < payload.size() ? payload[i] : -1;
+        if (a != b) return false;
+    }
+    return true;
+}
+
 // The command's name in logs; a code of the device-setting table without a member of its own is named by its
 // setting.
 QString commandText(EnmCommand command) {
@@ -122,6 +142,9 @@ bool CorvaneDevice::sendRequest(EnmCommand command, const Payload& payload) {
         return false;
     }
     const int key = command == EnmCommand::authenticationRequest ? 0 : ProtocolUtils::calculateKey(requestCounter++);
+    // This request carries the newest value of its setting: an older one of the same code (and preset) is not
+    // asked again after a lost reply.
+    _outdate([&](AskedRequest& r) { return sameTarget(r, command, payload); });
     _lastSent = AskedRequest{command, payload, command};
     const Frame frame = ProtocolUtils::buildFrame(key, commandValue(command), payload);
     if (logger().enabled(Logger::Level::debug))
@@ -155,6 +178,7 @@ void CorvaneDevice::setCheckResponseTimeout(EnmCommand response) {
     a.request.reply = response;
     a.sequence = responseWaitSequence;
     a.checkPending = true;
+    a.superseded = false;
     waitResponse(responseWaitSequence, code);
 }
 
@@ -191,7 +215,7 @@ void CorvaneDevice::waitResponse(int sequence, int code) {
         // Everything still unanswered is asked again once the key is renewed, oldest first.
         for (int waiting : responseWaitingQueue) {
             const auto w = _awaited.find(waiting);
-            if (w == _awaited.end() || !askAgainAfterLoss(waiting)) continue;
+            if (w == _awaited.end() || w->second.superseded || !askAgainAfterLoss(waiting)) continue;
             std::erase_if(_toAskAgain, [waiting](const AskedRequest& r) { return r.replyCode() == waiting; });
             _toAskAgain.push_back(w->second.request);
         }
@@ -213,6 +237,54 @@ void CorvaneDevice::resumeAfterReauthentication(bool connected) {
         sendRequest(r.command, r.payload);
         setCheckResponseTimeout(r.reply);
     }
+}
+
+void CorvaneDevice::_outdate(const std::function<bool(AskedRequest&)>& outdated) {
+    for (auto& [code, awaited] : _awaited)
+        if (!awaited.superseded && outdated(awaited.request)) awaited.superseded = true;
+    std::erase_if(_toAskAgain, [&](AskedRequest& r) { return outdated(r); });
+}
+
+void CorvaneDevice::settingReported(EnmCommand request) {
+    _outdate([request](const AskedRequest& r) { return r.command == request; });
+}
+
+void CorvaneDevice::settingReported(EnmCommand request, int payloadIndex, int requestByte) {
+    _outdate([&](AskedRequest& r) {
+        if (r.command == request && payloadIndex >= 0 && static_cast<size_t>(payloadIndex) < r.payload.size())
+            r.payload[static_cast<size_t>(payloadIndex)] = requestByte;
+        return false;
+    });
+}
+
+void CorvaneDevice::settingReported(const DeviceValue& setting, int value) {
+    if (setting.send == DeviceSend::never || !setting.reportTaken) return;  // the record keeps its own value
+    int sharers = 0;
+    for (const DeviceValue* v : device_settings::values) sharers += device_settings::setBy(*v, commandValue(setting.request));
+    // A request that carries more than this setting (the other delays, the lamp colours) keeps the rest.
+    if (sharers > 1 || setting.extra != DeviceRequestExtra::none) {
+        const int step = std::max(setting.step, 1);
+        const int rounded = static_cast<int>(std::lround(double(value) / step)) * step;
+        settingReported(setting.request, setting.requestIndex, setting.toRequest(rounded));
+        return;
+    }
+    settingReported(setting.request);
+}
+
+void CorvaneDevice::settingsReported(const CorvaneModel& record) {
+    for (EnmCommand request : {EnmCommand::setVolumeRequest, EnmCommand::setSoundModeRequest,
+                               EnmCommand::setRearSpeakerVolumeRequest, EnmCommand::setChatVolumeRequest,
+                               EnmCommand::setBassLevelRequest, EnmCommand::setVolumeBalanceRequest,
+                               EnmCommand::setSoundModeAdvancedRequest})
+        settingReported(request);
+    for (const DeviceSwitch* s : device_settings::switches) settingReported(s->request);
+    for (const DeviceValue* v : device_settings::values) settingReported(*v, static_cast<int>(std::lround(v->get(record))));
+}
+
+void CorvaneDevice::presetReported(int preset) {
+    _outdate([preset](const AskedRequest& r) {
+        return r.command == EnmCommand::setPresetParameterRequest && !r.payload.empty() && r.payload[0] == preset + 1;
+    });
 }
 
 bool CorvaneDevice::answersAwaitedRequest(const Frame& frame) const {

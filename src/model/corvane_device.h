@@ -31,6 +31,7 @@ class FirmwareUpdateHandler;
 struct CustomEq;
 struct DeviceSwitch;
 struct DeviceValue;
+struct CorvaneModel;
 struct QorHidDevice;
 
 class CorvaneDevice : public QObject, public std::enable_shared_from_this<CorvaneDevice>, private RequestChannel {
@@ -116,6 +117,22 @@ public:
     const std::vector<AskedRequest>& toAskAgain() const { return _toAskAgain; }
     // Called by the authentication reply: asks the remembered requests again (connected) or forgets them.
     void resumeAfterReauthentication(bool connected);
+    // A newer value of a setting is known: an older request for it that waits for its reply or to be asked
+    // again is not asked again. A request is newer for the requests of its own code (and preset, for the
+    // per-preset ones) as it is sent; the device's reports call these. What is asked again therefore always
+    // holds what the record shows.
+    // The device reported the setting set by `request` (an on/off setting, a level, the sound mode...).
+    void settingReported(EnmCommand request);
+    // The device reported one setting of a request that several settings share (the audio delays): only its
+    // byte of an older request is brought to the reported one, the others keep what was asked.
+    void settingReported(EnmCommand request, int payloadIndex, int requestByte);
+    // The device reported a value setting of the table (a status, the selector's notification): as above, by
+    // its entry; a setting whose report the record does not take (or that has no set request) changes nothing.
+    void settingReported(const DeviceValue& setting, int value);
+    // The initial information reported every setting it carries (record: the record built from it).
+    void settingsReported(const CorvaneModel& record);
+    // The device reported the gains and base mode of custom preset 0..2.
+    void presetReported(int preset);
     // Whether an awaited reply of this frame's code answers the request that is waiting for it: a preset name
     // part or preset parameter reply must name the preset (and part) that was asked for; a stale or repeated
     // one is not taken as the answer.
@@ -244,7 +261,11 @@ private:
         AskedRequest request;
         int sequence = 0;
         bool checkPending = false;
+        bool superseded = false;  // a newer value of its setting is known: not asked again
     };
+    // Applies `outdated` to every request that waits for its reply or to be asked again; one it answers true
+    // for is not asked again (it may also bring the request's payload up to date and answer false).
+    void _outdate(const std::function<bool(AskedRequest&)>& outdated);
     std::map<int, Awaited> _awaited;
     std::vector<AskedRequest> _toAskAgain;
     std::optional<Millis> _lastWriteAt;

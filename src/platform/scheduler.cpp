@@ -84,9 +84,9 @@ TimerHandle QtScheduler::deadline(Millis delay, QObject* context, Task task) {
     return startQtTimer(delay, context, std::move(task), false, true);
 }
 
-Qt::TimerType QtScheduler::timerType(Millis interval, bool deadline) {
-    return deadline || interval.count() < 20 ? Qt::PreciseTimer : Qt::CoarseTimer;
-}
+// Every wait is kept to the millisecond and never ends early: the waits of the device, the screens and the
+// messages are all counted by someone (a coarse timer of 3 s may fire from 2.85 s on).
+Qt::TimerType QtScheduler::timerType(Millis, bool) { return Qt::PreciseTimer; }
 
 TimerHandle QtScheduler::periodic(Millis interval, QObject* context, Task task) {
     return startQtTimer(interval, context, std::move(task), true);

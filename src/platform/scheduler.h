@@ -31,15 +31,15 @@ public:
     using Task = std::function<void()>;
     virtual ~Scheduler() = default;
 
-    // Runs task once after delay; context may be null (runs regardless). Delays of 20 ms and more may be
-    // coarse (within about 5 %), which suits waits nobody counts.
+    // Runs task once after delay; context may be null (runs regardless). Kept to the millisecond whatever its
+    // length, never early (as every timer here).
     virtual TimerHandle singleShot(Millis delay, QObject* context, Task task) = 0;
-    // A one-shot for a protocol deadline (a reply check, a pause or window the device is given): kept to the
-    // millisecond whatever its length.
+    // A one-shot for a protocol deadline (a reply check, a pause or window the device is given); the name
+    // marks those waits, which are kept as precisely as any other.
     virtual TimerHandle deadline(Millis delay, QObject* context, Task task) {
         return singleShot(delay, context, std::move(task));
     }
-    // Runs task every interval until cancelled or the context is destroyed.
+    // Runs task every interval until cancelled or the context is destroyed; precise, as the one-shots.
     virtual TimerHandle periodic(Millis interval, QObject* context, Task task) = 0;
     // Runs task whenever fd is readable (data, end of file, hang-up or error) until cancelled or the context is
     // destroyed. Cancel before the descriptor is closed.
@@ -60,7 +60,7 @@ public:
     TimerHandle periodic(Millis interval, QObject* context, Task task) override;
     TimerHandle watchReadable(int fd, QObject* context, Task task) override;
     Millis now() const override;
-    // The timer type the real scheduler gives a timer of this interval (precise for deadlines).
+    // The timer type the real scheduler gives a timer of this interval: precise for every one.
     static Qt::TimerType timerType(Millis interval, bool deadline);
 };
 

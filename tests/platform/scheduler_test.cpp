@@ -1,5 +1,6 @@
 #include "platform/scheduler.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/input_burst.h"
@@ -80,7 +81,40 @@ TEST(QtScheduler, ADeadlineNeverFiresEarly) {
         EXPECT_GE(firedAt, delay.count());
     }
     EXPECT_EQ(QtScheduler::timerType(Millis(3000), true), Qt::PreciseTimer);
-    EXPECT_EQ(QtScheduler::timerType(Millis(3000), false), Qt::CoarseTimer);
+    EXPECT_EQ(QtScheduler::timerType(Millis(3000), false), Qt::PreciseTimer);
+}
+
+TEST(QtScheduler, NoWaitEndsEarlyWhateverItsKindOrWhenItStarts) {
+    // The waits of the screens are counted too (a message bar's 5 s, the loading dialog's 3 s, the 1-s
+    // discovery pass): one-shots started at staggered moments and a periodic timer's ticks, each measured from
+    // its own start. A coarse timer lands on a shared boundary, early for some of them.
+    QtScheduler s;
+    constexpr int kOneShots = 12;
+    const Millis delay(1000), period(500);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> startedAt(kOneShots, -1), firedAt(kOneShots, -1);
+    std::vector<qint64> ticks;
+    const qint64 periodicStart = clock.elapsed();
+    TimerHandle periodic = s.periodic(period, nullptr, [&] { ticks.push_back(clock.elapsed() - periodicStart); });
+    for (int i = 0; i < kOneShots; ++i) {
+        startedAt[i] = clock.elapsed();
+        s.singleShot(delay, nullptr, [&, i] { firedAt[i] = clock.elapsed(); });
+        const qint64 next = clock.elapsed() + 7;
+        while (clock.elapsed() < next) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    while ((std::find(firedAt.begin(), firedAt.end(), -1) != firedAt.end() || ticks.size() < 3) &&
+           clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    periodic.cancel();
+    for (int i = 0; i < kOneShots; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(firedAt[i] - startedAt[i], delay.count());
+    }
+    for (size_t k = 0; k < ticks.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GE(ticks[k], qint64(k + 1) * period.count());
+    }
 }
 
 // Outside a burst a task runs at once; inside nested bursts once per owner at the end of the outermost, not for

@@ -1,7 +1,9 @@
 // One to three virtual transmitters through discovery, their sessions and a control view-model on the fake
 // clock, under seeded random schedules: replies dropped or delayed past their deadline, frames repeated, bus
 // resets at any step of any device (overlapping ones too), unplug and replug, link changes and bursts of
-// notifications. After each schedule and a quiet span every device must be shown as it truly is.
+// notifications, failed writes at any request, lost acknowledgements of set requests with newer values set on
+// screen or on the device before they are asked again, and reports shorter than a frame. After each schedule
+// and a quiet span every device must be shown as it truly is.
 //
 // CORVANE_PROPERTY_SEED=N replays one seed; CORVANE_PROPERTY_SEEDS=COUNT (and CORVANE_PROPERTY_FIRST) runs more
 // (scripts/connection-property.sh). A failing seed prints its schedule.
@@ -19,6 +21,9 @@
 namespace {
 
 using Profile = VirtualTransmitter::Profile;
+
+// Acknowledgements of the set requests the schedules make (volume, sound mode).
+bool isSetAcknowledgement(int code) { return code == 0x23 || code == 0x27; }
 
 // Codes the devices send only as answers to a request.
 bool isReply(int code) {
@@ -51,6 +56,7 @@ struct Sim {
     int dropReplies = 0;       // the next n replies are lost
     Millis delayNext{0};       // the next reply (and what follows it) arrives this much later
     int duplicateNext = 0;     // the next n frames arrive twice
+    int dropAcks = 0;          // the next n acknowledgements of a set request are lost
     std::deque<Frame> held;    // delayed frames, in order
     int holdGeneration = 0;    // a replug drops what was held
 
@@ -94,6 +100,10 @@ protected:
             }
             if (isReply(code) && s.dropReplies > 0) {
                 --s.dropReplies;
+                return false;
+            }
+            if (isSetAcknowledgement(code) && s.dropAcks > 0) {
+                --s.dropAcks;
                 return false;
             }
             if (isReply(code) && s.delayNext.count() > 0) {
@@ -141,7 +151,7 @@ protected:
             const Millis at(pick(0, static_cast<int>(span.count())));
             Sim* s = &sims[static_cast<size_t>(pick(0, static_cast<int>(sims.size()) - 1))];
             const QString who = s->uuid;
-            switch (pick(0, 9)) {
+            switch (pick(0, 13)) {
                 case 0:
                 case 1: {
                     const int n = pick(1, 2);
@@ -216,9 +226,48 @@ protected:
                                       }});
                     break;
                 }
-                default: {
+                case 9: {
                     events.push_back({at, QStringLiteral("select %1").arg(who), [this, who] {
                                           if (registry.has(who)) vm->selectCorvane(who);
+                                      }});
+                    break;
+                }
+                case 10: {
+                    const int n = pick(1, 2);
+                    events.push_back({at, QStringLiteral("fail the next %1 write(s) to %2").arg(n).arg(who),
+                                      [s, n] { s->dev->failWrites(n); }});
+                    break;
+                }
+                case 11: {
+                    const int n = pick(1, 2);
+                    events.push_back({at, QStringLiteral("lose the next %1 volume/sound-mode acknowledgement(s) of %2").arg(n).arg(who),
+                                      [s, n] { s->dropAcks += n; }});
+                    break;
+                }
+                case 12: {
+                    // On screen, when the device is the one selected: a newer value for a lost acknowledgement.
+                    const bool volume = pick(0, 2) != 0;
+                    const int value = volume ? pick(0, 39) : pick(0, 5);
+                    events.push_back({at, QStringLiteral("set %1 %2 on screen, if %3 is selected").arg(volume ? "volume" : "sound mode").arg(value).arg(who),
+                                      [this, who, volume, value] {
+                                          const auto state = vm->state();
+                                          if (!state || state->uuid != who || !state->corvaneDevice) return;
+                                          if (volume) vm->actions().setVolume(value);
+                                          else if (auto mode = state->getSoundMode(value)) vm->actions().setSoundMode(mode);
+                                      }});
+                    break;
+                }
+                default: {
+                    const int n = pick(1, 63);
+                    const int seed = pick(0, 1 << 20);
+                    events.push_back({at, QStringLiteral("a report of %1 bytes from %2").arg(n).arg(who), [s, n, seed] {
+                                          if (!s->dev->plugged()) return;
+                                          std::mt19937 r(static_cast<unsigned>(seed));
+                                          // A volume notification's start, then what the report holds.
+                                          std::vector<uint8_t> bytes{0, 0, 2, 0x42};
+                                          bytes.resize(static_cast<size_t>(n));
+                                          for (size_t k = 4; k < bytes.size(); ++k) bytes[k] = static_cast<uint8_t>(r());
+                                          s->dev->sendRaw(std::move(bytes));
                                       }});
                     break;
                 }
@@ -264,6 +313,8 @@ protected:
                 out << QStringLiteral("%1: neck speaker shown %2, device says %3").arg(s.uuid).arg(record->neckspeakerConnected).arg(linked);
             if (record->volume != s.dev->stateAt(4))
                 out << QStringLiteral("%1: volume shown %2, device has %3").arg(s.uuid).arg(record->volume).arg(s.dev->stateAt(4));
+            if (record->soundMode && record->soundMode->value != s.dev->stateAt(6))
+                out << QStringLiteral("%1: sound mode shown %2, device has %3").arg(s.uuid).arg(record->soundMode->value).arg(s.dev->stateAt(6));
             for (size_t p = 0; p < record->customEq.size() && p < s.dev->presetNames.size(); ++p)
                 if (record->customEq[p]->name != s.dev->presetNames[p])
                     out << QStringLiteral("%1: preset %2 named \"%3\", device has \"%4\"").arg(s.uuid).arg(p).arg(record->customEq[p]->name, s.dev->presetNames[p]);
@@ -326,6 +377,8 @@ protected:
             s.dropReplies = 0;
             s.delayNext = Millis(0);
             s.duplicateNext = 0;
+            s.dropAcks = 0;
+            s.dev->failWrites(0);
         }
         run(Millis(45000));
         const QStringList bad = violations();
@@ -471,4 +524,66 @@ TEST_F(ConnectionScenarios, AStaleCheckDoesNotEndANewerEpisode) {
     a.dev->changeLink(1);
     run(Millis(20000));
     EXPECT_EQ(violations(), QStringList());
+}
+
+// The field reports on a TK-VRM20X of the Lumenfall edition: a failed write of the authentication just after
+// plug-in, a newer value from the device's knob between a lost acknowledgement and its re-ask (volume and sound
+// mode), and a short report followed 10 s later by a volume notification. Each ends with the device shown as it is.
+TEST_F(ConnectionScenarios, WhatTheDeviceHasIsWhatIsShown) {
+    struct Case {
+        const char* what;
+        std::function<void(Sim&)> beforePlug;
+        std::function<void(Sim&)> once;  // 5 s after plug-in
+    };
+    const auto uuid = QStringLiteral("UUID-Halvetra TK-VRM20X");
+    const std::vector<Case> cases = {
+        {"the authentication's write fails", [](Sim& s) { s.dev->failWrites(1); }, [](Sim&) {}},
+        {"the knob reports a volume after a lost acknowledgement", nullptr,
+         [this](Sim& s) {
+             s.dev->dropFrames(0x23, 1);
+             vm->actions().setVolume(7);
+             run(Millis(1100));
+             s.dev->changeVolume(12);
+         }},
+        {"the device reports a sound mode after a lost acknowledgement", nullptr,
+         [this](Sim& s) {
+             s.dev->dropFrames(0x27, 1);
+             vm->actions().setSoundMode(vm->state()->getSoundMode(3));
+             run(Millis(1100));
+             s.dev->changeSoundMode(1);
+         }},
+        {"a short report, then a volume notification", nullptr,
+         [this](Sim& s) {
+             s.dev->sendRaw({0, 0, 2, 0x43});
+             run(Millis(10000));
+             s.dev->changeVolume(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sims.clear();
+        sims.reserve(1);
+        auto& a = add(Profile::vrm20xLumenfall, QStringLiteral("/dev/hidraw1"), QString(), uuid);
+        if (c.beforePlug) c.beforePlug(a);
+        plug(a);
+        if (!monitor->started()) monitor->start();
+        run(Millis(5000));
+        ASSERT_TRUE(vm->state());
+        ASSERT_EQ(vm->state()->uuid, uuid);
+        const int mode = a.dev->stateAt(6);
+        c.once(a);
+        run(Millis(10000));
+        EXPECT_EQ(violations(), QStringList());
+        const auto shown = vm->state();
+        EXPECT_EQ(shown->transmitterConnectionState, QorConnectionState::ready);
+        EXPECT_EQ(shown->volume, a.dev->stateAt(4));
+        ASSERT_TRUE(shown->soundMode);
+        EXPECT_EQ(shown->soundMode->value, a.dev->stateAt(6));
+        if (std::string(c.what).starts_with("a short")) {
+            EXPECT_EQ(a.dev->stateAt(4), 1);
+            EXPECT_EQ(a.dev->stateAt(6), mode) << "no sound mode nobody set";
+        }
+        unplug(a);
+        run(Millis(2000));
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Collects 64-byte frames from partial reads: bytes are appended in order; when 64 are present the frame is
-// complete and the rest of that read is dropped.
+// Takes 64-byte frames from the reads of a HID handle. On hidraw one read is one input report, so a read of
+// at least 64 bytes is a frame (its first 64; the rest of that read is dropped) and a shorter one is a report
+// that never completes: it is dropped after its read, never joined with a later report.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,11 +11,6 @@
 
 class FrameAssembler {
 public:
-    // Adds the bytes of one read; returns the frame it completes, if any.
+    // Takes the bytes of one read; returns the frame they make, or nothing for a short report.
     std::optional<Frame> push(const uint8_t* data, size_t size);
-    size_t pending() const { return _buffer.size(); }
-    void clear() { _buffer.clear(); }
-
-private:
-    Frame _buffer;
 };

@@ -82,7 +82,6 @@ bool QorHidDriver::send(const Frame& frame) {
 void QorHidDriver::startSequence(FrameHandler handler) {
     _handler = std::move(handler);
     _receiving = true;
-    _assembler.clear();
     stopWatching();
     if (!_device.handle || _receiveFailed) return;
     QString whyNot;
@@ -188,7 +187,11 @@ int QorHidDriver::pollOnce() {
         }
         const size_t got = std::min(static_cast<size_t>(n), sizeof buffer);
         auto frame = _assembler.push(buffer, got);
-        if (!frame || !_handler) continue;
+        if (!frame) {
+            logger().warning(QStringLiteral("input report of %1 bytes is shorter than a frame; dropped").arg(got));
+            continue;
+        }
+        if (!_handler) continue;
         ++delivered;
         // Keep the handler alive even if it replaces itself (e.g. the session closes).
         const FrameHandler handler = _handler;

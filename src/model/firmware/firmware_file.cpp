@@ -1,6 +1,12 @@
 #include "model/firmware/firmware_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -189,6 +195,37 @@ bool readGuarded(const std::shared_ptr<FileReadJob>& job, Fn&& fn) {
     return false;
 }
 
+// Opens path for reading only when it is a regular file: a FIFO, a device or a folder is refused before the open,
+// and the open does not wait (a path swapped for a FIFO after the check still opens at once and is refused then).
+// The descriptor, or -1 with the reason.
+int openRegularFile(const QString& path, QString* whyNot) {
+    const QByteArray name = QFile::encodeName(path);
+    const auto notRegular = [whyNot] { *whyNot = QStringLiteral("Not a regular file"); };
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        *whyNot = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        notRegular();
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *whyNot = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        notRegular();
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag is dropped so they behave as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 // One step of the read; the next one on a later turn (the job lives in the task).
 void stepFileRead(const std::shared_ptr<FileReadJob>& job) {
     std::optional<FirmwareFile> file;
@@ -213,8 +250,14 @@ void FirmwareFile::readFile(const QString& path, QObject* context, ReadCallback 
     auto job = std::make_shared<FileReadJob>(path);
     job->context = context;
     job->done = std::move(done);
-    if (!job->file.open(QIODevice::ReadOnly)) {
-        failRead(job, job->file.errorString(), false);
+    QString whyNot;
+    const int fd = openRegularFile(path, &whyNot);
+    if (fd < 0 || !job->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) {
+            whyNot = job->file.errorString();
+            ::close(fd);
+        }
+        failRead(job, whyNot, false);
         return;
     }
     if (!readGuarded(job, [&] { job->reader.emplace(job->file); })) return;

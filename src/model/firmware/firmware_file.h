@@ -41,9 +41,10 @@ public:
 
     using ReadResult = FirmwareFileReadResult;
     using ReadCallback = std::function<void(const ReadResult& result)>;
-    // Opens and reads the file at path as read() does, in steps: the header and its checks and the first
-    // kReadStepBytes at once, then at most kReadStepBytes on each later turn of the event loop, so no file
-    // holds the window for long. done runs once: before readFile returns when the file is done within the
+    // Opens and reads the file at path as read() does, in steps. Only a regular file is opened (checked before
+    // the open, and the open never waits); anything else (a FIFO, a device, a folder) fails as a file that
+    // cannot be read. Then the header and its checks and the first kReadStepBytes at once, then at most
+    // kReadStepBytes on each later turn of the event loop, so no file holds the window for long. done runs once: before readFile returns when the file is done within the
     // first step (a small file, or one refused from its header), else on a later turn, not when context is
     // gone.
     static void readFile(const QString& path, QObject* context, ReadCallback done);

@@ -200,7 +200,15 @@ std::optional<std::vector<uint8_t>> FirmwareUpdater::_provide(int target, int le
 }
 
 void FirmwareUpdater::_onStatus(int target, int result) {
-    if (target == _currentTarget) {
+    if (target == _currentTarget && !_imageAllSent()) {
+        // The device ends an image it has not had whole: it cannot hold it, whatever the status says.
+        logger().error(QStringLiteral("firmware update of target %1: status %2 after %3 of %4 bytes sent")
+                           .arg(target)
+                           .arg(result)
+                           .arg(_offset)
+                           .arg(_announcedBytes()));
+        _resultCode = -2;
+    } else if (target == _currentTarget) {
         _resultCode = result == 1 ? 1 : -3;
     } else {
         _logMismatch(target);
@@ -208,6 +216,15 @@ void FirmwareUpdater::_onStatus(int target, int result) {
     }
     _handle->set();
 }
+
+qint64 FirmwareUpdater::_announcedBytes() const {
+    if (!_progressInfo || !_progressInfo->runningImage) return 0;
+    const FirmwareImage& image = *_progressInfo->runningImage;
+    // What the start command announced: the payload and the low 8 bits of the padding.
+    return image.length() + (image.paddingLength() & 0xFF);
+}
+
+bool FirmwareUpdater::_imageAllSent() const { return _offset >= _announcedBytes(); }
 
 void FirmwareUpdater::_onWriteFailed(int target) {
     logger().error(QStringLiteral("firmware update of target %1: a frame could not be written to the device").arg(target));

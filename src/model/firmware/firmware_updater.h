@@ -2,7 +2,9 @@
 // One firmware update run: the images of an ordered list of targets, one after the other, on one device
 // session. Each image is announced with the start command; the device then asks for the data, which the
 // session's firmware handler answers from the data provider installed here, and ends the image with a status
-// frame. After the last image the device is asked to reboot. Steps and progress go to the update service; the
+// frame. An image counts as delivered only when every byte the start command announced was sent and the
+// status says so; a status for it that comes earlier is a sequence error. After the last image the device is
+// asked to reboot. Steps and progress go to the update service; the
 // window's close is held back from the start of the run until its successful end.
 //
 // A frame of the run that cannot be written (a start command, a data block or a reboot request) ends it at once
@@ -101,6 +103,9 @@ private:
     std::optional<std::vector<uint8_t>> _provide(int target, int length);
     void _onStatus(int target, int result);
     void _onWriteFailed(int target);
+    // The bytes of the running image the start command announced, and whether all of them were sent.
+    qint64 _announcedBytes() const;
+    bool _imageAllSent() const;
     void _logMismatch(int target) const;
     std::shared_ptr<CorvaneDevice> _liveDevice() const;
 

@@ -13,6 +13,22 @@
 
 namespace {
 int byte4(std::span<const uint8_t> f) { return f.size() > 4 ? f[4] : 0; }
+
+class ReportedStatus : public CorvaneStatusVisitor {
+public:
+    explicit ReportedStatus(CorvaneDevice& device) : _device(device) {}
+    void visit(const CorvaneStatusSoundCustom& s) override { _device.presetReported(s.no - 1); }
+    void visit(const CorvaneStatusSoundModeDetail&) override {
+        _device.settingReported(EnmCommand::setSoundModeAdvancedRequest);
+    }
+    void visit(const CorvaneStatusSoundCustomName&) override {}  // the name is read again, not reported
+    void visit(const CorvaneStatusSetting& s) override { _device.settingReported(s.setting, s.value); }
+    void visit(const CorvaneStatusSwitch& s) override { _device.settingReported(s.setting.request); }
+    void visit(const UpdateFlashedProgress&) override {}
+
+private:
+    CorvaneDevice& _device;
+};
 }  // namespace
 
 NotificationHandler::NotificationHandler(CorvaneDevice& device) : _device(device) {}
@@ -42,6 +58,8 @@ void NotificationHandler::handleNotifyStatus(std::span<const uint8_t> frame) {
     const std::span<const uint8_t> value =
         frame.size() > 5 ? frame.subspan(5, std::min<size_t>(frame.size() - 5, 59)) : std::span<const uint8_t>{};
     const CorvaneStatusPtr status = CorvaneStatus::build(id, value);  // throws for an unknown id
+    ReportedStatus reported(_device);
+    status->accept(reported);
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, *status); });
 }
@@ -64,25 +82,30 @@ void NotificationHandler::handleNotifyBatteryLevel(std::span<const uint8_t> fram
 }
 
 void NotificationHandler::handleNotifyVolume(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setVolumeRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyVolumeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifySoundMode(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setSoundModeRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifySoundModeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifyMicMute(std::span<const uint8_t>) {}
 
 void NotificationHandler::handleNotifyRearSpeakerVolume(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setRearSpeakerVolumeRequest);
     _handleSimpleNotify(byte4(frame),
                         [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyRearSpeakerVolumeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifyChatVolume(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setChatVolumeRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyChatVolumeReceived(uuid, v); });
 }
 
 void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setBassLevelRequest);
     _handleSimpleNotify(byte4(frame), [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyBassLevelReceived(uuid, v); });
 }
 
@@ -90,11 +113,13 @@ void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) 
 void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
     const DeviceValue& entry = device_settings::selector;
     const CorvaneStatusSetting status(entry, entry.fromStatus(byte4(frame)));
+    _device.settingReported(entry, status.value);
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, status); });
 }
 
 void NotificationHandler::handleNotifyVolumeBalance(std::span<const uint8_t> frame) {
+    _device.settingReported(EnmCommand::setVolumeBalanceRequest);
     _handleSimpleNotify(byte4(frame),
                         [](CorvaneProtocolListener& l, const QString& uuid, int v) { l.onNotifyVolumeBalanceReceived(uuid, v); });
 }

@@ -170,6 +170,8 @@ void ResponseCommandHandler::_processInitialInformation(std::span<const uint8_t>
     in.frame = std::move(bytes);
 
     const CorvaneModelPtr model = P::buildCompleteModel(in);
+    // What the device has now: an older set request of a setting it carries is not asked again.
+    _device.settingsReported(*model);
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onGetInitialInformationResponseReceived(model); });
     _device.setTransmitterConnected(true);
 }

@@ -12,9 +12,11 @@ void RequestManager::sendDirect(EnmCommand request, const Payload& payload, EnmC
     _direct(request, payload, reply);
 }
 
+// Supervised whatever the write's result, as every request: a write that failed (a transient error just after
+// plug-in) is tried again when its check finds the reply missing, as a lost reply would be.
 bool RequestManager::sendAuthenticationRequest() {
     const bool written = _channel.sendRequest(EnmCommand::authenticationRequest, {});
-    if (written) _channel.setCheckResponseTimeout(EnmCommand::authenticationResponse);
+    _channel.setCheckResponseTimeout(EnmCommand::authenticationResponse);
     return written;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The session's builder of its direct requests: each method gives one request its code, payload and awaited
-// reply, writes it and starts the reply's supervision at once (the write's result is not looked at). The
-// authentication request is the exception: key 0, supervised only when it was written.
+// reply, writes it and starts the reply's supervision at once (the write's result is not looked at, so a failed
+// write is tried again as a lost reply is). The authentication request goes with key 0.
 //
 // The manager reaches its session only through `RequestChannel`, the frame level (keyed write, reply
 // supervision); it never calls back into a session operation.
@@ -25,7 +25,7 @@ class RequestManager {
 public:
     explicit RequestManager(RequestChannel& channel) : _channel(channel) {}
 
-    // Whether it was written.
+    // Whether it was written; supervised either way.
     bool sendAuthenticationRequest();
     void sendGetTransmitterVersionRequest();
     void sendGetReceiverVersionRequest();

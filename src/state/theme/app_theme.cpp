@@ -86,8 +86,13 @@ void ThemeDataNotifier::setRecordSource(RecordSource source) {
 void ThemeDataNotifier::updateTheme() {
     const auto record = _source ? _source() : nullptr;
     // Reading first makes sure the initial build has happened, so this build is the one published.
-    _holder.value();
-    const AppThemeData data = build(record.get());
+    const AppThemeData current = _holder.value();
+    const AppThemeData data = compose(record.get());
+    if (!(data == current) && _beforeChange) {
+        const auto beforeChange = _beforeChange;  // it may replace itself
+        beforeChange();
+    }
+    publishLook(look().withColors(data.colors).withFontMode(data.fontMode));
     // The theme (its font) is applied by the holder's watcher before the pages that follow the primary colour
     // rebuild, so that they build in the new face.
     _holder.set(data);
@@ -95,13 +100,18 @@ void ThemeDataNotifier::updateTheme() {
 }
 
 AppThemeData ThemeDataNotifier::build(const CorvaneModel* record) {
+    const AppThemeData data = compose(record);
+    publishLook(look().withColors(data.colors).withFontMode(data.fontMode));
+    return data;
+}
+
+AppThemeData ThemeDataNotifier::compose(const CorvaneModel* record) {
     AppThemeData data;
     data.fontMode = record ? fontModeFor(record->model, record->region) : FontMode::notoSans;
     data.theme = record ? currentTheme(*record) : AppTheme::normal;
     const auto editionColors = record ? productIdentity(record->model, record->region).editionColors
                                       : std::span<const uint32_t>{};
     data.colors = themeColorSet(data.theme, editionColors).value_or(normalSet());
-    publishLook(look().withColors(data.colors).withFontMode(data.fontMode));
     data.primary = data.colors.primary;
     return data;
 }

@@ -62,7 +62,15 @@ public:
     // The build itself (the look is written on the way).
     static AppThemeData build(const CorvaneModel* record);
 
+    // Runs when updateTheme is about to publish another theme, before the look is written: the last moment
+    // the old look can be pictured (the shell's fade starts from it). Null to stop.
+    void setBeforeChange(std::function<void()> beforeChange) { _beforeChange = std::move(beforeChange); }
+
 private:
+    // The theme of a record, without writing the look.
+    static AppThemeData compose(const CorvaneModel* record);
+
+    std::function<void()> _beforeChange;
     RecordSource _source;
     StateHolder<AppThemeData> _holder;
 };

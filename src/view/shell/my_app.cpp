@@ -27,6 +27,11 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
     setObjectName(QStringLiteral("MyApp"));
     // The theme follows the selected device's record.
     _services.theme.setRecordSource([vm = &_services.vm] { return vm->state(); });
+    // A theme change from the device (a device switch, an LED-index change) writes the new look before the
+    // theme is published; the fade starts from a picture taken before that.
+    _services.theme.setBeforeChange([this] {
+        if (_appliedTheme && isVisible()) _lookBefore = grab();
+    });
     installFontSubstitutions();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +75,7 @@ MyApp::MyApp(const QString& initialRoute, const PageServices& services, QWidget*
 }
 
 MyApp::~MyApp() {
+    _services.theme.setBeforeChange(nullptr);
     _services.window.removeListener(this);
     _navigator->removeObserver(&_routeObserver);
 }
@@ -78,11 +84,12 @@ void MyApp::rebuild() {
     const AppThemeData& theme = _services.theme.value();
     if (!_appliedTheme || !(*_appliedTheme == theme)) {
         const bool animate = _appliedTheme.has_value() && isVisible();
-        const QPixmap before = animate ? grab() : QPixmap();
+        const QPixmap before = !animate ? QPixmap() : !_lookBefore.isNull() ? _lookBefore : grab();
         _appliedTheme = theme;
         applyLightTheme(buildLightTheme(theme.primary.isValid() ? theme.primary : look().myColorPrimary(), theme.fontMode));
         if (animate) fadeFrom(before);
     }
+    _lookBefore = QPixmap();
     _titleBar->restyle();
     update();
     Q_EMIT rebuilt();

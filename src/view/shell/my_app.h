@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -62,6 +63,8 @@ private:
     MyRouteObserver _routeObserver;
     std::optional<AppThemeData> _appliedTheme;
     QPointer<QWidget> _themeFade;
+    // The old look, pictured just before a theme build writes the new one.
+    QPixmap _lookBefore;
     // Free heap pages go back to the system after start-up, a rebuild, a route or section change and a
     // change of the selected device or its connection (the bursts that build pages), and after a burst of
     // device events.

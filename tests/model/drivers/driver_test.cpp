@@ -21,30 +21,37 @@ std::vector<uint8_t> bytes(size_t n, uint8_t start) {
 }
 }  // namespace
 
-TEST(FrameAssembler, CompletesAt64AndDropsTheRestOfThatRead) {
-    FrameAssembler a;
-    auto b65 = bytes(65, 0);
-    auto f = a.push(b65.data(), b65.size());
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->size(), 64u);
-    EXPECT_EQ(f->back(), 63);
-    EXPECT_EQ(a.pending(), 0u);
-
-    // 30 then 40 bytes: one frame of the 30 and the first 34 of the 40; the other 6 are lost.
-    auto b30 = bytes(30, 0);
-    auto b40 = bytes(40, 100);
-    EXPECT_FALSE(a.push(b30.data(), b30.size()));
-    f = a.push(b40.data(), b40.size());
-    ASSERT_TRUE(f);
-    EXPECT_EQ((*f)[29], 29);
-    EXPECT_EQ((*f)[30], 100);
-    EXPECT_EQ((*f)[63], 133);
-    EXPECT_EQ(a.pending(), 0u);
-
-    // A large read yields one frame only.
-    auto big = bytes(1024, 0);
-    EXPECT_TRUE(a.push(big.data(), big.size()));
-    EXPECT_EQ(a.pending(), 0u);
+TEST(FrameAssembler, OneReadIsOneReportAndAShortOneIsNeverJoinedWithTheNext) {
+    // (read sizes, the first bytes of each read, frames expected: the read they come from).
+    struct Case {
+        const char* what;
+        std::vector<size_t> reads;
+        std::vector<int> frameFromRead;
+    } cases[] = {
+        {"a read of 65 bytes: its first 64", {65}, {0}},
+        {"a large read yields one frame", {1024}, {0}},
+        {"30 then 40 bytes: both short, both dropped", {30, 40}, {}},
+        {"a short report, then a whole one: the whole one alone", {7, 64}, {1}},
+        {"whole, short, whole", {64, 63, 64}, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameAssembler a;
+        std::vector<std::pair<int, Frame>> got;
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            const auto b = bytes(c.reads[i], static_cast<uint8_t>(100 * i));
+            if (auto f = a.push(b.data(), b.size())) got.emplace_back(static_cast<int>(i), *f);
+        }
+        ASSERT_EQ(got.size(), c.frameFromRead.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].first, c.frameFromRead[k]);
+            const Frame& f = got[k].second;
+            ASSERT_EQ(f.size(), 64u);
+            const uint8_t start = static_cast<uint8_t>(100 * got[k].first);
+            EXPECT_EQ(f.front(), start);
+            EXPECT_EQ(f.back(), static_cast<uint8_t>(start + 63));
+        }
+    }
 }
 
 TEST(DeviceNaming, UuidAndProductNameByProductIdAndString) {
@@ -100,16 +107,23 @@ TEST_F(DriverTest, SendWritesReportIdThenFrame) {
     EXPECT_FALSE(driver->send(Frame{0x00, 0x00, 0x02, 0x00, 0x01, 0x03}));
 }
 
-TEST_F(DriverTest, ReceiveAssemblesPartialReadsAndEndsAtFirstFailure) {
+TEST_F(DriverTest, ReceiveTakesWholeReportsDropsShortOnesAndEndsAtFirstFailure) {
     std::vector<Frame> got;
     driver->startSequence([&](const Frame& f) { got.push_back(f); });
+    // Reports cut into reads of 20 bytes never complete: each read is a report of its own.
     dev->setReadChunkSize(20);
+    dev->sendFrame(0x42, {33});
+    EXPECT_EQ(driver->pollOnce(), 0);
+    dev->setReadChunkSize(0);
+    // A short report and then, whenever, a whole one: the whole one alone, never the two glued.
+    dev->sendRaw({0, 0, 2, 0x43});
     dev->sendFrame(0x42, {33});
     dev->sendFrame(0x47, {4});
     EXPECT_EQ(driver->pollOnce(), 2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].size(), 64u);
     EXPECT_EQ(got[0][3], 0x42);
+    EXPECT_EQ(got[0][4], 33);
     EXPECT_EQ(got[1][4], 4);
     // Nothing waiting: returns at once.
     EXPECT_EQ(driver->pollOnce(), 0);
@@ -207,7 +221,7 @@ TEST_F(ReadinessTest, QuietDeviceIsNeverReadAndInputIsHandledAtOnce) {
     EXPECT_EQ(hid.readCalls, reads) << "no reads while nothing arrives";
     EXPECT_EQ(sched->pendingCount(), 0) << "no timer either";
 
-    dev->setReadChunkSize(20);
+    dev->sendRaw({0, 0, 2, 0x43});  // a short report: dropped, not joined with the next one
     dev->sendFrame(0x42, {33});
     dev->sendFrame(0x47, {4});
     sched->runPending();  // no time passes

@@ -2,7 +2,18 @@
 // every error text, the one-read-per-slot access pattern and the diagnostic text forms.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -309,6 +320,44 @@ TEST(FirmwareFileLimits, ReadingAFileNeverHoldsTheEventLoop) {
     EXPECT_EQ(read->file->images().size(), 8u);
     const qint64 steps = 8 * qint64{slot} / FirmwareFile::kReadStepBytes;
     EXPECT_GE(turns, steps / 2) << "the loop turned " << turns << " times over a read of " << steps << " steps";
+}
+
+// Only a regular file is opened: a FIFO (whose open would wait for a writer), a device or a folder is answered
+// at once as a file that cannot be read (not refused as damaged), and the window never waits on it.
+TEST(FirmwareFileRead, AnythingButARegularFileIsUnreadableAtOnce) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.bin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Were the FIFO opened, a writer appearing after 2 s would let the open go on: the test then fails on the
+    // time it took instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        while (!done && std::chrono::steady_clock::now() < until) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        QElapsedTimer took;
+        took.start();
+        std::optional<FirmwareFile::ReadResult> result;
+        FirmwareFile::readFile(path, nullptr, [&](const FirmwareFile::ReadResult& r) { result = r; });
+        EXPECT_LT(took.elapsed(), 1000);
+        ASSERT_TRUE(result) << "answered before readFile returns";
+        EXPECT_FALSE(result->file);
+        EXPECT_FALSE(result->refused);
+    }
+    done = true;
+    writer.join();
 }
 
 TEST(FirmwareFileText, GoldenTextForms) {

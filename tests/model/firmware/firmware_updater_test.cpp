@@ -209,7 +209,38 @@ TEST_F(FirmwareUpdaterTest, ARequestPastTheEndOrForNothingSendsNothing) {
     EXPECT_EQ(u->progressInfo()->runningImageTransferredLength, 0);
     zero.fw->sendStatus(kDsp, 1);
     zero.pump(5);
-    EXPECT_EQ(r, R::updateResultSuccess);
+    EXPECT_EQ(r, R::updateResultFailedSequenceError) << "nothing of the image was sent";
+}
+
+TEST_F(FirmwareUpdaterTest, AStatusBeforeTheImageWasSentInFullIsASequenceError) {
+    // A 1000-byte image in blocks of 250; the device sends its status of success after this many blocks.
+    const struct Case {
+        int blocks;
+        R expected;
+    } cases[] = {{0, R::updateResultFailedSequenceError},
+                 {1, R::updateResultFailedSequenceError},
+                 {3, R::updateResultFailedSequenceError},
+                 {4, R::updateResultSuccess}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        closeGuard().setPreventClose(false);
+        FirmwareRig local{clock.fake};
+        local.open();
+        local.fw->script.streaming = false;
+        local.fw->script.sendStatus = false;
+        local.fw->script.totals[kDsp] = 250 * c.blocks;
+        std::optional<R> r;
+        auto u = std::make_shared<FirmwareUpdater>(fwtx::parse(fwtx::oneImageFile(1000)),
+                                                   std::vector<TargetType>{TargetType::txdsp}, false);
+        u->updateAsync(local.session, {}, sink, [&](R res) { r = res; });
+        local.pump(50);
+        ASSERT_EQ(local.device->count(0x63), c.blocks);
+        local.fw->sendStatus(kDsp, 1);
+        local.pump(1100);  // past the pause before the reboot request
+        EXPECT_EQ(r, c.expected);
+        EXPECT_EQ(local.fw->reboots().empty(), c.expected != R::updateResultSuccess);
+    }
+    closeGuard().setPreventClose(false);
 }
 
 TEST_F(FirmwareUpdaterTest, FailuresEndTheRunAndKeepTheCloseGuard) {
@@ -524,10 +555,11 @@ TEST_F(FirmwareUpdaterTest, TheFirstOutcomeOfAnImageStands) {
 
 // The device ends an image once it has what it counts: the payload plus the padding byte of the start command,
 // which holds only the low 8 bits of the padding (the DSP image's 300 bytes count as 44), or any block the test
-// picks. Nothing of an image is written after its end, no block of one image reaches the next, and the run
-// finishes all five images and reboots. Each way runs with input read on readiness, polled, and polled with the
+// picks. Nothing of an image is written after its end and no block of one image reaches the next. An image ended
+// once the host has sent what its start command announced goes on, and the run finishes all five images and
+// reboots; one ended before that is a sequence error (the device cannot hold what it was not sent). Each way runs with input read on readiness, polled, and polled with the
 // stream's ticks late (the status, the next start and its answer all read before the old stream ticks again).
-TEST_F(FirmwareUpdaterTest, AnImageTheDeviceEndsEarlyGetsNothingMoreAndTheRunGoesOn) {
+TEST_F(FirmwareUpdaterTest, AnImageEndedAtItsAnnouncedLengthGoesOnAndOneEndedBeforeIsASequenceError) {
     using T = TargetType;
     enum class Input { readiness, polled, polledLate };
     constexpr int kLength = 100;
@@ -547,13 +579,16 @@ TEST_F(FirmwareUpdaterTest, AnImageTheDeviceEndsEarlyGetsNothingMoreAndTheRunGoe
             // A device that counts fewer bytes than the payload has not all it digests; it is told to pass.
             local.fw->script.checkDigest = endAt == 0;
             std::map<int, int64_t> expectedBytes;
+            bool endsBeforeAnnounced = false;
             for (T t : order) {
                 const FirmwareImage& image = *file.getImage(t);
                 const int64_t size = image.data().size();
-                const int64_t counted = endAt == 0 ? image.length() + (image.paddingLength() & 0xFF)
-                                                   : std::min<int64_t>(int64_t(endAt) * kLength, size);
+                const int64_t announced = image.length() + (image.paddingLength() & 0xFF);
+                const int64_t counted = endAt == 0 ? announced : std::min<int64_t>(int64_t(endAt) * kLength, size);
                 if (endAt > 0) local.fw->script.totals[targetTypeIndex(t)] = counted;
                 expectedBytes[targetTypeIndex(t)] = std::min<int64_t>((counted + kLength - 1) / kLength * kLength, size);
+                // The status of an image the host has not sent in full cannot be a success.
+                endsBeforeAnnounced = endsBeforeAnnounced || (counted + kLength - 1) / kLength * kLength < announced;
             }
             RecordingSink s;
             std::optional<R> r;
@@ -569,6 +604,14 @@ TEST_F(FirmwareUpdaterTest, AnImageTheDeviceEndsEarlyGetsNothingMoreAndTheRunGoe
                 clock->advance(Millis(1));
             }
             local.pump(50);  // a stream left behind would write on
+            if (endsBeforeAnnounced) {
+                ASSERT_EQ(r, R::updateResultFailedSequenceError);
+                for (const auto& image : local.fw->images()) EXPECT_EQ(image.blocksAfterEnd, 0);
+                EXPECT_TRUE(local.fw->reboots().empty());
+                EXPECT_TRUE(closeGuard().isPreventClose());
+                closeGuard().setPreventClose(false);
+                continue;
+            }
             ASSERT_EQ(r, R::updateResultSuccess);
             std::vector<int> targets;
             for (const auto& image : local.fw->images()) {

@@ -3,7 +3,7 @@
 // image (overlapping streams, duplicate single-block requests, a change of form mid-image), and at most one
 // fault: a write that fails at any frame of the run (the start commands, the blocks, the reboot request), the
 // device leaving the bus at any point (discovery closes its session a second later), a status or a request
-// naming another target. The device checks what it receives against the digest of each start command.
+// naming another target, a status of success for the running image before all of it was sent. The device checks what it receives against the digest of each start command.
 //
 // Property: the run reports success exactly when the device received every image whole and in order and its
 // reboot request, and that is exactly when no fault took effect; otherwise it reports the failure its fault
@@ -41,7 +41,7 @@ public:
     void updateTransmitterUpdateCompleted() override { done << QStringLiteral("tx"); }
 };
 
-enum class Fault { none, failWrite, unplug, wrongStatus, wrongRequest };
+enum class Fault { none, failWrite, unplug, wrongStatus, wrongRequest, earlyStatus };
 const char* name(Fault f) {
     switch (f) {
         case Fault::none: return "none";
@@ -49,6 +49,7 @@ const char* name(Fault f) {
         case Fault::unplug: return "unplug";
         case Fault::wrongStatus: return "status for another target";
         case Fault::wrongRequest: return "request for another target";
+        case Fault::earlyStatus: return "early status";
     }
     return "?";
 }
@@ -74,7 +75,7 @@ struct Schedule {
     std::vector<Event> events;
     Fault fault = Fault::none;
     int faultFrame = -1;      // failWrite / unplug: after this many frames of the run; -1: at the reboot request
-    int faultImage = 0;       // wrongStatus / wrongRequest: after faultBlock blocks of this image
+    int faultImage = 0;       // wrongStatus / wrongRequest / earlyStatus: after faultBlock blocks of this image
     int faultBlock = 0;
 
     std::string text() const {
@@ -140,12 +141,27 @@ Schedule makeSchedule(unsigned seed) {
 
     const int pick = uniform(0, 99);
     s.fault = pick < 35 ? Fault::none
-            : pick < 62 ? Fault::failWrite
-            : pick < 80 ? Fault::unplug
-            : pick < 92 ? Fault::wrongStatus
-                        : Fault::wrongRequest;
+            : pick < 58 ? Fault::failWrite
+            : pick < 74 ? Fault::unplug
+            : pick < 84 ? Fault::wrongStatus
+            : pick < 92 ? Fault::wrongRequest
+                        : Fault::earlyStatus;
     if (s.fault == Fault::failWrite || s.fault == Fault::unplug) {
         s.faultFrame = chance(0.25) ? -1 : uniform(0, frames);
+    } else if (s.fault == Fault::earlyStatus) {
+        // Within the first half of an image of two blocks or more: well before its end.
+        std::vector<int> longer;
+        for (int i = 0; i < images; ++i)
+            if (blocks[i] >= 2) longer.push_back(i);
+        if (longer.empty()) {
+            s.fault = Fault::none;
+        } else {
+            s.faultImage = longer[static_cast<size_t>(uniform(0, static_cast<int>(longer.size()) - 1))];
+            s.faultBlock = uniform(1, blocks[s.faultImage] / 2);
+            // Without requests of the device's own in flight or a change of block size before it, so the host
+            // reads the status before it sends more and the image's blocks are as counted here.
+            std::erase_if(s.events, [&](const Event& e) { return e.image <= s.faultImage; });
+        }
     } else if (s.fault != Fault::none) {
         s.faultImage = uniform(0, images - 1);
         s.faultBlock = uniform(1, blocks[s.faultImage]);
@@ -216,6 +232,12 @@ TEST(FirmwareTransferProperty, SuccessExactlyWhenEveryImageArrivedWholeAndTheReb
         };
         int imageIndex = -1;
         bool extraBlockRequests = false;  // a single-block request beyond the one answered may be in flight
+        // The device ends the running image with a status of success before it has all of it.
+        auto earlyStatus = [&](int target, int blocks) {
+            if (wrongSent || s.fault != Fault::earlyStatus || imageIndex != s.faultImage || blocks != s.faultBlock) return;
+            wrongSent = true;
+            fw.sendStatus(target, 1);
+        };
         fw.onImageStarted = [&](const FirmwareResponder::Image&) {
             ++imageIndex;
             extraBlockRequests = false;
@@ -223,6 +245,7 @@ TEST(FirmwareTransferProperty, SuccessExactlyWhenEveryImageArrivedWholeAndTheReb
         fw.onBlockReceived = [&](FirmwareResponder::Image& image) {
             const int blocks = static_cast<int>(image.blocks.size());
             bool asked = false;
+            earlyStatus(image.target, blocks);
             if (!wrongSent && imageIndex == s.faultImage && blocks == s.faultBlock &&
                 (s.fault == Fault::wrongStatus || s.fault == Fault::wrongRequest)) {
                 wrongSent = true;
@@ -290,7 +313,7 @@ TEST(FirmwareTransferProperty, SuccessExactlyWhenEveryImageArrivedWholeAndTheReb
         if (!success) {
             if (s.fault == Fault::failWrite || s.fault == Fault::unplug) {
                 EXPECT_EQ(*result, R::updateResultFailedDisconnectDevice);
-            } else if (s.fault == Fault::wrongStatus || s.fault == Fault::wrongRequest) {
+            } else if (s.fault == Fault::wrongStatus || s.fault == Fault::wrongRequest || s.fault == Fault::earlyStatus) {
                 EXPECT_EQ(*result, R::updateResultFailedSequenceError);
             }
             EXPECT_TRUE(fw.reboots().empty());
@@ -308,6 +331,6 @@ TEST(FirmwareTransferProperty, SuccessExactlyWhenEveryImageArrivedWholeAndTheReb
     if (!testing::Test::HasFailure() && seeds().size() >= static_cast<size_t>(kSeeds)) {
         EXPECT_GT(successes, 20);
         EXPECT_GT(failures, 20);
-        EXPECT_EQ(faultsSeen.size(), 4u);
+        EXPECT_EQ(faultsSeen.size(), 5u);
     }
 }

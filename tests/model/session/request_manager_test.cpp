@@ -1,5 +1,5 @@
 // The direct requests as the request manager builds them: code, payload and awaited reply, written before the
-// supervision starts and supervised whatever the write's result; authentication supervised only when written.
+// supervision starts and supervised whatever the write's result, the authentication too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -74,15 +74,14 @@ TEST(RequestManager, EveryDirectRequestIsWrittenThenSupervisedEvenWhenTheWriteFa
     }
 }
 
-TEST(RequestManager, AuthenticationIsSupervisedOnlyWhenWritten) {
+TEST(RequestManager, AuthenticationIsSupervisedWhetherWrittenOrNot) {
+    // A failed write is tried again by the reply's check, as a lost reply is.
     for (bool writes : {true, false}) {
         SCOPED_TRACE(writes ? "written" : "not written");
         RecordingChannel channel;
         channel.writes = writes;
         RequestManager manager(channel);
         EXPECT_EQ(manager.sendAuthenticationRequest(), writes);
-        std::vector<std::string> expected{"send 0x01 []"};
-        if (writes) expected.push_back("watch 0x02");
-        EXPECT_EQ(channel.calls, expected);
+        EXPECT_EQ(channel.calls, (std::vector<std::string>{"send 0x01 []", "watch 0x02"}));
     }
 }

@@ -186,22 +186,24 @@ TEST_F(SessionTest, KeysFollowTheCounterAndAuthenticationIsAlwaysKeyZero) {
     EXPECT_EQ(dev->keyErrors(), 0);
 }
 
-TEST_F(SessionTest, FailedWritesAreSupervisedOnlyForOrdinaryRequests) {
+TEST_F(SessionTest, FailedWritesAreSupervisedExceptFirmwareData) {
     openTransmitter();
     authenticate();
     session->responseWaitingQueue.clear();
-    // An ordinary request ignores the write's result: its reply is awaited all the same.
+    // A request ignores the write's result: its reply is awaited all the same.
     dev->failWrites(1);
     session->setVolumeRequest(3);
     dev->failWrites(1);
     session->setHdmiControlRequest(true);
     EXPECT_EQ(session->responseWaitingQueue, (std::vector<int>{0x23, 0x52}));
-    // The two special requests report the failure and await nothing.
+    // A data block reports the failure and awaits nothing; the authentication reports it and is awaited, so its
+    // check tries it again.
     dev->failWrites(1);
     EXPECT_FALSE(session->setCommandSendFirmwareData(0, Bytes{1}));
+    EXPECT_EQ(session->responseWaitingQueue, (std::vector<int>{0x23, 0x52}));
     dev->failWrites(1);
     EXPECT_FALSE(session->authenticationRequest());
-    EXPECT_EQ(session->responseWaitingQueue, (std::vector<int>{0x23, 0x52}));
+    EXPECT_EQ(session->responseWaitingQueue, (std::vector<int>{0x23, 0x52, 0x02}));
     EXPECT_TRUE(dev->requests().empty());
 }
 

@@ -1,5 +1,6 @@
 // Supervision of awaited replies, frame dispatch, the USB neck-speaker session, link changes and close.
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "model/firmware/firmware_update_handler.h"
@@ -78,7 +79,7 @@ TEST_F(SessionTest, UnansweredRequestEmptiesTheQueueAndReauthenticates) {
     ASSERT_EQ(dev->count(0x01), 1);
     EXPECT_EQ(dev->requestsWithCode(0x01)[0].key, 0);
     EXPECT_EQ(session->responseWaitingQueue, std::vector<int>{0x02});
-    // An unanswered authentication repeats every 3 s, as long as it is written.
+    // An unanswered authentication repeats every 3 s, and so does one whose write failed.
     sched->advance(Millis(3000));
     EXPECT_EQ(dev->count(0x01), 2);
     sched->advance(Millis(3000));
@@ -87,7 +88,35 @@ TEST_F(SessionTest, UnansweredRequestEmptiesTheQueueAndReauthenticates) {
     sched->advance(Millis(3000));
     sched->advance(Millis(9000));
     EXPECT_EQ(dev->count(0x01), 3);
-    EXPECT_TRUE(session->responseWaitingQueue.empty());
+    EXPECT_EQ(dev->failedWrites(), 4);
+    EXPECT_TRUE(session->replyHasDeadline(0x02));
+}
+
+// A write that fails (a transient error just after plug-in) is tried again on the terms of a lost reply, for the
+// authentication as for every request of the sequence: the session goes on to its initial information.
+TEST_F(SessionTest, AFailedWriteIsTriedAgainAsALostReplyIs) {
+    for (int failing : {0x01, 0x20}) {
+        SCOPED_TRACE(failing);
+        openTransmitter();
+        dev->failWrites(failing == 0x01 ? 1 : 0);
+        if (failing == 0x20) {
+            ASSERT_TRUE(session->authenticationRequest());
+            dev->failWrites(1);  // the initial-information request the reply asks for
+            pump();
+        } else {
+            EXPECT_FALSE(session->authenticationRequest());
+            pump();
+            EXPECT_TRUE(session->replyHasDeadline(0x02));
+        }
+        EXPECT_EQ(dev->failedWrites(), 1);
+        EXPECT_EQ(dev->count(0x20), 0);
+        sched->advance(Millis(3000));
+        pump();
+        EXPECT_TRUE(dev->authenticated());
+        EXPECT_EQ(dev->count(0x20), 1) << "the sequence goes on";
+        session.reset();
+        hid.removeDevice(kPath);
+    }
 }
 
 TEST_F(SessionTest, AReplyCheckEndsWithTheReceiveLoop) {
@@ -134,6 +163,91 @@ TEST_F(SessionTest, ALostReplyOfTheSequenceIsAskedAgainAfterTheKeyIsRenewed) {
         EXPECT_EQ(asked[1].payload, std::vector<uint8_t>(c.payload.begin(), c.payload.end()));
         EXPECT_TRUE(asked[1].keyOk);
         EXPECT_TRUE(session->replyHasDeadline(c.request + 1));
+    }
+}
+
+// A set request whose acknowledgement is lost is asked again after the re-authentication only while it still
+// holds the newest value of its setting: a newer value set here or reported by the device, before the check or
+// between the check and the authentication reply, is what the record shows, and an older value must not follow it.
+TEST_F(SessionTest, AskedAgainIsOnlyAValueStillDue) {
+    using Step = std::function<void(CorvaneDevice&, VirtualDevice&)>;
+    struct Case {
+        const char* what;
+        int request;       // the request code watched
+        Step lost;         // the request whose reply is lost
+        Step beforeCheck;  // 1.1 s later
+        Step afterCheck;   // once the check has sent the authentication, before its reply arrives
+        std::vector<Payload> asked;  // every payload of that code written, in order
+    };
+    const Step none = [](CorvaneDevice&, VirtualDevice&) {};
+    const std::vector<Case> cases = {
+        {"no newer value: asked again", 0x22, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); }, none,
+         none, {{7}, {7}}},
+        {"another setting reported: asked again", 0x22, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
+         [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x47, {3}); }, none, {{7}, {7}}},
+        {"the knob reports the volume", 0x22, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
+         [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x42, {12}); }, none, {{7}}},
+        {"the knob reports it after the check", 0x22, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
+         none, [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x42, {12}); }, {{7}}},
+        {"a newer volume set after the check", 0x22, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
+         none, [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(9); }, {{7}, {9}}},
+        {"the initial information reports the volume", 0x22,
+         [](CorvaneDevice& s, VirtualDevice&) { s.setVolumeRequest(7); },
+         [](CorvaneDevice& s, VirtualDevice& d) {
+             s.getInitialInformationRequest();
+             d.sendFrame(0x21, {12});
+         },
+         none, {{7}}},
+        {"the device reports the sound mode", 0x26, [](CorvaneDevice& s, VirtualDevice&) { s.setSoundModeRequest(4); },
+         [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x43, {0}); }, none, {{4}}},
+        {"a status reports the switch", 0x3A, [](CorvaneDevice& s, VirtualDevice&) { s.setVirtualSurroundRequest(true); },
+         [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x06, {0x80, 0}); }, none, {{1}}},
+        {"a status reports one of the three delays", 0x4F,
+         [](CorvaneDevice& s, VirtualDevice&) { s.setAudioDelayRequest(10, 20, 30); },
+         [](CorvaneDevice&, VirtualDevice& d) { d.sendFrame(0x06, {0x85, 50}); }, none, {{10, 20, 30}, {10, 50, 30}}},
+    };
+    openTransmitter();
+    authenticate();
+    session->setTransmitterConnected(true);
+    bool holdAuthentication = false;
+    std::optional<Frame> heldAuthentication;
+    dev->setOutgoingFilter([&](const Frame& f) {
+        if (f.size() > 3 && f[3] == 0x02 && holdAuthentication) {
+            heldAuthentication = f;
+            return false;
+        }
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session->responseWaitingQueue.clear();
+        dev->clearRecord();
+        dev->setHandler(c.request, [](VirtualDevice&, const VirtualDevice::Request&) {});  // acknowledgement lost
+        c.lost(*session, *dev);
+        pump();
+        sched->advance(Millis(1100));
+        c.beforeCheck(*session, *dev);
+        pump();
+        dev->setHandler(c.request, [](VirtualDevice& v, const VirtualDevice::Request& r) { v.reply(r); });  // answered from now on
+        holdAuthentication = true;
+        sched->advance(Millis(1900));  // the check: the authentication is written, its reply held
+        pump();
+        ASSERT_EQ(dev->count(0x01), 1);
+        c.afterCheck(*session, *dev);
+        pump();
+        holdAuthentication = false;
+        ASSERT_TRUE(heldAuthentication);
+        dev->sendRaw(*heldAuthentication);
+        heldAuthentication.reset();
+        pump(20);
+        auto asked = [&] {
+            std::vector<Payload> out;
+            for (const auto& r : dev->requestsWithCode(c.request)) out.emplace_back(r.payload.begin(), r.payload.end());
+            return out;
+        };
+        EXPECT_EQ(asked(), c.asked);
+        sched->advance(Millis(4000));  // and not later either (the initial information's sequence may go on)
+        EXPECT_EQ(asked(), c.asked);
     }
 }
 

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include "repositories/app_settings_repository.h"
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
+#include "state/theme/look.h"
 #include "support/scoped_look.h"
 #include "view/common/file_dialog.h"
 #include "view/common/message_bar_host_widget.h"
@@ -123,6 +125,65 @@ TEST_F(MyAppTest, ThemeChangeFadesOver200Milliseconds) {
     clock->advance(Millis(120));
     EXPECT_TRUE(!app.themeFade() || !app.themeFade()->isVisible());
     themeDataProvider().holder().set(ThemeDataNotifier::build(nullptr));
+}
+
+namespace {
+// A patch of the window in the primary colour of the look in use when it paints.
+class PrimarySwatch : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), look().myColorPrimary()); }
+};
+}  // namespace
+
+// A Lumenfall device's LED index changes its theme's colour: the fade starts from the look before the change,
+// as a device switch's does, whatever published the new theme.
+TEST_F(MyAppTest, AColourChangeFromTheLedIndexFadesFromTheOldLook) {
+    MyApp app{QString()};
+    app.resize(800, 600);
+    auto* swatch = new PrimarySwatch(&app);
+    swatch->setGeometry(10, 300, 40, 40);
+    swatch->show();
+    auto record = std::make_shared<CorvaneModel>();
+    record->model = Model::tkvrm20x;
+    record->region = Region::lumenfall;
+    record->ledIndex = 0;
+    auto& theme = services().theme;
+    theme.setRecordSource([&record] { return std::shared_ptr<const CorvaneModel>(record); });
+    app.show();
+    clock->advance(Millis(300));
+    const QColor before = look().myColorPrimary();
+    auto pixel = [&](const QPixmap& picture) {
+        const QImage image = picture.toImage();
+        const qreal dpr = picture.devicePixelRatio();
+        return image.pixelColor(int(30 * dpr), int(320 * dpr));
+    };
+    for (int ledIndex : {3, 1}) {
+        SCOPED_TRACE(ledIndex);
+        auto changed = std::make_shared<CorvaneModel>(*record);
+        changed->ledIndex = ledIndex;
+        record = changed;
+        theme.updateTheme();
+        const QColor after = look().myColorPrimary();
+        ASSERT_NE(before.rgb(), after.rgb());
+        ASSERT_NE(app.themeFade(), nullptr);
+        // Not faded yet: the picture of the look it fades from, whole.
+        EXPECT_EQ(pixel(app.themeFade()->grab()).rgb(), before.rgb()) << "the fade starts from the old colour";
+        clock->advance(Millis(100));
+        EXPECT_TRUE(app.themeFade() && app.themeFade()->isVisible());
+        clock->advance(Millis(120));
+        EXPECT_TRUE(!app.themeFade() || !app.themeFade()->isVisible());
+        EXPECT_EQ(pixel(app.grab()).rgb(), after.rgb());
+        // Back to index 0 for the next change.
+        auto back = std::make_shared<CorvaneModel>(*record);
+        back->ledIndex = 0;
+        record = back;
+        theme.updateTheme();
+        clock->advance(Millis(300));
+    }
+    theme.setRecordSource([vm = &services().vm] { return vm->state(); });
 }
 
 TEST_F(MyAppTest, ABurstOfDeviceEventsGivesOneHeapTrimTwoSecondsAfterItsLastEvent) {
