@@ -577,8 +577,9 @@ TEST_F(ConnectionScenarios, WhatTheDeviceHasIsWhatIsShown) {
         const auto shown = vm->state();
         EXPECT_EQ(shown->transmitterConnectionState, QorConnectionState::ready);
         EXPECT_EQ(shown->volume, a.dev->stateAt(4));
-        ASSERT_TRUE(shown->soundMode);
-        EXPECT_EQ(shown->soundMode->value, a.dev->stateAt(6));
+        EXPECT_TRUE(shown->soundMode && shown->soundMode->value == a.dev->stateAt(6))
+            << "sound mode shown " << (shown->soundMode ? shown->soundMode->value : -1) << ", device has "
+            << int(a.dev->stateAt(6));
         if (std::string(c.what).starts_with("a short")) {
             EXPECT_EQ(a.dev->stateAt(4), 1);
             EXPECT_EQ(a.dev->stateAt(6), mode) << "no sound mode nobody set";
