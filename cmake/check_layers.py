@@ -4,12 +4,15 @@
 
   check_layers.py includes BUILD SOURCE   every object's headers, as the compiler resolved them (Ninja's deps log,
                                           `ninja -t deps`), lie in its own or a lower layer; inside the app layer
-                                          and the view, folders reach only the folders below them
+                                          and the view, folders reach only the folders below them; the audio
+                                          module reaches only its platform interface
   check_layers.py symbols BUILD SOURCE    every data symbol the layer libraries' objects define (.data, .bss, thread
                                           locals; a guard variable counts as its object) is in the allow-list that
-                                          SOURCE/docs/ARCHITECTURE.md prints; below the view only the files that
-                                          build the run's objects refer to their accessors; no object refers to a
-                                          symbol defined only by a higher layer
+                                          SOURCE/docs/ARCHITECTURE.md prints; only the files that build the run's
+                                          objects (and, in the view, the shell) refer to their accessors; no object
+                                          refers to a symbol defined only by a higher layer, or, inside the app
+                                          layer, only by a folder above its own; the audio module refers to
+                                          nothing the layers define
 
 Fails with one line per finding. A header is judged by where it really is (symbolic links and "..", as in
 "model/../view_model/x.h", resolved), so no spelling of an include steps around a rule.
@@ -44,6 +47,12 @@ VIEW_MAY = {
     "phone": ["foundation", "navigation", "shared", "areas", "home"],
     "shell": ["foundation", "navigation", "shared", "areas", "home", "phone"],
 }
+# The audio module (a loadable module, no layer) and the one header it may use: its platform interface.
+AUDIO_TARGET = "corvane_audio"
+AUDIO_FOLDER = "audio_module"
+AUDIO_INTERFACE = "platform/audio_backend.h"
+# In the view, the shell gathers the run's objects into the services it hands the pages.
+VIEW_COMPOSITION = "view/shell/"
 # Test programs by their folder under tests/ (as tests/CMakeLists.txt links them).
 TEST_LAYER = {"platform": "platform", "model": "model", "support": "model", "tools": "app", "services": "app",
               "view_model": "app", "repositories": "app", "state": "app", "l10n": "app"}
@@ -110,6 +119,8 @@ def unit_of(tree, obj, source):
         parts = rel.split(os.sep)
         area = parts[1] if folder == "view" and len(parts) > 2 else None
         return ("src", layer, folder, area, "src/" + rel)
+    if m.group(1) is None and target == AUDIO_TARGET:
+        return ("module", None, None, None, "src/" + placed[0] if placed else f"{target} ({os.path.basename(source)})")
     if m.group(1) is None and placed and placed[0] == "main.cpp":
         return ("main", "main", None, None, "src/main.cpp")
     if m.group(1):
@@ -169,6 +180,10 @@ def check_includes(tree):
             if rel in seen:
                 continue
             seen.add(rel)
+            if kind == "module":
+                if hfolder != AUDIO_FOLDER and rel != AUDIO_INTERFACE:
+                    finding(shown, f"the audio module reaches beyond {AUDIO_INTERFACE}", rel)
+                continue
             hlayer = tree.folder_layer.get(hfolder)
             if hlayer is None:
                 errors.append(f"{shown}: reaches src/{rel}, in no layer's folders")
@@ -287,8 +302,9 @@ SYMBOL = re.compile(r"^[0-9a-f]+ (.{7}) (\S+)\t[0-9a-f]+ (?:\.hidden )?(\S+)$")
 def read_objects(tree):
     """Per layer object: (layer, source under src/ or None, defined data, defined code, undefined)."""
     objects = []
-    for layer in LAYERS:
-        d = os.path.join(tree.build, "CMakeFiles", f"corvane_{layer}.dir")
+    for layer in LAYERS + ["module"]:
+        target = AUDIO_TARGET if layer == "module" else f"corvane_{layer}"
+        d = os.path.join(tree.build, "CMakeFiles", f"{target}.dir")
         for base, _, files in os.walk(d):
             for f in files:
                 if f.endswith(".o"):
@@ -304,7 +320,7 @@ def read_objects(tree):
             if line.endswith(":     file format elf64-x86-64") or re.match(r"^\S.*:\s+file format ", line):
                 path = line.split(":", 1)[0]
                 rel = os.path.relpath(path, os.path.join(tree.build, "CMakeFiles"))
-                m = re.match(r"^corvane_[a-z]+\.dir/(.*)\.o$", rel)
+                m = re.match(r"^corvane_[a-z_]+\.dir/(.*)\.o$", rel)
                 src = m.group(1) if m else None
                 if src and src.startswith("src/"):
                     src = src[4:]
@@ -355,6 +371,8 @@ def check_symbols(tree):
 
     # Data: each symbol once, at the lowest layer that defines it (an inline variable is in every user).
     found = {}
+    module = [o for o in objects if o["layer"] == "module"]
+    objects = [o for o in objects if o["layer"] != "module"]
     for o in objects:
         for name, local in o["data"]:
             text = shown.get(name, name)
@@ -385,10 +403,13 @@ def check_symbols(tree):
             kind = "keeps to itself" if where["local"] else "defines"
             errors.append(f"{place} ({where['layer']}) {kind} data {text}: not in the list of process-wide objects")
 
-    # The run's objects are handed in below the view: only the composition files refer to their accessors.
+    # The run's objects are handed in: only the composition files (and, in the view, the shell) refer to their
+    # accessors, however the reference is spelt (a call, the address, a function value).
     handed = [e for e in entries if e["handed"]]
     for o in objects:
-        if o["layer"] not in ("model", "app") or (o["src"] in composition):
+        if o["layer"] not in ("model", "app", "view") or (o["src"] in composition):
+            continue
+        if o["layer"] == "view" and (o["src"] or "").startswith(VIEW_COMPOSITION):
             continue
         for name in o["undefined"]:
             text = shown.get(name, name)
@@ -402,18 +423,38 @@ def check_symbols(tree):
                     errors.append(f"{where} ({o['layer']}) refers to {text}: hand the object in")
                     e["used"] = True
 
-    # No object refers to what only a higher layer defines (a declaration written by hand instead of an include).
+    # No object refers to what only a higher layer defines (a declaration written by hand instead of an include),
+    # nor, inside the app layer, to what only a folder above its own defines.
     defined = defaultdict(set)
+    app_folders = defaultdict(set)
     for o in objects:
         for name in o["code"]:
             defined[name].add(o["layer"])
+            folder = (o["src"] or "").split("/")[0]
+            if o["layer"] == "app" and folder in APP_ORDER:
+                app_folders[name].add(APP_ORDER.index(folder))
     for o in objects:
+        where = f"src/{o['src']}" if o["src"] else os.path.relpath(o["path"], tree.build)
+        folder = (o["src"] or "").split("/")[0]
         for name in o["undefined"]:
             layers = defined.get(name)
-            if layers and min(rank[lyr] for lyr in layers) > rank[o["layer"]]:
-                where = f"src/{o['src']}" if o["src"] else os.path.relpath(o["path"], tree.build)
+            if not layers:
+                continue
+            if min(rank[lyr] for lyr in layers) > rank[o["layer"]]:
                 up = min(layers, key=lambda lyr: rank[lyr])
                 errors.append(f"{where} ({o['layer']}) refers to {shown.get(name, name)}, defined in the {up} layer")
+            elif (o["layer"] == "app" and folder in APP_ORDER and layers == {"app"} and app_folders[name]
+                  and min(app_folders[name]) > APP_ORDER.index(folder)):
+                up = APP_ORDER[min(app_folders[name])]
+                errors.append(f"{where} (app) refers to {shown.get(name, name)}, defined in {up}/, above {folder}/ "
+                              f"in the app layer")
+    # The audio module uses its platform interface (header-only) and nothing the layers define.
+    for o in module:
+        where = f"src/{o['src']}" if o["src"] else os.path.relpath(o["path"], tree.build)
+        for name in o["undefined"]:
+            if name in defined:
+                up = min(defined[name], key=lambda lyr: rank[lyr])
+                errors.append(f"{where} (audio module) refers to {shown.get(name, name)}, defined in the {up} layer")
 
     for e in entries:
         if e["error"]:

@@ -83,7 +83,7 @@ const std::map<int, CorvaneStatus::Constructor>& CorvaneStatus::_constructors() 
             };
         for (const DeviceValue* v : device_settings::values)
             if (v->statusId >= 0) t[v->statusId] = [v](Bytes b) -> CorvaneStatusPtr {
-                return std::make_shared<const CorvaneStatusSetting>(*v, v->fromStatus(firstByte(v->statusId, b)));
+                return std::make_shared<const CorvaneStatusSetting>(*v, v->fromStatusByte(firstByte(v->statusId, b)));
             };
         return t;
     }();

@@ -69,6 +69,14 @@ enum class DeviceRequestExtra {
     lampColours,  // bytes 0..5 the index's two lamp colours (percent), the byte after the index 1 (only it changes)
 };
 
+// What a decoded value (status, notification or initial information) outside an entry's choices becomes; the
+// same rule for every entry, applied where the value is decoded.
+enum class DeviceOutside {
+    kept,     // taken as the device gave it: no choice is marked, the row shows the choice with its request
+              // byte, else the number
+    nearest,  // the nearest choice (of two as near, the lower)
+};
+
 namespace device_settings {
 // For a value that goes as it is in the status byte, the initial-information bits and the request byte.
 constexpr int sameByte(int byte) { return byte; }
@@ -101,13 +109,28 @@ struct DeviceValue {
     int (*fromInitialInformation)(int bits) = &device_settings::sameByte;  // the value the masked bits give,
                                                                            // shifted down to bit 0
     std::span<const DeviceChoice> choices{};                        // what a settings row of choices offers
+    DeviceOutside outside = DeviceOutside::kept;                    // a decoded value outside the choices
     uint32_t gates = 0;                                             // the features that offer it (any of them);
                                                                     // 0: every device
     bool rethemes = false;                                          // a change rebuilds the colour theme
 
+    // A decoded value by the entry's rule for one outside its choices.
+    constexpr int fit(int value) const {
+        if (outside == DeviceOutside::kept || choices.empty()) return value;
+        int best = choices.front().value;
+        for (const DeviceChoice& c : choices) {
+            if (c.value == value) return value;
+            const int d = c.value > value ? c.value - value : value - c.value;
+            const int bestD = best > value ? best - value : value - best;
+            if (d < bestD || (d == bestD && c.value < best)) best = c.value;
+        }
+        return best;
+    }
+    // The value a status or notification byte gives.
+    constexpr int fromStatusByte(int byte) const { return fit(fromStatus(byte)); }
     // The value the initial-information byte gives.
     constexpr int fromInitialByte(int byte) const {
-        return fromInitialInformation((byte & initialMask) >> std::countr_zero(unsigned{initialMask}));
+        return fit(fromInitialInformation((byte & initialMask) >> std::countr_zero(unsigned{initialMask})));
     }
     // The initial-information byte with this value stored in it (as a device keeps it).
     constexpr uint8_t storedIn(uint8_t byte, int requestByte) const {

@@ -1,7 +1,10 @@
 #include "services/app_version_check.h"
 
+#include <limits>
+
 #include <QCryptographicHash>
 #include <QStringList>
+#include <QVersionNumber>
 #include <nlohmann/json.hpp>
 
 #include "l10n/app_localizations.h"
@@ -16,11 +19,18 @@ QStringList firstFour(QStringList segments) {
     return segments.mid(0, 4);
 }
 
-qulonglong segmentValue(const QString& s) {
-    if (s.isEmpty() || s.size() > 19) return 0;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
-    return s.toULongLong();
+// The first four segments of a version text as numbers: a segment that is no decimal number counts 0, a
+// missing one 0 (so "2.x" is 2.0.0.0 and "1.2.x.4" 1.2.0.4); numbers past the segment range count as its largest.
+QVersionNumber versionOf(const QString& text) {
+    QList<int> numbers;
+    for (const QString& s : firstFour(text.split(QLatin1Char('.')))) {
+        bool digits = !s.isEmpty();
+        for (QChar c : s) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        bool fits = false;
+        const int n = digits ? s.toInt(&fits) : 0;
+        numbers << (digits && !fits ? std::numeric_limits<int>::max() : n);
+    }
+    return QVersionNumber(std::move(numbers));
 }
 
 bool isPrintableAscii(const QString& text) {
@@ -40,10 +50,11 @@ std::optional<QString> memberText(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 QString AppVersionCheck::normalizeToFourSegments(const QString& version, const QString& buildNumber) {
-    QStringList s = version.split(QLatin1Char('.'));
-    while (s.size() < 3) s << QStringLiteral("0");
-    s << buildNumber;
-    return s.mid(0, 4).join(QLatin1Char('.'));
+    // The running version is ours (numbers only); a fourth segment of its own wins over the build number.
+    QList<int> s = QVersionNumber::fromString(version).segments();
+    while (s.size() < 3) s << 0;
+    if (s.size() == 3) s << buildNumber.toInt();
+    return QVersionNumber(s.mid(0, 4)).toString();
 }
 
 QString AppVersionCheck::normalizeIncomingVersion(const QString& version) {
@@ -51,14 +62,7 @@ QString AppVersionCheck::normalizeIncomingVersion(const QString& version) {
 }
 
 bool AppVersionCheck::isNewerVersion(const QString& remote, const QString& local) {
-    const QStringList r = firstFour(remote.split(QLatin1Char('.')));
-    const QStringList l = firstFour(local.split(QLatin1Char('.')));
-    for (int i = 0; i < 4; ++i) {
-        const qulonglong a = segmentValue(r[i]);
-        const qulonglong b = segmentValue(l[i]);
-        if (a != b) return a > b;
-    }
-    return false;
+    return QVersionNumber::compare(versionOf(remote), versionOf(local)) > 0;
 }
 
 QString AppVersionCheck::digest(const QString& salt, const QString& version, const QString& messageJp,

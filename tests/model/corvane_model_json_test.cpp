@@ -32,17 +32,30 @@ TEST(CorvaneModelJsonTest, DefaultRecordWritesTheMembersInOrder) {
     std::vector<std::string> expected(corvaneModelJsonKeys().begin(), corvaneModelJsonKeys().end());
     EXPECT_EQ(keys, expected);
 
+    // Each member's stored default, in the record's order (a member not listed may stand anywhere among them).
     const std::string text = j.dump();
-    for (const char* part :
-         {"{\"uuid\":\"\",\"subUuid\":\"\",\"name\":\"\",\"model\":\"tkvrm20\",\"communicationType\":\"usb\","
-          "\"region\":\"common\",\"volume\":0.0,",
-          "\"autoOffDuration\":5.0,", "\"selector\":\"usb\",\"soundModeEnable\":[],\"soundModeOrder\":[],"
-                                      "\"batteryLevel\":100,",
-          "\"transmitterConnectionState\":\"disconnected\",", "\"bluetoothMode\":\"audioQuality\",",
-          "\"currentChatSelector\":\"none\",", "\"currentAudioChannel\":\"unknown\",\"numConnectedNeckSpeakers\":0,",
-          "\"leftPrimaryColor\":4278190080,\"rightPrimaryColor\":4278190080,\"opSoundLevel\":4.0,"
-          "\"powerOnSound\":false,\"ledIndex\":0,\"displayBothFrontRearEq\":true"})
-        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.rfind("{\"uuid\":\"\",", 0), 0u) << text;
+    size_t from = 0;
+    for (const char* member :
+         {"\"uuid\":\"\"", "\"subUuid\":\"\"", "\"name\":\"\"", "\"model\":\"tkvrm20\"",
+          "\"communicationType\":\"usb\"", "\"region\":\"common\"", "\"volume\":0.0", "\"autoOffDuration\":5.0",
+          "\"selector\":\"usb\"", "\"soundModeEnable\":[]", "\"soundModeOrder\":[]", "\"batteryLevel\":100",
+          "\"transmitterConnectionState\":\"disconnected\"", "\"bluetoothMode\":\"audioQuality\"",
+          "\"currentChatSelector\":\"none\"", "\"currentAudioChannel\":\"unknown\"", "\"numConnectedNeckSpeakers\":0",
+          "\"leftPrimaryColor\":4278190080", "\"rightPrimaryColor\":4278190080", "\"opSoundLevel\":4.0",
+          "\"powerOnSound\":false", "\"ledIndex\":0", "\"displayBothFrontRearEq\":true"}) {
+        size_t at = from;
+        const std::string m(member);
+        // A whole member: after "{" or ",", before "," or the closing "}".
+        while ((at = text.find(m, at)) != std::string::npos) {
+            const char before = at ? text[at - 1] : '\0', after = at + m.size() < text.size() ? text[at + m.size()] : '\0';
+            if ((before == '{' || before == ',') && (after == ',' || after == '}')) break;
+            ++at;
+        }
+        ASSERT_NE(at, std::string::npos) << "missing or out of order: " << member << "\n" << text;
+        from = at + m.size();
+    }
+    EXPECT_EQ(text.back(), '}');
 }
 
 TEST(CorvaneModelJsonTest, RoundTripKeepsEveryStoredField) {
@@ -161,8 +174,12 @@ TEST(CorvaneModelJsonTest, ColoursAsArgbIntegers) {
 TEST(CorvaneModelJsonTest, EnumNamesMustMatchExactly) {
     EXPECT_EQ(failure<CorvaneArgumentError>(R"({"selector": "purple"})"),
               "`purple` is not one of the supported values: usb, hdmi, tv, bluetooth");
+    // The editions: every name of the enum, in its order.
+    std::string regions;
+    for (std::string_view name : EnumInfo<Region>::names) regions += (regions.empty() ? "" : ", ") + std::string(name);
+    ASSERT_EQ(regions.rfind("common, lumenfall, duskmire", 0), 0u) << regions;
     EXPECT_EQ(failure<CorvaneArgumentError>(R"({"region": "Lumenfall"})"),
-              "`Lumenfall` is not one of the supported values: common, lumenfall, duskmire");
+              "`Lumenfall` is not one of the supported values: " + regions);
     EXPECT_EQ(failure<CorvaneArgumentError>(R"({"transmitterConnectionState": 2})"),
               "`2` is not one of the supported values: disconnected, connected, ready, controlTaken");
     EXPECT_EQ(failure<CorvaneArgumentError>(R"({"model": "tkvrm30"})"),

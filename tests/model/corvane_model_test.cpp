@@ -17,6 +17,18 @@ namespace {
 
 CorvaneModelPtr copyOf(const CorvaneModel& m) { return std::make_shared<CorvaneModel>(m); }
 
+// Each "<label>: <value>" is a whole field of the text form, after the ones before it in the list; a field not
+// listed may stand anywhere among them.
+void expectFieldsInOrder(const QString& s, const std::vector<QString>& fields) {
+    qsizetype from = 0;
+    for (const QString& field : fields) {
+        const QRegularExpression whole("(\\(|, )" + QRegularExpression::escape(field) + "(, |\\)$)");
+        const QRegularExpressionMatch m = whole.match(s, from);
+        ASSERT_TRUE(m.hasMatch()) << "missing or out of order: " << field.toStdString() << "\n" << s.toStdString();
+        from = m.capturedEnd(1) + field.size();
+    }
+}
+
 }  // namespace
 
 TEST(CorvaneModelTest, DefaultRecordHasTheTableDefaults) {
@@ -66,17 +78,16 @@ TEST(CorvaneModelTest, DefaultRecordHasTheTableDefaults) {
 
 TEST(CorvaneModelTest, TextFormOfTheDefaultRecord) {
     const QString s = CorvaneModel().toString();
-    EXPECT_TRUE(s.startsWith("CorvaneModel(uuid: , subUuid: , name: , model: Model.tkvrm20, "
-                             "communicationType: CommunicationType.usb, region: Region.common, soundMode: null, "
-                             "volume: 0.0, "))
-        << s.toStdString();
-    for (const char* part : {", autoOffDuration: 5.0, ", ", selector: Selector.usb, customEq: [], soundModeEnable: [], "
-                                                        "soundModeOrder: [], batteryLevel: 100, ",
-                             ", transmitterConnectionState: QorConnectionState.disconnected, corvaneDevice: null, "
-                             "txNxpVersion: , ",
-                             ", currentChatSelector: ChatSelector.none, ", ", opSoundLevel: 4.0, powerOnSound: false, "
-                                                                          "ledIndex: 0, displayBothFrontRearEq: true, "})
-        EXPECT_TRUE(s.contains(QString::fromUtf8(part))) << part << "\n" << s.toStdString();
+    EXPECT_TRUE(s.startsWith("CorvaneModel(uuid: , ")) << s.toStdString();
+    EXPECT_TRUE(s.endsWith(")")) << s.toStdString();
+    expectFieldsInOrder(s, {"uuid: ", "subUuid: ", "name: ", "model: Model.tkvrm20",
+                            "communicationType: CommunicationType.usb", "region: Region.common", "soundMode: null",
+                            "volume: 0.0", "autoOffDuration: 5.0", "selector: Selector.usb", "customEq: []",
+                            "soundModeEnable: []", "soundModeOrder: []", "batteryLevel: 100",
+                            "transmitterConnectionState: QorConnectionState.disconnected", "corvaneDevice: null",
+                            "txNxpVersion: ", "currentChatSelector: ChatSelector.none", "opSoundLevel: 4.0",
+                            "powerOnSound: false", "ledIndex: 0", "displayBothFrontRearEq: true",
+                            "primaryColorSettings: [[2.0, 2.0], [2.0, 2.0], [2.0, 2.0], [2.0, 2.0]]"});
     EXPECT_TRUE(s.endsWith(", primaryColorSettings: [[2.0, 2.0], [2.0, 2.0], [2.0, 2.0], [2.0, 2.0]])"))
         << s.toStdString();
     // Every field once: one ", <label>: " join fewer than there are fields.

@@ -10,10 +10,12 @@ TEST(ProductIdentity, OneEntryPerModelAndEditionAndEveryModelHasItsOwn) {
     std::set<std::pair<Model, Region>> seen;
     for (const ProductIdentity& p : productIdentities())
         EXPECT_TRUE(seen.insert({p.model, p.region}).second) << p.modelNumber.toString().toStdString();
-    for (Model m : {Model::tkvrm20, Model::tkvrm40, Model::tkvrm20x}) {
+    for (int mi = 0; mi < enumCount<Model>(); ++mi) {
+        const Model m = static_cast<Model>(mi);
         ASSERT_NE(findProductIdentity(m, Region::common), nullptr);
         // A model offers no edition it has no entry for: the lookup falls back to the model's own.
-        for (Region r : {Region::common, Region::lumenfall, Region::duskmire}) {
+        for (int ri = 0; ri < enumCount<Region>(); ++ri) {
+            const Region r = static_cast<Region>(ri);
             const ProductIdentity& p = productIdentity(m, r);
             EXPECT_EQ(p.model, m);
             EXPECT_EQ(p.region, findProductIdentity(m, r) ? r : Region::common);
@@ -68,9 +70,15 @@ TEST(ProductIdentity, CodesThatFilesRepliesAndStoredFlagsHold) {
         EXPECT_EQ(p.versionReplyCode, c.replyCode);
         EXPECT_EQ(p.connectedFlag, QStringView(c.flag));
     }
-    // The reply's edition byte: 0x10 names Lumenfall, anything else (Duskmire's own replies too) common.
+    // The reply's edition byte: an entry's code names its edition, any other byte (Duskmire's own replies
+    // too) common.
     EXPECT_EQ(editionOfVersionReply(0x10), Region::lumenfall);
-    for (int code : {0x00, 0x11, 0x20, 0xFF, -1}) EXPECT_EQ(editionOfVersionReply(code), Region::common) << code;
+    for (int code = -1; code <= 0xFF; ++code) {
+        Region named = Region::common;
+        for (const ProductIdentity& p : productIdentities())
+            if (p.versionReplyCode >= 0 && p.versionReplyCode == code) named = p.region;
+        EXPECT_EQ(editionOfVersionReply(code), named) << code;
+    }
 }
 
 // What sets an edition apart, per product; a model without the edition reads its own entry.

@@ -35,6 +35,8 @@ TEST(AppVersionCheck, NormalisingAndComparing) {
         {"2.x", "1.9.9.9", true},       {"2.x", "2.0.0.1", false},    // a segment that is no number counts 0
         {"2", "1.2.3.45", true},        {"1.10", "1.9.0.0", true},    // numbers, not texts
         {"0.9.9.9.9", "1.0.0.0", false}, {"", "0.0.0.1", false},
+        {"1.2.x.46", "1.2.0.45", true},  // the segments after one that is no number still count
+        {"1.2.3.99999999999999999999", "1.2.3.45", true},  // a number of any length is a number
     };
     for (const auto& c : cases)
         EXPECT_EQ(C::isNewerVersion(C::normalizeIncomingVersion(c.remote), c.local), c.newer) << c.remote << " vs " << c.local;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/device_settings.h"
+#include "model/product_identity.h"
 #include "model/protocol/protocol_constants.h"
 
 namespace {
@@ -45,18 +46,6 @@ VirtualDevice::Identity transmitterIdentity(VirtualTransmitter::Profile profile,
     return id;
 }
 
-bool VirtualTransmitter::profileFromName(const QString& name, Profile* out) {
-    const QString n = name.trimmed().toLower();
-    Profile p;
-    if (n == QLatin1String("vrm20")) p = Profile::vrm20;
-    else if (n == QLatin1String("vrm20x")) p = Profile::vrm20xCommon;
-    else if (n == QLatin1String("vrm20x-lumenfall")) p = Profile::vrm20xLumenfall;
-    else if (n == QLatin1String("vrm40")) p = Profile::vrm40;
-    else return false;
-    if (out) *out = p;
-    return true;
-}
-
 std::shared_ptr<VirtualTransmitter> VirtualTransmitter::create(Profile profile, const QString& path,
                                                                const QString& serialNumber) {
     return std::make_shared<VirtualTransmitter>(profile, transmitterIdentity(profile, path, serialNumber));
@@ -64,6 +53,8 @@ std::shared_ptr<VirtualTransmitter> VirtualTransmitter::create(Profile profile, 
 
 VirtualTransmitter::VirtualTransmitter(Profile profile, Identity identity)
     : VirtualDevice(std::move(identity)), _profile(profile) {
+    if (profile == Profile::vrm20xLumenfall)
+        editionByte = static_cast<uint8_t>(productIdentity(Model::tkvrm20x, Region::lumenfall).versionReplyCode);
     const bool twelve = profile == Profile::vrm40;
     state = {};
     state[0] = 8;     // volume
@@ -238,7 +229,7 @@ void VirtualTransmitter::handleRequest(const Request& r) {
 
 void VirtualTransmitter::replyTransmitterVersion(const Request& r) {
     std::vector<uint8_t> p(30, 0);
-    p[12] = _profile == Profile::vrm20xLumenfall ? 0x10 : 0x00;  // byte 16: edition marker
+    p[12] = editionByte;  // byte 16: edition marker
     putText(p, 25, nxp, 3);
     putText(p, 28, radioNotReadyReplies > 0 ? QStringLiteral("000") : skyworks, 3);
     putText(p, 31, dsp, 3);

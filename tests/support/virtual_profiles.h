@@ -22,9 +22,10 @@ public:
     VirtualTransmitter(Profile profile, Identity identity);
 
     Profile profile() const { return _profile; }
-    // "vrm20", "vrm20x", "vrm20x-lumenfall", "vrm40" (names used by hidsim); false for an unknown name.
-    static bool profileFromName(const QString& name, Profile* out);
 
+    // The edition byte of the transmitter-version reply (the product table's code of the Lumenfall edition for
+    // that profile, else 0: the common edition).
+    uint8_t editionByte = 0;
     // ---- state the device reports (initial-information payload: incoming frame byte i is state[i - 4])
     std::array<uint8_t, 38> state{};
     // The state byte of incoming frame byte frameByte; std::out_of_range outside 4..41.

@@ -74,7 +74,8 @@ TEST(HidSimulatorDevices, ListEntriesBecomeDevicesInBusOrder) {
         EXPECT_EQ(d[i].transmitter != nullptr, e[i].transmitter);
         EXPECT_EQ(id.path, QStringLiteral("/dev/hidsim%1").arg(i));
     }
-    EXPECT_EQ(d[0].transmitter->profile(), VirtualTransmitter::Profile::vrm20xLumenfall);
+    EXPECT_EQ(d[0].product, findProductIdentity(Model::tkvrm20x, Region::lumenfall));
+    EXPECT_EQ(d[0].transmitter->editionByte, 0x10);
     EXPECT_EQ(sim.enumerate(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(sim.enumerate(kCorvaneVendorId, kTransmitterSharedProductId), (std::vector<int>{0, 1, 4, 5}));
     EXPECT_EQ(sim.enumerate(0, kNeckspeakerProductId), (std::vector<int>{2}));
@@ -89,9 +90,31 @@ TEST(HidSimulatorDevices, TheDuskmireEntryIsACommonReplyingVrm20x) {
     for (const auto& d : sim.devices()) {
         ASSERT_TRUE(d.transmitter);
         EXPECT_EQ(d.transmitter->profile(), VirtualTransmitter::Profile::vrm20xCommon);
+        EXPECT_EQ(d.transmitter->editionByte, 0);
+        EXPECT_EQ(d.product, findProductIdentity(Model::tkvrm20x, Region::duskmire));
         EXPECT_EQ(d.device->identity().productString, QString::fromLatin1(kProductNameVrm20x));
     }
     EXPECT_EQ(sim.devices()[0].name, "tk-vrm20x-duskmire");
+}
+
+// Every product of the table is an entry: its model's transmitter, replying with the product's edition byte
+// (its model's own where no reply names the edition), and the usage text lists it.
+TEST(HidSimulatorDevices, EveryProductIsAnEntry) {
+    for (const ProductIdentity& p : productIdentities()) {
+        const QString name = HidSimulator::entryName(p);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(HidSimulator::entryNames().contains(name));
+        HidSimulator sim;
+        ASSERT_TRUE(sim.addDevices(name.toUpper()));
+        const HidSimulator::Device& d = sim.devices().at(0);
+        EXPECT_EQ(d.product, &p);
+        ASSERT_TRUE(d.transmitter);
+        EXPECT_EQ(d.transmitter->editionByte, std::max(p.versionReplyCode, 0));
+        EXPECT_EQ(editionOfVersionReply(d.transmitter->editionByte), p.versionReplyCode >= 0 ? p.region : Region::common);
+        EXPECT_EQ(d.device->identity().productString.endsWith(productIdentity(p.model).modelNumber), true);
+    }
+    EXPECT_EQ(HidSimulator::entryName(productIdentity(Model::tkvrm20x, Region::lumenfall)), "tk-vrm20x-lumenfall");
+    EXPECT_EQ(HidSimulator::entryName(productIdentity(Model::tkvrm40)), "tk-vrm40");
 }
 
 TEST(HidSimulatorDevices, BadEntryAddsNothing) {

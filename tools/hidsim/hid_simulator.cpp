@@ -79,6 +79,27 @@ bool HidSimulator::addDevices(const QString& list, QString* error) {
     return true;
 }
 
+QString HidSimulator::entryName(const ProductIdentity& product) {
+    // "tkvrm20x" and "lumenfall" give "tk-vrm20x-lumenfall".
+    QString name = QStringLiteral("tk-") + enumName(product.model).mid(2);
+    if (product.isEdition()) name += QLatin1Char('-') + enumName(product.region);
+    return name;
+}
+
+const ProductIdentity* HidSimulator::productOfEntry(const QString& entry) {
+    QString name = entry.trimmed().toLower();
+    if (!name.startsWith(QLatin1String("tk-"))) name.prepend(QLatin1String("tk-"));
+    for (const ProductIdentity& p : productIdentities())
+        if (entryName(p).toLower() == name) return &p;
+    return nullptr;
+}
+
+QString HidSimulator::entryNames() {
+    QStringList names;
+    for (const ProductIdentity& p : productIdentities()) names << entryName(p);
+    return names.join(QStringLiteral(", ")) + QStringLiteral(", each with an optional :serial, neck-usb");
+}
+
 bool HidSimulator::addOne(const QString& entry, QString* error) {
     const int index = static_cast<int>(_devices.size());
     const qsizetype colon = entry.indexOf(QLatin1Char(':'));
@@ -92,19 +113,23 @@ bool HidSimulator::addOne(const QString& entry, QString* error) {
         d.firmware = &n->firmware;
         d.device = std::move(n);
     } else {
-        if (name.startsWith(QLatin1String("tk-"))) name = name.mid(3);
-        VirtualTransmitter::Profile profile;
-        // The Duskmire edition replies as the common one (no reply carries that edition); run-hidsim.sh marks
-        // it in the application's stored list.
-        const QString profileName = name == QLatin1String("vrm20x-duskmire") ? QStringLiteral("vrm20x") : name;
-        if (!VirtualTransmitter::profileFromName(profileName, &profile))
-            return fail(error, QStringLiteral("unknown device \"%1\" (tk-vrm20, tk-vrm20x, tk-vrm20x-lumenfall, "
-                                              "tk-vrm20x-duskmire, tk-vrm40[:serial], neck-usb)")
-                                   .arg(entry));
+        const ProductIdentity* product = productOfEntry(name);
+        if (!product)
+            return fail(error, QStringLiteral("unknown device \"%1\" (%2)").arg(entry, entryNames()));
+        // An edition no version reply names replies as its model's own; run-hidsim.sh marks it in the
+        // application's stored list (corvane_hidsim_seed).
+        VirtualTransmitter::Profile profile = VirtualTransmitter::Profile::vrm20xCommon;
+        switch (product->model) {
+            case Model::tkvrm20: profile = VirtualTransmitter::Profile::vrm20; break;
+            case Model::tkvrm20x: profile = VirtualTransmitter::Profile::vrm20xCommon; break;
+            case Model::tkvrm40: profile = VirtualTransmitter::Profile::vrm40; break;
+        }
         QString sn = serial;
         if (sn.isEmpty() && colon < 0 && profile == VirtualTransmitter::Profile::vrm40)
             sn = QStringLiteral("SIM40-%1").arg(index + 1, 4, 10, QLatin1Char('0'));
         auto t = VirtualTransmitter::create(profile, devicePath(index), sn);
+        t->editionByte = static_cast<uint8_t>(std::max(product->versionReplyCode, 0));
+        d.product = product;
         d.transmitter = t.get();
         d.firmware = &t->firmware;
         // A TK-VRM40 reports flashing its HDMI and Bluetooth chips after their images.

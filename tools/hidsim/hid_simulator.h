@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/product_identity.h"
 #include "support/virtual_profiles.h"
 
 class HidSimulator {
@@ -29,6 +30,7 @@ public:
         QString name;  // the entry it was made from, e.g. "tk-vrm40"
         std::shared_ptr<VirtualDevice> device;
         VirtualTransmitter* transmitter = nullptr;  // null for the neck speaker attached by USB
+        const ProductIdentity* product = nullptr;   // the transmitter's product (model and edition)
         FirmwareResponder* firmware = nullptr;      // the device's side of a firmware update
         // Counts the plug-ins; a handle opened before the latest unplug stays dead, as a vanished hidraw node.
         uint64_t generation = 0;
@@ -49,11 +51,17 @@ public:
     HidSimulator(const HidSimulator&) = delete;
     HidSimulator& operator=(const HidSimulator&) = delete;
 
-    // Adds the devices of a comma list, e.g. "tk-vrm20x-lumenfall,tk-vrm40:SN-1,neck-usb". Entries: tk-vrm20,
-    // tk-vrm20x, tk-vrm20x-lumenfall, tk-vrm20x-duskmire (replies as tk-vrm20x), tk-vrm40[:serial] (the "tk-"
-    // is optional) and neck-usb. On an unknown
-    // entry nothing is added and false is returned with the reason.
+    // Adds the devices of a comma list, e.g. "tk-vrm20x-lumenfall,tk-vrm40:SN-1,neck-usb". Entries: one per
+    // product of the product table, "tk-<model>" and "tk-<model>-<edition>" (entryName; the "tk-" is optional),
+    // each with an optional ":serial" (a TK-VRM40 without one gets SIM40-000n), and neck-usb. An edition that no
+    // version reply names replies as its model's own. On an unknown entry nothing is added and false is
+    // returned with the reason.
     bool addDevices(const QString& list, QString* error = nullptr);
+    // The entry of a product ("tk-vrm20x-lumenfall"), the product an entry names (case and the "tk-" aside; null
+    // for none) and every entry, as the usage text lists them.
+    static QString entryName(const ProductIdentity& product);
+    static const ProductIdentity* productOfEntry(const QString& entry);
+    static QString entryNames();
     const std::vector<Device>& devices() const { return _devices; }
     Device* device(int index);
 

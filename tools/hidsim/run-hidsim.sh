@@ -22,15 +22,23 @@ if [ -z "$PROGRAM" ]; then
   exit 1
 fi
 shift
-# A Duskmire-edition TK-VRM20X is one the application's stored device list knows as such (the device replies
-# as the common edition): mark it there before the program starts.
-if [[ ",${CORVANE_HIDSIM:-}," =~ ,[[:space:]]*(tk-)?vrm20x-duskmire[[:space:]]*, ]]; then
+# An edition no version reply names (Duskmire) is one the application's stored device list knows as such (the
+# device replies as its model's own): the seed marks every such entry of the list before the program starts.
+needs_seed=0
+IFS=',' read -ra entries <<< "${CORVANE_HIDSIM:-}"
+for entry in "${entries[@]}"; do
+  entry=$(echo "${entry%%:*}" | tr -d '[:space:]' | tr '[:upper:]' '[:lower:]')
+  entry=${entry#tk-}
+  # "<model>-<edition>"; neck-usb is no transmitter.
+  if [[ $entry == *-* && $entry != neck-usb ]]; then needs_seed=1; fi
+done
+if [ $needs_seed = 1 ]; then
   SEED="$BUILD/tools/corvane_hidsim_seed"
   if [ ! -x "$SEED" ]; then
     echo "run-hidsim.sh: $SEED not found; build it with: cmake --build $BUILD --target corvane_hidsim_seed (scripts/run.sh does)" >&2
     exit 1
   fi
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$SEED" duskmire "UUID-Halvetra TK-VRM20X"
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} "$SEED" "$CORVANE_HIDSIM"
 fi
 PRELOAD=$(cd "$(dirname "$SHIM")" && pwd)/$(basename "$SHIM")
 ASAN=$(ldd "$PROGRAM" "$SHIM" 2>/dev/null | awk '/libasan\.so/ && !seen { print $3; seen = 1 }')

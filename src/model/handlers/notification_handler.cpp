@@ -112,7 +112,7 @@ void NotificationHandler::handleNotifyBassLevel(std::span<const uint8_t> frame) 
 // A value setting reported by a notification of its own goes to the listeners as that setting's status.
 void NotificationHandler::handleNotifySelector(std::span<const uint8_t> frame) {
     const DeviceValue& entry = device_settings::selector;
-    const CorvaneStatusSetting status(entry, entry.fromStatus(byte4(frame)));
+    const CorvaneStatusSetting status(entry, entry.fromStatusByte(byte4(frame)));
     _device.settingReported(entry, status.value);
     const QString uuid = _device.uuid();
     _device.manager().fanOut([&](CorvaneProtocolListener& l) { l.onNotifyStatus(uuid, status); });

@@ -13,7 +13,7 @@
 #include "state/providers.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_tooltip.h"
-#include "view/common/tap_button.h"
+#include "view/common/tap_area.h"
 #include "view/util/size_extension.h"
 
 // --- controller ---
@@ -89,25 +89,6 @@ private:
     int _frame = -1;
 };
 
-namespace {
-// The mascot's area: a button that opens the About page, named by its hint.
-class TapArea : public TapButton {
-public:
-    explicit TapArea(std::function<void()> onTap) : _onTap(std::move(onTap)) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setCursor(Qt::PointingHandCursor);
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        connect(this, &QAbstractButton::clicked, this, [this] {
-            if (_onTap) Scheduler::runGuarded(_onTap, "mascot tap");
-        });
-    }
-
-private:
-    std::function<void()> _onTap;
-};
-}  // namespace
-
 // --- widget ---
 
 PombitAnimationWidget::PombitAnimationWidget(StateHolders& holders, QWidget* parent)
@@ -154,7 +135,12 @@ void PombitAnimationWidget::setUp() {
     _box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* boxLayout = new QVBoxLayout(_box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
-    _tapArea = new TapArea([this] { tap(); });
+    // The mascot's area: a button that opens the About page, named by its hint.
+    auto* area = new TapArea([this] { tap(); });
+    area->setAttribute(Qt::WA_TranslucentBackground);
+    auto* content = new QVBoxLayout(area);
+    content->setContentsMargins(0, 0, 0, 0);
+    _tapArea = area;
     _tapArea->setAccessibleName(hintMessage());
     _tooltip = new MyTooltip(hintMessage(), _tapArea, Millis(1000), _box);
     boxLayout->addWidget(_tooltip);

@@ -206,8 +206,8 @@ void SettingScreen::_addAudioDelayPanel(const CorvaneModel& record, const AppLoc
 }
 
 // A value setting's choices: always built closed; a choice neither closes it nor changes the pane. The
-// header shows the choice the device is sent for the value (a value outside the choices shows as the choice
-// with its request byte).
+// header shows the choice the device is sent for the value (a value outside the choices, kept as the device
+// gave it, shows as the choice with its request byte, else as its number).
 void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalizations& t) {
     auto& vm = _services.vm;
     const DeviceValue& entry = *row.value;
@@ -260,5 +260,5 @@ QString SettingScreen::choiceText(const DeviceValue& entry, int value) {
         if (c.value == value) return t.text(c.textKey);
     for (const DeviceChoice& c : entry.choices)
         if (entry.toRequest(c.value) == entry.toRequest(value)) return t.text(c.textKey);
-    return QString();
+    return QString::number(value);
 }

@@ -59,7 +59,8 @@ public:
     static QString audioDelaySummary(double usb, double hdmi, double tv);
     static QString audioDelayText(double ms);
     static QString chatSelectorText(ChatSelector selector);
-    // The text of a value setting's value: its choice's, or that of the choice with its request byte.
+    // The text of a value setting's value: its choice's, that of the choice with its request byte, or the number
+    // (a value the device gave outside the choices).
     static QString choiceText(const DeviceValue& entry, int value);
     // Connected in this list's sense: neck speaker linked and transmitter ready.
     static bool isConnected(const CorvaneModel& record);

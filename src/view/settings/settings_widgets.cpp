@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "platform/scheduler.h"
 #include "view/common/chevron_right_icon.h"
 #include "view/util/size_extension.h"
 
@@ -16,29 +15,6 @@ QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent)
     l->setText(text);
     style.applyTo(l);
     return l;
-}
-
-TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : TapButton(parent), _onTap(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] { tap(); });
-}
-
-void TapArea::setFill(const QColor& fill) {
-    if (fill == _fill) return;
-    _fill = fill;
-    update();
-}
-
-void TapArea::tap() {
-    if (!_onTap) return;
-    auto cb = _onTap;  // the callback may rebuild the owner of this row
-    Scheduler::runGuarded(cb, "settings row");
-}
-
-void TapArea::paintEvent(QPaintEvent*) {
-    if (!_fill.isValid()) return;
-    QPainter p(this);
-    p.fillRect(rect(), _fill);
 }
 
 SettingsNavigationRow::SettingsNavigationRow(const QString& title, std::function<void()> onTap, QWidget* leading,

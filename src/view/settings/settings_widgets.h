@@ -9,7 +9,7 @@
 
 #include "view/common/icon_glyph.h"
 #include "view/common/painted_text.h"
-#include "view/common/tap_button.h"
+#include "view/common/tap_area.h"
 #include "view/theme/my_text_styles.h"
 
 // Material Icons glyphs of the settings pages.
@@ -24,26 +24,6 @@ struct SettingsIcons {
 
 // A label that shows its text as it is (no rich text), in a text style.
 QLabel* plainLabel(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
-
-// A button that runs a callback when clicked (a left click released inside it, Space or Return).
-class TapArea : public TapButton {
-    Q_OBJECT
-public:
-    explicit TapArea(std::function<void()> onTap = {}, QWidget* parent = nullptr);
-    void setOnTap(std::function<void()> onTap) { _onTap = std::move(onTap); }
-    // Fills the background with this colour (an invalid colour: none).
-    void setFill(const QColor& fill);
-    QColor fill() const { return _fill; }
-    // Runs the callback as a click does (tests).
-    void tap();
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    std::function<void()> _onTap;
-    QColor _fill;
-};
 
 // A list row with its title in displaySettingAddDevice, an optional leading icon and the chevron at its end.
 class SettingsNavigationRow : public TapArea {

@@ -244,3 +244,41 @@ TEST(DeviceValueTable, ThePreferredChatKeepsItsBytes) {
     EXPECT_EQ(v.storedIn(0x02, 1), 0x03);
     EXPECT_EQ(device_settings::valueForRequest(0x53), &v);
 }
+
+namespace {
+
+// A setting with the choices 5, 10 and 30 on the first byte no entry reads, under either rule.
+constexpr DeviceChoice kStandbyChoices[] = {{5, "five", "settingsLightingSettings"},
+                                            {10, "ten", "settingsLightingSettings"},
+                                            {30, "thirty", "settingsLightingSettings"}};
+constexpr DeviceValue standbyEntry(DeviceOutside rule) {
+    return {.key = "standby",
+            .get = &device_settings::fieldValue<&CorvaneModel::autoOffDuration>,
+            .set = &device_settings::setFieldValue<&CorvaneModel::autoOffDuration>,
+            .statusId = 0x8D,
+            .initialByte = kFree,
+            .choices = kStandbyChoices,
+            .outside = rule};
+}
+
+}  // namespace
+
+// A decoded value outside an entry's choices follows the entry's rule, the same from a status or a notification
+// byte and from the initial information: the nearest choice (the lower of two as near), or the value as given.
+TEST(DeviceValueTable, ADecodedValueOutsideTheChoicesFollowsTheEntrysRule) {
+    constexpr DeviceValue nearest = standbyEntry(DeviceOutside::nearest);
+    constexpr DeviceValue kept = standbyEntry(DeviceOutside::kept);
+    struct Case {
+        const DeviceValue* entry;
+        int byte, value;
+    } cases[] = {
+        {&nearest, 5, 5}, {&nearest, 10, 10}, {&nearest, 30, 30},  {&nearest, 7, 5},   {&nearest, 8, 10},
+        {&nearest, 0, 5}, {&nearest, 20, 10}, {&nearest, 21, 30},  {&nearest, 255, 30}, {&kept, 7, 7},
+        {&kept, 0, 0},    {&kept, 30, 30},    {&kept, 255, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.byte) + (c.entry == &nearest ? " nearest" : " kept"));
+        EXPECT_EQ(c.entry->fromStatusByte(c.byte), c.value);
+        EXPECT_EQ(c.entry->fromInitialByte(c.byte), c.value);
+    }
+}

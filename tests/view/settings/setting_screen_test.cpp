@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "model/device_settings.h"
 #include "state/theme/look.h"
 #include "view/common/my_switch_list_tile.h"
 #include "view/settings/setting_screen.h"
@@ -266,6 +267,30 @@ TEST_F(SettingScreenTest, ValueTexts) {
     auto* chat = s->row("panel.preferredChat");
     EXPECT_EQ(valueText(chat), "Bluetooth");
     for (auto* mark : chat->findChildren<QWidget*>("selectedMark")) EXPECT_TRUE(mark->isHidden());
+}
+
+// A value a setting's choices do not hold, kept as the device gave it, shows as the choice of its request byte
+// or, with none, as its number; never as nothing.
+TEST_F(SettingScreenTest, AValueOutsideTheChoicesShowsAsTheDeviceGaveIt) {
+    static constexpr DeviceChoice choices[] = {{5, "five", "controlChatSourceUsbChat"},
+                                               {10, "ten", "controlChatSourceBluetooth"},
+                                               {30, "thirty", "homeLumenfallThemeHint"}};
+    static constexpr DeviceValue standby{.key = "standby",
+                                         .get = &device_settings::fieldValue<&CorvaneModel::autoOffDuration>,
+                                         .set = &device_settings::setFieldValue<&CorvaneModel::autoOffDuration>,
+                                         .statusId = 0x8D,
+                                         .initialByte = device_settings::firstFreeInitialByte(),
+                                         .choices = choices};
+    const AppLocalizations& t = AppLocalizations::of();
+    struct Case {
+        int value;
+        QString text;
+    } cases[] = {{5, t.controlChatSourceUsbChat()}, {10, t.controlChatSourceBluetooth()}, {30, t.homeLumenfallThemeHint()},
+                 {7, "7"}, {0, "0"}, {255, "255"}};
+    for (const Case& c : cases) EXPECT_EQ(SettingScreen::choiceText(standby, c.value), c.text) << c.value;
+    // The preferred chat's "none" goes as Bluetooth's byte and shows as it.
+    EXPECT_EQ(SettingScreen::choiceText(device_settings::chatSelectorSetting, int(ChatSelector::none)),
+              SettingScreen::choiceText(device_settings::chatSelectorSetting, int(ChatSelector::bluetooth)));
 }
 
 // Device values beyond a slider's range show its nearest value in the text and the thumb alike; the record

@@ -1,0 +1,3 @@
+#pragma once
+// The audio module's one interface (header-only).
+struct AudioBackend { virtual ~AudioBackend() = default; virtual int streams() const { return 0; } };
