@@ -14,6 +14,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/my_switch.h"
 #include "view/common/quarter_turn_view.h"
 #include "view/common/tap_button.h"
@@ -98,6 +99,7 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     const double side = SizeExtension::wMax(44);
     auto* ret = new TapImage([this] { closeDialog(); });
     ret->setObjectName(QStringLiteral("eqDialogReturn"));
+    KeyboardFocus::setAnswersEscape(ret);
     ret->setFixedSize(px(side), px(side));
     auto* rl = new QHBoxLayout(ret);
     rl->setContentsMargins(0, 0, 0, 0);
