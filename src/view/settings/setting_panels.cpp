@@ -244,9 +244,10 @@ void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalization
                                 body, &on, &off);
         line->setObjectName(prefix + QLatin1String(choice.key));
         rows->addWidget(line);
-        _bind([on, off, &entry, value](const CorvaneModel& m) {
+        _bind([line, on, off, &entry, value](const CorvaneModel& m) {
             on->setVisible(entry.get(m) == value);
             off->setVisible(entry.get(m) != value);
+            line->setCheckedState(entry.get(m) == value);
         });
     }
     _bind([current, &entry](const CorvaneModel& m) {

@@ -15,6 +15,11 @@ ElevatedButton::ElevatedButton(ButtonStyle style, QWidget* parent) : QPushButton
     KeyboardFocus::ensureInstalled();
 }
 
+void ElevatedButton::setCheckedState(bool checked) {
+    setCheckable(true);
+    setChecked(checked);
+}
+
 void ElevatedButton::setButtonStyle(const ButtonStyle& style) {
     if (style == _style) return;
     _style = style;
