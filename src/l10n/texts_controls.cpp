@@ -79,6 +79,8 @@ QString AppLocalizationsEn::a11yNavControl() const { return QStringLiteral("Soun
 QString AppLocalizationsEn::a11yNavSettings() const { return QStringLiteral("Settings"); }
 QString AppLocalizationsEn::a11yNavFirmwareUpdate() const { return QStringLiteral("Firmware update"); }
 QString AppLocalizationsEn::a11yNavDiagnostic() const { return QStringLiteral("Diagnostics"); }
+QString AppLocalizationsEn::a11yFirmwareFile() const { return QStringLiteral("Firmware file"); }
+QString AppLocalizationsEn::a11yTheme(const QString& which) const { return QStringLiteral("Lamp colour ") + which; }
 
 // --- names read out by assistive technology: ja ---
 QString AppLocalizationsJa::a11yNamed(const QString& what, const QString& which) const { return what + QStringLiteral("：") + which; }
@@ -103,3 +105,5 @@ QString AppLocalizationsJa::a11yNavControl() const { return QStringLiteral("サ�
 QString AppLocalizationsJa::a11yNavSettings() const { return QStringLiteral("設定"); }
 QString AppLocalizationsJa::a11yNavFirmwareUpdate() const { return QStringLiteral("ファームウェアアップデート"); }
 QString AppLocalizationsJa::a11yNavDiagnostic() const { return QStringLiteral("診断"); }
+QString AppLocalizationsJa::a11yFirmwareFile() const { return QStringLiteral("ファームウェアファイル"); }
+QString AppLocalizationsJa::a11yTheme(const QString& which) const { return QStringLiteral("ランプカラー") + which; }

@@ -6,9 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "view/navigation/navigator.h"
@@ -64,10 +69,62 @@ QList<QWidget*> shownChildrenInOrder(const QWidget* w) {
     return out;
 }
 
-// Every shown widget under w (w first), each container before its children.
+// A widget a graphics view shows (the turned equaliser dialog) lives in a window of its own, the view's content.
+QGraphicsView* viewShowing(const QWidget* window) {
+    const QGraphicsProxyWidget* p = window->graphicsProxyWidget();
+    if (!p || !p->scene() || p->scene()->views().isEmpty()) return nullptr;
+    return p->scene()->views().first();
+}
+
+// What holds w on the screen: its parent, or for a view's content the view.
+QWidget* holderOf(const QWidget* w) {
+    if (w->isWindow())
+        if (QGraphicsView* v = viewShowing(w)) return v;
+    return w->parentWidget();
+}
+
+// The window w is seen in.
+QWidget* shownWindow(QWidget* w) {
+    QWidget* window = w->window();
+    while (QGraphicsView* v = viewShowing(window)) window = v->window();
+    return window;
+}
+
+bool holds(const QWidget* scope, const QWidget* w) {
+    for (const QWidget* at = w; at; at = holderOf(at))
+        if (at == scope) return true;
+    return false;
+}
+
+// The widgets a view shows through proxies, in the scene's order.
+QList<QWidget*> shownThrough(const QWidget* w) {
+    QList<QWidget*> out;
+    auto* v = qobject_cast<const QGraphicsView*>(w);
+    if (!v || !v->scene()) return out;
+    for (QGraphicsItem* item : v->scene()->items(Qt::AscendingOrder))
+        if (item->isWidget())
+            if (auto* p = qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)))
+                if (p->widget() && p->isVisible()) out.push_back(p->widget());
+    return out;
+}
+
+// The control keys go to: through a view, the focus inside the content its scene shows.
+QWidget* keyTarget(QWidget* w) {
+    for (int depth = 0; depth < 4; ++depth) {
+        auto* v = qobject_cast<QGraphicsView*>(w);
+        QGraphicsItem* item = v && v->scene() ? v->scene()->focusItem() : nullptr;
+        auto* p = item && item->isWidget() ? qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)) : nullptr;
+        if (!p || !p->widget()) break;
+        w = p->widget()->focusWidget() ? p->widget()->focusWidget() : p->widget();
+    }
+    return w;
+}
+
+// Every shown widget under w (w first), each container before its children; a view's content after the view.
 void collect(QWidget* w, std::vector<QWidget*>& out) {
     out.push_back(w);
     for (QWidget* c : shownChildrenInOrder(w)) collect(c, out);
+    for (QWidget* c : shownThrough(w)) collect(c, out);
 }
 
 QString nameOf(const QWidget* w) {
@@ -91,6 +148,13 @@ QWidget* topPage(const QWidget* window) {
     for (Navigator* n : window->findChildren<Navigator*>())
         if (n->isVisible() && n->currentRoute() && n->currentRoute()->container()) page = n->currentRoute()->container();
     return page;
+}
+
+// A text field that takes Tab as text: an editable multi-line edit (a read-only one passes Tab on).
+bool takesTab(const QWidget* w) {
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly() && !t->tabChangesFocus();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly() && !t->tabChangesFocus();
+    return false;
 }
 
 bool isArrow(int key) {
@@ -121,7 +185,13 @@ void KeyboardFocus::focus(QWidget* w, bool keyboard) {
     KeyboardFocus& k = self();
     const bool was = k._moving;
     k._moving = keyboard;
-    w->setFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    const Qt::FocusReason reason = keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
+    // Inside what a view shows, the view takes the focus first: its scene then passes it on.
+    std::vector<QWidget*> views;
+    for (QGraphicsView* v = viewShowing(w->window()); v; v = viewShowing(v->window())) views.push_back(v);
+    for (auto v = views.rbegin(); v != views.rend(); ++v)
+        if (!(*v)->hasFocus()) (*v)->setFocus(reason);
+    w->setFocus(reason);
     k._moving = was;
     // Focus already there sends no focus event.
     if (w->hasFocus()) k.setMarked(keyboard ? w : nullptr);
@@ -129,7 +199,8 @@ void KeyboardFocus::focus(QWidget* w, bool keyboard) {
 
 bool KeyboardFocus::isTabStop(const QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
-           !qobject_cast<const QScrollArea*>(w) && !w->focusProxy() && w->width() > 0 && w->height() > 0;
+           !qobject_cast<const QScrollArea*>(w) && shownThrough(w).isEmpty() && !w->focusProxy() && w->width() > 0 &&
+           w->height() > 0;
 }
 
 std::vector<QWidget*> KeyboardFocus::tabStops(QWidget* scope) {
@@ -141,7 +212,7 @@ std::vector<QWidget*> KeyboardFocus::tabStops(QWidget* scope) {
 
 QWidget* KeyboardFocus::scopeOf(QWidget* w) {
     if (!w) return nullptr;
-    QWidget* window = w->window();
+    QWidget* window = shownWindow(w);
     if (Navigator* n = dialogNavigator(window)) return n->currentRoute()->container();
     return window;
 }
@@ -184,7 +255,7 @@ bool KeyboardFocus::moveFocus(QWidget* from, bool forward) {
 }
 
 bool KeyboardFocus::escape(QWidget* from) {
-    QWidget* window = from->window();
+    QWidget* window = shownWindow(from);
     Navigator* dialogs = dialogNavigator(window);
     QWidget* area = dialogs ? dialogs->currentRoute()->container() : topPage(window);
     if (!area) return false;
@@ -207,7 +278,7 @@ void KeyboardFocus::replaceLost() {
     _lostWindow = nullptr;
     if (!window || (_lost && _lost->isVisible())) return;
     QWidget* f = QApplication::focusWidget();
-    if (f && (f->window() != window || marked() == f)) return;
+    if (f && (shownWindow(f) != window || marked() == keyTarget(f))) return;
     QWidget* best = nullptr;
     long bestDistance = std::numeric_limits<long>::max();
     for (QWidget* c : tabStops(scopeOf(f ? f : window.data()))) {
@@ -244,7 +315,7 @@ bool KeyboardFocus::eventFilter(QObject* o, QEvent* e) {
         _lostClass = QString::fromLatin1(w->metaObject()->className());
         _lostName = nameOf(w);
         _lostRect = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-        _lostWindow = w->window();
+        _lostWindow = shownWindow(w);
         setMarked(nullptr);
         // A control hidden with the focus is usually being made again: its twin takes the focus.
         QTimer::singleShot(0, this, [this] { replaceLost(); });
@@ -257,19 +328,20 @@ bool KeyboardFocus::eventFilter(QObject* o, QEvent* e) {
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut: {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (!w) break;
+        auto* to = qobject_cast<QWidget*>(o);
+        if (!to) break;
         QWidget* f = QApplication::focusWidget();
-        // Each key is judged once, where it is first delivered (the focus, or the window without one).
-        if (e->type() != QEvent::Shortcut && (f ? w != f : !w->isWindow())) break;
+        // Each key is judged once, where it is first delivered (the focus, or the window without one), for the
+        // control it is meant for (through a view, the focus inside what it shows).
+        if (e->type() != QEvent::Shortcut && (f ? to != f : !to->isWindow())) break;
+        QWidget* w = e->type() == QEvent::Shortcut ? to : keyTarget(to);
         QWidget* scope = scopeOf(w);
-        const bool behindDialog = scope && scope != w->window() && scope != w && !scope->isAncestorOf(w);
+        const bool behindDialog = scope && scope != shownWindow(w) && scope != w && !holds(scope, w);
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
             const bool plain = mods == Qt::NoModifier;
-            if (plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
-                !w->inherits("QTextEdit") && !w->inherits("QPlainTextEdit"))
+            if (plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !takesTab(w))
                 return moveFocus(w, k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
             // A button moves the focus with the arrows as the toolkit does, but in screen order.
             if (plain && isArrow(k->key()) && !behindDialog && qobject_cast<QAbstractButton*>(w) &&

@@ -1,7 +1,8 @@
 #pragma once
 // Where the keyboard is, for the whole application (one filter on the application object):
 // - Tab and Backtab walk the focusable controls in screen order (each container's children top to bottom, a row
-//   left to right), skipping scroll areas, and stay inside an open dialog (they wrap there);
+//   left to right), skipping scroll areas, and stay inside an open dialog (they wrap there); the content a
+//   graphics view shows is walked as the view's children, and keys the view gets go to the focus inside it;
 // - while a dialog is open no key reaches anything behind it; Escape presses the control marked to answer it
 //   (a dialog's negative button, a page's back arrow), dismisses a dialog a tap outside would dismiss, and
 //   otherwise does nothing in a dialog;

@@ -148,6 +148,7 @@ class PackageRow : public QPushButton {
 public:
     PackageRow(const QString& name, int count, bool selected, QWidget* parent) : QPushButton(parent), _selected(selected) {
         setObjectName(QStringLiteral("licensePackageRow"));
+        setAccessibleName(name + QStringLiteral(", ") + AppLocalizations::of().licensesCount(count));
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
         setMinimumHeight(64);
@@ -231,6 +232,7 @@ LicenseDetails::LicenseDetails(QString package, std::vector<LicenseEntryPtr> lic
     }
     _text = new QTextEdit(this);
     _text->setObjectName(QStringLiteral("licenseText"));
+    _text->setAccessibleName(_package);
     _text->setReadOnly(true);
     _text->setFrameShape(QFrame::NoFrame);
     _text->setAcceptRichText(false);
@@ -307,7 +309,8 @@ int LicensePage::gutter() const { return gutterFor(window() ? window()->width() 
 
 LicensePage::LicensePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LicensePage"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes keys its rows leave (Back), but is no stop of Tab: the rows and the text are.
+    setFocusPolicy(Qt::ClickFocus);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     build(layoutModeFor(width()));

@@ -134,6 +134,7 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     });
 
     _view = new QuarterTurnView(_layer);
+    _view->setAccessibleName(AppLocalizations::of().eqEqualizer());
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_view);
@@ -141,6 +142,7 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
     _services.state.locale.watch(this, [this](const QString&) {
         _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
+        _view->setAccessibleName(AppLocalizations::of().eqEqualizer());
         _switch->setAccessibleName(AppLocalizations::of().soundModeShowFrontRearTogether());
         if (_built) rebuildSections(_combined);
     });

@@ -141,6 +141,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     rl->setContentsMargins(0, 0, 0, 0);
     _box = new QCheckBox(row);
     _box->setObjectName(QStringLiteral("doNotDisplayBox"));
+    _box->setAccessibleName(t.speakerSettingDoNotDisplay());  // its words are the label beside it
     keepCheckBoxStyled(_box);
     _box->setChecked(!_services.state.speakerSettingNotice.value());
     rl->addWidget(_box, 0, Qt::AlignTop);

@@ -3,9 +3,17 @@
 // dialog; nothing reaches the speaker on the way. Escape answers a dialog as its way out does (or not at all
 // where it has none) and goes back from a pushed page, and the focus comes back to the control that opened it.
 #include <QAccessible>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QScrollArea>
 #include <QTest>
 
 #include "view/common/keyboard_focus.h"
+#include "view/common/my_switch.h"
+#include "view/shared/qor_selector.h"
+#include "view/shared/sound_mode_item.h"
+#include "view/theme/elevated_button.h"
 #include "view/home/open_everything.h"
 #include "view/phone/phone_home_fixture.h"
 
@@ -15,6 +23,43 @@ using namespace openall;
 QString spokenName(QWidget* w) {
     QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
     return i ? i->text(QAccessible::Name) : QString();
+}
+
+// The control with the focus: through a graphics view (the turned equaliser dialog), the one inside what it shows.
+QWidget* focused() {
+    QWidget* f = QApplication::focusWidget();
+    if (auto* v = qobject_cast<QGraphicsView*>(f))
+        if (QGraphicsItem* item = v->scene() ? v->scene()->focusItem() : nullptr; item && item->isWidget())
+            if (auto* p = qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)); p && p->widget())
+                return p->widget()->focusWidget() ? p->widget()->focusWidget() : p->widget();
+    return f;
+}
+
+// Whether w is shown inside layer, also through a graphics view.
+bool inside(const QWidget* layer, const QWidget* w) {
+    for (const QWidget* at = w; at; at = at->parentWidget()) {
+        if (at == layer) return true;
+        if (at->isWindow() && at->graphicsProxyWidget() && at->graphicsProxyWidget()->scene() &&
+            !at->graphicsProxyWidget()->scene()->views().isEmpty())
+            at = at->graphicsProxyWidget()->scene()->views().first();
+        if (at == layer) return true;
+    }
+    return false;
+}
+
+// Whether a shown control under w takes Tab, also through a graphics view.
+bool takesTabInside(QWidget* w) {
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollArea*>(c) &&
+            !qobject_cast<QGraphicsView*>(c))
+            return true;
+        if (auto* v = qobject_cast<QGraphicsView*>(c); v && v->isVisible() && v->scene())
+            for (QGraphicsItem* item : v->scene()->items())
+                if (item->isWidget())
+                    if (auto* p = qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)); p && p->widget())
+                        if (takesTabInside(p->widget())) return true;
+    }
+    return false;
 }
 
 QString describe(QWidget* w) {
@@ -71,20 +116,6 @@ protected:
     std::shared_ptr<VirtualTransmitter> dev;
 };
 
-// Pages and dialogs that still have stops without a name of their own (text fields, icon buttons of the
-// firmware, legal, settings and edition pages): every other check holds there too.
-bool namesStillMissing(const char* name) {
-    static const QStringList open = {
-        QStringLiteral("control_duskmire_panel"), QStringLiteral("control_lumenfall_still_mascot"),
-        QStringLiteral("diagnostic"), QStringLiteral("firmware_error"), QStringLiteral("firmware_loading"),
-        QStringLiteral("firmware_top"), QStringLiteral("help_website_page"), QStringLiteral("licences"),
-        QStringLiteral("phone_equaliser_dialog"), QStringLiteral("playback_device_dialog"),
-        QStringLiteral("privacy_policy"), QStringLiteral("product_info_page"), QStringLiteral("rename"),
-        QStringLiteral("select_device_page"), QStringLiteral("settings"), QStringLiteral("settings_help"),
-        QStringLiteral("settings_product_info"), QStringLiteral("settings_select_device")};
-    return open.contains(QString::fromLatin1(name));
-}
-
 class KeyboardWalk : public KeyboardWalkTest, public ::testing::WithParamInterface<Opened> {
 protected:
     void walk(bool phone) {
@@ -101,18 +132,26 @@ protected:
         std::vector<QWidget*> round;
         for (int i = 0; i < 300; ++i) {
             key(Qt::Key_Tab);
-            QWidget* f = QApplication::focusWidget();
+            QWidget* f = focused();
             ASSERT_TRUE(f) << "Tab left no focus";
             if (!round.empty() && f == round.front()) break;
             ASSERT_LT(i, 299) << "Tab never comes round";
             SCOPED_TRACE(describe(f).toStdString());
-            EXPECT_TRUE(f->isVisible() && !f->visibleRegion().isEmpty()) << "a stop out of sight";
-            if (!namesStillMissing(o.name)) {
-                EXPECT_FALSE(spokenName(f).isEmpty()) << "a stop without a name";
-                EXPECT_TRUE(KeyboardFocus::showsMark(f)) << "a stop without the focus mark";
+            if (!(f->focusPolicy() & Qt::TabFocus)) {
+                // Nothing to reach (the running firmware update): the focus stays where the page put it.
+                EXPECT_TRUE(round.empty()) << "Tab reached a control that takes no Tab";
+                EXPECT_FALSE(takesTabInside(layer ? layer : app.get())) << "Tab reached none of the controls";
+                if (layer) {
+                    EXPECT_TRUE(inside(layer, f));
+                }
+                round.push_back(f);
+                continue;
             }
+            EXPECT_TRUE(f->isVisible() && !f->visibleRegion().isEmpty()) << "a stop out of sight";
+            EXPECT_FALSE(spokenName(f).isEmpty()) << "a stop without a name";
+            EXPECT_TRUE(KeyboardFocus::showsMark(f)) << "a stop without the focus mark";
             if (layer) {
-                EXPECT_TRUE(layer->isAncestorOf(f)) << "Tab left the open dialog";
+                EXPECT_TRUE(inside(layer, f)) << "Tab left the open dialog";
             }
             // Reading order among the controls of one container: the next one on a later row, or to the right.
             if (!round.empty() && round.back() && round.back()->parentWidget() == f->parentWidget()) {
@@ -183,6 +222,8 @@ TEST_F(KeyboardWalkTest, EscapeAnswersAsTheWayOutDoes) {
         {"a message: as its OK", dialog([](const PageServices&) {
              return new MySimpleDialog(QStringLiteral("Title"), QStringLiteral("Message"));
          }), true},
+        {"the application's end notice: stays (its OK ends the application)",
+         dialog([](const PageServices&) { return new EndAppDialog(true); }), false},
         {"firmware running: stays", [](MyApp& a) { showFirmwareLoadingDialog(a.navigator()->currentRoute()->page()); }, false},
         {"pushed page: back", pushed("/home/eula"), true},
     };
@@ -215,6 +256,55 @@ TEST_F(KeyboardWalkTest, TheFocusComesBackToTheOpener) {
     EXPECT_FALSE(dialogLayer());
     EXPECT_EQ(QApplication::focusWidget(), power);
     EXPECT_TRUE(KeyboardFocus::showsMark(power));
+}
+
+// What assistive technology reads of the control page, in both layouts: every shown focusable node of the
+// window's accessibility tree has a name, and the switches, enable marks and input buttons report checkable
+// with the state they show.
+TEST_F(KeyboardWalkTest, TheControlPageReadsOutEveryControl) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        start(phone, kVrm40);
+        int focusable = 0;
+        std::function<void(QAccessibleInterface*, int)> visit = [&](QAccessibleInterface* i, int depth) {
+            if (!i || depth > 60) return;
+            const QAccessible::State st = i->state();
+            // Scroll areas hold the controls and are no stops of Tab.
+            if (st.focusable && !st.invisible && !qobject_cast<QScrollArea*>(i->object())) {
+                ++focusable;
+                QWidget* w = qobject_cast<QWidget*>(i->object());
+                EXPECT_FALSE(i->text(QAccessible::Name).isEmpty()) << "no name: " << (w ? describe(w).toStdString() : "");
+            }
+            for (int c = 0; c < i->childCount(); ++c) visit(i->child(c), depth + 1);
+        };
+        visit(QAccessible::queryAccessibleInterface(app.get()), 0);
+        EXPECT_GT(focusable, 20);
+
+        auto reads = [](QWidget* w, bool shown) {
+            SCOPED_TRACE(describe(w).toStdString());
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+            ASSERT_TRUE(i);
+            EXPECT_TRUE(i->state().checkable);
+            EXPECT_EQ(bool(i->state().checked), shown);
+        };
+        int checkables = 0;
+        for (auto* s : app->findChildren<MySwitch*>())
+            if (s->isVisible()) reads(s, s->value()), ++checkables;
+        for (auto* item : app->findChildren<SoundModeItem*>())
+            if (item->isVisible()) reads(item->enableMark(), item->markEnabled()), ++checkables;
+        for (auto* sel : app->findChildren<QorSelector*>())
+            if (sel->isVisible())
+                for (int k = 0; k < 4; ++k) reads(sel->segment(Selector(k)), Selector(k) == sel->highlighted()), ++checkables;
+        EXPECT_GE(checkables, 4);
+        // The enable marks name their modes: no two alike.
+        QStringList marks;
+        for (auto* item : app->findChildren<SoundModeItem*>())
+            if (item->isVisible()) marks << spokenName(item->enableMark());
+        EXPECT_EQ(QSet<QString>(marks.begin(), marks.end()).size(), marks.size()) << marks.join(u'|').toStdString();
+        closeEverything(*app);
+        app.reset();
+        settle();
+    }
 }
 
 // A click on a button takes no mark with it.
