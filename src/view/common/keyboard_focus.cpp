@@ -20,6 +20,7 @@
 
 namespace {
 const char* kAnswersEscape = "answersEscape";
+const char* kKeepsKeys = "keepsKeys";
 
 // Focus that leaves for a popup or another window and comes back keeps the way it came (a menu opened by
 // Space returns to a marked button).
@@ -221,6 +222,10 @@ void KeyboardFocus::setAnswersEscape(QAbstractButton* b, bool answers) {
     if (b) b->setProperty(kAnswersEscape, answers);
 }
 
+void KeyboardFocus::setKeepsKeys(QWidget* w) {
+    if (w) w->setProperty(kKeepsKeys, true);
+}
+
 bool KeyboardFocus::answersEscape(const QWidget* w) { return w && w->property(kAnswersEscape).toBool(); }
 
 void KeyboardFocus::setMarked(QWidget* w) {
@@ -335,6 +340,7 @@ bool KeyboardFocus::eventFilter(QObject* o, QEvent* e) {
         // control it is meant for (through a view, the focus inside what it shows).
         if (e->type() != QEvent::Shortcut && (f ? to != f : !to->isWindow())) break;
         QWidget* w = e->type() == QEvent::Shortcut ? to : keyTarget(to);
+        if (w->property(kKeepsKeys).toBool()) break;
         QWidget* scope = scopeOf(w);
         const bool behindDialog = scope && scope != shownWindow(w) && scope != w && !holds(scope, w);
         if (e->type() == QEvent::KeyPress) {

@@ -46,6 +46,10 @@ public:
     static void setAnswersEscape(QAbstractButton* b, bool answers = true);
     static bool answersEscape(const QWidget* w);
 
+    // w takes every key itself while it has the focus (a layer that blocks the page under it): Tab, the
+    // arrows and Escape stay with it.
+    static void setKeepsKeys(QWidget* w);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
