@@ -55,3 +55,55 @@ QString AppLocalizationsJa::pombitHiddenMessage() const {
     return QStringLiteral("ポンビット") + QStringLiteral("を表示するには、「") + QStringLiteral("ポンビット") +
            QStringLiteral("の表示") + QStringLiteral("」をONにしてください。");
 }
+
+// --- names read out by assistive technology: en ---
+QString AppLocalizationsEn::a11yNamed(const QString& what, const QString& which) const { return what + QStringLiteral(": ") + which; }
+QString AppLocalizationsEn::a11yLeft() const { return QStringLiteral("Left"); }
+QString AppLocalizationsEn::a11yRight() const { return QStringLiteral("Right"); }
+QString AppLocalizationsEn::a11yEqBand(const QString& eqName, const QString& band) const {
+    return eqName + QStringLiteral(" band ") + band;
+}
+QString AppLocalizationsEn::a11yEnableMark(const QString& modeName) const {
+    return QStringLiteral("Use ") + modeName + QStringLiteral(" on the sound mode button");
+}
+QString AppLocalizationsEn::a11yMoveMode(const QString& modeName) const {
+    return QStringLiteral("Order of ") + modeName + QStringLiteral(" (Ctrl+Up or Ctrl+Down moves it)");
+}
+QString AppLocalizationsEn::a11ySelectDevice() const { return QStringLiteral("Select device"); }
+QString AppLocalizationsEn::a11yPowerOff() const { return QStringLiteral("Power off"); }
+QString AppLocalizationsEn::a11yNextMode() const { return QStringLiteral("Next sound mode"); }
+QString AppLocalizationsEn::a11yRecord() const { return QStringLiteral("Record"); }
+QString AppLocalizationsEn::a11yPlay() const { return QStringLiteral("Play"); }
+QString AppLocalizationsEn::a11yBack() const { return QStringLiteral("Back"); }
+QString AppLocalizationsEn::a11yNavControl() const { return QStringLiteral("Sound settings"); }
+QString AppLocalizationsEn::a11yNavSettings() const { return QStringLiteral("Settings"); }
+QString AppLocalizationsEn::a11yNavFirmwareUpdate() const { return QStringLiteral("Firmware update"); }
+QString AppLocalizationsEn::a11yNavDiagnostic() const { return QStringLiteral("Diagnostics"); }
+QString AppLocalizationsEn::a11yFirmwareFile() const { return QStringLiteral("Firmware file"); }
+QString AppLocalizationsEn::a11yTheme(const QString& which) const { return QStringLiteral("Lamp colour ") + which; }
+
+// --- names read out by assistive technology: ja ---
+QString AppLocalizationsJa::a11yNamed(const QString& what, const QString& which) const { return what + QStringLiteral("：") + which; }
+QString AppLocalizationsJa::a11yLeft() const { return QStringLiteral("左"); }
+QString AppLocalizationsJa::a11yRight() const { return QStringLiteral("右"); }
+QString AppLocalizationsJa::a11yEqBand(const QString& eqName, const QString& band) const {
+    return eqName + QStringLiteral(" バンド") + band;
+}
+QString AppLocalizationsJa::a11yEnableMark(const QString& modeName) const {
+    return QStringLiteral("サウンドモードボタンで") + modeName + QStringLiteral("を使う");
+}
+QString AppLocalizationsJa::a11yMoveMode(const QString& modeName) const {
+    return modeName + QStringLiteral("の順番（Ctrl+↑・Ctrl+↓で移動）");
+}
+QString AppLocalizationsJa::a11ySelectDevice() const { return QStringLiteral("デバイスを選択"); }
+QString AppLocalizationsJa::a11yPowerOff() const { return QStringLiteral("電源オフ"); }
+QString AppLocalizationsJa::a11yNextMode() const { return QStringLiteral("次のサウンドモード"); }
+QString AppLocalizationsJa::a11yRecord() const { return QStringLiteral("録音"); }
+QString AppLocalizationsJa::a11yPlay() const { return QStringLiteral("再生"); }
+QString AppLocalizationsJa::a11yBack() const { return QStringLiteral("戻る"); }
+QString AppLocalizationsJa::a11yNavControl() const { return QStringLiteral("サウンド設定"); }
+QString AppLocalizationsJa::a11yNavSettings() const { return QStringLiteral("設定"); }
+QString AppLocalizationsJa::a11yNavFirmwareUpdate() const { return QStringLiteral("ファームウェアアップデート"); }
+QString AppLocalizationsJa::a11yNavDiagnostic() const { return QStringLiteral("診断"); }
+QString AppLocalizationsJa::a11yFirmwareFile() const { return QStringLiteral("ファームウェアファイル"); }
+QString AppLocalizationsJa::a11yTheme(const QString& which) const { return QStringLiteral("ランプカラー") + which; }

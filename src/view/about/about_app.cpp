@@ -23,6 +23,7 @@
 #include "view/about/init_app_dialog.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_switch_list_tile.h"
@@ -155,7 +156,7 @@ void AboutApp::rebuild() {
     layout()->addWidget(_column);
     _column->show();
     if (!focusedRow.isEmpty())
-        if (auto* w = _column->findChild<QWidget*>(focusedRow)) w->setFocus(focusMark ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        if (auto* w = _column->findChild<QWidget*>(focusedRow)) KeyboardFocus::focus(w, focusMark);
 }
 
 void AboutApp::addInformationRows(QWidget* content, const AppLocalizations& t) {

@@ -10,6 +10,7 @@
 
 #include "l10n/app_localizations.h"
 #include "view/common/icon_glyph.h"
+#include "view/common/keyboard_focus.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"
@@ -31,6 +32,8 @@ MyAppBar::MyAppBar(QWidget* title, std::function<void()> onBack, bool showBack, 
                                    QColor::fromRgba(kAppBarForeground), _back);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(_back, &QToolButton::clicked, this, [this] { goBack(); });
+        KeyboardFocus::setAnswersEscape(_back);
+        _back->setAccessibleName(AppLocalizations::of().a11yBack());
     }
     if (_title) _title->setParent(this);
     if (_back) _back->raise();

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/scheduler.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/slider_shapes.h"
 
 std::optional<double> MySliderState::onChanged(double v, double current) {
@@ -34,12 +38,41 @@ std::optional<double> MySliderState::onChangeEnd(double v) const {
     return std::nullopt;
 }
 
+namespace {
+// Assistive technology reads a slider with its value, range and step.
+class MySliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit MySliderAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Slider) {}
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return slider()->shownValue(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return slider()->maximum(); }
+    QVariant minimumValue() const override { return slider()->minimum(); }
+    QVariant minimumStepSize() const override { return slider()->step(); }
+
+private:
+    MySlider* slider() const { return static_cast<MySlider*>(widget()); }
+};
+
+QAccessibleInterface* sliderAccessible(const QString& key, QObject* o) {
+    if (key == QLatin1String("MySlider") && o && o->isWidgetType()) return new MySliderAccessible(static_cast<QWidget*>(o));
+    return nullptr;
+}
+}  // namespace
+
 MySlider::MySlider(double value, Callback onChanged, Callback onChangeEnd, double min, double max, int step,
                    bool useDivisions, QWidget* parent)
     : QWidget(parent), _value(value), _onChanged(std::move(onChanged)), _onChangeEnd(std::move(onChangeEnd)),
       _min(min), _max(max), _step(step), _useDivisions(useDivisions), _state(step) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(interactive() ? Qt::TabFocus : Qt::NoFocus);
+    KeyboardFocus::ensureInstalled();
+    static const bool named = (QAccessible::installFactory(&sliderAccessible), true);
+    (void)named;
 }
 
 void MySlider::setValue(double value) {
@@ -76,6 +109,7 @@ void MySlider::updateAlong(double from, double to) {
 void MySlider::setOnChanged(Callback onChanged) {
     _onChanged = std::move(onChanged);
     if (!_onChanged) _dragging = false;
+    setFocusPolicy(interactive() ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
@@ -178,6 +212,52 @@ void MySlider::handleChanged(double v) {
     if (reported && _onChanged) {
         auto cb = _onChanged;
         Scheduler::runGuarded([&] { cb(*reported); }, "slider change");
+    }
+}
+
+double MySlider::pageStep() const {
+    const double step = std::max(1, _step);
+    return std::max(step, std::round((_max - _min) / 10 / step) * step);
+}
+
+std::optional<double> MySlider::valueForKey(int key) const {
+    const double shown = shownValue();
+    const bool rtl = layoutDirection() == Qt::RightToLeft && _orientation == Qt::Horizontal;
+    double to = shown;
+    switch (key) {
+    case Qt::Key_Right: to = rtl ? shown - _step : shown + _step; break;
+    case Qt::Key_Left: to = rtl ? shown + _step : shown - _step; break;
+    case Qt::Key_Up: to = shown + _step; break;
+    case Qt::Key_Down: to = shown - _step; break;
+    case Qt::Key_PageUp: to = shown + pageStep(); break;
+    case Qt::Key_PageDown: to = shown - pageStep(); break;
+    case Qt::Key_Home: to = _min; break;
+    case Qt::Key_End: to = _max; break;
+    default: return std::nullopt;
+    }
+    return std::clamp(to, _min, _max);
+}
+
+void MySlider::keyPressEvent(QKeyEvent* e) {
+    const auto to = interactive() && e->modifiers() == Qt::NoModifier ? valueForKey(e->key()) : std::nullopt;
+    if (!to) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (*to == shownValue()) return;
+    // A gesture of one step: within the step threshold from the value shown (Home, End and a page are asked
+    // for as such, so they are taken whole).
+    _state.onChangeStart();
+    _state.onChanged(*to, *to);
+    if (_onChanged) {
+        auto cb = _onChanged;
+        Scheduler::runGuarded([&] { cb(*to); }, "slider change");
+    }
+    const auto end = _state.onChangeEnd(*to);
+    if (end && _onChangeEnd) {
+        auto cb = _onChangeEnd;
+        Scheduler::runGuarded([&] { cb(*end); }, "slider change end");
     }
 }
 

@@ -2,6 +2,7 @@
 // The application's slider. A tap, or the start of a drag, more than one step away from the current value
 // moves the value by a single step and the rest of that gesture is ignored, so a stray click cannot make a
 // large jump on the device. Painted with the flat thumb and the full-width track shapes; no value label.
+// An interactive slider takes the focus by Tab and steps with the keys as the toolkit's slider does.
 #include <functional>
 #include <optional>
 
@@ -59,6 +60,7 @@ public:
     double shownValue() const { return shownValueFor(_value, _min, _max); }
     double minimum() const { return _min; }
     double maximum() const { return _max; }
+    int step() const { return _step; }
     std::optional<int> divisions() const { return divisionsFor(_min, _max, _step, _useDivisions); }
     bool interactive() const { return static_cast<bool>(_onChanged); }
     SliderThemeData themeData() const;
@@ -70,6 +72,11 @@ public:
     QPointF thumbCenter() const;
     // The widget position where the value lies (for tests and hit checks).
     QPoint positionOf(double value) const;
+    // The value a key moves to from the shown one (arrows a step, Page Up/Down a page, Home/End the ends), or
+    // none for a key that moves nothing.
+    std::optional<double> valueForKey(int key) const;
+    // A page of Page Up/Down: a tenth of the range in whole steps, at least one step.
+    double pageStep() const;
 
     // Out of range shows the middle, rounded half away from zero.
     static double shownValueFor(double value, double min, double max);
@@ -84,6 +91,8 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    // A key moves the value as a drag of one step does: a change and its end.
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QSizeF logicalSize() const;

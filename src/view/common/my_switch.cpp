@@ -17,6 +17,7 @@ MySwitch::MySwitch(bool value, Callback onToggle, QWidget* parent)
         _sliding = false;
         return false;
     });
+    setCheckedState(_value);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!_onToggle) return;
         auto cb = _onToggle;
@@ -41,6 +42,7 @@ QSize MySwitch::sizeHint() const {
 void MySwitch::setValue(bool value) {
     if (value == _value) return;
     _value = value;
+    setCheckedState(value);
     _from = knobPosition();
     _to = value ? 1 : 0;
     _start = scheduler().now();

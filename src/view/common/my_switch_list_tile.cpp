@@ -38,6 +38,7 @@ MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChange
     auto* label = qobject_cast<QLabel*>(_title);
     if (!label && _title) label = _title->findChild<QLabel*>();
     if (label) setAccessibleName(label->text());
+    setCheckedState(_value);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!_onChanged) return;
         auto cb = _onChanged;
@@ -48,5 +49,6 @@ MySwitchListTile::MySwitchListTile(QWidget* title, bool value, Callback onChange
 
 void MySwitchListTile::setValue(bool value) {
     _value = value;
+    setCheckedState(value);
     _switch->setValue(value);
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gen/assets.gen.h"
+#include "l10n/app_localizations.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
 #include "view/common/my_tooltip.h"
@@ -96,6 +97,7 @@ void ControlScreen::buildHeader(QWidget* page) {
     round.elevation = 0;
     _power = new ElevatedButton(round);
     _power->setObjectName(QStringLiteral("powerButton"));
+    _power->setAccessibleName(AppLocalizations::of().a11yPowerOff());
     _power->setFixedSize(int(std::round(side)), int(std::round(side)));
     _power->setCursor(Qt::PointingHandCursor);
     auto* icon = new PaintedIcon(PaintedIconKind::power, side, look().myColorPrimary(), _power);

@@ -141,6 +141,7 @@ void LabeledSliderCard::setInfoText(const QString& text) {
 
 void LabeledSliderCard::setTitle(const QString& title) {
     if (_title->text() != title) _title->setText(title);
+    _slider->setAccessibleName(title);
 }
 
 void LabeledSliderCard::restyle() {

@@ -112,6 +112,7 @@ QWidget* infoRow(const QString& label, const QString& value, QWidget* parent) {
 QPushButton* textButton(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new TextButton(parent);
     b->setObjectName(name);
+    b->setAccessibleName(text);  // its face is a label
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 8px; }"));

@@ -160,9 +160,11 @@ void DiagnosticScreen::bindInfo() {
         }
         row.box->setMinimumHeight(rowHeight);
     }
+    // The buttons' faces are labels: each button is read out by its label's text.
     auto retext = [](QLabel* label, const QString& text, const TextStyle& s) {
         s.applyTo(label);
         if (label->text() != text) label->setText(text);
+        label->parentWidget()->setAccessibleName(text);
     };
     retext(_copyVersionText, t.diagCopyVersionInfo(), MyTextStyles::displayCopyToClipboard());
     retext(_copyDebugText, t.diagCopyDebugInfo(), MyTextStyles::displayCopyToClipboard());
@@ -210,6 +212,7 @@ void DiagnosticScreen::buildInfo(const CorvaneModel& r) {
     if (vrm40) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), box);
         b->setObjectName(QStringLiteral("downloadLog"));
+        b->setAccessibleName(t.diagDownloadDeviceLog());
         auto* face = new QHBoxLayout(b);
         face->setContentsMargins(12, 0, 12, 0);
         face->addStretch(1);

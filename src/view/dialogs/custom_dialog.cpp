@@ -9,6 +9,7 @@
 #include "model/sound_mode.h"
 #include "state/theme/look.h"
 #include "view/common/elided_label.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/tap_button.h"
 #include "view/common/wrapping_label.h"
 #include "view/dialogs/my_dialog.h"
@@ -27,6 +28,7 @@ public:
     RadioRow(const QString& title, bool selected, std::function<void()> onTap)
         : _selected(selected), _onTap(std::move(onTap)) {
         setAccessibleName(title);
+        setCheckedState(selected);
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (!_onTap) return;
             auto cb = _onTap;  // the row is rebuilt (deleted) by the tap
@@ -205,7 +207,7 @@ void CustomDialog::rebuild() {
     updateGeometry();
     if (QWidget* r = row(focusedRow)) {
         if (isVisible()) frame->show();
-        r->setFocus(focusMark ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        KeyboardFocus::focus(r, focusMark);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "view/common/keyboard_focus.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/common/scroll_area_look.h"
 #include "view/navigation/navigator.h"
@@ -139,7 +140,11 @@ MyDialog::MyDialog(QWidget* title, QWidget* content, QWidget* left, QWidget* rig
     row->setSpacing(0);
     // A caption wider than its half of the bar (a narrow window) goes on two lines.
     for (QWidget* element : {_left, _right})
-        if (auto* b = qobject_cast<ElevatedButton*>(element)) b->setWrapsText(true);
+        if (auto* b = qobject_cast<ElevatedButton*>(element)) {
+            b->setWrapsText(true);
+            // The negative button is what Escape answers.
+            if (b->buttonStyle() == MyElevatedButtonStyles::negative()) KeyboardFocus::setAnswersEscape(b);
+        }
     _leftCell = padded(_left, _paddings.leftCell, _bar);
     _rightCell = padded(_right, _paddings.rightCell, _bar);
     // A caption on one line keeps its height beside one on two.

@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
@@ -32,5 +33,6 @@ MySimpleDialog::MySimpleDialog(const QString& title, const QString& text, QWidge
     : MyDialog(dialogLabel(title, &MyTextStyles::displayMedium, false), message(text), makeOkButton(), nullptr,
                parent) {
     _ok = static_cast<ElevatedButton*>(leftElement());
+    KeyboardFocus::setAnswersEscape(_ok);  // its only answer, a message read
     connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
 }

@@ -206,6 +206,7 @@ void FirmwareUpdateScreenUpdating::build(const FirmwareUpdateState& s) {
     _percent->setText(QStringLiteral("%1%").arg(s.progressPercent));
     _forward->setVisible(done);
     _forwardLabel->setText(!neck && s.includeNeckspeaker ? L().firmwareNext() : L().firmwareCloseApplication());
+    _forward->setAccessibleName(_forwardLabel->text());
 }
 
 // ---------------------------------------------------------------- up-to-date page
@@ -266,6 +267,7 @@ FirmwareUpdateScreenError::FirmwareUpdateScreenError(const PageServices& service
     _close = shrinkingButton(firmwareCancelButton(QString()), MyTextStyles::displaySettingAddDevice(), &closeText);
     worded(closeText, &AppLocalizations::firmwareCloseApplication);
     _close->setObjectName(QStringLiteral("closeButton"));
+    spoken(_close, &AppLocalizations::firmwareCloseApplication);
     connect(_close, &QPushButton::clicked, this, [] { OnWindowCloseDialog::exitFunction()(0); });
     setFrame(content, nullptr, _close);
 }

@@ -41,6 +41,7 @@ ElevatedButton* shrinkingButton(ElevatedButton* b, const TextStyle& style, Shrin
     auto* text = new ShrinkToFitLabel(b->text(), style, 1, b);
     text->setObjectName(QStringLiteral("buttonText"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setAccessibleName(b->text());  // the face is the label now
     b->setText(QString());
     auto* l = new QHBoxLayout(b);
     l->setContentsMargins(6, 0, 6, 0);

@@ -35,6 +35,13 @@ W* worded(W* w, QString (AppLocalizations::*text)() const) {
     return w;
 }
 
+// An accessible name set now and again after every change of language.
+template <class W>
+W* spoken(W* w, QString (AppLocalizations::*text)() const) {
+    SizeExtension::onRescale(w, [w, text] { w->setAccessibleName((L().*text)()); });
+    return w;
+}
+
 // A label whose words follow the language.
 QLabel* label(QString (AppLocalizations::*text)() const, TextStyle (*style)(), bool wrap);
 QWidget* gap(double h);

@@ -129,6 +129,7 @@ FirmwareUpdateScreenPortal::FirmwareUpdateScreenPortal(const PageServices& servi
     r->setSpacing(8);
     _path = new QLineEdit;
     _path->setObjectName(QStringLiteral("pathField"));
+    spoken(_path, &AppLocalizations::a11yFirmwareFile);
     SizeExtension::onRescale(_path, [f = _path] {
         f->setFixedHeight(px(SizeExtension::wMax(32)));
         MyTextStyles::displayMediumClip().applyTo(f);

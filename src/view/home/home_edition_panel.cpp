@@ -66,6 +66,9 @@ ThemeSelectIconButton::ThemeSelectIconButton(QorControlViewModel& vm, AppTheme t
     : QAbstractButton(parent), _vm(vm), _theme(theme), _color(color) {
     setObjectName(QStringLiteral("themeButton_") + toString(theme));
     setCursor(Qt::PointingHandCursor);
+    // Read out as the lamp colour it chooses, checked while it is the selected one.
+    setAccessibleName(AppLocalizations::of().a11yTheme(QString::number(ledIndex() + 1)));
+    setCheckable(true);
     // Its size follows the scale: the panel sets it on every rescale.
     setFixedSize(sizeHint());
     // Taken also when already selected: the index is sent again.
@@ -85,6 +88,7 @@ bool ThemeSelectIconButton::isSelectedFor(const CorvaneModel& record) const {
 
 void ThemeSelectIconButton::bind(const CorvaneModel& record) {
     const bool s = isSelectedFor(record);
+    setChecked(s);
     if (s == _selected) return;
     _selected = s;
     update();

@@ -33,6 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void nextCheckState() override {}  // the record says which one is selected
 
 private:
     QorControlViewModel& _vm;

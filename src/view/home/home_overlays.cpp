@@ -9,10 +9,12 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 
 BlockingOverlay::BlockingOverlay(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoMousePropagation);
+    KeyboardFocus::setKeepsKeys(this);
     hide();
 }
 

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "gen/assets.gen.h"
+#include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
@@ -73,6 +74,9 @@ NavigationRail::NavigationRail(const PageServices& services, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* b = new ElevatedButton(MyElevatedButtonStyles::navigationNotSelected(), this);
         b->setObjectName(QString::fromLatin1(names[i]));
+        const AppLocalizations& t = AppLocalizations::of();
+        b->setAccessibleName(std::array{t.a11yNavControl(), t.a11yNavSettings(), t.a11yNavFirmwareUpdate(),
+                                        t.a11yNavDiagnostic()}[size_t(i)]);
         b->setFixedSize(px(45), px(45));
         b->setCursor(Qt::PointingHandCursor);
         QWidget* icon;

@@ -23,6 +23,7 @@
 #include "platform/scheduler.h"
 #include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
+#include "view/common/keyboard_focus.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/my_text_styles.h"
@@ -111,6 +112,7 @@ QWidget* titleBar(const QString& title, const QString& subtitle, QToolButton** b
     if (backOut) {
         auto* back = new QToolButton(bar);
         back->setObjectName(QStringLiteral("licenseBack"));
+        back->setAccessibleName(AppLocalizations::of().a11yBack());
         back->setAutoRaise(true);
         back->setCursor(Qt::PointingHandCursor);
         back->setFixedSize(48, 48);
@@ -119,6 +121,8 @@ QWidget* titleBar(const QString& title, const QString& subtitle, QToolButton** b
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->move((48 - icon->sizeHint().width()) / 2, (48 - icon->sizeHint().height()) / 2);
         row->addWidget(back);
+        // Escape goes back as the arrow does: the details to the list, the list off the page.
+        KeyboardFocus::setAnswersEscape(back);
         *backOut = back;
     } else {
         row->addSpacing(12);
@@ -144,6 +148,7 @@ class PackageRow : public QPushButton {
 public:
     PackageRow(const QString& name, int count, bool selected, QWidget* parent) : QPushButton(parent), _selected(selected) {
         setObjectName(QStringLiteral("licensePackageRow"));
+        setAccessibleName(name + QStringLiteral(", ") + AppLocalizations::of().licensesCount(count));
         setCursor(Qt::PointingHandCursor);
         setFlat(true);
         setMinimumHeight(64);
@@ -227,6 +232,7 @@ LicenseDetails::LicenseDetails(QString package, std::vector<LicenseEntryPtr> lic
     }
     _text = new QTextEdit(this);
     _text->setObjectName(QStringLiteral("licenseText"));
+    _text->setAccessibleName(_package);
     _text->setReadOnly(true);
     _text->setFrameShape(QFrame::NoFrame);
     _text->setAcceptRichText(false);
@@ -303,7 +309,8 @@ int LicensePage::gutter() const { return gutterFor(window() ? window()->width() 
 
 LicensePage::LicensePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("LicensePage"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes keys its rows leave (Back), but is no stop of Tab: the rows and the text are.
+    setFocusPolicy(Qt::ClickFocus);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     build(layoutModeFor(width()));
@@ -321,7 +328,7 @@ void LicensePage::resizeEvent(QResizeEvent* e) {
 }
 
 void LicensePage::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Back) {
+    if (e->key() == Qt::Key_Back) {
         if (!handleBack())
             if (auto* nav = Navigator::of(this)) nav->pop();
         return;

@@ -144,6 +144,7 @@ PrivacyPolicyScreen::PrivacyPolicyScreen(AppSettingsRepository& appSettings, Sta
     _browserText->setWordWrap(true);
     MyTextStyles::displayPrivacyPolicyUrl().applyTo(_browserText);
     _browserText->setText(t.legalDisplayPrivacyPolicyInBrowser());
+    _browser->setAccessibleName(t.legalDisplayPrivacyPolicyInBrowser());
     _browserText->setAttribute(Qt::WA_TransparentForMouseEvents);
     browserRow->addWidget(_browserText, 1);
     _browserIcon = new IconGlyph(openInNew, SizeExtension::wMax(16), look().myColorPrimary(), _browser);

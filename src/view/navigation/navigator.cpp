@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -13,6 +14,7 @@
 
 #include "platform/corvane_error.h"
 #include "platform/logger.h"
+#include "view/common/keyboard_focus.h"
 
 namespace {
 
@@ -106,6 +108,7 @@ Route::Route(QString name, Builder builder, Kind kind)
 
 Navigator::Navigator(QWidget* parent) : QWidget(parent) {
     if (!rootNavigator()) rootNavigator() = this;
+    KeyboardFocus::ensureInstalled();
 }
 
 Navigator::~Navigator() {
@@ -195,6 +198,7 @@ void Navigator::install(const RoutePtr& route, bool overAnother) {
     route->_container->raise();
     for (auto& l : _leaving)
         if (l->_container) l->_container->raise();
+    // The route takes the focus (no mark), so the next Tab starts inside it.
     if (route->_page) route->_page->setFocus();
     animateIn(route, overAnother);
 }
@@ -332,6 +336,13 @@ void Navigator::finish(const RoutePtr& route, const QVariant& result) {
         Scheduler::runGuarded([&] { cb(result); }, "route result");
 }
 
+void Navigator::noteOpener(Route& route) const {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window()) return;
+    route._opener = f;
+    route._openerByKeyboard = KeyboardFocus::showsMark(f);
+}
+
 void Navigator::pushNamed(const QString& name, RouteResultCallback onResult) {
     auto route = routeFor(name);
     if (!route) {
@@ -344,6 +355,7 @@ void Navigator::pushNamed(const QString& name, RouteResultCallback onResult) {
 void Navigator::push(RoutePtr route, RouteResultCallback onResult) {
     if (!route) return;
     route->_onResult = std::move(onResult);
+    noteOpener(*route);
     Route* previous = currentRoute();
     _stack.push_back(route);
     install(route, previous != nullptr);
@@ -367,6 +379,8 @@ void Navigator::pushReplacement(RoutePtr route, const QVariant& result) {
         return;
     }
     RoutePtr old = _stack.back();
+    route->_opener = old->_opener;
+    route->_openerByKeyboard = old->_openerByKeyboard;
     _stack.back() = route;
     install(route, true);
     notify([&](RouteObserver& o) { o.didReplace(route.get(), old.get()); });
@@ -398,7 +412,8 @@ bool Navigator::pop(const QVariant& result) {
     notify([&](RouteObserver& o) { o.didPop(*route, previous); });
     finish(route, result);
     animateOut(route);
-    if (auto* top = currentRoute(); top && top->_page) top->_page->setFocus();
+    if (route->_opener && route->_opener->isVisible()) KeyboardFocus::focus(route->_opener, route->_openerByKeyboard);
+    else if (auto* top = currentRoute(); top && top->_page) top->_page->setFocus();
     Q_EMIT routesChanged();
     return true;
 }

@@ -53,6 +53,10 @@ private:
     QPointer<QWidget> _container; // what the navigator lays out (the page, or the barrier holding the dialog)
     RouteResultCallback _onResult;
     bool _active = false;
+    // The control that had the focus when the route was pushed, and whether the keyboard had put it there:
+    // it takes the focus back when the route is popped.
+    QPointer<QWidget> _opener;
+    bool _openerByKeyboard = false;
 };
 
 class RouteObserver {
@@ -132,6 +136,7 @@ private:
     void animateOut(const RoutePtr& route);
     void dispose(const RoutePtr& route);
     void finish(const RoutePtr& route, const QVariant& result);
+    void noteOpener(Route& route) const;
     template <class F>
     void notify(F f);
 

@@ -13,6 +13,7 @@
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/common/scroll_area_look.h"
@@ -83,6 +84,8 @@ EditSoundMode::EditSoundMode(const ControlContext& services, StateHolder<QColor>
         b->setFixedSize(arrow + 24, arrow + 16);
     });
     connect(_back, &QToolButton::clicked, this, [this] { goBack(); });
+    KeyboardFocus::setAnswersEscape(_back);
+    _back->setAccessibleName(AppLocalizations::of().a11yBack());
     header->addWidget(_back);
     _title = new QLabel;
     _title->setObjectName(QStringLiteral("editSoundModeTitle"));

@@ -14,6 +14,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/my_switch.h"
 #include "view/common/quarter_turn_view.h"
 #include "view/common/tap_button.h"
@@ -98,6 +99,7 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     const double side = SizeExtension::wMax(44);
     auto* ret = new TapImage([this] { closeDialog(); });
     ret->setObjectName(QStringLiteral("eqDialogReturn"));
+    KeyboardFocus::setAnswersEscape(ret);
     ret->setFixedSize(px(side), px(side));
     auto* rl = new QHBoxLayout(ret);
     rl->setContentsMargins(0, 0, 0, 0);
@@ -132,6 +134,7 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     });
 
     _view = new QuarterTurnView(_layer);
+    _view->setAccessibleName(AppLocalizations::of().eqEqualizer());
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_view);
@@ -139,6 +142,7 @@ EqDialog::EqDialog(const ControlContext& services, StateHolder<QColor>& primaryC
     vm().holder().watch(this, [this](const CorvaneModelPtr& r) { sync(r); });
     _services.state.locale.watch(this, [this](const QString&) {
         _return->setAccessibleName(AppLocalizations::of().eqDialogReturn());
+        _view->setAccessibleName(AppLocalizations::of().eqEqualizer());
         _switch->setAccessibleName(AppLocalizations::of().soundModeShowFrontRearTogether());
         if (_built) rebuildSections(_combined);
     });

@@ -101,6 +101,7 @@ void PhoneSmallSliderCard::setInfoText(const QString& text) {
 
 void PhoneSmallSliderCard::setTitle(const QString& title) {
     _title->setText(title);
+    _slider->setAccessibleName(title);
     place();
 }
 

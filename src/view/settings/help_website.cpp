@@ -88,6 +88,7 @@ void HelpWebsite::build() {
         const LinkData& link = _links[size_t(i)];
         auto* row = new TapArea([this, i] { open(i); }, _content);
         row->setObjectName(QStringLiteral("link%1").arg(i + 1));
+        row->setAccessibleName(link.title);
         row->setMinimumHeight(56);
         auto* l = new QHBoxLayout(row);
         l->setContentsMargins(16, 0, 16, 0);

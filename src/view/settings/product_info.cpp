@@ -235,6 +235,7 @@ void ProductInfo::build() {
         l->addStretch(1);
         auto* button = new ElevatedButton(MyElevatedButtonStyles::positive(look().myColorPrimary()), line);
         button->setObjectName(QStringLiteral("blink%1").arg(n + 1));
+        button->setAccessibleName(t.productInfoBlinkTooltip(name));
         auto* bl = new QHBoxLayout(button);
         bl->setContentsMargins(0, 0, 0, 0);
         bl->addWidget(new MyTooltipLedBlinkIcon(t.productInfoBlinkTooltip(name), button), 0, Qt::AlignCenter);

@@ -69,6 +69,7 @@ void SelectDeviceList::build() {
         const QString uuid = device->uuid;
         auto* row = new TapArea([this, uuid] { Q_EMIT deviceChosen(uuid); }, _content);
         row->setObjectName(QStringLiteral("device:") + uuid);
+        row->setAccessibleName(device->name);
         row->setMinimumHeight(56);
         auto* l = new QHBoxLayout(row);
         l->setContentsMargins(16, 0, 16, 0);

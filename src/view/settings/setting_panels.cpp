@@ -80,6 +80,7 @@ void SettingScreen::_addAutoOffDurationPanel(const CorvaneModel& record, const A
         [&vm](double v) { vm.actions().setValue(device_settings::autoOffDuration, double(roundHalfAway(v / 5) * 5)); },
         0, 20, 5, true);
     slider->setObjectName(QStringLiteral("slider"));
+    slider->setAccessibleName(t.settingsAutoOff());
     _bind([header, text, slider](const CorvaneModel& m) {
         const QString s = autoOffDurationText(m.autoOffDuration, AppLocalizations::of());
         header->setText(s);
@@ -102,6 +103,7 @@ void SettingScreen::_addNotificationVolumePanel(const CorvaneModel& record, cons
         [&vm](double v) { vm.actions().setValue(device_settings::opSoundLevel, v); },
         [&vm](double v) { vm.actions().setValue(device_settings::opSoundLevel, v); }, 1, 4, 1, true);
     slider->setObjectName(QStringLiteral("slider"));
+    slider->setAccessibleName(t.settingsNotificationVolume());
     _bind([header, text, slider](const CorvaneModel& m) {
         const QString s = notificationVolumeText(m.opSoundLevel);
         header->setText(s);
@@ -117,7 +119,7 @@ void SettingScreen::_addLampPanel(const CorvaneModel&, const AppLocalizations& t
     auto& vm = _services.vm;
 
     // Seen from the front: the slider left of the picture sets the right lamp, and the other the left.
-    auto lampSlider = [this, &vm](Side side) {
+    auto lampSlider = [this, &vm, &t](Side side) {
         auto ledIndex = [this] { return _built ? _built->ledIndex : 0; };
         auto* s = new MySlider(
             2, [&vm, side, ledIndex](double v) { vm.actions().setPrimaryColorSetting(ledIndex(), side, v); },
@@ -127,6 +129,7 @@ void SettingScreen::_addLampPanel(const CorvaneModel&, const AppLocalizations& t
             0, 4, 1, true);
         s->setCentreTrack(true);
         s->setObjectName(side == Side::right ? QStringLiteral("lampRight") : QStringLiteral("lampLeft"));
+        s->setAccessibleName(t.a11yNamed(t.settingsIndicatorLamp(), side == Side::right ? t.a11yRight() : t.a11yLeft()));
         return s;
     };
     auto* right = lampSlider(Side::right);
@@ -185,6 +188,7 @@ void SettingScreen::_addAudioDelayPanel(const CorvaneModel& record, const AppLoc
             [&vm, &entry](double v) { vm.actions().setValue(entry, double(roundHalfAway(v / 10) * 10)); }, 0, 150,
             10, true, line);
         slider->setObjectName(QStringLiteral("delay") + QString::fromLatin1(in.label));
+        slider->setAccessibleName(t.a11yNamed(t.settingsAudioDelay(), QString::fromLatin1(in.label)));
         l->addWidget(slider, 5);
         l->addSpacing(24);
         auto* value = valueLabel(Qt::AlignRight | Qt::AlignVCenter);
@@ -240,9 +244,10 @@ void SettingScreen::_addChoicesPanel(const DeviceRow& row, const AppLocalization
                                 body, &on, &off);
         line->setObjectName(prefix + QLatin1String(choice.key));
         rows->addWidget(line);
-        _bind([on, off, &entry, value](const CorvaneModel& m) {
+        _bind([line, on, off, &entry, value](const CorvaneModel& m) {
             on->setVisible(entry.get(m) == value);
             off->setVisible(entry.get(m) != value);
+            line->setCheckedState(entry.get(m) == value);
         });
     }
     _bind([current, &entry](const CorvaneModel& m) {

@@ -90,8 +90,14 @@ SettingsExpansionPanel::SettingsExpansionPanel(QWidget* title, QWidget* value, Q
     // Without a value the title takes the width up to the arrow, so that what it holds on the right (the
     // phone layout's voice-chat choice below its label) ends at the header's right edge.
     if (title) {
+        // Named by its title: the first label with words (a value shown beside it comes later).
         auto* label = qobject_cast<QLabel*>(title);
-        if (!label) label = title->findChild<QLabel*>();
+        if (!label)
+            for (QLabel* l : title->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) {
+                    label = l;
+                    break;
+                }
         if (label) _header->setAccessibleName(label->text());
         title->setParent(_header);
         row->addWidget(title, _value ? 0 : 1, Qt::AlignVCenter);

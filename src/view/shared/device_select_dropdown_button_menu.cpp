@@ -54,6 +54,7 @@ DeviceSelectDropdownButtonMenu::DeviceSelectDropdownButtonMenu(QorControlViewMod
                                                                QWidget* parent)
     : QPushButton(parent), _vm(vm), _registry(registry) {
     setObjectName(QStringLiteral("DeviceSelectDropdownButtonMenu"));
+    setAccessibleName(AppLocalizations::of().a11ySelectDevice());
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, [this] { openMenu(); });

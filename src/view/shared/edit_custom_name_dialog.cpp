@@ -26,6 +26,7 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     cl->setSpacing(4);
     _field = new QLineEdit;
     _field->setObjectName(QStringLiteral("nameField"));
+    _field->setAccessibleName(t.editCustomNameTitle());
     const TextStyle style = MyTextStyles::displayMedium();
     keepStyled(_field, &MyTextStyles::displayMedium);
     _field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #000000; border-radius: 4px; "

@@ -28,6 +28,10 @@ EqualizerSlider::EqualizerSlider(const ControlContext& services, int band, bool 
     setFixedSize(px(thickness), px(length));
     _slider = new MySlider(12, {}, {}, 0, 24, 1, true, this);
     _slider->setOrientation(Qt::Vertical);
+    const AppLocalizations& t = AppLocalizations::of();
+    // Bands 0 to 11 are the front's, the rest the rear's; combined, one band sets both.
+    _slider->setAccessibleName(t.a11yEqBand(combined ? t.eqFrontRear() : band < 12 ? t.eqFront() : t.eqRear(),
+                                            QString::number(band % 12 + 1)));
     _slider->setThemeData(theme);
     _slider->setGeometry(rect());
     _slider->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
 #include "state/theme/look.h"
 #include "view/theme/elevated_button.h"
@@ -83,6 +84,8 @@ ElevatedButton* MicTestWidgets::micTestButton(MicTestButtonType type, Processing
     button->setObjectName(type == MicTestButtonType::record ? QStringLiteral("micTestRecordButton")
                                                             : QStringLiteral("micTestPlayStopButton"));
     button->setFixedSize(px(SizeExtension::wMax(70)), px(SizeExtension::wMax(40)));
+    button->setAccessibleName(type == MicTestButtonType::record ? AppLocalizations::of().a11yRecord()
+                                                                : AppLocalizations::of().a11yPlay());
     const MicTestButtonContent content = _buildMicTestButtonContent(type, stage, record);
     if (content.background) button->setFaceImage(duskmireBackground.pixmap());
     auto* l = new QHBoxLayout(button);

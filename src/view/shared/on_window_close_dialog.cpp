@@ -6,6 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"
@@ -43,6 +44,9 @@ OnWindowCloseDialog::OnWindowCloseDialog(QWidget* parent) : QWidget(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_frame);
+    // Escape keeps the update running: the question is put away, the application is not closed.
+    KeyboardFocus::setAnswersEscape(_exit, false);
+    KeyboardFocus::setAnswersEscape(_return);
     connect(_return, &QPushButton::clicked, this, [this] { MyDialog::close(this); });
     connect(_exit, &QPushButton::clicked, this, [] {
         if (auto& f = exitFunction()) f(0);

@@ -72,6 +72,7 @@ void QorSelector::restyle() {
     label.fontSize = SizeExtension::wMax(14);
     for (int i = 0; i < 4; ++i) {
         auto* b = _buttons[size_t(i)];
+        b->setCheckedState(Selector(i) == _highlighted);
         if (Selector(i) == _highlighted) {
             ButtonStyle s = MyElevatedButtonStyles::positive(look().myColorPrimary());
             s.cornerRadius = 8;

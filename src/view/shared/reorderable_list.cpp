@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -56,6 +57,8 @@ void ReorderableList::installHandle(QWidget* handle, int index) {
     handle->setProperty(kHandleIndex, index);
     handle->installEventFilter(this);
     handle->setCursor(Qt::OpenHandCursor);
+    // Tab reaches it; Ctrl+Up and Ctrl+Down move its row by one, as a drop there would.
+    handle->setFocusPolicy(Qt::TabFocus);
 }
 
 QSize ReorderableList::sizeHint() const {
@@ -158,6 +161,19 @@ bool ReorderableList::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonDblClick:
         return true;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() != Qt::ControlModifier || (k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) || dragging())
+            return false;
+        const int from = handle->property(kHandleIndex).toInt();
+        const int gap = k->key() == Qt::Key_Up ? from - 1 : from + 2;
+        if (from < 0 || from >= rowCount() || gap < 0 || gap > rowCount()) return true;
+        if (_onReorder) {
+            auto cb = _onReorder;
+            cb(from, gap);
+        }
+        return true;
+    }
     default:
         return false;
     }

@@ -3,7 +3,8 @@
 // drag at once (no long press); the row follows the pointer, the other rows open the gap it would drop
 // into, and on release the list reports (old index, gap), the gap counted in the positions before the move
 // (0..n), as the owner's drop rule expects. Only handles start a drag; presses anywhere else stay with the
-// row. Rows given while a drag runs are taken when it ends.
+// row. Rows given while a drag runs are taken when it ends. A handle takes the focus by Tab, and Ctrl+Up or
+// Ctrl+Down on it reports the move of its row by one place, as the drop there does.
 #include <functional>
 #include <vector>
 

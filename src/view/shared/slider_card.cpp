@@ -308,4 +308,5 @@ void SliderCard::setValue(double value) {
 
 void SliderCard::setTitle(const QString& title) {
     if (_title->text() != title) _title->setText(title);
+    _slider->setAccessibleName(title);
 }

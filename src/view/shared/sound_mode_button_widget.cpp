@@ -1,5 +1,6 @@
 #include "view/shared/sound_mode_button_widget.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -35,6 +36,7 @@ SoundModeButtonWidget::SoundModeButtonWidget(QorControlViewModel& vm, CorvaneMod
     const CorvaneModel& record = _model ? *_model : empty;
     _button = ThemedButtons::circularSoundModeButton(tinted(nextImage, ThemedButtons::getThemedIconColor(record)),
                                                      [this] { press(); }, record);
+    if (auto* b = _button->findChild<QAbstractButton*>()) b->setAccessibleName(AppLocalizations::of().a11yNextMode());
     l->addWidget(new MyTooltip(AppLocalizations::of().soundModeNextButtonTooltip(), _button, Millis(1000)));
 }
 

@@ -97,8 +97,9 @@ SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>
     auto* ml = new QHBoxLayout(markBox);
     ml->setContentsMargins(0, 0, 0, 0);
     _markTip = new MyTooltip(t.soundModeEnableTooltip(), markBox, kTipWait);
-    _mark = new IconButton(_markTip, t.soundModeEnableTooltip(), [this] { toggleEnabled(); });
+    _mark = new IconButton(_markTip, t.a11yEnableMark(label), [this] { toggleEnabled(); });
     _mark->setObjectName(QStringLiteral("enableMark"));
+    _mark->setAccessibleDescription(t.soundModeEnableTooltip());
     _mark->setFixedWidth(px(SizeExtension::wMax(24)));
     markBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_mark);
@@ -106,6 +107,8 @@ SoundModeItem::SoundModeItem(QorControlViewModel& viewModel, StateHolder<QColor>
     row->addSpacing(8);
     _handle = new MyTooltip(t.soundModeOrderTooltip(), iconBox(handleImage, QColor(0xFFFFFFFF)), kTipWait);
     _handle->setObjectName(QStringLiteral("dragHandle"));
+    _handle->setAccessibleName(t.a11yMoveMode(label));
+    _handle->setAccessibleDescription(t.soundModeOrderTooltip());
     _handle->setFixedWidth(px(SizeExtension::wMax(24)));
     if (list) list->installHandle(_handle, index);
     row->addWidget(_handle);
@@ -136,6 +139,7 @@ QWidget* SoundModeItem::labelWidget() const { return _label; }
 
 void SoundModeItem::setMark(bool enabled) {
     _enabled = enabled;
+    _mark->setCheckedState(enabled);
     auto* box = _markTip->child();
     delete _markImage;
     _markImage = nullptr;
@@ -148,7 +152,13 @@ void SoundModeItem::setMark(bool enabled) {
 void SoundModeItem::refresh(const CorvaneModel& record, const QString& label) {
     static_cast<ElidedLabel*>(_label)->setFullText(label);
     setAccessibleName(label);
+    // The mark and the handle are named by their mode; the row reports whether it is the current mode, the
+    // mark whether the mode is enabled.
+    const AppLocalizations& t = AppLocalizations::of();
+    _mark->setAccessibleName(t.a11yEnableMark(label));
+    _handle->setAccessibleName(t.a11yMoveMode(label));
     const bool highlighted = record.soundMode && record.soundMode->value == _modeId;
+    setCheckedState(highlighted);
     if (highlighted != _highlighted) update();  // the band under the row
     _highlighted = highlighted;
     const bool enabled = HomeLogic::isSoundModeEnabled(record, _modeId);

@@ -16,6 +16,7 @@
 #include "model/product_identity.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
+#include "view/common/keyboard_focus.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/theme/elevated_button.h"
@@ -140,6 +141,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     rl->setContentsMargins(0, 0, 0, 0);
     _box = new QCheckBox(row);
     _box->setObjectName(QStringLiteral("doNotDisplayBox"));
+    _box->setAccessibleName(t.speakerSettingDoNotDisplay());  // its words are the label beside it
     keepCheckBoxStyled(_box);
     _box->setChecked(!_services.state.speakerSettingNotice.value());
     rl->addWidget(_box, 0, Qt::AlignTop);
@@ -170,6 +172,7 @@ void WindowsSpeakerSettingGuidanceDialog::rebuild() {
     _ok->setTextStyle(MyTextStyles::displayDialogOk());
     keepStyled(_ok, &positiveInPrimary, &MyTextStyles::displayDialogOk);
     connect(_ok, &QPushButton::clicked, this, [this] { MyDialog::close(this, QVariant(true)); });
+    KeyboardFocus::setAnswersEscape(_ok);  // its only answer, a notice read
 
     _title = dialogLabel(t.speakerSettingTitle(modelName(model)), &MyTextStyles::displayMediumClip, true);
     delete _frame;

@@ -1,4 +1,5 @@
 #include "view/theme/elevated_button.h"
+#include "view/common/keyboard_focus.h"
 
 #include <algorithm>
 
@@ -11,6 +12,12 @@ ElevatedButton::ElevatedButton(ButtonStyle style, QWidget* parent) : QPushButton
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    KeyboardFocus::ensureInstalled();
+}
+
+void ElevatedButton::setCheckedState(bool checked) {
+    setCheckable(true);
+    setChecked(checked);
 }
 
 void ElevatedButton::setButtonStyle(const ButtonStyle& style) {

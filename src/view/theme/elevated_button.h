@@ -27,6 +27,10 @@ public:
     void setWrapsText(bool wraps);
     bool wrapsText() const { return _wraps; }
 
+    // A choice among buttons: reports checkable and its state to assistive technology; a click leaves the
+    // state to the owner, who sets it from what it shows.
+    void setCheckedState(bool checked);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return _style.minimumSize; }
     bool hasHeightForWidth() const override { return _wraps || QPushButton::hasHeightForWidth(); }
@@ -34,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void nextCheckState() override {}
 
 private:
     ButtonStyle _style;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "gen/asset_gen_image.h"
+#include "l10n/app_localizations.h"
 #include "model/device_feature_config.h"
 #include "state/theme/app_theme.h"
 #include "view/util/size_extension.h"
@@ -50,6 +51,7 @@ QWidget* ThemedButtons::powerButton(const QIcon& icon, std::function<void()> onP
     style.circle = true;
     style.shadowColor = Qt::transparent;
     auto* button = new ElevatedButton(style);
+    button->setAccessibleName(AppLocalizations::of().a11yPowerOff());
     button->setObjectName(QStringLiteral("powerButton"));
     button->setIcon(icon);
     const int side = px(SizeExtension::wMax(28));

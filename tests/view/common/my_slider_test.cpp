@@ -1,7 +1,9 @@
 // MySlider: the one-step gesture rule through real mouse events on the window, the shown value, divisions,
 // the disabled look, and the rectangles of the track shapes.
+#include <cmath>
 #include <vector>
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -325,6 +327,63 @@ TEST(SliderThemes, EqualiserThemesAndThumbs) {
     const SliderThemeData app = appSliderThemeData(primary, true);
     EXPECT_NE(dynamic_cast<const CustomCenterTrackShape*>(app.trackShape.get()), nullptr);
     EXPECT_EQ(app.overlayColor.rgba(), 0x50FF9800u);
+}
+
+// Keys step the slider as a drag of one step does: the same change and the same end; the bigger keys move a
+// page or to an end, reported the same way; a disabled slider takes no focus.
+TEST(MySliderKeys, EachKeySendsWhatADragToItsValueSends) {
+    struct Case {
+        const char* what;
+        double value, min, max;
+        int step;
+        bool vertical;
+        Qt::Key key;
+        double to;
+    };
+    const Case cases[] = {
+        {"right on a balance", 3, 0, 6, 1, false, Qt::Key_Right, 4},
+        {"left on a balance", 3, 0, 6, 1, false, Qt::Key_Left, 2},
+        {"up on a delay", 40, 0, 150, 10, false, Qt::Key_Up, 50},
+        {"down on an equaliser band", 12, 0, 24, 1, true, Qt::Key_Down, 11},
+        {"up on an equaliser band", 12, 0, 24, 1, true, Qt::Key_Up, 13},
+        {"page up on a delay", 40, 0, 150, 10, false, Qt::Key_PageUp, 60},
+        {"page down on the volume", 8, 0, 16, 1, false, Qt::Key_PageDown, 6},
+        {"home on the bass", 3, 1, 5, 1, false, Qt::Key_Home, 1},
+        {"end on a band", 12, 0, 24, 1, true, Qt::Key_End, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SliderWindow byKey(c.value, c.min, c.max, c.step, true);
+        if (c.vertical) byKey.slider->setOrientation(Qt::Vertical);
+        EXPECT_TRUE(byKey.slider->focusPolicy() & Qt::TabFocus);
+        byKey.slider->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(byKey.slider, c.key);
+        EXPECT_EQ(byKey.changes, std::vector<double>{c.to});
+        EXPECT_EQ(byKey.ends, std::vector<double>{c.to});
+        if (std::abs(c.to - c.value) == c.step && !c.vertical) {
+            // A drag from the thumb to the next value: the same reports.
+            SliderWindow byDrag(c.value, c.min, c.max, c.step, true);
+            QApplication::processEvents();
+            byDrag.press(c.value);
+            byDrag.move(c.to);
+            byDrag.release(c.to);
+            EXPECT_EQ(byKey.changes, byDrag.changes);
+            EXPECT_EQ(byKey.ends, byDrag.ends);
+        }
+    }
+}
+
+TEST(MySliderKeys, AtTheEndOrDisabledNothingIsSent) {
+    SliderWindow atEnd(6, 0, 6, 1, true);
+    atEnd.slider->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(atEnd.slider, Qt::Key_Right);
+    QTest::keyClick(atEnd.slider, Qt::Key_End);
+    EXPECT_TRUE(atEnd.changes.empty());
+    EXPECT_TRUE(atEnd.ends.empty());
+    SliderWindow disabled(3, 0, 6, 1, true, false);
+    EXPECT_EQ(disabled.slider->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(disabled.slider, Qt::Key_Right);
+    EXPECT_TRUE(disabled.ends.empty());
 }
 
 }  // namespace

@@ -202,6 +202,63 @@ TEST_F(SoundModeListTest, DropsSendTheMovedOrder) {
     EXPECT_EQ(sent(EnmCommand::setSoundModeAdvancedRequest), 2);
 }
 
+// Ctrl+Up and Ctrl+Down on a handle move its row one place and send the frame a drop there sends; at the ends,
+// and without Ctrl, nothing is sent.
+TEST_F(SoundModeListTest, HandleKeysMoveTheRowAsADropDoes) {
+    build();
+    const int h = SoundModeItem::rowHeight();
+    // The frame of a drop of row 1 one place down, then the order put back.
+    QWidget* l = list->list();
+    const QPoint grab = row(1)->dragHandle()->mapTo(l, centreOf(row(1)->dragHandle()));
+    press(l, grab);
+    moveTo(l, grab + QPoint(0, h));
+    release(l, grab + QPoint(0, h));
+    ASSERT_EQ(sent(EnmCommand::setSoundModeAdvancedRequest), 1);
+    const auto dropped = lastPayload(EnmCommand::setSoundModeAdvancedRequest);
+    EXPECT_EQ(orderOf(dropped), ids({0, 2, 1}));
+    list->onReorder(2, 1);
+    ASSERT_EQ(current()->soundModeOrder, ids({}));
+
+    struct Case {
+        int row;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::optional<std::vector<int64_t>> order;  // the order sent, or nothing sent
+    };
+    const Case cases[] = {
+        {1, Qt::Key_Down, Qt::ControlModifier, ids({0, 2, 1})},
+        {2, Qt::Key_Up, Qt::ControlModifier, ids({})},
+        {0, Qt::Key_Up, Qt::ControlModifier, std::nullopt},
+        {11, Qt::Key_Down, Qt::ControlModifier, std::nullopt},
+        {4, Qt::Key_Down, Qt::NoModifier, std::nullopt},
+        {4, Qt::Key_Up, Qt::ShiftModifier, std::nullopt},
+        {4, Qt::Key_Down, Qt::ControlModifier, ids({0, 1, 2, 3, 5, 4})},
+        {5, Qt::Key_Up, Qt::ControlModifier, ids({})},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " key " << c.key << " mods " << c.mods);
+        const int before = sent(EnmCommand::setSoundModeAdvancedRequest);
+        QWidget* handle = row(c.row)->dragHandle();
+        EXPECT_EQ(handle->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "Tab reaches the handle";
+        QTest::keyClick(handle, c.key, c.mods);
+        QApplication::processEvents();
+        if (!c.order) {
+            EXPECT_EQ(sent(EnmCommand::setSoundModeAdvancedRequest), before);
+            continue;
+        }
+        ASSERT_EQ(sent(EnmCommand::setSoundModeAdvancedRequest), before + 1);
+        const auto p = lastPayload(EnmCommand::setSoundModeAdvancedRequest);
+        EXPECT_EQ(orderOf(p), *c.order);
+        EXPECT_EQ(current()->soundModeOrder, *c.order);
+        if (first) {
+            EXPECT_EQ(p, dropped) << "the very frame of the drop";
+        }
+        first = false;
+    }
+    EXPECT_EQ(current()->soundMode->value, 3) << "moving selects nothing";
+}
+
 TEST_F(SoundModeListTest, DropKeepsAnUnknownIdInPlace) {
     build([](CorvaneModel& m) { m.soundModeOrder[0] = 40; });
     list->onReorder(2, 0);
