@@ -67,6 +67,20 @@ QString AppLocalizationsEn::controlConnectUsbCable() const {
         "(approximately 1 meter).");
 }
 QString AppLocalizationsEn::controlApproachTransmitter() const { return QStringLiteral("Please approach the transmitter."); }
+QString AppLocalizationsEn::controlTransmitterNoPermission() const {
+    return QStringLiteral("A transmitter is connected, but this user may not use it (permission denied).");
+}
+QString AppLocalizationsEn::controlInstallUdevRule() const {
+    return QStringLiteral(
+        "Install the udev rule for the transmitter (70-corvane.rules): the CORVANE Engine package installs it; when "
+        "running from the sources, run \"sudo bash scripts/install-udev.sh\".");
+}
+QString AppLocalizationsEn::controlTransmitterCannotOpen() const {
+    return QStringLiteral("A transmitter is connected, but it could not be opened.");
+}
+QString AppLocalizationsEn::controlReplugTransmitter() const {
+    return QStringLiteral("Then unplug the transmitter's USB cable and plug it in again.");
+}
 QString AppLocalizationsEn::controlChatSelector(const QString& source) const {
     return QStringLiteral("Selector for voice chat: ") + source;
 }
@@ -160,6 +174,20 @@ QString AppLocalizationsJa::controlConnectUsbCable() const {
     return QStringLiteral("送信機を本パソコンに、同梱の送信機用USBケーブル(約1m)を使用して接続してください。");
 }
 QString AppLocalizationsJa::controlApproachTransmitter() const { return QStringLiteral("送信機に近づいてください。"); }
+QString AppLocalizationsJa::controlTransmitterNoPermission() const {
+    return QStringLiteral("送信機が接続されていますが、このユーザーには使用する権限がありません(permission denied)。");
+}
+QString AppLocalizationsJa::controlInstallUdevRule() const {
+    return QStringLiteral(
+        "送信機用のudevルール(70-corvane.rules)をインストールしてください。CORVANE Engineのパッケージがインストールします。"
+        "ソースから実行している場合は「sudo bash scripts/install-udev.sh」を実行してください。");
+}
+QString AppLocalizationsJa::controlTransmitterCannotOpen() const {
+    return QStringLiteral("送信機が接続されていますが、開くことができませんでした。");
+}
+QString AppLocalizationsJa::controlReplugTransmitter() const {
+    return QStringLiteral("その後、送信機のUSBケーブルを抜いて、もう一度接続してください。");
+}
 QString AppLocalizationsJa::controlChatSelector(const QString& source) const {
     return QStringLiteral("音声チャットセレクター：") + source;
 }

@@ -31,6 +31,8 @@ enum class AudioChannel { unknown, two, multi };
 enum class Side { left, right };
 enum class QorConnectionState { disconnected, connected, ready, controlTaken };
 enum class QorDeviceType { transmitter, neckspeaker };
+// Why a listed device could not be opened (none: it is not, or no longer, failing).
+enum class HidOpenFailure { none, permissionDenied, other };
 enum class FontMode { notoSans, mixed };
 enum class NeckSpeakerLedColorProfile { normal, vrm20xLumenfall, vrm20xDuskmire };
 
@@ -55,6 +57,7 @@ CORVANE_ENUM_INFO(AudioChannel, "unknown", "two", "multi")
 CORVANE_ENUM_INFO(Side, "left", "right")
 CORVANE_ENUM_INFO(QorConnectionState, "disconnected", "connected", "ready", "controlTaken")
 CORVANE_ENUM_INFO(QorDeviceType, "transmitter", "neckspeaker")
+CORVANE_ENUM_INFO(HidOpenFailure, "none", "permissionDenied", "other")
 CORVANE_ENUM_INFO(FontMode, "notoSans", "mixed")
 CORVANE_ENUM_INFO(NeckSpeakerLedColorProfile, "normal", "vrm20xLumenfall", "vrm20xDuskmire")
 

@@ -27,6 +27,7 @@ public:
         return hidBackend().enumerate(vendorId, productId);
     }
     HidHandle open(const QString& path) override { return hidBackend().open(path); }
+    HidOpenFailure lastOpenFailure() override { return hidBackend().lastOpenFailure(); }
     bool setNonblocking(HidHandle handle, bool nonblocking) override {
         return hidBackend().setNonblocking(handle, nonblocking);
     }

@@ -135,6 +135,13 @@ void LoadingNotifier::update(bool loading, int timeoutSeconds) {
 
 ForceDisplayCheckingForReadyNotifier::~ForceDisplayCheckingForReadyNotifier() { _timer.cancel(); }
 
+void UnopenableTransmittersNotifier::setFailure(const QString& uuid, HidOpenFailure failure) {
+    QMap<QString, HidOpenFailure> next = value();
+    if (failure == HidOpenFailure::none) next.remove(uuid);
+    else next.insert(uuid, failure);
+    set(std::move(next));
+}
+
 void ForceDisplayCheckingForReadyNotifier::update(bool on) {
     _timer.cancel();
     if (on) _timer = scheduler().singleShot(checkingTime, &_context, [this] { set(false); });

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -185,6 +186,15 @@ private:
     ForceDisplayCheckingForReadyNotifier& _checking;
 };
 
+// The transmitters discovery found but cannot open, by uuid, with the reason (never none); the no-transmitter
+// view tells the user why and what to do.
+class UnopenableTransmittersNotifier : public StateHolder<QMap<QString, HidOpenFailure>> {
+public:
+    UnopenableTransmittersNotifier() : StateHolder([] { return QMap<QString, HidOpenFailure>{}; }) {}
+    // none removes the uuid.
+    void setFailure(const QString& uuid, HidOpenFailure failure);
+};
+
 // One of each holder. Members that others depend on come first.
 class StateHolders {
 public:
@@ -205,6 +215,7 @@ public:
     BluetoothAdapterNotifier bluetoothAdapter;
     ForceDisplayCheckingForReadyNotifier forceDisplayCheckingForReady;
     BluetoothPairingGuidanceNotifier bluetoothPairingGuidance;
+    UnopenableTransmittersNotifier unopenableTransmitters;
 };
 
 // The process-wide holders, over globalState().

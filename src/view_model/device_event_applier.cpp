@@ -64,6 +64,11 @@ void DeviceEventApplier::onConnected(QorDeviceType type, const QString& uuid) {
     });
 }
 
+void DeviceEventApplier::onOpenFailure(QorDeviceType type, const QString& uuid, HidOpenFailure failure) {
+    // Only told, never registered: a device becomes known when it opened and is reported connected.
+    if (type == QorDeviceType::transmitter) _holders.unopenableTransmitters.setFailure(uuid, failure);
+}
+
 void DeviceEventApplier::onDisconnected(QorDeviceType type, const QString& uuid) {
     DeviceSelection::guard("onDisconnected", [&] {
         if (type == QorDeviceType::transmitter) {

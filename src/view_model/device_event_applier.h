@@ -27,6 +27,7 @@ public:
     DeviceEventApplier& operator=(const DeviceEventApplier&) = delete;
 
     void onConnected(QorDeviceType type, const QString& uuid) override;
+    void onOpenFailure(QorDeviceType type, const QString& uuid, HidOpenFailure failure) override;
     void onDisconnected(QorDeviceType type, const QString& uuid) override;
     void onAuthenticationResponseReceived(const QString& uuid) override;
     void onGetInitialInformationResponseReceived(const CorvaneModelPtr& model) override;

@@ -36,6 +36,13 @@ TEST(DeviceObjects, TheRunsDiscoveryReportsToTheRunsManagerAndReadsTheRunsRegist
     ASSERT_TRUE(rec.lastModel);
     EXPECT_EQ(rec.lastModel->rxMcuVersion, QStringLiteral("140"));
 
+    // An open the back end refuses reaches the listeners with the back end's reason, not a guess.
+    hid->addDevice(VirtualTransmitter::create(VirtualTransmitter::Profile::vrm40, "/dev/hidraw2", "SN-DENIED"));
+    hid->setOpenFails("/dev/hidraw2", true, HidOpenFailure::permissionDenied);
+    for (int i = 0; i < 150; ++i) clock->advance(Millis(10));
+    EXPECT_EQ(rec.matching("open failure "), QStringList{"open failure transmitter SN-DENIED permissionDenied"});
+    hid->removeDevice("/dev/hidraw2");
+
     // Nothing outlives the fake backend.
     hid->removeDevice("/dev/hidraw1");
     for (int i = 0; i < 150; ++i) clock->advance(Millis(10));
@@ -43,6 +50,7 @@ TEST(DeviceObjects, TheRunsDiscoveryReportsToTheRunsManagerAndReadsTheRunsRegist
     EXPECT_EQ(hid->openHandles(), 0);
     UsbHidCallbacks::onConnected = nullptr;
     UsbHidCallbacks::onDisconnected = nullptr;
+    UsbHidCallbacks::onOpenFailure = nullptr;
     corvaneListManager().flushPendingSave();
     setEncryptedStore(nullptr);
 }

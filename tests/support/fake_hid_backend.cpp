@@ -53,8 +53,8 @@ std::shared_ptr<VirtualDevice> FakeHidBackend::device(const QString& path) const
     return it == _devices.end() ? nullptr : it->second;
 }
 
-void FakeHidBackend::setOpenFails(const QString& path, bool fails) {
-    if (fails) _openFails.insert(path);
+void FakeHidBackend::setOpenFails(const QString& path, bool fails, HidOpenFailure why) {
+    if (fails) _openFails[path] = why;
     else _openFails.erase(path);
 }
 
@@ -98,7 +98,10 @@ std::vector<HidDeviceInfo> FakeHidBackend::enumerate(uint16_t vendorId, uint16_t
 HidHandle FakeHidBackend::open(const QString& path) {
     ++openCalls;
     auto dev = device(path);
-    if (!dev || !dev->plugged() || _openFails.count(path)) return nullptr;
+    const auto refused = _openFails.find(path);
+    _lastOpenFailure = refused != _openFails.end() ? refused->second : HidOpenFailure::other;
+    if (!dev || !dev->plugged() || refused != _openFails.end()) return nullptr;
+    _lastOpenFailure = HidOpenFailure::none;
     auto h = std::make_unique<Handle>();
     h->device = dev;
     h->path = path;

@@ -21,14 +21,15 @@ public:
     std::shared_ptr<VirtualDevice> addDevice(VirtualDevice::Identity identity);
     void removeDevice(const QString& path);
     std::shared_ptr<VirtualDevice> device(const QString& path) const;
-    // open() of this path fails while set.
-    void setOpenFails(const QString& path, bool fails);
+    // open() of this path fails while set, for the reason why.
+    void setOpenFails(const QString& path, bool fails, HidOpenFailure why = HidOpenFailure::other);
 
     // Opens the device at path in non-blocking mode, as discovery would, for creating a session.
     QorHidDevice openDevice(const QString& path);
 
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId = 0, uint16_t productId = 0) override;
     HidHandle open(const QString& path) override;
+    HidOpenFailure lastOpenFailure() override { return _lastOpenFailure; }
     bool setNonblocking(HidHandle handle, bool nonblocking) override;
     int read(HidHandle handle, uint8_t* buffer, size_t length, int timeoutMs = 0) override;
     int write(HidHandle handle, const uint8_t* data, size_t length) override;
@@ -67,7 +68,8 @@ private:
 
     std::map<QString, std::shared_ptr<VirtualDevice>> _devices;
     HidPoller _poller;
-    std::set<QString> _openFails;
+    std::map<QString, HidOpenFailure> _openFails;
+    HidOpenFailure _lastOpenFailure = HidOpenFailure::none;
     std::map<HidHandle, std::unique_ptr<Handle>> _open;
 };
 

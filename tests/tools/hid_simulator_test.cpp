@@ -184,7 +184,8 @@ TEST(HidSimulatorCommands, MalformedLinesAreRejectedAndChangeNothing) {
                            "volume 1 2",    "@7 volume 1",     "@nothing volume 1", "@0",
                            "@neck-usb volume 3", "@2 link 1",  "selector laser", "status",
                            "status 6 300",  "notify",          "raw",            "drop",
-                           "drop 0x23 0",   "bus-reset -1",    "unplug now",     "fail-writes x"};
+                           "drop 0x23 0",   "bus-reset -1",    "unplug now",     "fail-writes x",
+                           "deny-open",     "deny-open maybe"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         Bus bus;
@@ -215,6 +216,28 @@ TEST(HidSimulatorCommands, DropAndFailWritesReachTheDevice) {
     const auto reads = bus.drain(h);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0][3], 0x02);
+}
+
+// A node the user may not open, as a hidraw node without the udev rule: the device stays listed, its opens (the
+// hidapi handle and the readiness descriptor) fail with EACCES, and a handle opened before stays alive.
+TEST(HidSimulatorCommands, DenyOpenRefusesNewOpensWithEaccesUntilLifted) {
+    Bus bus;
+    const int before = bus.openIndex(0);
+    ASSERT_TRUE(bus.sim.execute("deny-open on"));
+    EXPECT_EQ(bus.sim.enumerate().size(), 3u);
+    QString error;
+    errno = 0;
+    EXPECT_EQ(bus.sim.open("/dev/hidsim0", &error), 0);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(error, QStringLiteral("Permission denied"));
+    errno = 0;
+    EXPECT_EQ(bus.sim.openReadiness("/dev/hidsim0"), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_GT(bus.openIndex(1), 0) << "the other devices open";
+    uint8_t buf[64];
+    EXPECT_EQ(bus.sim.read(before, buf, sizeof buf), 0);
+    ASSERT_TRUE(bus.sim.execute("deny-open off"));
+    EXPECT_GT(bus.openIndex(0), 0);
 }
 
 // As a hidraw node's ring: 63 reports wait, and what comes while they wait is lost (notifications, replies and

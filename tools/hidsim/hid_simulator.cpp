@@ -206,6 +206,12 @@ int HidSimulator::open(const QString& path, QString* error) {
     const int index = findListed(path);
     if (index < 0) {
         fail(error, QStringLiteral("No such device: %1").arg(path));
+        errno = ENOENT;
+        return 0;
+    }
+    if (_devices[static_cast<size_t>(index)].openDenied) {
+        fail(error, QStringLiteral("Permission denied"));
+        errno = EACCES;
         return 0;
     }
     const int id = _nextHandle++;
@@ -248,6 +254,11 @@ int HidSimulator::openReadiness(const QString& path, QString* error) {
     if (index < 0) {
         fail(error, QStringLiteral("No such device: %1").arg(path));
         errno = ENOENT;
+        return -1;
+    }
+    if (_devices[static_cast<size_t>(index)].openDenied) {
+        fail(error, QStringLiteral("Permission denied"));
+        errno = EACCES;
         return -1;
     }
     // A socket pair: the writer sends without SIGPIPE, and closing it gives the reader end-of-file (hang-up).
@@ -503,6 +514,14 @@ bool HidSimulator::execute(const QString& rawLine, QString* error) {
         if (!d->listed) return fail(error, QStringLiteral("bus-reset: the device is unplugged"));
         d->device->sendFrame(0x03);
         leaveBus(index, d->generation, now() + busResetLeaveMs, now() + busResetLeaveMs + 1000, goneMs);
+        return true;
+    }
+    if (cmd == QLatin1String("deny-open")) {
+        if (!needArgs(1, 1)) return false;
+        const QString how = args[1].toLower();
+        if (how != QLatin1String("on") && how != QLatin1String("off"))
+            return fail(error, QStringLiteral("deny-open: on or off"));
+        d->openDenied = how == QLatin1String("on");
         return true;
     }
     if (cmd == QLatin1String("fail-writes")) {

@@ -35,6 +35,8 @@ public:
         // Counts the plug-ins; a handle opened before the latest unplug stays dead, as a vanished hidraw node.
         uint64_t generation = 0;
         bool listed = true;
+        // Opens of its node are refused with EACCES, as a hidraw node without the udev rule refuses the user.
+        bool openDenied = false;
         // Reports dropped because the input queue was full.
         uint64_t droppedReports = 0;
     };

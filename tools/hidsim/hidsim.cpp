@@ -284,8 +284,10 @@ HID_API_EXPORT hid_device* hid_open_path(const char* path) {
         QString error;
         const int handle = s.sim.open(QString::fromUtf8(path), &error);
         if (handle == 0) {
+            const int why = errno;  // as hidapi leaves the errno of the node's open()
             s.globalError = (QStringLiteral("Failed to open a device with path '%1': ").arg(QString::fromUtf8(path)) + error)
                                 .toStdWString();
+            errno = why;
             return nullptr;
         }
         auto* dev = new hid_device_;

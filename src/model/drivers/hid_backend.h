@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "model/model_enums.h"
+
 // One entry of the HID device list (strings that hidapi leaves NULL are empty).
 struct HidDeviceInfo {
     QString path;
@@ -32,6 +34,8 @@ public:
     virtual std::vector<HidDeviceInfo> enumerate(uint16_t vendorId = 0, uint16_t productId = 0) = 0;
     // Null when the device cannot be opened.
     virtual HidHandle open(const QString& path) = 0;
+    // Why the last open() that gave null failed: permissionDenied when the node refused this user (EACCES).
+    virtual HidOpenFailure lastOpenFailure() { return HidOpenFailure::other; }
     virtual bool setNonblocking(HidHandle handle, bool nonblocking) = 0;
     // Bytes read (0 = nothing has arrived), -1 on failure. timeoutMs 0 never blocks.
     virtual int read(HidHandle handle, uint8_t* buffer, size_t length, int timeoutMs = 0) = 0;

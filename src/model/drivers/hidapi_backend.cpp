@@ -54,7 +54,11 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate(uint16_t vendorId, uint16_t 
 HidHandle HidapiBackend::open(const QString& path) {
     ensureInit();
     const QByteArray p = path.toUtf8();
+    errno = 0;
     auto handle = reinterpret_cast<HidHandle>(hid_open_path(p.constData()));
+    // hidapi keeps the errno of the node's open(); EACCES is a node this user may not open (no udev rule).
+    _lastOpenFailure = handle ? HidOpenFailure::none
+                              : (errno == EACCES || errno == EPERM ? HidOpenFailure::permissionDenied : HidOpenFailure::other);
     if (handle) {
         Opened o;
         o.path = p;

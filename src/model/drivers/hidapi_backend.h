@@ -13,6 +13,7 @@ class HidapiBackend : public HidBackend {
 public:
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId = 0, uint16_t productId = 0) override;
     HidHandle open(const QString& path) override;
+    HidOpenFailure lastOpenFailure() override { return _lastOpenFailure; }
     bool setNonblocking(HidHandle handle, bool nonblocking) override;
     int read(HidHandle handle, uint8_t* buffer, size_t length, int timeoutMs = 0) override;
     int write(HidHandle handle, const uint8_t* data, size_t length) override;
@@ -30,5 +31,6 @@ private:
     };
     std::map<HidHandle, Opened> _opened;
     bool _initialized = false;
+    HidOpenFailure _lastOpenFailure = HidOpenFailure::none;
     void ensureInit();
 };

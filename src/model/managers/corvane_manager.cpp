@@ -43,5 +43,8 @@ void CorvaneManager::start(UsbHidManager& discovery) {
     UsbHidCallbacks::setOnDisconnectCallback([this](QorDeviceType type, const QString& uuid) {
         fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(type, uuid); });
     });
+    UsbHidCallbacks::setOnOpenFailureCallback([this](QorDeviceType type, const QString& uuid, HidOpenFailure failure) {
+        fanOut([&](CorvaneProtocolListener& l) { l.onOpenFailure(type, uuid, failure); });
+    });
     discovery.start();
 }

@@ -16,9 +16,13 @@ class CorvaneProtocolListener {
 public:
     virtual ~CorvaneProtocolListener() = default;
 
-    // USB endpoint appeared (before it is opened) / is gone or could not be opened.
+    // USB endpoint appeared (a transmitter once it is opened, a USB neck speaker before) / is gone or could not
+    // be opened.
     virtual void onConnected(QorDeviceType /*type*/, const QString& /*uuid*/) {}
     virtual void onDisconnected(QorDeviceType /*type*/, const QString& /*uuid*/) {}
+    // A listed transmitter that cannot be opened, and why (never reported connected meanwhile);
+    // HidOpenFailure::none once it opened or left the list.
+    virtual void onOpenFailure(QorDeviceType /*type*/, const QString& /*uuid*/, HidOpenFailure /*failure*/) {}
 
     // Replies.
     virtual void onAuthenticationResponseReceived(const QString& /*uuid*/) {}

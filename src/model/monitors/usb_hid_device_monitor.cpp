@@ -81,19 +81,31 @@ std::vector<HidDeviceInfo> UsbHidDeviceMonitor::getHidDevices() {
 
 bool UsbHidDeviceMonitor::_anyDeviceOpen() const { return !repository.empty() || _receivers->corvaneDevice; }
 
-HidHandle UsbHidDeviceMonitor::_open(const HidDeviceInfo& device) {
+HidHandle UsbHidDeviceMonitor::_open(const HidDeviceInfo& device, HidOpenFailure* failure) {
     HidBackend& b = backend();
     HidHandle handle = b.open(device.path);
     if (!handle) {
+        if (failure) *failure = b.lastOpenFailure();
         logger().error(QStringLiteral("Failed to open HID device %1: %2").arg(device.path, b.lastError(nullptr)));
         return nullptr;
     }
+    if (failure) *failure = HidOpenFailure::other;  // until it is non-blocking
     if (!b.setNonblocking(handle, true)) {
         logger().error(QStringLiteral("Failed to set non-blocking mode on %1: %2").arg(device.path, b.lastError(handle)));
         b.close(handle);
         return nullptr;
     }
+    if (failure) *failure = HidOpenFailure::none;
     return handle;
+}
+
+void UsbHidDeviceMonitor::_noteOpenFailure(const QString& path, const QString& uuid, HidOpenFailure failure) {
+    const auto it = _openFailures.find(path);
+    const HidOpenFailure was = it == _openFailures.end() ? HidOpenFailure::none : it->second.second;
+    if (was == failure) return;
+    if (failure == HidOpenFailure::none) _openFailures.erase(it);
+    else _openFailures[path] = {uuid, failure};
+    if (UsbHidCallbacks::onOpenFailure) UsbHidCallbacks::onOpenFailure(QorDeviceType::transmitter, uuid, failure);
 }
 
 void UsbHidDeviceMonitor::_handleDevices(const std::vector<HidDeviceInfo>& list) {
@@ -102,14 +114,20 @@ void UsbHidDeviceMonitor::_handleDevices(const std::vector<HidDeviceInfo>& list)
         if (device.vendorId != kCorvaneVendorId) continue;
         if (isTransmitter(device)) {
             if (repository.containsDevice(device)) continue;
-            logger().info(QStringLiteral("Transmitter connected: %1").arg(describe(device)));
             const QString uuid = getUuidForDevice(device);
-            report(UsbHidCallbacks::onConnected, QorDeviceType::transmitter, uuid);
-            HidHandle handle = _open(device);
-            if (!handle) {
-                // Nothing is recorded, so the next pass tries again.
-                report(UsbHidCallbacks::onDisconnected, QorDeviceType::transmitter, uuid);
-                continue;
+            // Opened before it is reported: one that cannot be opened (a hidraw node this user may not open,
+            // with no udev rule yet) is told as such and never reported connected, so no record is made for a
+            // device that never answered. Nothing is recorded, so the next pass tries again.
+            HidOpenFailure failure = HidOpenFailure::none;
+            HidHandle handle = _open(device, &failure);
+            _noteOpenFailure(device.path, uuid, failure);
+            if (!handle) continue;
+            logger().info(QStringLiteral("Transmitter connected: %1").arg(describe(device)));
+            try {
+                report(UsbHidCallbacks::onConnected, QorDeviceType::transmitter, uuid);
+            } catch (...) {
+                backend().close(handle);  // found again, and opened again, by the next pass
+                throw;
             }
             auto session = createCorvaneDeviceFromHid(QorHidDevice{device, handle, _backend, _poller}, true, _targets);
             repository.addDevice(device, session);
@@ -133,6 +151,17 @@ void UsbHidDeviceMonitor::_handleDevices(const std::vector<HidDeviceInfo>& list)
             logger().info(QStringLiteral("Transmitter removed: %1").arg(describe(entry.hidDevice)));
         },
         [](const UsbHidDeviceRepository::Entry& entry) { return sessionGone(entry.corvaneDevice); });
+
+    // A device that could not be opened and is no longer listed is no longer told.
+    for (auto it = _openFailures.begin(); it != _openFailures.end();) {
+        const QString path = it->first;
+        const QString uuid = it->second.first;
+        ++it;  // the entry goes below
+        bool listed = false;
+        for (const auto& d : list)
+            if (d.path == path && isTransmitter(d)) listed = true;
+        if (!listed) _noteOpenFailure(path, uuid, HidOpenFailure::none);
+    }
 
     _handleReceiverSlot(list, candidate);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // USB discovery: lists the HID devices at once and then every second, opens each transmitter of the maker
 // (and the neck speaker attached by USB), gives it a session and starts its authentication, and reports
-// devices that appear, cannot be opened or are gone through UsbHidCallbacks.
+// devices that appear, cannot be opened or are gone through UsbHidCallbacks. A transmitter is reported connected
+// once it is open; one that cannot be opened is reported through onOpenFailure instead, with the reason, when it
+// first fails, when the reason changes, and with HidOpenFailure::none once it opened or left the list.
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -46,8 +50,10 @@ public:
 private:
     HidBackend& backend() const;
     void _tick();
-    // Opens by path in non-blocking mode; null (logged) on failure.
-    HidHandle _open(const HidDeviceInfo& device);
+    // Opens by path in non-blocking mode; null (logged) on failure, with its reason in failure when given.
+    HidHandle _open(const HidDeviceInfo& device, HidOpenFailure* failure = nullptr);
+    // The transmitter at path fails to open for this reason now (none: it opened, or is gone); told when it changed.
+    void _noteOpenFailure(const QString& path, const QString& uuid, HidOpenFailure failure);
     void _handleReceiverSlot(const std::vector<HidDeviceInfo>& list, const HidDeviceInfo* candidate);
     bool _anyDeviceOpen() const;
 
@@ -56,6 +62,8 @@ private:
     UsbHidReceiverRepository* _receivers;
     SessionTargets _targets;
     bool _started = false;
+    // The listed transmitters that could not be opened: path -> (uuid, reason).
+    std::map<QString, std::pair<QString, HidOpenFailure>> _openFailures;
     TimerHandle _timer;
     QObject _context;
 };

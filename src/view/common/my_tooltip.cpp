@@ -84,12 +84,13 @@ void MyTooltip::showTip() {
     _tip->setText(_message);
     const int limit = static_cast<int>(SizeExtension::scaled(350));
     _tip->setMaximumSize(limit, limit);
-    _tip->adjustSize();
-    QSize s = _tip->sizeHint();
-    if (s.width() > limit) {
-        s.setWidth(limit);
-        s.setHeight(_tip->heightForWidth(limit));
-    }
+    // As wide as its longest line needs, up to the limit, and wrapped only there: a wrapping label's own size
+    // hint would wrap a long line without breaks at about half that width.
+    _tip->setWordWrap(false);
+    const int natural = _tip->sizeHint().width();
+    _tip->setWordWrap(true);
+    QSize s(std::min(natural, limit), 0);
+    s.setHeight(_tip->heightForWidth(s.width()));
     s = s.boundedTo(QSize(limit, limit));
     _tip->resize(s);
     const QPointF target = mapTo(win, QPointF(rect().center()) + QPointF(0.5, 0.5));

@@ -132,8 +132,18 @@ private:
 
 QWidget* guidancePicture(const AssetGenImage& image, std::optional<double> width, std::optional<double> height,
                          QWidget* parent) {
-    // At the picture's own size (a screenshot): as it is.
-    if (!width && !height) return image.image(std::nullopt, std::nullopt, std::nullopt, BoxFit::contain, Qt::AlignCenter, parent);
+    // At the picture's own size (a screenshot): that size is its design box, scaled down in a narrower row as the
+    // others are, so its height follows the width it is drawn at.
+    if (!width && !height) {
+        auto* shot = new AssetImageWidget(image, std::nullopt, std::nullopt, std::nullopt, BoxFit::contain, Qt::AlignCenter);
+        const QSize own = shot->sizeHint();
+        if (!own.isEmpty()) {
+            width = own.width();
+            height = own.height();
+            shot->setBox(width, height);
+        }
+        return new GuidancePicture({shot}, width, height, {}, parent);
+    }
     return new GuidancePicture({new AssetImageWidget(image, width, height, std::nullopt, BoxFit::contain, Qt::AlignCenter)},
                                width, height, {}, parent);
 }

@@ -54,9 +54,9 @@ private:
 
 // A wrapped plain text in a style.
 QLabel* guidanceText(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
-// A picture of the given size (scaled lengths already applied); a missing size follows the picture. Given a
-// width or a height, in a row narrower than that it is scaled down, its aspect kept (its height follows its
-// width).
+// A picture of the given size (scaled lengths already applied); a missing size follows the picture, and with
+// neither given the picture's own size is its box. In a row narrower than its box it is scaled down, its aspect
+// kept (its height follows its width).
 QWidget* guidancePicture(const AssetGenImage& image, std::optional<double> width, std::optional<double> height,
                          QWidget* parent = nullptr);
 // One picture drawn over another, the upper one shown while visible() holds (rechecked on update()); scaled down

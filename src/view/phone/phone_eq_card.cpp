@@ -227,6 +227,21 @@ void PhoneEqCard::retext() {
     const QString texts[] = {t.eqFrontRear(), t.eqFront(), t.eqRear()};
     for (size_t i = 0; i < _sectionTitles.size() && i < 3; ++i)
         if (_sectionTitles[i]) _sectionTitles[i]->setText(texts[i]);
+    // The titles' lines may be another height in the other language (the edition's fonts take other glyphs for
+    // Japanese): the sliders' content takes its new size, as if built in that language. While the page is hidden
+    // no layout request reaches the boxes, so their layouts are brought up to date here first, innermost first.
+    if (_sliderContent) {
+        std::vector<std::pair<int, QWidget*>> boxes;
+        for (QWidget* w : _sliderContent->findChildren<QWidget*>()) {
+            if (!w->layout()) continue;
+            int depth = 0;
+            for (QWidget* p = w; p && p != _sliderContent; p = p->parentWidget()) ++depth;
+            boxes.emplace_back(depth, w);
+        }
+        std::stable_sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [depth, w] : boxes) w->layout()->activate();
+        _sliderContent->adjustSize();
+    }
     buildTitle();
     _editBuiltDuskmire.reset();
     bind();

@@ -11,6 +11,7 @@
 #include "platform/logger.h"
 #include "platform/network_settings.h"
 #include "state/providers.h"
+#include "state/theme/look.h"
 #include "view/common/my_app_bar.h"
 #include "view/settings/settings_widgets.h"
 #include "view/util/size_extension.h"
@@ -70,6 +71,24 @@ void HelpWebsite::open(int i) const {
     if (i < 0 || i >= int(_links.size())) return;
     const QString& url = _links[size_t(i)].url;
     if (!browserOpener().openUrl(url)) logger().warning(QStringLiteral("Could not launch ") + url);
+}
+
+QRect HelpWebsite::plateRect() const {
+    if (!_content || look().myColorMainBackgroundBase().alpha() == 255) return {};
+    QRect rows;
+    for (QWidget* row : _content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (row->objectName().startsWith(QStringLiteral("link"))) rows |= row->geometry();
+    return rows.translated(_content->pos());
+}
+
+void HelpWebsite::paintEvent(QPaintEvent*) {
+    const QRect plate = plateRect();
+    if (plate.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(wallpaperPlate));
+    p.drawRoundedRect(QRectF(plate), 8, 8);
 }
 
 void HelpWebsite::build() {

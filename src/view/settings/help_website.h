@@ -43,6 +43,14 @@ public:
     const std::vector<LinkData>& links() const { return _links; }
     // Opens the link of row i (what a tap on the row does).
     void open(int i) const;
+    // Behind the rows where the theme lets a wallpaper show (a transparent page background): dark enough that the
+    // white titles keep the contrast they have over the dark parts of the wallpaper, a bright moon under them too.
+    static constexpr QRgb wallpaperPlate = 0xBF000000;
+    // Where the plate lies (empty where none is drawn).
+    QRect plateRect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 
 private:
     void build();

@@ -41,6 +41,7 @@ DisconnectedScreen::DisconnectedScreen(const ControlContext& services, CorvaneLi
     _services.vm.holder().watch(this, [later = bindOnShow(this, [this] { refresh(); })](const CorvaneModelPtr&) { later(); });
     _services.state.forceDisplayCheckingForReady.watch(this, [this](const bool&) { refresh(); });
     _services.state.locale.watch(this, [this](const QString&) { refresh(); });
+    _services.state.unopenableTransmitters.watch(this, [this](const QMap<QString, HidOpenFailure>&) { refresh(); });
     SizeExtension::onRescaleRebuild(this, [this] {
         _builtKey.clear();  // built again in the new scale
         refresh();
@@ -64,6 +65,16 @@ void DisconnectedScreen::refresh() {
               << t.controlNoNeckspeakerCloser() << t.controlNoNeckspeakerPair();
         break;
     case DisconnectedView::noTransmitter: {
+        // A transmitter that is there but cannot be opened is told as such, with what to do.
+        const QList<HidOpenFailure> unopenable = _services.state.unopenableTransmitters.value().values();
+        if (unopenable.contains(HidOpenFailure::permissionDenied)) {
+            texts << t.controlTransmitterNoPermission() << t.controlInstallUdevRule() << t.controlReplugTransmitter();
+            break;
+        }
+        if (!unopenable.isEmpty()) {
+            texts << t.controlTransmitterCannotOpen() << t.controlReplugTransmitter();
+            break;
+        }
         const bool desktop = isDesktopPlatform();
         texts << (desktop ? t.controlNoTransmitterDesktop() : t.controlNoTransmitterPhone());
         const Model model = record ? record->model : Model::tkvrm20;

@@ -1,7 +1,8 @@
 #pragma once
 // What the control pages show in place of the controls while the selected device is not ready: the
 // no-transmitter, no-neck-speaker, checking or control-taken view, chosen from the record's transmitter state
-// and the forced-checking flag on every change. isTablet picks only sizes and text styles.
+// and the forced-checking flag on every change. isTablet picks only sizes and text styles. The no-transmitter view
+// tells a transmitter that is there but cannot be opened (no permission on its node: the udev rule) instead.
 #include <vector>
 
 #include <QWidget>

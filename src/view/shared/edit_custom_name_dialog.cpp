@@ -14,8 +14,10 @@
 #include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"
 #include "view/theme/my_text_styles.h"
+#include "view/util/my_consumer_state.h"
 
-EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* parent)
+EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, StateHolder<CorvaneModelPtr>* device,
+                                           QWidget* parent)
     : QWidget(parent), _lastName(initialName) {
     setObjectName(QStringLiteral("EditCustomNameDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -71,6 +73,13 @@ EditCustomNameDialog::EditCustomNameDialog(const QString& initialName, QWidget* 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(_frame);
+    if (device) {
+        device->watch(this, [this](const CorvaneModelPtr& record) {
+            if ((record && MyConsumerState::isReady(*record)) || _left) return;
+            _left = true;
+            MyConsumerState::returnHome(this);
+        });
+    }
 }
 
 void EditCustomNameDialog::showEvent(QShowEvent*) { _field->setFocus(Qt::OtherFocusReason); }
@@ -98,9 +107,9 @@ void EditCustomNameDialog::onValueChanged() {
     _warning->setVisible(_nameTooLong);
 }
 
-void EditCustomNameDialog::show(QWidget* context, const QString& initialName,
+void EditCustomNameDialog::show(QWidget* context, const QString& initialName, StateHolder<CorvaneModelPtr>* device,
                                 std::function<void(std::optional<QString>)> onName) {
-    showControlDialog(context, [initialName] { return new EditCustomNameDialog(initialName); },
+    showControlDialog(context, [initialName, device] { return new EditCustomNameDialog(initialName, device); },
                       [onName](const QVariant& r) {
                           if (!onName) return;
                           if (r.isValid() && r.typeId() == QMetaType::QString) onName(r.toString());

@@ -3,11 +3,16 @@
 // does not count): an edit that would grow the name beyond that is undone as a whole, the cursor placed one
 // before where it was, and a warning shown until the next accepted change (a cursor move counts). An edit
 // that does not lengthen the name is always taken, so an over-long name from the device can be shortened.
-// "Register" closes with the last accepted name, "Cancel" with no result.
+// "Register" closes with the last accepted name, "Cancel" with no result. Given the selected device's record
+// holder, it is bound to that device: once the device stops being ready it returns to "/home" with no result, as
+// the other device dialogs do, so a name typed for a device that went is never taken for a rename.
 #include <functional>
 #include <optional>
 
 #include <QWidget>
+
+#include "model/corvane_model.h"
+#include "platform/state_holder.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,11 +24,14 @@ class EditCustomNameDialog : public QWidget {
 public:
     static constexpr int maxBytes = 128;
 
-    explicit EditCustomNameDialog(const QString& initialName, QWidget* parent = nullptr);
+    // device: the selected device's record holder the dialog is bound to (none: bound to nothing).
+    explicit EditCustomNameDialog(const QString& initialName, StateHolder<CorvaneModelPtr>* device = nullptr,
+                                  QWidget* parent = nullptr);
 
-    // Shows the dialog over context's navigator (a tap outside does not close it); onName gets the name,
-    // or nothing for Cancel. Dropped when context is gone by then.
-    static void show(QWidget* context, const QString& initialName, std::function<void(std::optional<QString>)> onName);
+    // Shows the dialog over context's navigator (a tap outside does not close it), bound to device; onName gets
+    // the name, or nothing for Cancel or a device that went. Dropped when context is gone by then.
+    static void show(QWidget* context, const QString& initialName, StateHolder<CorvaneModelPtr>* device,
+                     std::function<void(std::optional<QString>)> onName);
 
     QLineEdit* field() const { return _field; }
     QLabel* warning() const { return _warning; }
@@ -48,6 +56,7 @@ private:
     QString _lastName;
     bool _nameTooLong = false;
     bool _restoring = false;
+    bool _left = false;  // returned to "/home" because the device went
     // The field's value as last handled; a signal that changes neither is no change.
     QString _seenText;
     int _seenCursor = 0;

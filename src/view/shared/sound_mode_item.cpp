@@ -214,7 +214,8 @@ void SoundModeItem::openRename() {
     QorControlViewModel* viewModel = &vm();
     const int slot = _renameSlot;
     QWidget* context = _parentContext ? _parentContext.data() : this;
-    EditCustomNameDialog::show(context, preset->name, [viewModel, slot](std::optional<QString> name) {
-        if (name) viewModel->actions().setCustomEqName(slot, *name);
-    });
+    EditCustomNameDialog::show(context, preset->name, &viewModel->holder(),
+                               [viewModel, slot](std::optional<QString> name) {
+                                   if (name) viewModel->actions().setCustomEqName(slot, *name);
+                               });
 }

@@ -42,9 +42,13 @@ void MyConsumerState::onConnectionStateUpdated(StateHolder<CorvaneModelPtr>& sou
 void MyConsumerState::handleStateChange(bool leave) {
     if (!leave || _screenPopped) return;
     _screenPopped = true;
-    QPointer<QWidget> page = _page;
-    scheduler().nextTurn(_context, [page] {
-        if (!page) return;
-        if (auto* nav = Navigator::of(page)) nav->popUntil(QStringLiteral("/home"));
+    if (_page) returnHome(_page, _context);
+}
+
+void MyConsumerState::returnHome(QWidget* page, QObject* context) {
+    QPointer<QWidget> alive = page;
+    scheduler().nextTurn(context ? context : page, [alive] {
+        if (!alive) return;
+        if (auto* nav = Navigator::of(alive)) nav->popUntil(QStringLiteral("/home"));
     });
 }

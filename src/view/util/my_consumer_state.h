@@ -33,6 +33,9 @@ public:
     bool screenPopped() const { return _screenPopped; }
 
     static bool isReady(const CorvaneModel& record);
+    // Pops page's navigator to "/home" after the current frame, unless page, or context when given, is gone
+    // by then.
+    static void returnHome(QWidget* page, QObject* context = nullptr);
 
 protected:
     ControlContext _services;  // what the page or dialog was handed

@@ -23,6 +23,9 @@ protected:
         UsbHidCallbacks::setOnDisconnectCallback([this](QorDeviceType t, const QString& uuid) {
             manager.fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
+        UsbHidCallbacks::setOnOpenFailureCallback([this](QorDeviceType t, const QString& uuid, HidOpenFailure f) {
+            manager.fanOut([&](CorvaneProtocolListener& l) { l.onOpenFailure(t, uuid, f); });
+        });
         monitor = std::make_unique<UsbHidDeviceMonitor>(backend, backend.poller(), receivers, SessionTargets{manager, registry});
     }
     void TearDown() override {
@@ -30,6 +33,7 @@ protected:
         monitor.reset();
         UsbHidCallbacks::onConnected = nullptr;
         UsbHidCallbacks::onDisconnected = nullptr;
+        UsbHidCallbacks::onOpenFailure = nullptr;
     }
 
     std::shared_ptr<VirtualTransmitter> addTransmitter(VirtualTransmitter::Profile p, const QString& path,

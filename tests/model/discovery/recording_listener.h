@@ -38,6 +38,9 @@ public:
 
     void onConnected(QorDeviceType t, const QString& uuid) override { events << "connected " + type(t) + " " + uuid; }
     void onDisconnected(QorDeviceType t, const QString& uuid) override { events << "disconnected " + type(t) + " " + uuid; }
+    void onOpenFailure(QorDeviceType t, const QString& uuid, HidOpenFailure f) override {
+        events << "open failure " + type(t) + " " + uuid + " " + enumName(f);
+    }
     void onAuthenticationResponseReceived(const QString& uuid) override { events << "authenticated " + uuid; }
     void onGetInitialInformationResponseReceived(const CorvaneModelPtr& model) override {
         lastModel = model;

@@ -97,22 +97,45 @@ TEST_F(UsbDiscovery, FastReplugUnderTheSamePathIsReopened) {
     EXPECT_EQ(backend.openHandles(), 1);
 }
 
-TEST_F(UsbDiscovery, OpenFailureIsRetriedEverySecond) {
+// A transmitter that cannot be opened is never reported connected (so nothing makes it a known device before it
+// answered): its failure and reason are told once, the open is tried again every second, and the failure is
+// told over once the device opens or leaves the list.
+struct OpenFailureCase {
+    const char* name;
+    HidOpenFailure why;
+    bool unplugged;  // the failure ends by an unplug, else by a successful open
+};
+class UsbDiscoveryOpenFailure : public DiscoveryFixture, public testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(UsbDiscoveryOpenFailure, IsToldOnceRetriedEverySecondAndNeverReportedConnected) {
+    const OpenFailureCase& c = GetParam();
+    const QString failed = "open failure transmitter UUID-Halvetra TK-VRM20 ";
     addTransmitter(Profile::vrm20, "/dev/hidraw1");
-    backend.setOpenFails("/dev/hidraw1", true);
+    backend.setOpenFails("/dev/hidraw1", true, c.why);
     monitor->start();
     run(Millis(2500));
-    EXPECT_EQ(rec.events, QStringList({"connected transmitter UUID-Halvetra TK-VRM20", "disconnected transmitter UUID-Halvetra TK-VRM20",
-                                       "connected transmitter UUID-Halvetra TK-VRM20", "disconnected transmitter UUID-Halvetra TK-VRM20",
-                                       "connected transmitter UUID-Halvetra TK-VRM20", "disconnected transmitter UUID-Halvetra TK-VRM20"}));
+    EXPECT_EQ(rec.events, QStringList({failed + enumName(c.why)}));
+    EXPECT_EQ(backend.openCalls, 3) << "tried in every pass";
     EXPECT_TRUE(monitor->repository.empty());
-    backend.setOpenFails("/dev/hidraw1", false);
     rec.events.clear();
-    run(Millis(1500));
-    EXPECT_EQ(rec.events.value(0), "connected transmitter UUID-Halvetra TK-VRM20");
-    EXPECT_EQ(rec.count("disconnected"), 0);
-    EXPECT_TRUE(session()->initialized());
+    if (c.unplugged) {
+        backend.removeDevice("/dev/hidraw1");
+        run(Millis(1500));
+        EXPECT_EQ(rec.events, QStringList({failed + "none"}));
+    } else {
+        backend.setOpenFails("/dev/hidraw1", false);
+        run(Millis(1500));
+        EXPECT_EQ(rec.events.mid(0, 2), QStringList({failed + "none", "connected transmitter UUID-Halvetra TK-VRM20"}));
+        EXPECT_EQ(rec.count("disconnected"), 0);
+        EXPECT_TRUE(session()->initialized());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Reasons, UsbDiscoveryOpenFailure,
+                         testing::Values(OpenFailureCase{"denied_then_opened", HidOpenFailure::permissionDenied, false},
+                                         OpenFailureCase{"other_then_opened", HidOpenFailure::other, false},
+                                         OpenFailureCase{"denied_then_unplugged", HidOpenFailure::permissionDenied, true}),
+                         [](const testing::TestParamInfo<OpenFailureCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UsbDiscovery, TwoTransmittersGetTwoSessionsInListOrder) {
     auto a = addTransmitter(Profile::vrm40, "/dev/hidraw1", "SN-A");
@@ -213,10 +236,12 @@ TEST_F(UsbDiscovery, AFailingListenerEndsThatPassOnly) {
     ScopedListener reg(manager, &failing);
     addTransmitter(Profile::vrm20, "/dev/hidraw1");
     monitor->start();
-    // The first pass stopped before the open; the next pass finds the device again.
-    EXPECT_EQ(backend.openCalls, 0);
-    run(Millis(1500));
+    // The first pass stopped at the report, the device closed again; the next pass finds and opens it again.
     EXPECT_EQ(backend.openCalls, 1);
+    EXPECT_EQ(backend.openHandles(), 0);
+    EXPECT_TRUE(monitor->repository.empty());
+    run(Millis(1500));
+    EXPECT_EQ(backend.openCalls, 2);
     EXPECT_EQ(rec.count("connected transmitter"), 2);
     EXPECT_TRUE(session()->initialized());
 }

@@ -223,6 +223,58 @@ TEST(MyTooltip, ShownAfterItsWaitAboveTheChildWithinTheWidthLimit) {
     EXPECT_FALSE(tip->isTipShown());
 }
 
+// The tip is as wide as its longest line, up to the limit, and wraps only at the limit: a long hint without line
+// breaks of its own (the Auto Off hint) fills the 350 in two lines instead of a narrow column of six.
+TEST(MyTooltip, TakesTheWidthItsTextNeedsUpToTheLimit) {
+    DesignWindow design;
+    ScopedFakeScheduler clock;
+    QWidget window;
+    window.resize(1000, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int limit = int(SizeExtension::scaled(350));
+    struct Case {
+        const char* name;
+        QString message;
+        int lines;     // lines of text the tip shows
+        bool atLimit;  // as wide as the limit, else narrower
+    };
+    const std::vector<Case> cases{
+        {"long without breaks",
+         QStringLiteral("When set to ON, the wireless neck speaker will automatically turn off if there is no sound for "
+                        "more than 5 minutes during wireless connection."),
+         0, true},
+        {"short", QStringLiteral("Turn off"), 1, false},
+        {"own short lines", QStringLiteral("Mode: Custom 1\nSource: Cinema"), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* tip = new MyTooltip(c.message, new QLabel(QStringLiteral("x")), Millis(0), &window);
+        tip->setGeometry(450, 400, 60, 30);
+        QEnterEvent enter(QPointF(5, 5), QPointF(455, 405), QPointF(455, 405));
+        QApplication::sendEvent(tip, &enter);
+        ASSERT_TRUE(tip->isTipShown());
+        QLabel* shown = tip->tip();
+        const QFontMetrics fm(shown->font());
+        int longest = 0;
+        for (const QString& line : c.message.split(QLatin1Char('\n'))) longest = std::max(longest, fm.horizontalAdvance(line));
+        const int text = shown->contentsRect().width();
+        if (c.atLimit) {
+            EXPECT_EQ(shown->width(), limit);
+            EXPECT_LE(shown->height(), limit);
+            // Wrapped at the limit: as few lines as the width allows (two for the Auto Off hint at design scale).
+            const int lines = (shown->contentsRect().height() + fm.leading()) / fm.lineSpacing();
+            EXPECT_LE(lines, longest / text + 1) << "text width " << text;
+        } else {
+            EXPECT_LT(shown->width(), limit);
+            EXPECT_GE(text, longest) << "no line is wrapped";
+            EXPECT_GE(shown->contentsRect().height(), c.lines * fm.height());
+            EXPECT_LT(shown->contentsRect().height(), (c.lines + 1) * fm.lineSpacing());
+        }
+        delete tip;
+    }
+}
+
 TEST(MyTooltip, IconsShowAtOnce) {
     DesignWindow design;
     ScopedFakeScheduler clock;

@@ -100,6 +100,60 @@ TEST_F(ControlDialogsTest, DisconnectedViewsInThePage) {
     EXPECT_FALSE(services().state.loading.value());
 }
 
+// A transmitter on the bus that this user may not open is told as such, in both languages, with the udev rule to
+// install; it is not made a known device meanwhile, and once it opens it connects as any other.
+TEST_F(ControlDialogsTest, ATransmitterThatCannotBeOpenedIsToldWithWhatToDo) {
+    HomeTablet* home = openHome();
+    auto* view = disconnected(home);
+    putRecord("disc", [](CorvaneModel& m) {
+        m.transmitterConnectionState = QorConnectionState::disconnected;
+        m.neckspeakerConnected = false;
+    });
+    const QString path = QStringLiteral("/dev/hidraw-home-denied");
+    const QString uuid = QStringLiteral("UUID-Halvetra TK-VRM20");
+    backend().addDevice(VirtualTransmitter::create(VirtualTransmitter::Profile::vrm20, path));
+    paths << path;
+    struct Case {
+        HidOpenFailure why;
+        const char* locale;
+        QStringList texts;
+    };
+    const std::vector<Case> cases{
+        {HidOpenFailure::permissionDenied, "en",
+         {"A transmitter is connected, but this user may not use it (permission denied).",
+          "Install the udev rule for the transmitter (70-corvane.rules): the CORVANE Engine package installs it; when "
+          "running from the sources, run \"sudo bash scripts/install-udev.sh\".",
+          "Then unplug the transmitter's USB cable and plug it in again."}},
+        {HidOpenFailure::permissionDenied, "ja",
+         {QString::fromUtf8("送信機が接続されていますが、このユーザーには使用する権限がありません(permission denied)。"),
+          QString::fromUtf8("送信機用のudevルール(70-corvane.rules)をインストールしてください。CORVANE Engineのパッケージが"
+                            "インストールします。ソースから実行している場合は「sudo bash scripts/install-udev.sh」を実行して"
+                            "ください。"),
+          QString::fromUtf8("その後、送信機のUSBケーブルを抜いて、もう一度接続してください。")}},
+        {HidOpenFailure::other, "en",
+         {"A transmitter is connected, but it could not be opened.",
+          "Then unplug the transmitter's USB cable and plug it in again."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(enumName(c.why).toStdString()) + " " + c.locale);
+        services().state.locale.set(QString::fromLatin1(c.locale));
+        backend().setOpenFails(path, true, c.why);
+        if (!monitor->started()) monitor->start();
+        run(2500);
+        EXPECT_EQ(view->view(), DisconnectedView::noTransmitter);
+        EXPECT_EQ(view->texts(), c.texts);
+        EXPECT_FALSE(corvaneListManager().has(uuid)) << "not a known device before it answered";
+    }
+    services().state.locale.set("en");
+    backend().setOpenFails(path, false);
+    run(4500);
+    vm().selectCorvane(uuid);
+    run(100);
+    EXPECT_TRUE(corvaneListManager().has(uuid));
+    EXPECT_TRUE(services().state.unopenableTransmitters.value().isEmpty());
+    EXPECT_FALSE(view->texts().contains("Then unplug the transmitter's USB cable and plug it in again."));
+}
+
 TEST_F(ControlDialogsTest, SpeakerAdviceOncePerRunAndNeverWithTheNoticeOff) {
     HomeTablet* home = openHome();
     Q_UNUSED(home);

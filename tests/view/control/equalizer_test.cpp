@@ -2,6 +2,7 @@
 // the not-custom bar and its registration shortcut, combined and separate bands, and the front/rear switch
 // with its combine question.
 #include "model/custom_eq.h"
+#include "view/common/message_bar_host_widget.h"
 #include "view/common/my_slider.h"
 #include "view/common/my_switch.h"
 #include "view/control/equalizer_display.h"
@@ -85,6 +86,44 @@ TEST_F(EqualizerTest, PresetModeShowsTheNotCustomBar) {
     settle();
     click(topAs<CustomDialog>()->cancelButton());
     EXPECT_EQ(sent(EnmCommand::setPresetParameterRequest), 1);
+}
+
+// The not-custom bar names the current mode and offers to register it: on the page's own host it stays while
+// that mode is current and goes at once when the device reports another one.
+TEST_F(EqualizerTest, TheNotCustomBarGoesWhenTheModeItNamesDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(QorControlViewModel&)> change;
+        bool stays;
+    };
+    const std::vector<Case> cases{
+        {"a custom mode on the device",
+         [](QorControlViewModel& v) { v.events().onNotifySoundModeReceived(kA, 7); }, false},
+        {"another preset on the device",
+         [](QorControlViewModel& v) { v.events().onNotifySoundModeReceived(kA, 2); }, false},
+        {"the same mode reported again",
+         [](QorControlViewModel& v) { v.events().onNotifySoundModeReceived(kA, 3); }, true},
+        {"another setting", [](QorControlViewModel& v) { v.events().onNotifyVolumeReceived(kA, 9); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();  // mode 3, a preset
+        auto* bars = new MessageBarHostWidget(page);
+        vm->setHomeContext(bars);
+        click(band(5));
+        ASSERT_TRUE(bars->hasBar());
+        ASSERT_TRUE(bars->currentText().contains(SoundModeUtils::getCurrentSoundModeName(*current())));
+        c.change(*vm);
+        settle();
+        EXPECT_EQ(bars->hasBar(), c.stays) << bars->currentText().toStdString();
+        if (!c.stays) {
+            EXPECT_EQ(bars->actionButton(), nullptr);
+        }
+        vm->setHomeContext(&host);
+        delete card;
+        delete bars;
+        settle();
+    }
 }
 
 TEST_F(EqualizerTest, CustomCombinedSetsBothHalvesSeparateOneBand) {

@@ -111,6 +111,39 @@ TEST_F(AddDevice, SpeakerSettingScreenshotFollowsTheLanguageWhileShown) {
               "images/070_001_windows_setting_vrm20xen.png");
 }
 
+// The speaker-setting screenshot is laid out at the size it is drawn: in a column narrower than its own width
+// it is scaled down and its box takes the height of that width, with no blank above and below.
+TEST_F(AddDevice, TheSpeakerSettingScreenshotsBoxIsTheSizeItIsDrawnAt) {
+    for (const char* lang : {"en", "ja"}) {
+        for (int width : {1024, 600, 414}) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(width));
+            localeProvider().set(QString::fromLatin1(lang));
+            app->resize(width, 896);
+            SizeExtension::setWindowSize(QSizeF(width, 896));
+            settle();
+            nav()->pushNamed("/home/add_device/top");
+            settle();
+            chooseProduct(0);
+            next();
+            ASSERT_EQ(topName(), "USBSpeakerSettingGuidanceScreen");
+            auto* shot = top()->findChild<QWidget*>("speakerSettingScreenshot");
+            ASSERT_NE(shot, nullptr);
+            const QSize own = USBSpeakerSettingGuidanceScreen::screenshotFor(Model::tkvrm40, lang).load().size();
+            ASSERT_FALSE(own.isEmpty());
+            EXPECT_LE(shot->width(), std::min(own.width(), width));
+            EXPECT_NEAR(shot->height(), shot->width() * own.height() / double(own.width()), 1.0)
+                << shot->width() << " x " << shot->height();
+            auto* picture = shot->findChild<AssetImageWidget*>();
+            ASSERT_NE(picture, nullptr);
+            const QRectF drawn = AssetImageWidget::targetRect(QSizeF(own), QSizeF(picture->size()), picture->fit(),
+                                                              picture->alignment());
+            EXPECT_NEAR(drawn.height(), shot->height(), 1.0) << "the picture fills its box";
+            nav()->popUntil("/home");
+            settle();
+        }
+    }
+}
+
 TEST_F(AddDevice, EndReturnsHomeAndTheBackArrowToTheOpener) {
     // End: home, whatever opened the guidance.
     nav()->pushNamed("/home/about_app");

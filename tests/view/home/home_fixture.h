@@ -55,6 +55,10 @@ protected:
         UsbHidCallbacks::setOnDisconnectCallback([](QorDeviceType t, const QString& uuid) {
             corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onDisconnected(t, uuid); });
         });
+        UsbHidCallbacks::setOnOpenFailureCallback([](QorDeviceType t, const QString& uuid, HidOpenFailure f) {
+            corvaneManager().fanOut([&](CorvaneProtocolListener& l) { l.onOpenFailure(t, uuid, f); });
+        });
+        stateHolders().unopenableTransmitters.set({});
         monitor = std::make_unique<UsbHidDeviceMonitor>(backend(), backend().poller(), receivers, SessionTargets{corvaneManager(), corvaneListManager()});
         globalState().speakerSettingDialogShown = false;
         speakerSettingNoticeProvider().update(false);
@@ -72,6 +76,7 @@ protected:
         monitor.reset();
         UsbHidCallbacks::onConnected = nullptr;
         UsbHidCallbacks::onDisconnected = nullptr;
+        UsbHidCallbacks::onOpenFailure = nullptr;
         vm().setHomeContext(nullptr);
         setKnownDevicesSourceForTesting(nullptr);
         ShellTest::TearDown();

@@ -3,6 +3,8 @@
 // visible widget, on every section, settings pane and firmware page of both layouts. The firmware pages run
 // against the loopback HTTPS server.
 #pragma once
+#include <optional>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,13 @@ struct Case {
     bool phone;
     State from;
     State to;
+    // The window's size (the layout's usual one when empty).
+    QSize size{};
+    // The settings pane shown while switching (the control page when none), as a user switches the language on
+    // the about pane and goes back.
+    std::optional<SettingSubDisplay> switchOn{};
+    // Both devices show their front and rear equalisers apart.
+    bool separateEq = false;
 };
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -114,9 +123,9 @@ protected:
         vm().selectCorvane(s.device);
         settle();
     }
-    void open(bool phone) {
-        if (phone) openPhoneHome(QSize(414, 896));
-        else openHome(QSize(1024, 768));
+    void open(bool phone, QSize size = {}) {
+        if (phone) openPhoneHome(size.isEmpty() ? QSize(414, 896) : size);
+        else openHome(size.isEmpty() ? QSize(1024, 768) : size);
         settle();
     }
     void show(NavigationSection s) {
@@ -156,16 +165,31 @@ protected:
     // Switched live from `from` to `to`, then built afresh in `to`: every page shot equal.
     void switchedEqualsStarted() {
         const Case& c = GetParam();
+        if (c.separateEq) {
+            for (const State* s : {&c.from, &c.to}) {
+                vm().selectCorvane(s->device);
+                vm().actions().updateDisplayBothFrontRearEq(false);
+            }
+        }
         enter(c.from);
-        open(c.phone);
+        open(c.phone, c.size);
         visitAll();
+        if (c.switchOn) {
+            show(NavigationSection::settings);
+            settingSubDisplayProvider().set(*c.switchOn);
+            settle();
+        }
         enter(c.to);
+        if (c.switchOn) {
+            settingSubDisplayProvider().set(SettingSubDisplay::init);
+            show(NavigationSection::control);
+        }
         const auto switched = visitAll();
 
         app.reset();
         settle();
         enter(c.to);
-        open(c.phone);
+        open(c.phone, c.size);
         visitAll();
         const auto started = visitAll();
 
@@ -188,6 +212,6 @@ protected:
 };
 
 const State enLumenfall{"en", kLumenfall}, jaLumenfall{"ja", kLumenfall};
-const State enDuskmire{"en", kDuskmire}, enVrm40{"en", kVrm40}, jaVrm40{"ja", kVrm40};
+const State enDuskmire{"en", kDuskmire}, jaDuskmire{"ja", kDuskmire}, enVrm40{"en", kVrm40}, jaVrm40{"ja", kVrm40};
 
 }  // namespace switchcheck

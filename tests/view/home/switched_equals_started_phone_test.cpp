@@ -12,6 +12,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"en_to_ja", true, enVrm40, jaVrm40}, Case{"ja_to_en", true, jaLumenfall, enLumenfall},
                       Case{"lumenfall_to_duskmire", true, enLumenfall, enDuskmire},
                       Case{"duskmire_to_vrm40", true, enDuskmire, enVrm40},
-                      Case{"vrm40_to_lumenfall", true, enVrm40, enLumenfall}),
+                      Case{"vrm40_to_lumenfall", true, enVrm40, enLumenfall},
+                      // The language switched on the about pane of the smallest window, then back to the control
+                      // page, on every edition, with the equalisers apart.
+                      Case{"vrm40_en_to_ja_on_about_336", true, enVrm40, jaVrm40, {336, 489}, SettingSubDisplay::aboutApp, true},
+                      Case{"lumenfall_ja_to_en_on_about_336", true, jaLumenfall, enLumenfall, {336, 489},
+                           SettingSubDisplay::aboutApp, true},
+                      Case{"duskmire_en_to_ja_on_about_336", true, enDuskmire, jaDuskmire, {336, 489},
+                           SettingSubDisplay::aboutApp, true},
+                      Case{"duskmire_ja_to_en_on_about_336", true, jaDuskmire, enDuskmire, {336, 489},
+                           SettingSubDisplay::aboutApp, true}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 }  // namespace

@@ -1,9 +1,13 @@
 // The desktop settings area (pane offsets, header, divider), the device selection in both forms and the help
 // links, through the process-wide view-model and registry.
+#include <cmath>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "state/theme/app_theme.h"
+#include "support/scoped_look.h"
 #include "view/settings/help_website.h"
 #include "view/settings/select_device.h"
 #include "view/settings/setting_screen.h"
@@ -323,6 +327,44 @@ TEST_F(HelpWebsiteTest, LinksByModelLanguageAndAnEmptyRegistry) {
         for (const QUrl& u : browserOpener().openedUrls()) opened << u.toString();
         EXPECT_EQ(opened, expected);
         EXPECT_EQ(pane->links()[0].title, ja ? QStringLiteral("取扱説明書") : QStringLiteral("Operating Instructions"));
+    }
+}
+
+// Over a wallpaper (a theme whose page background is transparent) the titles keep the contrast they have over its
+// dark parts even where a bright part lies under them (the Duskmire moon, #BBB7B1); on an opaque page nothing
+// is drawn behind them.
+TEST_F(HelpWebsiteTest, TheTitlesKeepTheirContrastOverABrightPartOfTheWallpaper) {
+    const QColor moon(0xBB, 0xB7, 0xB1);
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    struct Case {
+        AppTheme theme;
+        bool plate;
+    };
+    for (const Case& c : {Case{AppTheme::dk, true}, Case{AppTheme::lm_0, true}, Case{AppTheme::normal, false}}) {
+        SCOPED_TRACE(toString(c.theme).toStdString());
+        ScopedLook themed(look().withColors(*themeColorSet(c.theme)));
+        auto* pane = host_(new HelpWebsite(controlOf(services()), services().registry));
+        QImage under(pane->size(), QImage::Format_ARGB32);
+        under.fill(moon);
+        pane->render(&under, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(pane->plateRect().isEmpty(), !c.plate);
+        for (int i = 1; i <= 5; ++i) {
+            auto* row = pane->findChild<QWidget*>(QStringLiteral("link%1").arg(i));
+            ASSERT_NE(row, nullptr);
+            // Beside the title, clear of the glyphs: what lies behind the text.
+            const QPoint at = row->mapTo(pane, QPoint(row->width() / 2 + 40, 3));
+            const QColor behind = under.pixelColor(at);
+            if (c.plate) {
+                const double contrast = (1.0 + 0.05) / (luminance(behind) + 0.05);
+                EXPECT_GE(contrast, 7.0) << "row " << i << " " << behind.name().toStdString();
+            } else {
+                EXPECT_EQ(behind, moon) << "row " << i;
+            }
+        }
+        delete pane;
     }
 }
 

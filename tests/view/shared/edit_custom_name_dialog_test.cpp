@@ -156,3 +156,32 @@ TEST_F(RenameTest, OverLongNameFromTheDeviceCanBeShortened) {
     EXPECT_EQ(current()->customEq[0]->name, repeat("n", 139));
     EXPECT_GE(sent(EnmCommand::setPresetNameRequest), 1);
 }
+
+// The dialog is bound to its device: once the selected device stops being ready it goes with no result, so a
+// name typed for a device that went is neither sent nor taken into the record, and a later "Register" is not
+// there to be pressed.
+TEST_F(RenameTest, ClosesWithoutRenamingWhenTheDeviceGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(QorControlViewModel&)> go;
+    };
+    const std::vector<Case> cases{
+        {"transmitter unplugged",
+         [](QorControlViewModel& v) { v.events().onDisconnected(QorDeviceType::transmitter, kA); }},
+        {"neck speaker unlinked",
+         [](QorControlViewModel& v) { v.events().onNotifyReceiverConnectReceived(kA, false, false, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("Custom1"));
+        type("zz");
+        const int before = sent(EnmCommand::setPresetNameRequest);
+        c.go(*vm);
+        settle();
+        EXPECT_EQ(top(), page.data()) << "the dialog went with its device";
+        EXPECT_EQ(sent(EnmCommand::setPresetNameRequest), before);
+        EXPECT_EQ(current()->customEq[0]->name, QStringLiteral("Custom1"));
+        for (QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
+        settle();
+    }
+}
