@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+
+#include "model/product_identity.h"
 
 namespace fwfix {
 
@@ -110,7 +113,12 @@ QByteArray badMagic() {
     return b;
 }
 
-QByteArray unknownVersion() { return file({.fileVersion = 6, .headerLength = 64}); }
+// A product code no product has: the one above the highest.
+QByteArray unknownVersion() {
+    int code = 0;
+    for (const ProductIdentity& p : productIdentities()) code = std::max(code, p.firmwareFileCode);
+    return file({.fileVersion = code + 1, .headerLength = 64});
+}
 
 QByteArray unknownImageType() { return file({.fileVersion = 3, .slots = {image({.type = 9, .payload = payload(4, 1)})}}); }
 

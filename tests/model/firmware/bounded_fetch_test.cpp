@@ -10,6 +10,7 @@
 #include "model/firmware/firmware_download_info.h"
 #include "model/firmware/firmware_file.h"
 #include "model/firmware/version_files.h"
+#include "model/product_identity.h"
 #include "platform/http_client.h"
 #include "platform/network_settings.h"
 #include "support/firmware_fixtures.h"
@@ -132,9 +133,11 @@ TEST_F(BoundedFetchTest, AVersionFileRunEndsWhateverEveryServerSends) {
     VersionFiles versions;
     versions.download(true, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-    // Five files of at most 0.8 s each and the connectivity check's 0.8 s.
-    EXPECT_LT(clock.elapsed(), 6 * 800 + 3000);
-    EXPECT_EQ(server.requests.size(), 6);
+    // Every product's file (those without a route answer 404) of at most 0.8 s each and the connectivity
+    // check's 0.8 s.
+    const qint64 requests = qint64(productIdentities().size()) + 1;
+    EXPECT_LT(clock.elapsed(), requests * 800 + 3000);
+    EXPECT_EQ(server.requests.size(), requests);
     for (Region r : {Region::common, Region::lumenfall, Region::duskmire})
         EXPECT_FALSE(versions.getFirmwareDownloadInfoForModel(Model::tkvrm20x, r));
     EXPECT_FALSE(versions.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));

@@ -4,6 +4,7 @@
 
 #include "model/firmware/firmware_download_info.h"
 #include "model/firmware/version_files.h"
+#include "model/product_identity.h"
 #include "platform/network_settings.h"
 #include "platform/scheduler.h"
 #include "support/fake_http_client.h"
@@ -177,6 +178,17 @@ protected:
     static QString file(const char* name) {
         return QStringLiteral("https://versions.test/vovizoz/CORVANE/") + QLatin1String(name) + "_version.json";
     }
+    // The version files a run asks for: every product's, in the table's order.
+    static QStringList everyFile() {
+        QStringList files;
+        for (const ProductIdentity& p : productIdentities()) files << file(p.versionFile.toLatin1().constData());
+        return files;
+    }
+    static QStringList fileRequests() {
+        QStringList requests;
+        for (const QString& f : everyFile()) requests << "GET " + f;
+        return requests;
+    }
     static QString supportPage() { return QStringLiteral("https://support.test/support/software/qor/index.html"); }
     // Runs a fetch to its end.
     void run(bool force) {
@@ -190,15 +202,14 @@ protected:
     VersionFiles files;
 };
 
-TEST_F(FetchRunTest, FiveFilesInOrderIntoTheirSlots) {
+TEST_F(FetchRunTest, EveryFileInOrderIntoItsSlot) {
     http.answer(file("tkvrm40"), {200, vfix::valid("tk-vrm40"), {}});
     http.answer(file("tkvrm20"), {200, vfix::valid("tk-vrm20"), {}});
     http.answer(file("tkvrm20x"), {200, vfix::valid("tk-vrm20x"), {}});
     http.answer(file("tkvrm20xlm"), {200, vfix::valid("tk-vrm20x"), {}});  // wrong model text: slot empty
     http.answer(file("tkvrm20xdk"), {200, vfix::notAnObject(), {}});        // skipped
     run(false);
-    EXPECT_EQ(http.requests, QStringList({"GET " + file("tkvrm40"), "GET " + file("tkvrm20"), "GET " + file("tkvrm20x"),
-                                          "GET " + file("tkvrm20xlm"), "GET " + file("tkvrm20xdk")}));
+    EXPECT_EQ(http.requests, fileRequests());
     EXPECT_TRUE(files.isOnline());
     EXPECT_TRUE(files.isDownloaded());
     const auto vrm40 = files.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::lumenfall);
@@ -222,7 +233,7 @@ TEST_F(FetchRunTest, FiveFilesInOrderIntoTheirSlots) {
     onlineDuringRun = files.isOnline();
     for (int i = 0; i < 50; ++i) fs.runPending();
     EXPECT_FALSE(onlineDuringRun);
-    EXPECT_EQ(http.requests.size(), 6);  // five 404s, then the connectivity check
+    EXPECT_EQ(http.requests.size(), fileRequests().size() + 1);  // a 404 for each file, then the connectivity check
     EXPECT_EQ(http.requests.last(), "HEAD " + supportPage());
     EXPECT_FALSE(files.isOnline());
     // 404 keeps what an earlier run stored.
@@ -246,12 +257,11 @@ TEST_F(FetchRunTest, BadDigestEmptiesAFilledSlotAndTheConnectivityCheckDecidesOn
     };
     for (const Case& c : {Case{{200, {}, {}}, true}, Case{{404, {}, {}}, false}, Case{{0, {}, "Request timed out"}, false}}) {
         http.clear();
-        for (const char* n : {"tkvrm40", "tkvrm20", "tkvrm20x", "tkvrm20xlm", "tkvrm20xdk"})
-            http.answer(file(n), {0, {}, "Request failed: HostNotFoundError"});
+        for (const QString& f : everyFile()) http.answer(f, {0, {}, "Request failed: HostNotFoundError"});
         http.answer(supportPage(), c.head);
         run(true);
         EXPECT_EQ(files.isOnline(), c.online) << c.head.status;
-        EXPECT_EQ(http.requests.size(), 6);
+        EXPECT_EQ(http.requests.size(), fileRequests().size() + 1);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/firmware/firmware_download_info.h"
 #include "model/firmware/version_files.h"
 #include "model/firmware/firmware_file.h"
+#include "model/product_identity.h"
 #include "platform/http_client.h"
 #include "platform/network_settings.h"
 #include "support/firmware_fixtures.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-const char* const kFiles[] = {"tkvrm40", "tkvrm20", "tkvrm20x", "tkvrm20xlm", "tkvrm20xdk"};
-QString filePath(const char* name) { return QStringLiteral("/vovizoz/CORVANE/") + QLatin1String(name) + "_version.json"; }
+QString filePath(QAnyStringView name) { return QStringLiteral("/vovizoz/CORVANE/") + name.toString() + "_version.json"; }
 const QString kSupportPage = QStringLiteral("/support/software/qor/index.html");
 const RequestLimits kSmallRequest{Millis(2000), Millis(5000), 1 << 20};
 
@@ -80,7 +80,7 @@ TEST_F(LoopbackTest, VersionFileRun) {
     server.route(filePath("tkvrm20xdk"), {.body = vfix::lookAlike("tk-vrm20x-dk")});
     ASSERT_TRUE(fetch(true));
     QStringList expected;
-    for (const char* n : kFiles) expected << "GET " + filePath(n);
+    for (const ProductIdentity& p : productIdentities()) expected << "GET " + filePath(p.versionFile);
     EXPECT_EQ(server.requests.join("\n").toStdString(), expected.join("\n").toStdString());
     EXPECT_TRUE(files.getFirmwareDownloadInfoForModel(Model::tkvrm40, Region::common));
     EXPECT_FALSE(files.getFirmwareDownloadInfoForModel(Model::tkvrm20, Region::common));
@@ -93,7 +93,7 @@ TEST_F(LoopbackTest, VersionFileRun) {
 TEST_F(LoopbackTest, NoFileAnsweredSoTheSupportPageIsAsked) {
     server.route(kSupportPage, {.status = 200});
     ASSERT_TRUE(fetch(false));
-    ASSERT_EQ(server.requests.size(), 6);
+    ASSERT_EQ(server.requests.size(), qsizetype(productIdentities().size()) + 1);
     EXPECT_EQ(server.requests.last(), "HEAD " + kSupportPage);
     EXPECT_TRUE(files.isOnline());
     server.route(kSupportPage, {.status = 500});
