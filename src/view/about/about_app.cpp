@@ -23,7 +23,7 @@
 #include "view/about/init_app_dialog.h"
 #include "view/common/animated_blink.h"
 #include "view/common/chevron_right_icon.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/message_bar_host_widget.h"
 #include "view/common/my_app_bar.h"
 #include "view/common/my_switch_list_tile.h"

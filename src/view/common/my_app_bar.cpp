@@ -10,7 +10,7 @@
 
 #include "l10n/app_localizations.h"
 #include "view/common/icon_glyph.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/my_text_styles.h"
 #include "view/util/size_extension.h"

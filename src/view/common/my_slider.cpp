@@ -11,7 +11,7 @@
 
 #include "platform/scheduler.h"
 #include "state/theme/look.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/slider_shapes.h"
 
 std::optional<double> MySliderState::onChanged(double v, double current) {

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 
 TapButton::TapButton(QWidget* parent) : QAbstractButton(parent) {
     // A button's own size policy and click focus would change the layouts and the look: the widget's are kept.

@@ -9,7 +9,7 @@
 #include "model/sound_mode.h"
 #include "state/theme/look.h"
 #include "view/common/elided_label.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/tap_button.h"
 #include "view/common/wrapping_label.h"
 #include "view/dialogs/my_dialog.h"

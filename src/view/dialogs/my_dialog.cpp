@@ -12,7 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/common/scroll_area_look.h"
 #include "view/navigation/navigator.h"

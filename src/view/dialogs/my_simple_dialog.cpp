@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/theme/look.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/theme/elevated_button.h"
 #include "view/theme/keep_styled.h"
 #include "view/theme/my_elevated_button_styles.h"

@@ -9,7 +9,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 
 BlockingOverlay::BlockingOverlay(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);

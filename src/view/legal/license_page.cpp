@@ -23,7 +23,7 @@
 #include "platform/scheduler.h"
 #include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/navigation/navigator.h"
 #include "view/shared/legal_widgets.h"
 #include "view/theme/my_text_styles.h"

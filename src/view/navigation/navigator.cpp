@@ -14,7 +14,7 @@
 
 #include "platform/corvane_error.h"
 #include "platform/logger.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 
 namespace {
 

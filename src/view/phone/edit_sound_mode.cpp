@@ -13,7 +13,7 @@
 #include "state/providers.h"
 #include "state/theme/look.h"
 #include "view/common/icon_glyph.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/my_tooltip.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/common/scroll_area_look.h"

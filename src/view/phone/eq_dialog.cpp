@@ -14,7 +14,7 @@
 #include "state/providers.h"
 #include "state/theme/app_theme.h"
 #include "state/theme/look.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/my_switch.h"
 #include "view/common/quarter_turn_view.h"
 #include "view/common/tap_button.h"

@@ -6,7 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "state/theme/look.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/navigation/navigator.h"
 #include "view/theme/elevated_button.h"

@@ -16,7 +16,7 @@
 #include "model/product_identity.h"
 #include "state/providers.h"
 #include "state/theme/look.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/overlay_scroll_bar.h"
 #include "view/dialogs/my_dialog.h"
 #include "view/theme/elevated_button.h"

@@ -1,5 +1,5 @@
 #include "view/theme/elevated_button.h"
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 
 #include <algorithm>
 

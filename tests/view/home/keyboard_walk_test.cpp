@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QTest>
 
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 #include "view/common/my_switch.h"
 #include "view/shared/qor_selector.h"
 #include "view/shared/sound_mode_item.h"

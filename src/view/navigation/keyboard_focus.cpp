@@ -1,4 +1,4 @@
-#include "view/common/keyboard_focus.h"
+#include "view/navigation/keyboard_focus.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,8 +19,8 @@
 #include "view/navigation/navigator.h"
 
 namespace {
-const char* kAnswersEscape = "answersEscape";
-const char* kKeepsKeys = "keepsKeys";
+constexpr char kAnswersEscape[] = "answersEscape";
+constexpr char kKeepsKeys[] = "keepsKeys";
 
 // Focus that leaves for a popup or another window and comes back keeps the way it came (a menu opened by
 // Space returns to a marked button).
